@@ -15,6 +15,7 @@
 #include "engine/render/min_grid.h"
 #include "engine/render/render_start.h"
 #include "engine/render/sight_blocks.h"
+#include "engine/render/sight_slopes.h"
 #include "engine/render/terrain_quad.h"
 #include "engine/render/terrain_walk.h"
 #include "engine/raster/view_transform.h"
@@ -173,6 +174,7 @@ int32_t render_frame(int32_t frame, int32_t frame_count) {
   }
   sight_line_ceiling = 32767;
   sight_blocks_invalidate();
+  sight_slopes_invalidate();
 
   if (result == 1 && render_settings.flare_enabled) result = lens_flare();
   // These passes run after a stopped frame too, so it still leaves a consistent partial image.

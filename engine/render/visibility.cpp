@@ -11,7 +11,9 @@
 #include "engine/core/maths.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/cell_max_elevation.h"
+#include "engine/render/sight_blocks.h"
 #include "engine/render/sight_line.h"
+#include "engine/render/sight_slopes.h"
 #include "engine/render/terrain_quad.h"
 #include "engine/raster/view_transform.h"
 
@@ -43,8 +45,22 @@ int32_t cell_in_view(const float* line_a, const float* line_b, int32_t j) {
   return corners_in_view(x, y, z);
 }
 
+namespace {
+
+// The camera's sample position and height as the line-of-sight test takes them.
+struct CameraSample {
+  int32_t x, y, z;
+  CameraSample()
+      : x(trunc_to_i32(camera_state.camera_x / grid_spacing_x)),
+        y(trunc_to_i32(camera_state.camera_y / grid_spacing_y)),
+        z(trunc_to_i32(camera_state.camera_z)) {}
+};
+
+}  // namespace
+
 void visibility_statistics() {
   los_culling = 0;
+  sight_slopes_invalidate();
   if (render_settings.grid_step != 1 || !elevation_rows) return;
   int32_t hidden = 0, visible = 0;
   for (int32_t row = 0; row < land_height && row < grid_height; row += 16) {
@@ -62,6 +78,11 @@ void visibility_statistics() {
     }
   }
   los_culling = hidden > visible / 3 ? 1 : 0;
+  // The walk will ask for every cell in view: the slope bounds answer most visible ones without a walk.
+  if (los_culling == 1 && sight_blocks_valid() == 1) {
+    const CameraSample camera;
+    build_sight_slopes(camera.x, camera.y, camera.z);
+  }
 }
 
 namespace {
@@ -132,10 +153,10 @@ int32_t sight_line_blocked(int32_t main_a, int32_t cross_a, int32_t height_a, in
 int32_t terrain_hides_point(int32_t col, int32_t row, int32_t elevation) {
   if (render_settings.backface_culling == 0 || render_settings.grid_step != 1) return 0;
   if (col < 0 || row < 0 || col >= land_width || row >= land_height) return 0;
-  const int32_t cx = trunc_to_i32(camera_state.camera_x / grid_spacing_x);
-  const int32_t cy = trunc_to_i32(camera_state.camera_y / grid_spacing_y);
-  const int32_t cz = trunc_to_i32(camera_state.camera_z);
+  const CameraSample camera;
+  const int32_t cx = camera.x, cy = camera.y, cz = camera.z;
   if (cx < 0 || cx > land_width || cy < 0 || cy > land_height || !min_elevation_rows) return 0;
+  if (sight_slopes_clear(col, row, elevation, cx, cy, cz) == 1) return 0;
   const int32_t dx = cx - col, dy = cy - row;
   if (std::abs(dx) <= std::abs(dy)) {
     if (std::abs(dy) > 1024) return 0;

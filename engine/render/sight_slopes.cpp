@@ -1,0 +1,120 @@
+// Bounds on the terrain's slope seen from the camera along every sample's sight line.
+//
+// A sight line from point P to the camera C steps along its main index. At main distance D from the camera its
+// stepped cross index is one of the two samples either side of the straight line from P to C (or the sample on
+// it), and its stepped height is an integer above the straight height line less one, so never below a sample
+// value that does not rise above the straight line. So the walk cannot find a step hidden when, for every
+// sample X of that corridor at distance D in 1..n-1 (n: P's main distance),
+//   (min(X) - cz) / D  <=  (elevation(P) - cz) / n,
+// P's own sample is no higher than the point and the camera's own sample is no higher than the camera.
+// Call the left side X's slope. The straight line from P passes, one step nearer the camera, between two
+// neighbouring samples Q1 and Q2 (or through one), and from there on runs between their straight lines, so P's
+// corridor lies within theirs. The steepest slope over a corridor therefore follows line by line outward from
+// the camera: bound(P) = max(slope(P), bound(Q1), bound(Q2)). On a line at main distance n, a sample j cross
+// steps from the camera's has Q1, Q2 = its own cross index and the one next to it towards the camera's
+// (j (n-1) / n lies between j - 1 and j, or is 0 or j - 1).
+//
+// The slopes are stored as floats, each from a numerator a quarter unit larger: the float rounding of the
+// numerator times 1/D stays below an eighth of a unit. The comparison with the point is exact.
+#include "engine/render/sight_slopes.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "engine/core/grid.h"
+#include "engine/render/sight_line.h"
+
+namespace {
+
+constexpr float kNoSlope = -std::numeric_limits<float>::infinity();
+// Covers the float rounding of the slopes.
+constexpr float kSlopeMargin = 0.25f;
+
+// Bounds of samples whose main index is the row (row-major, grid_width per line) and of samples whose main
+// index is the column (column-major, grid_height per line). Only the samples within each half-plane pair
+// around the camera are meaningful.
+std::vector<float> by_rows, by_columns;
+bool slopes_valid = false;
+int32_t camera_cx = 0, camera_cy = 0, camera_cz = 0;
+
+template <bool kAlongColumns>
+inline int32_t min_at(int32_t m, int32_t c) {
+  return kAlongColumns ? min_elevation_row(c)[m] : min_elevation_row(m)[c];
+}
+
+// The steepest bound of the samples on line `previous` that the corridor of sample c on the next line out
+// passes between (cc: the camera's cross index).
+inline float corridor_bound(const float* previous, int32_t c, int32_t cc) {
+  if (c < cc) return std::max(previous[c], previous[c + 1]);
+  if (c > cc) return std::max(previous[c - 1], previous[c]);
+  return previous[c];
+}
+
+// The lines at main index cm + dir, cm + 2 dir, ... out to the reach or the grid's edge.
+template <bool kAlongColumns>
+void fill_half(float* table, int32_t cm, int32_t cc, int32_t cz, int32_t dir) {
+  const int32_t main_limit = kAlongColumns ? grid_width : grid_height;
+  const int32_t cross_limit = kAlongColumns ? grid_height : grid_width;
+  float* previous = table + static_cast<size_t>(cm) * cross_limit;
+  previous[cc] = kNoSlope;  // the camera's own sample is checked once for all lines
+  for (int32_t n = 1; n <= kSightSlopeReach; ++n) {
+    const int32_t m = cm + dir * n;
+    if (m < 0 || m >= main_limit) break;
+    // The previous line's corridor reaches one sample beyond its own half-plane at either side; nothing is there.
+    if (cc - n >= 0) previous[cc - n] = kNoSlope;
+    if (cc + n < cross_limit) previous[cc + n] = kNoSlope;
+    float* line = table + static_cast<size_t>(m) * cross_limit;
+    const int32_t lo = std::max(cc - n, 0), hi = std::min(cc + n, cross_limit - 1);
+    const float inverse = 1.0f / static_cast<float>(n);
+    const float shift = kSlopeMargin - static_cast<float>(cz);
+    for (int32_t c = lo; c <= hi; ++c) {
+      const float slope = (static_cast<float>(min_at<kAlongColumns>(m, c)) + shift) * inverse;
+      line[c] = std::max(corridor_bound(previous, c, cc), slope);
+    }
+    previous = line;
+  }
+}
+
+}  // namespace
+
+void build_sight_slopes(int32_t cx, int32_t cy, int32_t cz) {
+  slopes_valid = false;
+  if (!min_elevation_rows || cx < 0 || cy < 0 || cx >= grid_width || cy >= grid_height) return;
+  if (cz <= -kSightLineMaxValue || cz >= kSightLineMaxValue) return;
+  if (min_elevation_row(cy)[cx] > cz) return;
+  const size_t samples = static_cast<size_t>(grid_width) * grid_height;
+  if (by_rows.size() < samples) by_rows.resize(samples);
+  if (by_columns.size() < samples) by_columns.resize(samples);
+  fill_half<false>(by_rows.data(), cy, cx, cz, 1);
+  fill_half<false>(by_rows.data(), cy, cx, cz, -1);
+  fill_half<true>(by_columns.data(), cx, cy, cz, 1);
+  fill_half<true>(by_columns.data(), cx, cy, cz, -1);
+  camera_cx = cx;
+  camera_cy = cy;
+  camera_cz = cz;
+  slopes_valid = true;
+}
+
+void sight_slopes_invalidate() { slopes_valid = false; }
+
+int32_t sight_slopes_clear(int32_t col, int32_t row, int32_t elevation, int32_t cx, int32_t cy, int32_t cz) {
+  if (!slopes_valid || cx != camera_cx || cy != camera_cy || cz != camera_cz) return 0;
+  if (col < 0 || row < 0 || col >= grid_width || row >= grid_height) return 0;
+  const int32_t dx = col - cx, dy = row - cy;
+  const bool along_columns = std::abs(dx) > std::abs(dy);
+  const int32_t n = along_columns ? std::abs(dx) : std::abs(dy);
+  if (n == 0 || n > kSightSlopeReach) return 0;
+  if (min_elevation_row(row)[col] > elevation) return 0;
+  float bound;
+  if (along_columns) {
+    const float* previous = by_columns.data() + static_cast<size_t>(col - (dx > 0 ? 1 : -1)) * grid_height;
+    bound = corridor_bound(previous, row, cy);
+  } else {
+    const float* previous = by_rows.data() + static_cast<size_t>(row - (dy > 0 ? 1 : -1)) * grid_width;
+    bound = corridor_bound(previous, col, cx);
+  }
+  // Both sides exactly: the float bound times n (at most 11 bits) fits a double's mantissa.
+  return static_cast<double>(elevation) - cz >= static_cast<double>(bound) * n ? 1 : 0;
+}
