@@ -20,29 +20,6 @@ constexpr std::array<uint64_t, kSightLineMaxSteps + 1> make_step_multipliers() {
 }
 constexpr std::array<uint64_t, kSightLineMaxSteps + 1> kStepMultipliers = make_step_multipliers();
 
-// A sight line in closed form. The incremental stepper started at main index `main_a` with value v0 towards a
-// value delta away over `steps` steps (error term starting at (steps + 1) / 2, carrying when it passes steps)
-// stands after k steps at v0 + sign * floor((k * |delta| + bias) / steps), bias = (steps + 1) / 2 - 1. So any
-// step's cross index and height come from one multiply each, with no walking and no stepper copies.
-struct ClosedLine {
-  int32_t main_a, cross_a, height_a;
-  int32_t cross_sign, height_sign;
-  uint32_t cross_delta, height_delta, bias;
-  uint64_t multiplier;
-
-  uint32_t quotient(uint32_t n) const {
-    return static_cast<uint32_t>((static_cast<unsigned __int128>(multiplier) * n) >> 64);
-  }
-  int32_t cross_at(int32_t m) const {
-    const uint32_t k = static_cast<uint32_t>(m - main_a);
-    return cross_a + cross_sign * static_cast<int32_t>(quotient(k * cross_delta + bias));
-  }
-  int32_t height_at(int32_t m) const {
-    const uint32_t k = static_cast<uint32_t>(m - main_a);
-    return height_a + height_sign * static_cast<int32_t>(quotient(k * height_delta + bias));
-  }
-};
-
 // The main index of the step that last hid a point on this thread: the next point of the walk is usually hidden
 // by the same ridge, so that step is tried first. Saves walking the open ground in front of the ridge again.
 thread_local int32_t last_blocker_main = -1;
@@ -94,7 +71,76 @@ int32_t walk_over_blocks(const ClosedLine& line, int32_t m0, int32_t m1) {
   }
 }
 
+// The main indexes m0..m1-1 of the steps that could hide anything: inside the grid along the main index and below
+// the ceiling. false when there are none.
+bool walk_range(const ClosedLine& line, bool along_columns, int32_t ceiling, int32_t* m0, int32_t* m1) {
+  const int32_t steps = line.steps, main_a = line.main_a, height_a = line.height_a;
+  const int32_t main_limit = along_columns ? grid_width : grid_height;
+  // Steps whose height reaches the ceiling cannot hide anything. The heights run monotonically, so the steps
+  // below it form one stretch: from the first step below it when falling, up to the last one when rising.
+  // First k with floor((k * delta + bias) / steps) >= t: ceil((t * steps - bias) / delta).
+  auto first_reaching = [&](int64_t t) -> int64_t {
+    const int64_t d = line.height_delta;
+    return (t * steps - line.bias + d - 1) / d;
+  };
+  int64_t k_lo = 0, k_hi = steps;
+  if (line.height_delta == 0) {
+    if (height_a >= ceiling) return false;
+  } else if (line.height_sign < 0) {
+    if (height_a >= ceiling) k_lo = first_reaching(static_cast<int64_t>(height_a) - ceiling + 1);
+  } else {
+    if (height_a >= ceiling) return false;
+    k_hi = std::min<int64_t>(k_hi, first_reaching(static_cast<int64_t>(ceiling) - height_a));
+  }
+  // Steps outside the grid along the main index cannot hide anything either.
+  k_lo = std::max<int64_t>(k_lo, -static_cast<int64_t>(main_a));
+  k_hi = std::min<int64_t>(k_hi, static_cast<int64_t>(main_limit) - main_a);
+  if (k_lo >= k_hi) return false;
+  *m0 = static_cast<int32_t>(main_a + k_lo);
+  *m1 = static_cast<int32_t>(main_a + k_hi);
+  return true;
+}
+
 }  // namespace
+
+ClosedLine closed_sight_line(int32_t main_a, int32_t cross_a, int32_t height_a, int32_t main_b, int32_t cross_b,
+                             int32_t height_b) {
+  if (main_b < main_a) {
+    std::swap(main_a, main_b);
+    std::swap(cross_a, cross_b);
+    std::swap(height_a, height_b);
+  }
+  const int32_t steps = main_b - main_a;
+  ClosedLine line;
+  line.steps = steps;
+  line.main_a = main_a;
+  line.cross_a = cross_a;
+  line.height_a = height_a;
+  line.cross_sign = cross_b < cross_a ? -1 : 1;
+  line.height_sign = height_b < height_a ? -1 : 1;
+  line.cross_delta = static_cast<uint32_t>(std::abs(cross_b - cross_a));
+  line.height_delta = static_cast<uint32_t>(std::abs(height_b - height_a));
+  line.bias = static_cast<uint32_t>((steps + 1) / 2 - 1);
+  line.multiplier = kStepMultipliers[steps];
+  return line;
+}
+
+int32_t sight_line_step_hides(const ClosedLine& line, int32_t m, bool along_columns, int32_t ceiling) {
+  const int32_t c = line.cross_at(m), h = line.height_at(m);
+  const int32_t r = along_columns ? c : m, col = along_columns ? m : c;
+  return h < ceiling && r >= 0 && col >= 0 && r < grid_height && col < grid_width && min_elevation_row(r)[col] > h
+             ? 1
+             : 0;
+}
+
+int32_t sight_line_span_hides(const ClosedLine& line, int32_t lo, int32_t hi, bool along_columns, int32_t ceiling) {
+  int32_t m0, m1;
+  if (!walk_range(line, along_columns, ceiling, &m0, &m1)) return 0;
+  m0 = std::max(m0, lo);
+  m1 = std::min(m1, hi);
+  if (m0 >= m1) return 0;
+  return along_columns ? walk_over_blocks<true>(line, m0, m1) : walk_over_blocks<false>(line, m0, m1);
+}
 
 int32_t sight_line_fits_blocks(int32_t main_a, int32_t cross_a, int32_t height_a, int32_t main_b, int32_t cross_b,
                                int32_t height_b) {
@@ -108,7 +154,7 @@ int32_t sight_line_fits_blocks(int32_t main_a, int32_t cross_a, int32_t height_a
 }
 
 int32_t sight_line_over_blocks(int32_t main_a, int32_t cross_a, int32_t height_a, int32_t main_b, int32_t cross_b,
-                               int32_t height_b, bool along_columns, int32_t ceiling) {
+                               int32_t height_b, bool along_columns, int32_t ceiling, int32_t hint_main) {
   if (main_b < main_a) {
     std::swap(main_a, main_b);
     std::swap(cross_a, cross_b);
@@ -116,17 +162,7 @@ int32_t sight_line_over_blocks(int32_t main_a, int32_t cross_a, int32_t height_a
   }
   const int32_t steps = main_b - main_a;
   if (steps == 0) return 0;
-  const int32_t main_limit = along_columns ? grid_width : grid_height;
-  ClosedLine line;
-  line.main_a = main_a;
-  line.cross_a = cross_a;
-  line.height_a = height_a;
-  line.cross_sign = cross_b < cross_a ? -1 : 1;
-  line.height_sign = height_b < height_a ? -1 : 1;
-  line.cross_delta = static_cast<uint32_t>(std::abs(cross_b - cross_a));
-  line.height_delta = static_cast<uint32_t>(std::abs(height_b - height_a));
-  line.bias = static_cast<uint32_t>((steps + 1) / 2 - 1);
-  line.multiplier = kStepMultipliers[steps];
+  const ClosedLine line = closed_sight_line(main_a, cross_a, height_a, main_b, cross_b, height_b);
   if (steps == 1) {
     // The single step is the start itself.
     const int32_t r = along_columns ? cross_a : main_a;
@@ -137,33 +173,17 @@ int32_t sight_line_over_blocks(int32_t main_a, int32_t cross_a, int32_t height_a
                : 0;
   }
 
-  // Steps whose height reaches the ceiling cannot hide anything. The heights run monotonically, so the steps
-  // below it form one stretch: from the first step below it when falling, up to the last one when rising.
-  // First k with floor((k * delta + bias) / steps) >= t: ceil((t * steps - bias) / delta).
-  auto first_reaching = [&](int64_t t) -> int64_t {
-    const int64_t d = line.height_delta;
-    return (t * steps - line.bias + d - 1) / d;
-  };
-  int64_t k_lo = 0, k_hi = steps;
-  if (line.height_delta == 0) {
-    if (height_a >= ceiling) return 0;
-  } else if (line.height_sign < 0) {
-    if (height_a >= ceiling) k_lo = first_reaching(static_cast<int64_t>(height_a) - ceiling + 1);
-  } else {
-    if (height_a >= ceiling) return 0;
-    k_hi = std::min<int64_t>(k_hi, first_reaching(static_cast<int64_t>(ceiling) - height_a));
-  }
-  // Steps outside the grid along the main index cannot hide anything either.
-  k_lo = std::max<int64_t>(k_lo, -static_cast<int64_t>(main_a));
-  k_hi = std::min<int64_t>(k_hi, static_cast<int64_t>(main_limit) - main_a);
-  if (k_lo >= k_hi) return 0;
-  const int32_t m0 = static_cast<int32_t>(main_a + k_lo), m1 = static_cast<int32_t>(main_a + k_hi);
+  int32_t m0, m1;
+  if (!walk_range(line, along_columns, ceiling, &m0, &m1)) return 0;
 
-  if (last_blocker_along_columns == along_columns && last_blocker_main >= m0 && last_blocker_main < m1) {
-    const int32_t m = last_blocker_main, c = line.cross_at(m);
+  auto step_hides = [&](int32_t m) {
+    if (m < m0 || m >= m1) return false;
+    const int32_t c = line.cross_at(m);
     const int32_t r = along_columns ? c : m, col = along_columns ? m : c;
-    if (r >= 0 && col >= 0 && r < grid_height && col < grid_width && min_elevation_row(r)[col] > line.height_at(m))
-      return 1;
-  }
+    return r >= 0 && col >= 0 && r < grid_height && col < grid_width && min_elevation_row(r)[col] > line.height_at(m);
+  };
+  if (step_hides(hint_main)) return 1;
+  if (last_blocker_along_columns == along_columns && last_blocker_main != hint_main && step_hides(last_blocker_main))
+    return 1;
   return along_columns ? walk_over_blocks<true>(line, m0, m1) : walk_over_blocks<false>(line, m0, m1);
 }

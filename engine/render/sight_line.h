@@ -8,6 +8,41 @@
 constexpr int32_t kSightLineMaxSteps = 2048;
 constexpr int32_t kSightLineMaxValue = 1 << 18;
 
+// A sight line in closed form, for lines that sight_line_fits_blocks() accepts. The incremental stepper started at main index `main_a` with value v0 towards a
+// value delta away over `steps` steps (error term starting at (steps + 1) / 2, carrying when it passes steps)
+// stands after k steps at v0 + sign * floor((k * |delta| + bias) / steps), bias = (steps + 1) / 2 - 1. So any
+// step's cross index and height come from one multiply each, with no walking and no stepper copies.
+struct ClosedLine {
+  int32_t steps;
+  int32_t main_a, cross_a, height_a;
+  int32_t cross_sign, height_sign;
+  uint32_t cross_delta, height_delta, bias;
+  uint64_t multiplier;
+
+  uint32_t quotient(uint32_t n) const {
+    return static_cast<uint32_t>((static_cast<unsigned __int128>(multiplier) * n) >> 64);
+  }
+  int32_t cross_at(int32_t m) const {
+    const uint32_t k = static_cast<uint32_t>(m - main_a);
+    return cross_a + cross_sign * static_cast<int32_t>(quotient(k * cross_delta + bias));
+  }
+  int32_t height_at(int32_t m) const {
+    const uint32_t k = static_cast<uint32_t>(m - main_a);
+    return height_a + height_sign * static_cast<int32_t>(quotient(k * height_delta + bias));
+  }
+};
+
+// The closed form of the sight line between the two ends, started at the end with the smaller main index; the
+// ends lie at least 2 steps apart along it.
+ClosedLine closed_sight_line(int32_t main_a, int32_t cross_a, int32_t height_a, int32_t main_b, int32_t cross_b,
+                             int32_t height_b);
+// 1 when the line's step at main index m (strictly between its ends) lies inside the grid, below `ceiling`, and
+// under a higher minimum-grid value, else 0. along_columns: the main index is the column, else the row.
+int32_t sight_line_step_hides(const ClosedLine& line, int32_t m, bool along_columns, int32_t ceiling);
+// 1 when some step of the line with main index in lo..hi-1 (strictly between its ends) hides as above, by the
+// block walk; needs valid block maxima.
+int32_t sight_line_span_hides(const ClosedLine& line, int32_t lo, int32_t hi, bool along_columns, int32_t ceiling);
+
 // 1 when sight_line_over_blocks can answer for a line with these ends (sight blocks valid, short enough, indexes
 // and heights small enough for its 32-bit arithmetic), else 0.
 int32_t sight_line_fits_blocks(int32_t main_a, int32_t cross_a, int32_t height_a, int32_t main_b, int32_t cross_b,
@@ -17,6 +52,7 @@ int32_t sight_line_fits_blocks(int32_t main_a, int32_t cross_a, int32_t height_a
 // (main_b, cross_b, height_b), the end with the larger main index excluded: 1 when some step below `ceiling`
 // and inside the grid has a minimum-grid value above the line's height there, else 0. The line's cross index
 // and height at each step are those of the incremental line stepper started at the end with the smaller main
-// index. along_columns: the main index is the column, else the row. Needs sight_line_fits_blocks().
+// index. along_columns: the main index is the column, else the row. hint_main: a step likely to hide the point,
+// tried first (-1 or any index outside the line for none). Needs sight_line_fits_blocks().
 int32_t sight_line_over_blocks(int32_t main_a, int32_t cross_a, int32_t height_a, int32_t main_b, int32_t cross_b,
-                               int32_t height_b, bool along_columns, int32_t ceiling);
+                               int32_t height_b, bool along_columns, int32_t ceiling, int32_t hint_main = -1);

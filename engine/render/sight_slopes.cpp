@@ -14,6 +14,9 @@
 // steps from the camera's has Q1, Q2 = its own cross index and the one next to it towards the camera's
 // (j (n-1) / n lies between j - 1 and j, or is 0 or j - 1).
 //
+// Each bound keeps the main index of the sample that set it: when the bound does not clear a point, the sight
+// line's step there is the likeliest to hide it, and is tried first.
+//
 // The slopes are stored as floats, each from a numerator a quarter unit larger: the float rounding of the
 // numerator times 1/D stays below an eighth of a unit. The comparison with the point is exact.
 #include "engine/render/sight_slopes.h"
@@ -29,6 +32,8 @@
 namespace {
 
 constexpr float kNoSlope = -std::numeric_limits<float>::infinity();
+// The most steps between two bounds taken one by one; longer stretches go to the block walk.
+constexpr int32_t kSightSlopeSingleSteps = 8;
 // Covers the float rounding of the slopes.
 constexpr float kSlopeMargin = 0.25f;
 
@@ -36,6 +41,7 @@ constexpr float kSlopeMargin = 0.25f;
 // index is the column (column-major, grid_height per line). Only the samples within each half-plane pair
 // around the camera are meaningful.
 std::vector<float> by_rows, by_columns;
+std::vector<int16_t> steepest_by_rows, steepest_by_columns;
 bool slopes_valid = false;
 int32_t camera_cx = 0, camera_cy = 0, camera_cz = 0;
 
@@ -44,20 +50,21 @@ inline int32_t min_at(int32_t m, int32_t c) {
   return kAlongColumns ? min_elevation_row(c)[m] : min_elevation_row(m)[c];
 }
 
-// The steepest bound of the samples on line `previous` that the corridor of sample c on the next line out
-// passes between (cc: the camera's cross index).
-inline float corridor_bound(const float* previous, int32_t c, int32_t cc) {
-  if (c < cc) return std::max(previous[c], previous[c + 1]);
-  if (c > cc) return std::max(previous[c - 1], previous[c]);
-  return previous[c];
+// Which of the samples on line `previous` that the corridor of sample c on the next line out passes between
+// (cc: the camera's cross index) has the steeper bound.
+inline int32_t corridor_source(const float* previous, int32_t c, int32_t cc) {
+  if (c < cc) return previous[c + 1] > previous[c] ? c + 1 : c;
+  if (c > cc) return previous[c - 1] > previous[c] ? c - 1 : c;
+  return c;
 }
 
 // The lines at main index cm + dir, cm + 2 dir, ... out to the reach or the grid's edge.
 template <bool kAlongColumns>
-void fill_half(float* table, int32_t cm, int32_t cc, int32_t cz, int32_t dir) {
+void fill_half(float* table, int16_t* steepest, int32_t cm, int32_t cc, int32_t cz, int32_t dir) {
   const int32_t main_limit = kAlongColumns ? grid_width : grid_height;
   const int32_t cross_limit = kAlongColumns ? grid_height : grid_width;
   float* previous = table + static_cast<size_t>(cm) * cross_limit;
+  const int16_t* previous_steepest = steepest + static_cast<size_t>(cm) * cross_limit;
   previous[cc] = kNoSlope;  // the camera's own sample is checked once for all lines
   for (int32_t n = 1; n <= kSightSlopeReach; ++n) {
     const int32_t m = cm + dir * n;
@@ -66,14 +73,19 @@ void fill_half(float* table, int32_t cm, int32_t cc, int32_t cz, int32_t dir) {
     if (cc - n >= 0) previous[cc - n] = kNoSlope;
     if (cc + n < cross_limit) previous[cc + n] = kNoSlope;
     float* line = table + static_cast<size_t>(m) * cross_limit;
+    int16_t* line_steepest = steepest + static_cast<size_t>(m) * cross_limit;
     const int32_t lo = std::max(cc - n, 0), hi = std::min(cc + n, cross_limit - 1);
     const float inverse = 1.0f / static_cast<float>(n);
     const float shift = kSlopeMargin - static_cast<float>(cz);
     for (int32_t c = lo; c <= hi; ++c) {
       const float slope = (static_cast<float>(min_at<kAlongColumns>(m, c)) + shift) * inverse;
-      line[c] = std::max(corridor_bound(previous, c, cc), slope);
+      const int32_t source = corridor_source(previous, c, cc);
+      const bool own = slope >= previous[source];
+      line[c] = own ? slope : previous[source];
+      line_steepest[c] = static_cast<int16_t>(own ? m : previous_steepest[source]);
     }
     previous = line;
+    previous_steepest = line_steepest;
   }
 }
 
@@ -87,10 +99,12 @@ void build_sight_slopes(int32_t cx, int32_t cy, int32_t cz) {
   const size_t samples = static_cast<size_t>(grid_width) * grid_height;
   if (by_rows.size() < samples) by_rows.resize(samples);
   if (by_columns.size() < samples) by_columns.resize(samples);
-  fill_half<false>(by_rows.data(), cy, cx, cz, 1);
-  fill_half<false>(by_rows.data(), cy, cx, cz, -1);
-  fill_half<true>(by_columns.data(), cx, cy, cz, 1);
-  fill_half<true>(by_columns.data(), cx, cy, cz, -1);
+  if (steepest_by_rows.size() < samples) steepest_by_rows.resize(samples);
+  if (steepest_by_columns.size() < samples) steepest_by_columns.resize(samples);
+  fill_half<false>(by_rows.data(), steepest_by_rows.data(), cy, cx, cz, 1);
+  fill_half<false>(by_rows.data(), steepest_by_rows.data(), cy, cx, cz, -1);
+  fill_half<true>(by_columns.data(), steepest_by_columns.data(), cx, cy, cz, 1);
+  fill_half<true>(by_columns.data(), steepest_by_columns.data(), cx, cy, cz, -1);
   camera_cx = cx;
   camera_cy = cy;
   camera_cz = cz;
@@ -99,22 +113,58 @@ void build_sight_slopes(int32_t cx, int32_t cy, int32_t cz) {
 
 void sight_slopes_invalidate() { slopes_valid = false; }
 
-int32_t sight_slopes_clear(int32_t col, int32_t row, int32_t elevation, int32_t cx, int32_t cy, int32_t cz) {
-  if (!slopes_valid || cx != camera_cx || cy != camera_cy || cz != camera_cz) return 0;
-  if (col < 0 || row < 0 || col >= grid_width || row >= grid_height) return 0;
+int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t cx, int32_t cy, int32_t cz,
+                            int32_t ceiling, int32_t* steepest_main) {
+  *steepest_main = -1;
+  if (!slopes_valid || cx != camera_cx || cy != camera_cy || cz != camera_cz) return -1;
+  if (col < 0 || row < 0 || col >= grid_width || row >= grid_height) return -1;
   const int32_t dx = col - cx, dy = row - cy;
   const bool along_columns = std::abs(dx) > std::abs(dy);
   const int32_t n = along_columns ? std::abs(dx) : std::abs(dy);
-  if (n == 0 || n > kSightSlopeReach) return 0;
-  if (min_elevation_row(row)[col] > elevation) return 0;
-  float bound;
-  if (along_columns) {
-    const float* previous = by_columns.data() + static_cast<size_t>(col - (dx > 0 ? 1 : -1)) * grid_height;
-    bound = corridor_bound(previous, row, cy);
-  } else {
-    const float* previous = by_rows.data() + static_cast<size_t>(row - (dy > 0 ? 1 : -1)) * grid_width;
-    bound = corridor_bound(previous, col, cx);
+  if (n == 0 || n > kSightSlopeReach) return -1;
+  if (min_elevation_row(row)[col] > elevation) return -1;
+  const int32_t point_main = along_columns ? col : row, point_cross = along_columns ? row : col;
+  const int32_t camera_main = along_columns ? cx : cy, camera_cross = along_columns ? cy : cx;
+  if (sight_line_fits_blocks(point_main, point_cross, elevation, camera_main, camera_cross, cz) == 0) return -1;
+  const int32_t dir = point_main > camera_main ? 1 : -1;
+  const int32_t j = point_cross - camera_cross;
+  const int32_t stride = along_columns ? grid_height : grid_width;
+  const float* bounds = along_columns ? by_columns.data() : by_rows.data();
+  const int16_t* steepest = along_columns ? steepest_by_columns.data() : steepest_by_rows.data();
+  const double rise = static_cast<double>(elevation) - cz;
+  ClosedLine line{};
+  bool line_ready = false;
+  // Lines at main distance d from the camera, from the point's neighbour inwards. From line d on, the point's
+  // corridor lies within those of the two samples its straight line passes between there; where their bound
+  // does not clear it, the steps out to the line holding the steepest sample are taken exactly, that sample's
+  // first (the likeliest to hide the point), then the others one by one or over the block maxima, and the
+  // bound is tried again beyond it.
+  for (int32_t d = n - 1; d >= 1;) {
+    const int64_t offset = static_cast<int64_t>(j) * d;
+    int64_t q = offset / n;
+    if (offset % n != 0 && offset < 0) --q;
+    const int32_t c1 = camera_cross + static_cast<int32_t>(q);
+    const int32_t c2 = offset % n != 0 ? c1 + 1 : c1;
+    const size_t at = static_cast<size_t>(camera_main + dir * d) * stride;
+    const int32_t source = bounds[at + c2] > bounds[at + c1] ? c2 : c1;
+    // Exact: the float bound times n (at most 11 bits) fits a double's mantissa.
+    if (rise >= static_cast<double>(bounds[at + source]) * n) return 0;
+    const int32_t m_star = steepest[at + source];
+    const int32_t d_star = std::abs(m_star - camera_main);
+    if (*steepest_main == -1) *steepest_main = m_star;
+    if (!line_ready) {
+      line = closed_sight_line(point_main, point_cross, elevation, camera_main, camera_cross, cz);
+      line_ready = true;
+    }
+    if (sight_line_step_hides(line, m_star, along_columns, ceiling) == 1) return 1;
+    if (d - d_star <= kSightSlopeSingleSteps) {
+      for (int32_t e = d; e > d_star; --e)
+        if (sight_line_step_hides(line, camera_main + dir * e, along_columns, ceiling) == 1) return 1;
+    } else {
+      const int32_t lo = dir > 0 ? camera_main + d_star + 1 : camera_main - d;
+      if (sight_line_span_hides(line, lo, lo + d - d_star, along_columns, ceiling) == 1) return 1;
+    }
+    d = d_star - 1;
   }
-  // Both sides exactly: the float bound times n (at most 11 bits) fits a double's mantissa.
-  return static_cast<double>(elevation) - cz >= static_cast<double>(bound) * n ? 1 : 0;
+  return 0;
 }

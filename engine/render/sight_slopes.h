@@ -14,8 +14,11 @@ constexpr int32_t kSightSlopeReach = 1024;
 void build_sight_slopes(int32_t cx, int32_t cy, int32_t cz);
 void sight_slopes_invalidate();
 
-// 1 when the bounds prove that no step of the sight line from (col, row, elevation) to the camera at (cx, cy, cz)
-// lies under a higher minimum-grid value, so the line-of-sight walk would find the point not hidden; 0 when
-// they cannot tell (the walk must decide) or were built for another camera. The main index is the row when
-// |col - cx| <= |row - cy|, else the column, as in the line-of-sight test.
-int32_t sight_slopes_clear(int32_t col, int32_t row, int32_t elevation, int32_t cx, int32_t cy, int32_t cz);
+// The line-of-sight test's answer for the point (col, row, elevation) seen from the camera at (cx, cy, cz),
+// where the bounds can give it with a few exact steps of the sight line: 1 when the terrain hides the point,
+// 0 when not, and -1 when the bounds were built for another camera or cannot tell (the walk must decide).
+// ceiling: as for the walk. The main index is the row when |col - cx| <= |row - cy|, else the column, as in
+// the line-of-sight test. *steepest_main: the main index where the line's corridor rises most steeply (the
+// step likeliest to hide the point) when the bounds were asked, else -1.
+int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t cx, int32_t cy, int32_t cz,
+                            int32_t ceiling, int32_t* steepest_main);

@@ -107,10 +107,13 @@ TEST_F(SightLineTest, BlockWalkGivesThePlainWalksAnswerOnAnyLine) {
     const int32_t ceiling = ceilings[(n >> 1) % 3];
     ASSERT_EQ(sight_line_fits_blocks(main_a, cross_a, height_a, main_b, cross_b, height_b), 1);
     const int32_t plain = plain_sight_line(main_a, cross_a, height_a, main_b, cross_b, height_b, along_columns, ceiling);
-    ASSERT_EQ(sight_line_over_blocks(main_a, cross_a, height_a, main_b, cross_b, height_b, along_columns, ceiling),
+    // A step to try first, on the line or off it, never changes the answer.
+    const int32_t hint = n % 3 == 0 ? -1 : index(main_limit);
+    ASSERT_EQ(sight_line_over_blocks(main_a, cross_a, height_a, main_b, cross_b, height_b, along_columns, ceiling,
+                                     hint),
               plain)
         << main_a << " " << cross_a << " " << height_a << " " << main_b << " " << cross_b << " " << height_b << " "
-        << along_columns << " " << ceiling;
+        << along_columns << " " << ceiling << " " << hint;
     hidden += plain;
     seen += 1 - plain;
   }

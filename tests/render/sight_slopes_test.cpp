@@ -1,5 +1,6 @@
-// The slope bounds of the line-of-sight test: they clear only points the full walk finds visible, and most of them.
+// The slope bounds of the line-of-sight test: they decide only as the full walk does, and for most points.
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -60,16 +61,16 @@ class SightSlopesTest : public TerrainRenderTest {
 };
 
 struct Camera {
-  int32_t cx, cy;  // sample position; negative counts from the landscape's far side
+  int32_t cx, cy;  // sample position, at most the landscape's side; negative counts from its far side
   int32_t above;   // height above the highest ground, or below it when negative
 };
 
-TEST_F(SightSlopesTest, ClearOnlyPointsTheFullWalkFindsVisible) {
+TEST_F(SightSlopesTest, DecideOnlyAsTheFullWalkDoes) {
   // Cameras high and low, in the middle, on every edge and corner, near the wall and just over the ground.
   const Camera cameras[] = {{90, 66, 400}, {0, 0, 200},    {-1, -1, 1500}, {0, -1, 50},   {-1, 0, -200},
                             {55, 40, 30},  {60, -1, -500},  {3, 70, 3000},  {-20, 5, -350}, {30, 45, 1},
                             {7, -3, 4},    {-5, 12, -6}};
-  int32_t cleared_total = 0, visible_total = 0, hidden_total = 0;
+  int32_t hidden_total = 0, visible_total = 0, decided_total = 0;
   for (int32_t ground = 0; ground < 3; ++ground) {
     if (ground == 0) {
       rough_ground();
@@ -83,8 +84,8 @@ TEST_F(SightSlopesTest, ClearOnlyPointsTheFullWalkFindsVisible) {
     build_min_elevation_grid();
     sight_line_ceiling = min_elevation_highest;
     for (const Camera& cam : cameras) {
-      const int32_t cx = cam.cx < 0 ? land_width + 1 + cam.cx : cam.cx;
-      const int32_t cy = cam.cy < 0 ? land_height + 1 + cam.cy : cam.cy;
+      const int32_t cx = cam.cx < 0 ? land_width + 1 + cam.cx : std::min(cam.cx, land_width);
+      const int32_t cy = cam.cy < 0 ? land_height + 1 + cam.cy : std::min(cam.cy, land_height);
       const int32_t cz = std::max<int32_t>(min_elevation_highest + cam.above, min_elevation_row(cy)[cx] + 2);
       place_camera(cx, cy, static_cast<float>(cz));
       // Every answer of the full walk first, then the bounds over the same points.
@@ -97,54 +98,68 @@ TEST_F(SightSlopesTest, ClearOnlyPointsTheFullWalkFindsVisible) {
             full.push_back(terrain_hides_point(col, row, elevation_row(row)[col] + lift));
       build_sight_slopes(cx, cy, cz);
       size_t i = 0;
-      int32_t cleared = 0, visible = 0;
+      int32_t decided = 0, asked = 0;
       for (int32_t row = 0; row < land_height; ++row)
         for (int32_t col = 0; col < land_width; ++col)
           for (const int32_t lift : {0, 1, 15, 90}) {
             const int32_t z = elevation_row(row)[col] + lift;
-            const int32_t clear = sight_slopes_clear(col, row, z, cx, cy, cz);
-            if (clear == 1) {
-              ASSERT_EQ(full[i], 0) << "ground " << ground << " camera " << cx << " " << cy << " " << cz << " point "
-                                    << col << " " << row << " " << z;
+            int32_t steepest;
+            const int32_t known = sight_slopes_decide(col, row, z, cx, cy, cz, sight_line_ceiling, &steepest);
+            if (known >= 0) {
+              ASSERT_EQ(known, full[i]) << "ground " << ground << " camera " << cx << " " << cy << " " << cz
+                                        << " point " << col << " " << row << " " << z;
+            }
+            if (steepest != -1) {
+              // The steepest step lies on the line, between the camera and the point.
+              const bool along_columns = std::abs(col - cx) > std::abs(row - cy);
+              const int32_t point_main = along_columns ? col : row, camera_main = along_columns ? cx : cy;
+              ASSERT_GT(std::abs(steepest - camera_main), 0) << col << " " << row << " " << z;
+              ASSERT_LT(std::abs(steepest - camera_main), std::abs(point_main - camera_main));
+              ASSERT_EQ((steepest - camera_main > 0), (point_main - camera_main > 0));
             }
             // The line-of-sight test with the bounds gives the full walk's answer.
             ASSERT_EQ(terrain_hides_point(col, row, z), full[i]) << col << " " << row << " " << z;
-            cleared += clear;
-            visible += 1 - full[i];
+            decided += known >= 0;
+            asked += known >= 0 || steepest != -1;
+            visible_total += 1 - full[i];
             hidden_total += full[i];
             ++i;
           }
-      cleared_total += cleared;
-      visible_total += visible;
+      // Only points on the camera's own sample or beyond the reach are left without a bound.
+      EXPECT_GT(asked, static_cast<int32_t>(full.size()) * 9 / 10);
+      decided_total += decided;
     }
   }
   EXPECT_GT(hidden_total, 50000);
-  // The bounds are there to spare most visible points their walk.
-  EXPECT_GT(cleared_total, visible_total / 2);
+  EXPECT_GT(visible_total, 50000);
+  // The bounds are there to spare most points their walk.
+  EXPECT_GT(decided_total, (hidden_total + visible_total) / 2);
 }
 
-TEST_F(SightSlopesTest, ClearNothingForAnotherCameraOrACameraUnderTheGround) {
+TEST_F(SightSlopesTest, DecideNothingForAnotherCameraOrACameraUnderTheGround) {
   rough_ground();
   render_settings.grid_step = 1;
   render_settings.backface_culling = 1;
   build_min_elevation_grid();
+  build_sight_blocks();
   const int32_t cx = 20, cy = 30, high = min_elevation_highest + 500;
   build_sight_slopes(cx, cy, high);
-  int32_t cleared = 0;
-  for (int32_t col = 0; col < land_width; ++col) cleared += sight_slopes_clear(col, 100, 2000, cx, cy, high);
+  int32_t cleared = 0, steepest;
+  for (int32_t col = 0; col < land_width; ++col)
+    cleared += sight_slopes_decide(col, 100, 2000, cx, cy, high, 32767, &steepest) == 0;
   ASSERT_GT(cleared, 0);
   // The same point from a camera one sample or one unit away, or after the walk ended, is left to the walk.
   const int32_t others[][3] = {{cx + 1, cy, high}, {cx, cy - 1, high}, {cx, cy, high + 1}};
   for (const auto& other : others)
     for (int32_t col = 0; col < land_width; ++col)
-      EXPECT_EQ(sight_slopes_clear(col, 100, 2000, other[0], other[1], other[2]), 0);
+      EXPECT_EQ(sight_slopes_decide(col, 100, 2000, other[0], other[1], other[2], 32767, &steepest), -1);
   sight_slopes_invalidate();
-  for (int32_t col = 0; col < land_width; ++col) EXPECT_EQ(sight_slopes_clear(col, 100, 2000, cx, cy, high), 0);
-  // A camera whose own sample rises above it: every sight line starting there is hidden, nothing is cleared.
+  for (int32_t col = 0; col < land_width; ++col) EXPECT_EQ(sight_slopes_decide(col, 100, 2000, cx, cy, high, 32767, &steepest), -1);
+  // A camera whose own sample rises above it: every sight line starting there is hidden; the walk says so.
   const int32_t low = min_elevation_row(cy)[cx] - 1;
   build_sight_slopes(cx, cy, low);
   for (int32_t row = 0; row < land_height; row += 4)
-    for (int32_t col = 0; col < land_width; ++col) EXPECT_EQ(sight_slopes_clear(col, row, 30000, cx, cy, low), 0);
+    for (int32_t col = 0; col < land_width; ++col) EXPECT_EQ(sight_slopes_decide(col, row, 30000, cx, cy, low, 32767, &steepest), -1);
 }
 
 }  // namespace
