@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/core/grid.h"
+#include "engine/host/worker_threads.h"
 #include "engine/render/sight_line.h"
 
 namespace {
@@ -65,13 +66,13 @@ void fill_half(float* table, int16_t* steepest, int32_t cm, int32_t cc, int32_t 
   const int32_t cross_limit = kAlongColumns ? grid_height : grid_width;
   float* previous = table + static_cast<size_t>(cm) * cross_limit;
   const int16_t* previous_steepest = steepest + static_cast<size_t>(cm) * cross_limit;
-  previous[cc] = kNoSlope;  // the camera's own sample is checked once for all lines
   for (int32_t n = 1; n <= kSightSlopeReach; ++n) {
     const int32_t m = cm + dir * n;
     if (m < 0 || m >= main_limit) break;
     // The previous line's corridor reaches one sample beyond its own half-plane at either side; nothing is there.
-    if (cc - n >= 0) previous[cc - n] = kNoSlope;
-    if (cc + n < cross_limit) previous[cc + n] = kNoSlope;
+    // (The camera's line, shared by both halves, is set before they start.)
+    if (n > 1 && cc - n >= 0) previous[cc - n] = kNoSlope;
+    if (n > 1 && cc + n < cross_limit) previous[cc + n] = kNoSlope;
     float* line = table + static_cast<size_t>(m) * cross_limit;
     int16_t* line_steepest = steepest + static_cast<size_t>(m) * cross_limit;
     const int32_t lo = std::max(cc - n, 0), hi = std::min(cc + n, cross_limit - 1);
@@ -101,10 +102,25 @@ void build_sight_slopes(int32_t cx, int32_t cy, int32_t cz) {
   if (by_columns.size() < samples) by_columns.resize(samples);
   if (steepest_by_rows.size() < samples) steepest_by_rows.resize(samples);
   if (steepest_by_columns.size() < samples) steepest_by_columns.resize(samples);
-  fill_half<false>(by_rows.data(), steepest_by_rows.data(), cy, cx, cz, 1);
-  fill_half<false>(by_rows.data(), steepest_by_rows.data(), cy, cx, cz, -1);
-  fill_half<true>(by_columns.data(), steepest_by_columns.data(), cx, cy, cz, 1);
-  fill_half<true>(by_columns.data(), steepest_by_columns.data(), cx, cy, cz, -1);
+  // The camera's own sample is checked once for all lines; its neighbours on its line lie outside both halves.
+  for (int32_t k = -1; k <= 1; ++k) {
+    if (cx + k >= 0 && cx + k < grid_width) by_rows[static_cast<size_t>(cy) * grid_width + cx + k] = kNoSlope;
+    if (cy + k >= 0 && cy + k < grid_height) by_columns[static_cast<size_t>(cx) * grid_height + cy + k] = kNoSlope;
+  }
+  // The four halves share nothing else and fill side by side.
+  auto half = [&](int32_t i) {
+    if (i < 2) {
+      fill_half<false>(by_rows.data(), steepest_by_rows.data(), cy, cx, cz, i == 0 ? 1 : -1);
+    } else {
+      fill_half<true>(by_columns.data(), steepest_by_columns.data(), cx, cy, cz, i == 2 ? 1 : -1);
+    }
+  };
+  if (render_worker_count() > 1) {
+    WorkerGroup others(3, [&](int32_t i) { half(i + 1); });
+    half(0);
+  } else {
+    for (int32_t i = 0; i < 4; ++i) half(i);
+  }
   camera_cx = cx;
   camera_cy = cy;
   camera_cz = cz;
