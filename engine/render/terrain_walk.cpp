@@ -57,15 +57,22 @@ int32_t draw_background() {
 }
 
 // One cell of the walk; -1 when the user stops. Cells drawn on a worker thread leave the polling to the frame's
-// own thread (poll false).
-inline int32_t draw_cell(int32_t col, int32_t row, const float* line, const float* next_line, int32_t j, bool poll) {
+// own thread (poll false). last: the line's last cell.
+inline int32_t draw_cell(int32_t col, int32_t row, const float* line, const float* next_line, int32_t j, bool poll,
+                         bool last) {
   if (poll && poll_user_abort() == -1) return -1;
   const int32_t v = cell_in_view(line, next_line, j);
-  const int32_t d = trunc_to_i32(camera_distance_haze(static_cast<float>(col) * grid_spacing_x,
-                                                      static_cast<float>(row) * grid_spacing_y,
-                                                      static_cast<float>(elevation_row(row)[col])));
-  if (render_settings.render_range > 0 && d > render_settings.render_range) return 1;
-  if (render_settings.render_range < 0 && d < -render_settings.render_range) return 1;
+  // The distance and haze of the cell's own sample serve the render range and the cell's objects. Otherwise they
+  // are only left behind: the terrain's corners set their own before reading them, and the next cell measures
+  // before anything else reads them, so only a line's last cell must leave them. Saves a square root and two
+  // divisions for most cells.
+  if (render_settings.render_range != 0 || last || !cover_rows || cover_row(row)[col].object != 0) {
+    const int32_t d = trunc_to_i32(camera_distance_haze(static_cast<float>(col) * grid_spacing_x,
+                                                        static_cast<float>(row) * grid_spacing_y,
+                                                        static_cast<float>(elevation_row(row)[col])));
+    if (render_settings.render_range > 0 && d > render_settings.render_range) return 1;
+    if (render_settings.render_range < 0 && d < -render_settings.render_range) return 1;
+  }
   if (v == 1) build_quad(col, row);
   if (walk_cell_observer) walk_cell_observer(col, row, v);
   draw_cell_objects(row, col);
@@ -91,15 +98,17 @@ struct WalkPlan {
   // after it.
   int32_t cells(int32_t line, const float* cur, const float* next, bool poll,
                 const std::atomic<bool>* stop = nullptr) const {
+    // The last cell: the camera's, or the one before it when no cell lies beyond it.
+    const int32_t last = i1 - s >= ic ? ic : i0 + ((ic - 1 - i0) / s) * s;
     for (int32_t i = i0; i < ic; i += s) {
       if (stop && stop->load(std::memory_order_relaxed)) return -1;
       const int32_t col = by_columns ? line : i, row = by_columns ? i : line;
-      if (draw_cell(col, row, cur, next, i, poll) == -1) return -1;
+      if (draw_cell(col, row, cur, next, i, poll, i == last) == -1) return -1;
     }
     for (int32_t i = i1 - s; i >= ic; i -= s) {
       if (stop && stop->load(std::memory_order_relaxed)) return -1;
       const int32_t col = by_columns ? line : i, row = by_columns ? i : line;
-      if (draw_cell(col, row, cur, next, i, poll) == -1) return -1;
+      if (draw_cell(col, row, cur, next, i, poll, i == last) == -1) return -1;
     }
     return 1;
   }
