@@ -133,13 +133,16 @@ int32_t sight_line_step_hides(const ClosedLine& line, int32_t m, bool along_colu
              : 0;
 }
 
-int32_t sight_line_span_hides(const ClosedLine& line, int32_t lo, int32_t hi, bool along_columns, int32_t ceiling) {
+int32_t sight_line_span_blocker(const ClosedLine& line, int32_t lo, int32_t hi, bool along_columns,
+                                int32_t ceiling) {
   int32_t m0, m1;
-  if (!walk_range(line, along_columns, ceiling, &m0, &m1)) return 0;
+  if (!walk_range(line, along_columns, ceiling, &m0, &m1)) return -1;
   m0 = std::max(m0, lo);
   m1 = std::min(m1, hi);
-  if (m0 >= m1) return 0;
-  return along_columns ? walk_over_blocks<true>(line, m0, m1) : walk_over_blocks<false>(line, m0, m1);
+  if (m0 >= m1) return -1;
+  const int32_t hidden =
+      along_columns ? walk_over_blocks<true>(line, m0, m1) : walk_over_blocks<false>(line, m0, m1);
+  return hidden == 1 ? last_blocker_main : -1;
 }
 
 int32_t sight_line_fits_blocks(int32_t main_a, int32_t cross_a, int32_t height_a, int32_t main_b, int32_t cross_b,

@@ -39,9 +39,10 @@ ClosedLine closed_sight_line(int32_t main_a, int32_t cross_a, int32_t height_a, 
 // 1 when the line's step at main index m (strictly between its ends) lies inside the grid, below `ceiling`, and
 // under a higher minimum-grid value, else 0. along_columns: the main index is the column, else the row.
 int32_t sight_line_step_hides(const ClosedLine& line, int32_t m, bool along_columns, int32_t ceiling);
-// 1 when some step of the line with main index in lo..hi-1 (strictly between its ends) hides as above, by the
-// block walk; needs valid block maxima.
-int32_t sight_line_span_hides(const ClosedLine& line, int32_t lo, int32_t hi, bool along_columns, int32_t ceiling);
+// The main index of a step of the line with main index in lo..hi-1 (strictly between its ends) that hides as
+// above, found by the block walk, or -1 when none does; needs valid block maxima.
+int32_t sight_line_span_blocker(const ClosedLine& line, int32_t lo, int32_t hi, bool along_columns,
+                                int32_t ceiling);
 
 // 1 when sight_line_over_blocks can answer for a line with these ends (sight blocks valid, short enough, indexes
 // and heights small enough for its 32-bit arithmetic), else 0.

@@ -44,6 +44,8 @@ constexpr float kSlopeMargin = 0.25f;
 std::vector<float> by_rows, by_columns;
 std::vector<int16_t> steepest_by_rows, steepest_by_columns;
 bool slopes_valid = false;
+thread_local int32_t last_blocker = -1;
+thread_local bool last_blocker_along_columns = false;
 int32_t camera_cx = 0, camera_cy = 0, camera_cz = 0;
 
 template <bool kAlongColumns>
@@ -150,11 +152,18 @@ int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t
   const double rise = static_cast<double>(elevation) - cz;
   ClosedLine line{};
   bool line_ready = false;
+  // Whether the line's step at main index m hides the point; a step that does is kept for the next point.
+  auto hidden_at = [&](const ClosedLine& l, int32_t m) {
+    if (sight_line_step_hides(l, m, along_columns, ceiling) == 0) return false;
+    last_blocker = m;
+    last_blocker_along_columns = along_columns;
+    return true;
+  };
   // Lines at main distance d from the camera, from the point's neighbour inwards. From line d on, the point's
   // corridor lies within those of the two samples its straight line passes between there; where their bound
   // does not clear it, the steps out to the line holding the steepest sample are taken exactly, that sample's
-  // first (the likeliest to hide the point), then the others one by one or over the block maxima, and the
-  // bound is tried again beyond it.
+  // first (the likeliest to hide the point) and the one that last hid a point next, then the others one by one
+  // or over the block maxima, and the bound is tried again beyond it.
   for (int32_t d = n - 1; d >= 1;) {
     const int64_t offset = static_cast<int64_t>(j) * d;
     int64_t q = offset / n;
@@ -172,13 +181,23 @@ int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t
       line = closed_sight_line(point_main, point_cross, elevation, camera_main, camera_cross, cz);
       line_ready = true;
     }
-    if (sight_line_step_hides(line, m_star, along_columns, ceiling) == 1) return 1;
+    if (hidden_at(line, m_star)) return 1;
+    // The step that last hid a point on this thread: the next point is often hidden by the same ridge.
+    const int32_t last_d = (last_blocker - camera_main) * dir;
+    if (last_blocker_along_columns == along_columns && last_blocker != m_star && last_d >= 1 && last_d <= d &&
+        sight_line_step_hides(line, last_blocker, along_columns, ceiling) == 1)
+      return 1;
     if (d - d_star <= kSightSlopeSingleSteps) {
       for (int32_t e = d; e > d_star; --e)
-        if (sight_line_step_hides(line, camera_main + dir * e, along_columns, ceiling) == 1) return 1;
+        if (hidden_at(line, camera_main + dir * e)) return 1;
     } else {
       const int32_t lo = dir > 0 ? camera_main + d_star + 1 : camera_main - d;
-      if (sight_line_span_hides(line, lo, lo + d - d_star, along_columns, ceiling) == 1) return 1;
+      const int32_t blocker = sight_line_span_blocker(line, lo, lo + d - d_star, along_columns, ceiling);
+      if (blocker != -1) {
+        last_blocker = blocker;
+        last_blocker_along_columns = along_columns;
+        return 1;
+      }
     }
     d = d_star - 1;
   }
