@@ -165,11 +165,21 @@ int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t
   // first (the likeliest to hide the point) and the one that last hid a point next, then the others one by one
   // or over the block maxima, and the bound is tried again beyond it.
   for (int32_t d = n - 1; d >= 1;) {
-    const int64_t offset = static_cast<int64_t>(j) * d;
-    int64_t q = offset / n;
-    if (offset % n != 0 && offset < 0) --q;
-    const int32_t c1 = camera_cross + static_cast<int32_t>(q);
-    const int32_t c2 = offset % n != 0 ? c1 + 1 : c1;
+    // The samples the straight line passes between at d: floor and ceiling of j d / n from the camera's. On the
+    // point's neighbour line they are the point's own cross index and the next one towards the camera's, found
+    // without a division.
+    int32_t c1, c2;
+    if (d == n - 1) {
+      c1 = point_cross;
+      c2 = j > 0 ? c1 - 1 : j < 0 ? c1 + 1 : c1;
+      if (std::abs(j) == n) c1 = c2;
+    } else {
+      const int64_t offset = static_cast<int64_t>(j) * d;
+      int64_t q = offset / n;
+      if (offset % n != 0 && offset < 0) --q;
+      c1 = camera_cross + static_cast<int32_t>(q);
+      c2 = offset % n != 0 ? c1 + 1 : c1;
+    }
     const size_t at = static_cast<size_t>(camera_main + dir * d) * stride;
     const int32_t source = bounds[at + c2] > bounds[at + c1] ? c2 : c1;
     // Exact: the float bound times n (at most 11 bits) fits a double's mantissa.

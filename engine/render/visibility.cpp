@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "engine/landscape/camera.h"
@@ -50,11 +51,27 @@ namespace {
 // The camera's sample position and height as the line-of-sight test takes them.
 struct CameraSample {
   int32_t x, y, z;
-  CameraSample()
-      : x(trunc_to_i32(camera_state.camera_x / grid_spacing_x)),
-        y(trunc_to_i32(camera_state.camera_y / grid_spacing_y)),
-        z(trunc_to_i32(camera_state.camera_z)) {}
 };
+
+// The walk asks for every cell with the camera standing still, so the last answer is kept for as long as the
+// camera and the sample spacing stay the same. Saves two divisions per cell.
+CameraSample camera_sample() {
+  thread_local struct {
+    float x = std::numeric_limits<float>::quiet_NaN(), y = 0.0f, z = 0.0f, spacing_x = 0.0f, spacing_y = 0.0f;
+    CameraSample sample{};
+  } last;
+  if (camera_state.camera_x == last.x && camera_state.camera_y == last.y && camera_state.camera_z == last.z &&
+      grid_spacing_x == last.spacing_x && grid_spacing_y == last.spacing_y)
+    return last.sample;
+  last.x = camera_state.camera_x;
+  last.y = camera_state.camera_y;
+  last.z = camera_state.camera_z;
+  last.spacing_x = grid_spacing_x;
+  last.spacing_y = grid_spacing_y;
+  last.sample = {trunc_to_i32(camera_state.camera_x / grid_spacing_x),
+                 trunc_to_i32(camera_state.camera_y / grid_spacing_y), trunc_to_i32(camera_state.camera_z)};
+  return last.sample;
+}
 
 }  // namespace
 
@@ -80,7 +97,7 @@ void visibility_statistics() {
   los_culling = hidden > visible / 3 ? 1 : 0;
   // The walk will ask for every cell in view: the slope bounds answer most visible ones without a walk.
   if (los_culling == 1 && sight_blocks_valid() == 1) {
-    const CameraSample camera;
+    const CameraSample camera = camera_sample();
     build_sight_slopes(camera.x, camera.y, camera.z);
   }
 }
@@ -153,7 +170,7 @@ int32_t sight_line_blocked(int32_t main_a, int32_t cross_a, int32_t height_a, in
 int32_t terrain_hides_point(int32_t col, int32_t row, int32_t elevation) {
   if (render_settings.backface_culling == 0 || render_settings.grid_step != 1) return 0;
   if (col < 0 || row < 0 || col >= land_width || row >= land_height) return 0;
-  const CameraSample camera;
+  const CameraSample camera = camera_sample();
   const int32_t cx = camera.x, cy = camera.y, cz = camera.z;
   if (cx < 0 || cx > land_width || cy < 0 || cy > land_height || !min_elevation_rows) return 0;
   int32_t steepest_main;
