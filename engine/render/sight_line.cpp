@@ -133,6 +133,18 @@ int32_t sight_line_step_hides(const ClosedLine& line, int32_t m, bool along_colu
              : 0;
 }
 
+int32_t sight_line_steps_blocker(const ClosedLine& line, int32_t lo, int32_t hi, bool along_columns,
+                                 int32_t ceiling) {
+  // Each step from the closed form: the steps are independent of one another, so they overlap in the processor.
+  for (int32_t m = lo; m < hi; ++m) {
+    const int32_t c = line.cross_at(m), h = line.height_at(m);
+    const int32_t r = along_columns ? c : m, col = along_columns ? m : c;
+    if (h < ceiling && r >= 0 && col >= 0 && r < grid_height && col < grid_width && min_elevation_row(r)[col] > h)
+      return m;
+  }
+  return -1;
+}
+
 int32_t sight_line_span_blocker(const ClosedLine& line, int32_t lo, int32_t hi, bool along_columns,
                                 int32_t ceiling) {
   int32_t m0, m1;

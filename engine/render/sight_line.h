@@ -39,6 +39,9 @@ ClosedLine closed_sight_line(int32_t main_a, int32_t cross_a, int32_t height_a, 
 // 1 when the line's step at main index m (strictly between its ends) lies inside the grid, below `ceiling`, and
 // under a higher minimum-grid value, else 0. along_columns: the main index is the column, else the row.
 int32_t sight_line_step_hides(const ClosedLine& line, int32_t m, bool along_columns, int32_t ceiling);
+// The same answer step by step, without the block maxima: the first such step's main index, or -1.
+int32_t sight_line_steps_blocker(const ClosedLine& line, int32_t lo, int32_t hi, bool along_columns,
+                                 int32_t ceiling);
 // The main index of a step of the line with main index in lo..hi-1 (strictly between its ends) that hides as
 // above, found by the block walk, or -1 when none does; needs valid block maxima.
 int32_t sight_line_span_blocker(const ClosedLine& line, int32_t lo, int32_t hi, bool along_columns,

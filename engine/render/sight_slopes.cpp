@@ -33,8 +33,9 @@
 namespace {
 
 constexpr float kNoSlope = -std::numeric_limits<float>::infinity();
-// The most steps between two bounds taken one by one; longer stretches go to the block walk.
-constexpr int32_t kSightSlopeSingleSteps = 8;
+// The most steps between two bounds taken one by one; longer stretches go to the block walk. (Up to about this
+// many, stepping is quicker than the walk's block tests.)
+constexpr int32_t kSightSlopeSingleSteps = 256;
 // Covers the float rounding of the slopes.
 constexpr float kSlopeMargin = 0.25f;
 
@@ -197,17 +198,14 @@ int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t
     if (last_blocker_along_columns == along_columns && last_blocker != m_star && last_d >= 1 && last_d <= d &&
         sight_line_step_hides(line, last_blocker, along_columns, ceiling) == 1)
       return 1;
-    if (d - d_star <= kSightSlopeSingleSteps) {
-      for (int32_t e = d; e > d_star; --e)
-        if (hidden_at(line, camera_main + dir * e)) return 1;
-    } else {
-      const int32_t lo = dir > 0 ? camera_main + d_star + 1 : camera_main - d;
-      const int32_t blocker = sight_line_span_blocker(line, lo, lo + d - d_star, along_columns, ceiling);
-      if (blocker != -1) {
-        last_blocker = blocker;
-        last_blocker_along_columns = along_columns;
-        return 1;
-      }
+    const int32_t lo = dir > 0 ? camera_main + d_star + 1 : camera_main - d;
+    const int32_t blocker = d - d_star <= kSightSlopeSingleSteps
+                                ? sight_line_steps_blocker(line, lo, lo + d - d_star, along_columns, ceiling)
+                                : sight_line_span_blocker(line, lo, lo + d - d_star, along_columns, ceiling);
+    if (blocker != -1) {
+      last_blocker = blocker;
+      last_blocker_along_columns = along_columns;
+      return 1;
     }
     d = d_star - 1;
   }

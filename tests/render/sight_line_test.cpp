@@ -1,5 +1,6 @@
 // The block maxima of the minimum grid and the block walk of a sight line, against straightforward references.
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/maths.h"
@@ -85,6 +86,46 @@ TEST_F(SightLineTest, EveryLevelHoldsTheMaximumOfItsBlock) {
         ASSERT_EQ(level.highest[br * level.columns + bc], highest) << i << " " << br << " " << bc;
       }
   }
+}
+
+TEST_F(SightLineTest, StretchesOfALineGiveTheStepByStepAnswer) {
+  rough_grid();
+  // Random lines of at least two steps and stretches of them; the first blocker step by step, and whether the
+  // block walk finds one, must agree with every step tried alone.
+  const int32_t ceilings[] = {32767, min_elevation_highest, 250};
+  random_seed(9);
+  int32_t hidden = 0, clear = 0;
+  for (int32_t n = 0; n < 20000; ++n) {
+    const bool along_columns = (n & 1) != 0;
+    const int32_t main_limit = along_columns ? grid_width : grid_height;
+    const int32_t cross_limit = along_columns ? grid_height : grid_width;
+    auto index = [](int32_t limit) { return static_cast<int32_t>((random8() & 255) * 256 + (random8() & 255)) % (limit + 40) - 20; };
+    const int32_t main_a = index(main_limit);
+    int32_t main_b = index(main_limit);
+    if (std::abs(main_b - main_a) < 2) main_b = main_a + 2;
+    const int32_t cross_a = index(cross_limit), cross_b = index(cross_limit);
+    const int32_t height_a = static_cast<int32_t>(random8() & 255), height_b = static_cast<int32_t>(random8() & 255) * 2;
+    const int32_t ceiling = ceilings[n % 3];
+    const ClosedLine line = closed_sight_line(main_a, cross_a, height_a, main_b, cross_b, height_b);
+    const int32_t first = std::min(main_a, main_b), last = std::max(main_a, main_b);
+    const int32_t lo = first + 1 + static_cast<int32_t>(random8() & 255) % (last - first);
+    const int32_t hi = std::min(last, lo + static_cast<int32_t>(random8() & 255));
+    int32_t expected = -1;
+    for (int32_t m = lo; m < hi && expected == -1; ++m)
+      if (sight_line_step_hides(line, m, along_columns, ceiling) == 1) expected = m;
+    ASSERT_EQ(sight_line_steps_blocker(line, lo, hi, along_columns, ceiling), expected) << n;
+    const int32_t found = sight_line_span_blocker(line, lo, hi, along_columns, ceiling);
+    ASSERT_EQ(found != -1, expected != -1) << n;
+    if (found != -1) {
+      ASSERT_GE(found, lo);
+      ASSERT_LT(found, hi);
+      ASSERT_EQ(sight_line_step_hides(line, found, along_columns, ceiling), 1);
+    }
+    hidden += expected != -1;
+    clear += expected == -1;
+  }
+  EXPECT_GT(hidden, 1000);
+  EXPECT_GT(clear, 1000);
 }
 
 TEST_F(SightLineTest, BlockWalkGivesThePlainWalksAnswerOnAnyLine) {
