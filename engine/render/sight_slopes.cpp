@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "engine/core/grid.h"
@@ -39,11 +40,23 @@ constexpr int32_t kSightSlopeSingleSteps = 256;
 // Covers the float rounding of the slopes.
 constexpr float kSlopeMargin = 0.25f;
 
-// Bounds of samples whose main index is the row (row-major, grid_width per line) and of samples whose main
-// index is the column (column-major, grid_height per line). Only the samples within each half-plane pair
-// around the camera are meaningful.
+// The samples within reach of the camera: only their bounds are kept, so the tables stay within (2 reach + 1)
+// squared entries however large the landscape.
+struct Window {
+  int32_t row0 = 0, col0 = 0, rows = 0, cols = 0;
+  // Where the bound of the sample on main line m at cross index c sits, in the table of samples whose main
+  // index is the column (line by line along columns) or the row.
+  size_t at(bool along_columns, int32_t m, int32_t c) const {
+    return along_columns ? static_cast<size_t>(m - col0) * rows + static_cast<size_t>(c - row0)
+                         : static_cast<size_t>(m - row0) * cols + static_cast<size_t>(c - col0);
+  }
+};
+
+// Bounds of samples whose main index is the row and of samples whose main index is the column. Only the
+// samples within each half-plane pair around the camera are meaningful.
 std::vector<float> by_rows, by_columns;
 std::vector<int16_t> steepest_by_rows, steepest_by_columns;
+Window window;
 bool slopes_valid = false;
 thread_local int32_t last_blocker = -1;
 thread_local bool last_blocker_along_columns = false;
@@ -67,26 +80,28 @@ template <bool kAlongColumns>
 void fill_half(float* table, int16_t* steepest, int32_t cm, int32_t cc, int32_t cz, int32_t dir) {
   const int32_t main_limit = kAlongColumns ? grid_width : grid_height;
   const int32_t cross_limit = kAlongColumns ? grid_height : grid_width;
-  float* previous = table + static_cast<size_t>(cm) * cross_limit;
-  const int16_t* previous_steepest = steepest + static_cast<size_t>(cm) * cross_limit;
+  // Lines are contiguous in their table; cross index c of a line sits c - cross0 into it.
+  const int32_t cross0 = kAlongColumns ? window.row0 : window.col0;
+  float* previous = table + window.at(kAlongColumns, cm, cross0);
+  const int16_t* previous_steepest = steepest + window.at(kAlongColumns, cm, cross0);
   for (int32_t n = 1; n <= kSightSlopeReach; ++n) {
     const int32_t m = cm + dir * n;
     if (m < 0 || m >= main_limit) break;
     // The previous line's corridor reaches one sample beyond its own half-plane at either side; nothing is there.
     // (The camera's line, shared by both halves, is set before they start.)
-    if (n > 1 && cc - n >= 0) previous[cc - n] = kNoSlope;
-    if (n > 1 && cc + n < cross_limit) previous[cc + n] = kNoSlope;
-    float* line = table + static_cast<size_t>(m) * cross_limit;
-    int16_t* line_steepest = steepest + static_cast<size_t>(m) * cross_limit;
+    if (n > 1 && cc - n >= 0) previous[cc - n - cross0] = kNoSlope;
+    if (n > 1 && cc + n < cross_limit) previous[cc + n - cross0] = kNoSlope;
+    float* line = table + window.at(kAlongColumns, m, cross0);
+    int16_t* line_steepest = steepest + window.at(kAlongColumns, m, cross0);
     const int32_t lo = std::max(cc - n, 0), hi = std::min(cc + n, cross_limit - 1);
     const float inverse = 1.0f / static_cast<float>(n);
     const float shift = kSlopeMargin - static_cast<float>(cz);
     for (int32_t c = lo; c <= hi; ++c) {
       const float slope = (static_cast<float>(min_at<kAlongColumns>(m, c)) + shift) * inverse;
-      const int32_t source = corridor_source(previous, c, cc);
+      const int32_t source = corridor_source(previous, c - cross0, cc - cross0);
       const bool own = slope >= previous[source];
-      line[c] = own ? slope : previous[source];
-      line_steepest[c] = static_cast<int16_t>(own ? m : previous_steepest[source]);
+      line[c - cross0] = own ? slope : previous[source];
+      line_steepest[c - cross0] = static_cast<int16_t>(own ? m : previous_steepest[source]);
     }
     previous = line;
     previous_steepest = line_steepest;
@@ -100,15 +115,23 @@ void build_sight_slopes(int32_t cx, int32_t cy, int32_t cz) {
   if (!min_elevation_rows || cx < 0 || cy < 0 || cx >= grid_width || cy >= grid_height) return;
   if (cz <= -kSightLineMaxValue || cz >= kSightLineMaxValue) return;
   if (min_elevation_row(cy)[cx] > cz) return;
-  const size_t samples = static_cast<size_t>(grid_width) * grid_height;
-  if (by_rows.size() < samples) by_rows.resize(samples);
-  if (by_columns.size() < samples) by_columns.resize(samples);
-  if (steepest_by_rows.size() < samples) steepest_by_rows.resize(samples);
-  if (steepest_by_columns.size() < samples) steepest_by_columns.resize(samples);
+  window.row0 = std::max(cy - kSightSlopeReach, 0);
+  window.col0 = std::max(cx - kSightSlopeReach, 0);
+  window.rows = std::min(cy + kSightSlopeReach, grid_height - 1) - window.row0 + 1;
+  window.cols = std::min(cx + kSightSlopeReach, grid_width - 1) - window.col0 + 1;
+  const size_t samples = static_cast<size_t>(window.rows) * window.cols;
+  try {
+    if (by_rows.size() < samples) by_rows.resize(samples);
+    if (by_columns.size() < samples) by_columns.resize(samples);
+    if (steepest_by_rows.size() < samples) steepest_by_rows.resize(samples);
+    if (steepest_by_columns.size() < samples) steepest_by_columns.resize(samples);
+  } catch (const std::bad_alloc&) {
+    return;  // without the bounds, every sight line is walked
+  }
   // The camera's own sample is checked once for all lines; its neighbours on its line lie outside both halves.
   for (int32_t k = -1; k <= 1; ++k) {
-    if (cx + k >= 0 && cx + k < grid_width) by_rows[static_cast<size_t>(cy) * grid_width + cx + k] = kNoSlope;
-    if (cy + k >= 0 && cy + k < grid_height) by_columns[static_cast<size_t>(cx) * grid_height + cy + k] = kNoSlope;
+    if (cx + k >= 0 && cx + k < grid_width) by_rows[window.at(false, cy, cx + k)] = kNoSlope;
+    if (cy + k >= 0 && cy + k < grid_height) by_columns[window.at(true, cx, cy + k)] = kNoSlope;
   }
   // The four halves share nothing else and fill side by side.
   auto half = [&](int32_t i) {
@@ -147,7 +170,6 @@ int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t
   if (sight_line_fits_blocks(point_main, point_cross, elevation, camera_main, camera_cross, cz) == 0) return -1;
   const int32_t dir = point_main > camera_main ? 1 : -1;
   const int32_t j = point_cross - camera_cross;
-  const int32_t stride = along_columns ? grid_height : grid_width;
   const float* bounds = along_columns ? by_columns.data() : by_rows.data();
   const int16_t* steepest = along_columns ? steepest_by_columns.data() : steepest_by_rows.data();
   const double rise = static_cast<double>(elevation) - cz;
@@ -181,11 +203,12 @@ int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t
       c1 = camera_cross + static_cast<int32_t>(q);
       c2 = offset % n != 0 ? c1 + 1 : c1;
     }
-    const size_t at = static_cast<size_t>(camera_main + dir * d) * stride;
-    const int32_t source = bounds[at + c2] > bounds[at + c1] ? c2 : c1;
+    const size_t a1 = window.at(along_columns, camera_main + dir * d, c1);
+    const size_t a2 = window.at(along_columns, camera_main + dir * d, c2);
+    const size_t source = bounds[a2] > bounds[a1] ? a2 : a1;
     // Exact: the float bound times n (at most 11 bits) fits a double's mantissa.
-    if (rise >= static_cast<double>(bounds[at + source]) * n) return 0;
-    const int32_t m_star = steepest[at + source];
+    if (rise >= static_cast<double>(bounds[source]) * n) return 0;
+    const int32_t m_star = steepest[source];
     const int32_t d_star = std::abs(m_star - camera_main);
     if (*steepest_main == -1) *steepest_main = m_star;
     if (!line_ready) {

@@ -136,6 +136,49 @@ TEST_F(SightSlopesTest, DecideOnlyAsTheFullWalkDoes) {
   EXPECT_GT(decided_total, (hidden_total + visible_total) / 2);
 }
 
+TEST_F(SightSlopesTest, KeepOnlyTheSamplesWithinReachOfTheCamera) {
+  // A long, narrow landscape reaching past the line-of-sight test's reach on both sides of one camera and on one
+  // side of another: the bounds cover the samples within reach and decide as the full walk does there.
+  ASSERT_EQ(set_landscape_size(2 * kSightSlopeReach + 300, 24), 1);
+  random_seed(53);
+  for (int32_t r = 0; r < grid_height; ++r)
+    for (int32_t c = 0; c < grid_width; ++c)
+      elevation_row(r)[c] = static_cast<int16_t>((random8() & 63) + (c % 97 < 3 ? 400 : 0));
+  render_settings.grid_step = 1;
+  render_settings.backface_culling = 1;
+  build_min_elevation_grid();
+  sight_line_ceiling = min_elevation_highest;
+  build_sight_blocks();
+  int32_t decided = 0, hidden = 0;
+  for (const int32_t cx : {kSightSlopeReach + 150, 200}) {
+    const int32_t cy = 12, cz = min_elevation_highest + 300;
+    place_camera(cx, cy, static_cast<float>(cz));
+    // Every answer of the full walk first, then the bounds over the same points.
+    sight_slopes_invalidate();
+    std::vector<int32_t> full;
+    for (int32_t row = 0; row < land_height; ++row)
+      for (int32_t col = 0; col < land_width; ++col) full.push_back(terrain_hides_point(col, row, elevation_row(row)[col] + 5));
+    build_sight_slopes(cx, cy, cz);
+    size_t i = 0;
+    for (int32_t row = 0; row < land_height; ++row)
+      for (int32_t col = 0; col < land_width; ++col, ++i) {
+        int32_t steepest;
+        const int32_t z = elevation_row(row)[col] + 5;
+        const int32_t known = sight_slopes_decide(col, row, z, cx, cy, cz, sight_line_ceiling, &steepest);
+        // Beyond the reach, and on the camera's own sample, the walk decides.
+        if (std::abs(col - cx) > kSightSlopeReach || (col == cx && row == cy)) {
+          ASSERT_EQ(known, -1) << col << " " << row;
+          continue;
+        }
+        ASSERT_EQ(known, full[i]) << cx << " " << col << " " << row;
+        decided += 1;
+        hidden += full[i];
+      }
+  }
+  EXPECT_GT(decided, 40000);
+  EXPECT_GT(hidden, 5000);
+}
+
 TEST_F(SightSlopesTest, DecideNothingForAnotherCameraOrACameraUnderTheGround) {
   rough_ground();
   render_settings.grid_step = 1;
