@@ -39,6 +39,21 @@ class SightLineTest : public TerrainRenderTest {
     ASSERT_EQ(sight_blocks_valid(), 1);
   }
 
+  // Line n's axis, the two taking turns: whether the main index is the column, and the main and cross limits.
+  struct Axis {
+    bool along_columns;
+    int32_t main_limit, cross_limit;
+  };
+  static Axis axis_of(int32_t n) {
+    const bool along_columns = (n & 1) != 0;
+    return {along_columns, along_columns ? grid_width : grid_height, along_columns ? grid_height : grid_width};
+  }
+
+  // An index from 20 before 0 to 20 beyond limit - 1, from the random8 stream.
+  static int32_t random_index(int32_t limit) {
+    return static_cast<int32_t>((random8() & 255) * 256 + (random8() & 255)) % (limit + 40) - 20;
+  }
+
   void TearDown() override {
     sight_blocks_invalidate();
     sight_line_ceiling = 32767;
@@ -96,14 +111,11 @@ TEST_F(SightLineTest, StretchesOfALineGiveTheStepByStepAnswer) {
   random_seed(9);
   int32_t hidden = 0, clear = 0;
   for (int32_t n = 0; n < 20000; ++n) {
-    const bool along_columns = (n & 1) != 0;
-    const int32_t main_limit = along_columns ? grid_width : grid_height;
-    const int32_t cross_limit = along_columns ? grid_height : grid_width;
-    auto index = [](int32_t limit) { return static_cast<int32_t>((random8() & 255) * 256 + (random8() & 255)) % (limit + 40) - 20; };
-    const int32_t main_a = index(main_limit);
-    int32_t main_b = index(main_limit);
+    const auto [along_columns, main_limit, cross_limit] = axis_of(n);
+    const int32_t main_a = random_index(main_limit);
+    int32_t main_b = random_index(main_limit);
     if (std::abs(main_b - main_a) < 2) main_b = main_a + 2;
-    const int32_t cross_a = index(cross_limit), cross_b = index(cross_limit);
+    const int32_t cross_a = random_index(cross_limit), cross_b = random_index(cross_limit);
     const int32_t height_a = static_cast<int32_t>(random8() & 255), height_b = static_cast<int32_t>(random8() & 255) * 2;
     const int32_t ceiling = ceilings[n % 3];
     const ClosedLine line = closed_sight_line(main_a, cross_a, height_a, main_b, cross_b, height_b);
@@ -137,19 +149,16 @@ TEST_F(SightLineTest, BlockWalkGivesThePlainWalksAnswerOnAnyLine) {
   random_seed(5);
   int32_t hidden = 0, seen = 0;
   for (int32_t n = 0; n < 60000; ++n) {
-    const bool along_columns = (n & 1) != 0;
-    const int32_t main_limit = along_columns ? grid_width : grid_height;
-    const int32_t cross_limit = along_columns ? grid_height : grid_width;
-    auto index = [](int32_t limit) { return static_cast<int32_t>((random8() & 255) * 256 + (random8() & 255)) % (limit + 40) - 20; };
-    const int32_t main_a = index(main_limit), main_b = index(main_limit);
-    const int32_t cross_a = index(cross_limit), cross_b = index(cross_limit);
+    const auto [along_columns, main_limit, cross_limit] = axis_of(n);
+    const int32_t main_a = random_index(main_limit), main_b = random_index(main_limit);
+    const int32_t cross_a = random_index(cross_limit), cross_b = random_index(cross_limit);
     const int32_t height_a = heights[(random8() & 255) % 9] + (random8() & 31);
     const int32_t height_b = (n % 7 == 0) ? height_a : heights[(random8() & 255) % 9] - (random8() & 31);
     const int32_t ceiling = ceilings[(n >> 1) % 3];
     ASSERT_EQ(sight_line_fits_blocks(main_a, cross_a, height_a, main_b, cross_b, height_b), 1);
     const int32_t plain = plain_sight_line(main_a, cross_a, height_a, main_b, cross_b, height_b, along_columns, ceiling);
     // A step to try first, on the line or off it, never changes the answer.
-    const int32_t hint = n % 3 == 0 ? -1 : index(main_limit);
+    const int32_t hint = n % 3 == 0 ? -1 : random_index(main_limit);
     ASSERT_EQ(sight_line_over_blocks(main_a, cross_a, height_a, main_b, cross_b, height_b, along_columns, ceiling,
                                      hint),
               plain)
