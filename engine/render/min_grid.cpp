@@ -2,10 +2,12 @@
 #include "engine/render/min_grid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
+#include "engine/host/worker_threads.h"
 
 int32_t min_elevation_highest = 32767;
 
@@ -30,21 +32,28 @@ void build_min_elevation_grid() {
       fill_u16(min_elevation_row(r), grid_width, 0x8000);
     }
   }
-  // Sliding window: the minimum of each column over three rows, then of three neighbouring column minima.
-  std::vector<int16_t> column_min(static_cast<size_t>(grid_width));
-  int32_t highest = -32768;
-  for (int32_t r = 1; r <= last_row; ++r) {
-    const int16_t* a = elevation_row(r - 1);
-    const int16_t* b = elevation_row(r);
-    const int16_t* c = elevation_row(r + 1);
-    for (int32_t x = 0; x <= last_col + 1; ++x) column_min[x] = std::min({a[x], b[x], c[x]});
-    int16_t* out = min_elevation_row(r);
-    int16_t row_highest = -32768;
-    for (int32_t x = 1; x <= last_col; ++x) {
-      out[x] = std::min({column_min[x - 1], column_min[x], column_min[x + 1]});
-      row_highest = std::max(row_highest, out[x]);
+  // Sliding window: the minimum of each column over three rows, then of three neighbouring column minima. Rows
+  // are independent, so they split over the workers; the highest value is the same whichever takes which.
+  std::atomic<int32_t> highest{-32768};
+  parallel_rows(last_row, [&](int32_t first, int32_t end) {
+    std::vector<int16_t> column_min(static_cast<size_t>(grid_width));
+    int32_t range_highest = -32768;
+    for (int32_t r = first + 1; r <= end; ++r) {
+      const int16_t* a = elevation_row(r - 1);
+      const int16_t* b = elevation_row(r);
+      const int16_t* c = elevation_row(r + 1);
+      for (int32_t x = 0; x <= last_col + 1; ++x) column_min[x] = std::min({a[x], b[x], c[x]});
+      int16_t* out = min_elevation_row(r);
+      int16_t row_highest = -32768;
+      for (int32_t x = 1; x <= last_col; ++x) {
+        out[x] = std::min({column_min[x - 1], column_min[x], column_min[x + 1]});
+        row_highest = std::max(row_highest, out[x]);
+      }
+      range_highest = std::max<int32_t>(range_highest, row_highest);
     }
-    highest = std::max<int32_t>(highest, row_highest);
-  }
-  min_elevation_highest = highest;
+    int32_t seen = highest.load();
+    while (range_highest > seen && !highest.compare_exchange_weak(seen, range_highest)) {
+    }
+  });
+  min_elevation_highest = highest.load();
 }

@@ -1,9 +1,11 @@
 // Block maxima of the minimum grid, which let a sight line pass over whole blocks that cannot hide anything.
 #include "engine/render/sight_blocks.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/grid.h"
+#include "engine/host/worker_threads.h"
 
 namespace {
 
@@ -23,11 +25,14 @@ void build_level(int32_t index) {
   level.rows = (grid_height + (1 << shift) - 1) >> shift;
   values.assign(static_cast<size_t>(level.columns) * level.rows, INT16_MIN);
   if (index == kSightBlockLevels - 1) {
-    for (int32_t r = 0; r < grid_height; ++r) {
-      const int16_t* row = min_elevation_row(r);
-      int16_t* out = values.data() + static_cast<size_t>(r >> shift) * level.columns;
-      for (int32_t c = 0; c < grid_width; ++c) out[c >> shift] = std::max(out[c >> shift], row[c]);
-    }
+    // Each row of blocks reads its own rows of the minimum grid: the block rows split over the workers.
+    parallel_rows(level.rows, [&](int32_t first, int32_t end) {
+      for (int32_t r = first << shift; r < std::min(end << shift, grid_height); ++r) {
+        const int16_t* row = min_elevation_row(r);
+        int16_t* out = values.data() + static_cast<size_t>(r >> shift) * level.columns;
+        for (int32_t c = 0; c < grid_width; ++c) out[c >> shift] = std::max(out[c >> shift], row[c]);
+      }
+    });
   } else {
     const SightBlockLevel& finer = levels[index + 1];
     const int32_t step = shift - finer.shift;

@@ -2,6 +2,7 @@
 #include "engine/render/visibility.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "engine/core/grid.h"
 #include "engine/core/maths.h"
 #include "engine/core/settings.h"
+#include "engine/host/worker_threads.h"
 #include "engine/landscape/cell_max_elevation.h"
 #include "engine/render/sight_blocks.h"
 #include "engine/render/sight_line.h"
@@ -79,22 +81,29 @@ void visibility_statistics() {
   los_culling = 0;
   sight_slopes_invalidate();
   if (render_settings.grid_step != 1 || !elevation_rows) return;
-  int32_t hidden = 0, visible = 0;
-  for (int32_t row = 0; row < land_height && row < grid_height; row += 16) {
-    const int16_t* e = elevation_row(row);
-    for (int32_t col = 0; col < land_width && col < grid_width; col += 16) {
-      float x, y, z;
-      world_to_view(static_cast<float>(col) * grid_spacing_x, static_cast<float>(row) * grid_spacing_y,
-                    static_cast<float>(e[col]), &x, &y, &z);
-      if (!(z > 0.0f && -z < x && x < z && -z < y && y < z)) continue;
-      if (terrain_hides_point(col, row, cell_max_elevation(col, row)) == 1) {
-        ++hidden;
-      } else {
-        ++visible;
+  // The sampled lines are independent and only counted, so they split over the workers.
+  std::atomic<int32_t> hidden{0}, visible{0};
+  const int32_t lines = (std::min(land_height, grid_height) + 15) / 16;
+  parallel_rows(lines, [&](int32_t first, int32_t end) {
+    int32_t range_hidden = 0, range_visible = 0;
+    for (int32_t row = first * 16; row < end * 16 && row < land_height && row < grid_height; row += 16) {
+      const int16_t* e = elevation_row(row);
+      for (int32_t col = 0; col < land_width && col < grid_width; col += 16) {
+        float x, y, z;
+        world_to_view(static_cast<float>(col) * grid_spacing_x, static_cast<float>(row) * grid_spacing_y,
+                      static_cast<float>(e[col]), &x, &y, &z);
+        if (!(z > 0.0f && -z < x && x < z && -z < y && y < z)) continue;
+        if (terrain_hides_point(col, row, cell_max_elevation(col, row)) == 1) {
+          ++range_hidden;
+        } else {
+          ++range_visible;
+        }
       }
     }
-  }
-  los_culling = hidden > visible / 3 ? 1 : 0;
+    hidden += range_hidden;
+    visible += range_visible;
+  });
+  los_culling = hidden.load() > visible.load() / 3 ? 1 : 0;
   // The walk will ask for every cell in view: the slope bounds answer most visible ones without a walk.
   if (los_culling == 1 && sight_blocks_valid() == 1) {
     const CameraSample camera = camera_sample();
