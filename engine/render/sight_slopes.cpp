@@ -22,6 +22,7 @@
 #include "engine/render/sight_slopes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -67,41 +68,61 @@ inline int32_t min_at(int32_t m, int32_t c) {
   return kAlongColumns ? min_elevation_row(c)[m] : min_elevation_row(m)[c];
 }
 
-// Which of the samples on line `previous` that the corridor of sample c on the next line out passes between
-// (cc: the camera's cross index) has the steeper bound.
-inline int32_t corridor_source(const float* previous, int32_t c, int32_t cc) {
-  if (c < cc) return previous[c + 1] > previous[c] ? c + 1 : c;
-  if (c > cc) return previous[c - 1] > previous[c] ? c - 1 : c;
-  return c;
-}
-
-// The lines at main index cm + dir, cm + 2 dir, ... out to the reach or the grid's edge.
+// One side of a half: the lines at main index cm + dir, cm + 2 dir, ... out to the reach or the grid's edge, their
+// samples from the camera's cross index cc outward (side 1) or below it (side -1). A sample's bound reads only
+// samples at least as near the camera's cross index, so the two sides fill apart; the lower side takes the
+// camera's cross index from a copy of its own, worked out as the upper side does, and writes only below it.
 template <bool kAlongColumns>
-void fill_half(float* table, int16_t* steepest, int32_t cm, int32_t cc, int32_t cz, int32_t dir) {
+void fill_side(float* table, int16_t* steepest, int32_t cm, int32_t cc, int32_t cz, int32_t dir, int32_t side) {
   const int32_t main_limit = kAlongColumns ? grid_width : grid_height;
   const int32_t cross_limit = kAlongColumns ? grid_height : grid_width;
   // Lines are contiguous in their table; cross index c of a line sits c - cross0 into it.
   const int32_t cross0 = kAlongColumns ? window.row0 : window.col0;
   float* previous = table + window.at(kAlongColumns, cm, cross0);
   const int16_t* previous_steepest = steepest + window.at(kAlongColumns, cm, cross0);
+  const float shift = kSlopeMargin - static_cast<float>(cz);
+  float axis = kNoSlope;  // the bound at cross index cc on the previous line (the camera's sample has none)
+  int32_t axis_steepest = cm;
   for (int32_t n = 1; n <= kSightSlopeReach; ++n) {
     const int32_t m = cm + dir * n;
     if (m < 0 || m >= main_limit) break;
-    // The previous line's corridor reaches one sample beyond its own half-plane at either side; nothing is there.
-    // (The camera's line, shared by both halves, is set before they start.)
-    if (n > 1 && cc - n >= 0) previous[cc - n - cross0] = kNoSlope;
-    if (n > 1 && cc + n < cross_limit) previous[cc + n - cross0] = kNoSlope;
     float* line = table + window.at(kAlongColumns, m, cross0);
     int16_t* line_steepest = steepest + window.at(kAlongColumns, m, cross0);
-    const int32_t lo = std::max(cc - n, 0), hi = std::min(cc + n, cross_limit - 1);
     const float inverse = 1.0f / static_cast<float>(n);
-    const float shift = kSlopeMargin - static_cast<float>(cz);
-    for (int32_t c = lo; c <= hi; ++c) {
-      const float slope = (static_cast<float>(min_at<kAlongColumns>(m, c)) + shift) * inverse;
-      const int32_t source = corridor_source(previous, c - cross0, cc - cross0);
-      const bool own = slope >= previous[source];
-      line[c - cross0] = own ? slope : previous[source];
-      line_steepest[c - cross0] = static_cast<int16_t>(own ? m : previous_steepest[source]);
+    auto slope_at = [&](int32_t c) { return (static_cast<float>(min_at<kAlongColumns>(m, c)) + shift) * inverse; };
+    // The previous line's corridor reaches one sample beyond its own half-plane at either side; nothing is there.
+    // (The camera's line is set before the halves start.)
+    const int32_t edge = cc + side * n;
+    if (n > 1 && edge >= 0 && edge < cross_limit) previous[edge - cross0] = kNoSlope;
+    if (side > 0) {
+      const int32_t hi = std::min(cc + n, cross_limit - 1);
+      for (int32_t c = cc; c <= hi; ++c) {
+        const float slope = slope_at(c);
+        // Towards the camera's cross index: the previous sample (none at the axis itself).
+        const int32_t source = c > cc && previous[c - 1 - cross0] > previous[c - cross0] ? c - 1 : c;
+        const bool own = slope >= previous[source - cross0];
+        line[c - cross0] = own ? slope : previous[source - cross0];
+        line_steepest[c - cross0] = static_cast<int16_t>(own ? m : previous_steepest[source - cross0]);
+      }
+    } else {
+      for (int32_t c = std::max(cc - n, 0); c < cc; ++c) {
+        const float slope = slope_at(c);
+        // Towards the camera's cross index: the next sample, or the copy of the axis for the last one.
+        const float toward = c + 1 == cc ? axis : previous[c + 1 - cross0];
+        const int32_t toward_steepest = c + 1 == cc ? axis_steepest : previous_steepest[c + 1 - cross0];
+        const bool from_toward = toward > previous[c - cross0];
+        const float from = from_toward ? toward : previous[c - cross0];
+        const bool own = slope >= from;
+        line[c - cross0] = own ? slope : from;
+        line_steepest[c - cross0] =
+            static_cast<int16_t>(own ? m : from_toward ? toward_steepest : previous_steepest[c - cross0]);
+      }
+      // The axis as the upper side works it out.
+      const float slope = slope_at(cc);
+      if (slope >= axis) {
+        axis = slope;
+        axis_steepest = m;
+      }
     }
     previous = line;
     previous_steepest = line_steepest;
@@ -133,19 +154,26 @@ void build_sight_slopes(int32_t cx, int32_t cy, int32_t cz) {
     if (cx + k >= 0 && cx + k < grid_width) by_rows[window.at(false, cy, cx + k)] = kNoSlope;
     if (cy + k >= 0 && cy + k < grid_height) by_columns[window.at(true, cx, cy + k)] = kNoSlope;
   }
-  // The four halves share nothing else and fill side by side.
-  auto half = [&](int32_t i) {
-    if (i < 2) {
-      fill_half<false>(by_rows.data(), steepest_by_rows.data(), cy, cx, cz, i == 0 ? 1 : -1);
+  // The four halves, each in two sides, share nothing else and fill side by side: the sides keep the work even
+  // when the camera stands near an edge, where one half holds most of it.
+  auto side = [&](int32_t i) {
+    const int32_t dir = (i & 1) != 0 ? -1 : 1, s = (i & 2) != 0 ? -1 : 1;
+    if (i < 4) {
+      fill_side<false>(by_rows.data(), steepest_by_rows.data(), cy, cx, cz, dir, s);
     } else {
-      fill_half<true>(by_columns.data(), steepest_by_columns.data(), cx, cy, cz, i == 2 ? 1 : -1);
+      fill_side<true>(by_columns.data(), steepest_by_columns.data(), cx, cy, cz, dir, s);
     }
   };
-  if (render_worker_count() > 1) {
-    WorkerGroup others(3, [&](int32_t i) { half(i + 1); });
-    half(0);
+  const int32_t threads = std::min(render_worker_count(), 8);
+  std::atomic<int32_t> next{0};
+  auto take = [&](int32_t) {
+    for (int32_t i = next++; i < 8; i = next++) side(i);
+  };
+  if (threads > 1) {
+    WorkerGroup others(threads - 1, take);
+    take(0);
   } else {
-    for (int32_t i = 0; i < 4; ++i) half(i);
+    take(0);
   }
   camera_cx = cx;
   camera_cy = cy;
