@@ -20,7 +20,6 @@
 #include "engine/render/min_grid.h"
 #include "engine/render/sight_blocks.h"
 #include "engine/render/sight_slopes.h"
-#include "engine/core/float_convert.h"
 #include "engine/render/visibility.h"
 #include "engine/landscape/cell_max_elevation.h"
 #include "engine/landscape/tree_classes.h"
@@ -109,8 +108,8 @@ static void BM_SightLines1026(benchmark::State& state) {
   build_min_elevation_grid();
   sight_line_ceiling = min_elevation_highest;
   build_sight_blocks();
-  build_sight_slopes(trunc_to_i32(camera_state.camera_x / grid_spacing_x),
-                     trunc_to_i32(camera_state.camera_y / grid_spacing_y), trunc_to_i32(camera_state.camera_z));
+  // As a frame does before its walk: the occlusion survey, which builds the slope bounds.
+  visibility_statistics();
   int64_t hidden = 0;
   for (auto _ : state) {
     hidden = 0;

@@ -71,6 +71,14 @@ int32_t walk_over_blocks(const ClosedLine& line, int32_t m0, int32_t m1) {
   }
 }
 
+// Whether the line's step at main index m lies inside the grid, below the ceiling and under a higher
+// minimum-grid value.
+inline bool step_hides(const ClosedLine& line, int32_t m, bool along_columns, int32_t ceiling) {
+  const int32_t c = line.cross_at(m), h = line.height_at(m);
+  const int32_t r = along_columns ? c : m, col = along_columns ? m : c;
+  return h < ceiling && r >= 0 && col >= 0 && r < grid_height && col < grid_width && min_elevation_row(r)[col] > h;
+}
+
 // The main indexes m0..m1-1 of the steps that could hide anything: inside the grid along the main index and below
 // the ceiling. false when there are none.
 bool walk_range(const ClosedLine& line, bool along_columns, int32_t ceiling, int32_t* m0, int32_t* m1) {
@@ -126,22 +134,14 @@ ClosedLine closed_sight_line(int32_t main_a, int32_t cross_a, int32_t height_a, 
 }
 
 int32_t sight_line_step_hides(const ClosedLine& line, int32_t m, bool along_columns, int32_t ceiling) {
-  const int32_t c = line.cross_at(m), h = line.height_at(m);
-  const int32_t r = along_columns ? c : m, col = along_columns ? m : c;
-  return h < ceiling && r >= 0 && col >= 0 && r < grid_height && col < grid_width && min_elevation_row(r)[col] > h
-             ? 1
-             : 0;
+  return step_hides(line, m, along_columns, ceiling) ? 1 : 0;
 }
 
 int32_t sight_line_steps_blocker(const ClosedLine& line, int32_t lo, int32_t hi, bool along_columns,
                                  int32_t ceiling) {
   // Each step from the closed form: the steps are independent of one another, so they overlap in the processor.
-  for (int32_t m = lo; m < hi; ++m) {
-    const int32_t c = line.cross_at(m), h = line.height_at(m);
-    const int32_t r = along_columns ? c : m, col = along_columns ? m : c;
-    if (h < ceiling && r >= 0 && col >= 0 && r < grid_height && col < grid_width && min_elevation_row(r)[col] > h)
-      return m;
-  }
+  for (int32_t m = lo; m < hi; ++m)
+    if (step_hides(line, m, along_columns, ceiling)) return m;
   return -1;
 }
 
@@ -191,14 +191,9 @@ int32_t sight_line_over_blocks(int32_t main_a, int32_t cross_a, int32_t height_a
   int32_t m0, m1;
   if (!walk_range(line, along_columns, ceiling, &m0, &m1)) return 0;
 
-  auto step_hides = [&](int32_t m) {
-    if (m < m0 || m >= m1) return false;
-    const int32_t c = line.cross_at(m);
-    const int32_t r = along_columns ? c : m, col = along_columns ? m : c;
-    return r >= 0 && col >= 0 && r < grid_height && col < grid_width && min_elevation_row(r)[col] > line.height_at(m);
-  };
-  if (step_hides(hint_main)) return 1;
-  if (last_blocker_along_columns == along_columns && last_blocker_main != hint_main && step_hides(last_blocker_main))
+  auto hides_within = [&](int32_t m) { return m >= m0 && m < m1 && step_hides(line, m, along_columns, ceiling); };
+  if (hides_within(hint_main)) return 1;
+  if (last_blocker_along_columns == along_columns && last_blocker_main != hint_main && hides_within(last_blocker_main))
     return 1;
   return along_columns ? walk_over_blocks<true>(line, m0, m1) : walk_over_blocks<false>(line, m0, m1);
 }

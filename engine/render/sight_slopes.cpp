@@ -203,12 +203,11 @@ int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t
   const double rise = static_cast<double>(elevation) - cz;
   ClosedLine line{};
   bool line_ready = false;
-  // Whether the line's step at main index m hides the point; a step that does is kept for the next point.
-  auto hidden_at = [&](const ClosedLine& l, int32_t m) {
-    if (sight_line_step_hides(l, m, along_columns, ceiling) == 0) return false;
+  // The point is hidden by the step at main index m, which is kept for the next point.
+  auto hidden_by = [&](int32_t m) {
     last_blocker = m;
     last_blocker_along_columns = along_columns;
-    return true;
+    return 1;
   };
   // Lines at main distance d from the camera, from the point's neighbour inwards. From line d on, the point's
   // corridor lies within those of the two samples its straight line passes between there; where their bound
@@ -243,7 +242,7 @@ int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t
       line = closed_sight_line(point_main, point_cross, elevation, camera_main, camera_cross, cz);
       line_ready = true;
     }
-    if (hidden_at(line, m_star)) return 1;
+    if (sight_line_step_hides(line, m_star, along_columns, ceiling) == 1) return hidden_by(m_star);
     // The step that last hid a point on this thread: the next point is often hidden by the same ridge.
     const int32_t last_d = (last_blocker - camera_main) * dir;
     if (last_blocker_along_columns == along_columns && last_blocker != m_star && last_d >= 1 && last_d <= d &&
@@ -253,11 +252,7 @@ int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t
     const int32_t blocker = d - d_star <= kSightSlopeSingleSteps
                                 ? sight_line_steps_blocker(line, lo, lo + d - d_star, along_columns, ceiling)
                                 : sight_line_span_blocker(line, lo, lo + d - d_star, along_columns, ceiling);
-    if (blocker != -1) {
-      last_blocker = blocker;
-      last_blocker_along_columns = along_columns;
-      return 1;
-    }
+    if (blocker != -1) return hidden_by(blocker);
     d = d_star - 1;
   }
   return 0;

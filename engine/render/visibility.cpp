@@ -128,10 +128,10 @@ void stepper_jump(LineStepper* s, int64_t k) {
 // whose height reaches the ceiling cannot be hidden and are passed over. While a frame's block maxima are
 // valid, the block walk gives the same answer without visiting every step.
 int32_t sight_line_blocked(int32_t main_a, int32_t cross_a, int32_t height_a, int32_t main_b, int32_t cross_b,
-                           int32_t height_b, bool along_columns, int32_t hint_main) {
+                           int32_t height_b, bool along_columns) {
   if (sight_line_fits_blocks(main_a, cross_a, height_a, main_b, cross_b, height_b) == 1)
     return sight_line_over_blocks(main_a, cross_a, height_a, main_b, cross_b, height_b, along_columns,
-                                  sight_line_ceiling, hint_main);
+                                  sight_line_ceiling);
   if (main_b < main_a) {
     std::swap(main_a, main_b);
     std::swap(cross_a, cross_b);
@@ -182,14 +182,14 @@ int32_t terrain_hides_point(int32_t col, int32_t row, int32_t elevation) {
   const CameraSample camera = camera_sample();
   const int32_t cx = camera.x, cy = camera.y, cz = camera.z;
   if (cx < 0 || cx > land_width || cy < 0 || cy > land_height || !min_elevation_rows) return 0;
-  int32_t steepest_main;
+  int32_t steepest_main;  // set only with an answer
   const int32_t known = sight_slopes_decide(col, row, elevation, cx, cy, cz, sight_line_ceiling, &steepest_main);
   if (known >= 0) return known;
   const int32_t dx = cx - col, dy = cy - row;
   if (std::abs(dx) <= std::abs(dy)) {
     if (std::abs(dy) > kSightSlopeReach) return 0;
-    return sight_line_blocked(row, col, elevation, cy, cx, cz, false, steepest_main);
+    return sight_line_blocked(row, col, elevation, cy, cx, cz, false);
   }
   if (std::abs(dx) > kSightSlopeReach) return 0;
-  return sight_line_blocked(col, row, elevation, cx, cy, cz, true, steepest_main);
+  return sight_line_blocked(col, row, elevation, cx, cy, cz, true);
 }
