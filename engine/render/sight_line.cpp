@@ -9,6 +9,8 @@
 #include "engine/core/grid.h"
 #include "engine/render/sight_blocks.h"
 
+constinit thread_local SightBlocker last_sight_blocker = {-1, false};
+
 namespace {
 
 // Multipliers for exact division of any 32-bit dividend by every step count 2..kSightLineMaxSteps: the
@@ -19,11 +21,6 @@ constexpr std::array<uint64_t, kSightLineMaxSteps + 1> make_step_multipliers() {
   return t;
 }
 constexpr std::array<uint64_t, kSightLineMaxSteps + 1> kStepMultipliers = make_step_multipliers();
-
-// The main index of the step that last hid a point on this thread: the next point of the walk is usually hidden
-// by the same ridge, so that step is tried first. Saves walking the open ground in front of the ridge again.
-thread_local int32_t last_blocker_main = -1;
-thread_local bool last_blocker_along_columns = false;
 
 template <bool kAlongColumns>
 inline int32_t min_elevation_at(int32_t m, int32_t c) {
@@ -59,8 +56,7 @@ int32_t walk_over_blocks(const ClosedLine& line, int32_t m0, int32_t m1) {
       m = end;
     } else {
       if (c >= 0 && c < cross_limit && min_elevation_at<kAlongColumns>(m, c) > line.height_at(m)) {
-        last_blocker_main = m;
-        last_blocker_along_columns = kAlongColumns;
+        last_sight_blocker = {m, kAlongColumns};
         return 1;
       }
       ++m;
@@ -154,7 +150,7 @@ int32_t sight_line_span_blocker(const ClosedLine& line, int32_t lo, int32_t hi, 
   if (m0 >= m1) return -1;
   const int32_t hidden =
       along_columns ? walk_over_blocks<true>(line, m0, m1) : walk_over_blocks<false>(line, m0, m1);
-  return hidden == 1 ? last_blocker_main : -1;
+  return hidden == 1 ? last_sight_blocker.main : -1;
 }
 
 int32_t sight_line_fits_blocks(int32_t main_a, int32_t cross_a, int32_t height_a, int32_t main_b, int32_t cross_b,
@@ -193,7 +189,7 @@ int32_t sight_line_over_blocks(int32_t main_a, int32_t cross_a, int32_t height_a
 
   auto hides_within = [&](int32_t m) { return m >= m0 && m < m1 && step_hides(line, m, along_columns, ceiling); };
   if (hides_within(hint_main)) return 1;
-  if (last_blocker_along_columns == along_columns && last_blocker_main != hint_main && hides_within(last_blocker_main))
-    return 1;
+  const SightBlocker last = last_sight_blocker;
+  if (last.along_columns == along_columns && last.main != hint_main && hides_within(last.main)) return 1;
   return along_columns ? walk_over_blocks<true>(line, m0, m1) : walk_over_blocks<false>(line, m0, m1);
 }

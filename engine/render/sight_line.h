@@ -8,6 +8,15 @@
 constexpr int32_t kSightLineMaxSteps = 2048;
 constexpr int32_t kSightLineMaxValue = 1 << 18;
 
+// The step that last hid a point on this thread: its main index (-1 for none) and axis. The next point of a walk
+// is usually hidden by the same ridge, so every sight-line test tries that step first; each test that finds a
+// hiding step keeps it here. Saves walking the open ground in front of the ridge again.
+struct SightBlocker {
+  int32_t main;
+  bool along_columns;
+};
+extern constinit thread_local SightBlocker last_sight_blocker;
+
 // A sight line in closed form, for lines that sight_line_fits_blocks() accepts. The incremental stepper started at main index `main_a` with value v0 towards a
 // value delta away over `steps` steps (error term starting at (steps + 1) / 2, carrying when it passes steps)
 // stands after k steps at v0 + sign * floor((k * |delta| + bias) / steps), bias = (steps + 1) / 2 - 1. So any

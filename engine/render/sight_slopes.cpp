@@ -59,8 +59,6 @@ std::vector<float> by_rows, by_columns;
 std::vector<int16_t> steepest_by_rows, steepest_by_columns;
 Window window;
 bool slopes_valid = false;
-thread_local int32_t last_blocker = -1;
-thread_local bool last_blocker_along_columns = false;
 int32_t camera_cx = 0, camera_cy = 0, camera_cz = 0;
 
 template <bool kAlongColumns>
@@ -169,10 +167,8 @@ void build_sight_slopes(int32_t cx, int32_t cy, int32_t cz) {
   auto take = [&](int32_t) {
     for (int32_t i = next++; i < 8; i = next++) side(i);
   };
-  if (threads > 1) {
-    WorkerGroup others(threads - 1, take);
-    take(0);
-  } else {
+  {
+    WorkerGroup others(threads - 1, take);  // none with one worker
     take(0);
   }
   camera_cx = cx;
@@ -205,8 +201,7 @@ int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t
   bool line_ready = false;
   // The point is hidden by the step at main index m, which is kept for the next point.
   auto hidden_by = [&](int32_t m) {
-    last_blocker = m;
-    last_blocker_along_columns = along_columns;
+    last_sight_blocker = {m, along_columns};
     return 1;
   };
   // Lines at main distance d from the camera, from the point's neighbour inwards. From line d on, the point's
@@ -244,9 +239,10 @@ int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t
     }
     if (sight_line_step_hides(line, m_star, along_columns, ceiling) == 1) return hidden_by(m_star);
     // The step that last hid a point on this thread: the next point is often hidden by the same ridge.
-    const int32_t last_d = (last_blocker - camera_main) * dir;
-    if (last_blocker_along_columns == along_columns && last_blocker != m_star && last_d >= 1 && last_d <= d &&
-        sight_line_step_hides(line, last_blocker, along_columns, ceiling) == 1)
+    const SightBlocker last = last_sight_blocker;
+    const int32_t last_d = (last.main - camera_main) * dir;
+    if (last.along_columns == along_columns && last.main != m_star && last_d >= 1 && last_d <= d &&
+        sight_line_step_hides(line, last.main, along_columns, ceiling) == 1)
       return 1;
     const int32_t lo = dir > 0 ? camera_main + d_star + 1 : camera_main - d;
     const int32_t blocker = d - d_star <= kSightSlopeSingleSteps

@@ -83,10 +83,11 @@ void visibility_statistics() {
   if (render_settings.grid_step != 1 || !elevation_rows) return;
   // The sampled lines are independent and only counted, so they split over the workers.
   std::atomic<int32_t> hidden{0}, visible{0};
-  const int32_t lines = (std::min(land_height, grid_height) + 15) / 16;
+  const int32_t rows = std::min(land_height, grid_height);
+  const int32_t lines = (rows + 15) / 16;
   parallel_rows(lines, [&](int32_t first, int32_t end) {
     int32_t range_hidden = 0, range_visible = 0;
-    for (int32_t row = first * 16; row < end * 16 && row < land_height && row < grid_height; row += 16) {
+    for (int32_t row = first * 16; row < end * 16 && row < rows; row += 16) {
       const int16_t* e = elevation_row(row);
       for (int32_t col = 0; col < land_width && col < grid_width; col += 16) {
         float x, y, z;
@@ -182,7 +183,7 @@ int32_t terrain_hides_point(int32_t col, int32_t row, int32_t elevation) {
   const CameraSample camera = camera_sample();
   const int32_t cx = camera.x, cy = camera.y, cz = camera.z;
   if (cx < 0 || cx > land_width || cy < 0 || cy > land_height || !min_elevation_rows) return 0;
-  int32_t steepest_main;  // set only with an answer
+  int32_t steepest_main;  // the walk below does without it
   const int32_t known = sight_slopes_decide(col, row, elevation, cx, cy, cz, sight_line_ceiling, &steepest_main);
   if (known >= 0) return known;
   const int32_t dx = cx - col, dy = cy - row;
