@@ -32,8 +32,10 @@ display_ready() {
 }
 display_ready || { echo "FAIL: the test display $DISPLAY takes no connections" >&2; exit 1; }
 
-# Starts the program with the given arguments; its standard error goes to program.err.
+# Starts the program with the given arguments, once the display takes connections; its standard error goes to
+# program.err.
 start_program() {
+  display_ready || fail "the test display $DISPLAY takes no connections"
   "$program" "$@" >program.out 2>program.err &
   app_pid=$!
 }
