@@ -1,5 +1,6 @@
 // The system interface: processes, working folder, environment, listing, temporary files and sync.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,11 +14,14 @@
 
 namespace {
 
-// A fresh folder under the test's temporary area, removed with its entries at the end.
+// A fresh folder under the test's temporary area, removed with its entries at the end. Its name
+// holds the process and the test, since tests run side by side in separate processes and their
+// fixtures may sit at the same address in each.
 class SystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = ::testing::TempDir() + "dalvenor_system_" + std::to_string(reinterpret_cast<uintptr_t>(this));
+    folder_ = ::testing::TempDir() + "dalvenor_system_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
     ASSERT_TRUE(system_make_folder(folder_.c_str()));
   }
   void TearDown() override {
