@@ -109,4 +109,16 @@ TEST(RandomStreams, FractalSeedFromClockUsesLowBytes) {
   reset_settings_defaults();
 }
 
+// A pass split over threads starts each piece where the stream stands after the pieces before it.
+TEST(RandomStreams, StreamAfterNDrawsIsTheStateTheDrawsLeave) {
+  for (uint32_t seed : {1u, 987654u, 0xFFFFFFFFu}) {
+    for (uint64_t n : {0ull, 1ull, 2ull, 3ull, 255ull, 4096ull, 100003ull}) {
+      random_seed(seed);
+      for (uint64_t i = 0; i < n; ++i) random8();
+      EXPECT_EQ(random_stream_after(seed, n), random8_state) << seed << " after " << n;
+    }
+  }
+  EXPECT_EQ(random_stream_after(12345u, uint64_t{1} << 32), 12345u);  // the stream's period is 2^32
+}
+
 }  // namespace
