@@ -1,9 +1,11 @@
-// Benchmark of the landscape shading with cast shadows on a 2048-cell landscape, high and low sun.
+// The whole-grid passes before a render on a 2048-cell landscape: shading with cast shadows (high and low sun),
+// colouring with roughness and jitter, and cliffs by strata.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
 #include "tests/support/headless_host.h"
+#include "engine/core/color_classes.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/render/lighting.h"
@@ -48,9 +50,48 @@ void shade_with_sun(benchmark::State& state, float declination) {
 }
 
 void BM_ShadeLandscapeSun45(benchmark::State& state) { shade_with_sun(state, 45.0f); }
+
+// Colouring, then cliffs, each run afresh; the relief's steep flanks make cliffs.
+void BM_ColorLandscape(benchmark::State& state) {
+  ScopedHeadlessHost host;
+  reset_settings_defaults();
+  make_relief();
+  grid_spacing_x = grid_spacing_y = 30.0f;
+  render_settings.grid_step = 1;
+  terrain_settings.roughness_enabled = 1;
+  terrain_settings.tree_line = 500;
+  terrain_settings.snow_line = 900;
+  for (auto _ : state) {
+    derived_data.colors_done_step = land_width;
+    benchmark::DoNotOptimize(color_landscape());
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t{land_width} * land_height);
+  set_landscape_size(258, 258);
+  reset_settings_defaults();
+}
+void BM_ColorCliffs(benchmark::State& state) {
+  ScopedHeadlessHost host;
+  reset_settings_defaults();
+  make_relief();
+  grid_spacing_x = grid_spacing_y = 30.0f;
+  render_settings.grid_step = 1;
+  terrain_settings.cliffs_enabled = 1;
+  terrain_settings.cliff_mode = 2;
+  set_cliff_angle(10);
+  build_strata_bands();
+  for (auto _ : state) {
+    derived_data.cliffs_done_step = land_width;
+    benchmark::DoNotOptimize(color_cliffs());
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t{land_width} * land_height);
+  set_landscape_size(258, 258);
+  reset_settings_defaults();
+}
 void BM_ShadeLandscapeSun5(benchmark::State& state) { shade_with_sun(state, 5.0f); }
 
 }  // namespace
 
 BENCHMARK(BM_ShadeLandscapeSun45)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShadeLandscapeSun5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColorLandscape)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColorCliffs)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,14 @@
 // Colouring the landscape: altitude classes by band with roughness and jitter, then cliff classes by slope.
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/color_classes.h"
 #include "engine/core/grid.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/core/wrap.h"
+#include "engine/host/worker_threads.h"
+#include "engine/ui/polled_rows.h"
 #include "engine/ui/status.h"
 #include "engine/core/vectors.h"
 #include "engine/landscape/tree_scatter.h"
@@ -19,23 +24,47 @@ int32_t color_landscape() {
   const int32_t last_col = land_width / s * s;
   const int32_t last_row = land_height / s * s;
   const int16_t jitter = wrap16(int32_t{(landscape_view.max_elevation - landscape_view.base_level) >> 7});
-  for (int32_t row = 0; row <= last_row; row += s) {
-    if (poll_user_abort() == -1) return -1;
-    show_progress("Color", row, last_row > 0 ? last_row : 1);
-    const int16_t* e = elevation_row(row);
-    CoverCell* cover = cover_row(row);
-    for (int32_t col = 0; col <= last_col; col += s) {
-      const int32_t r = cell_roughness(col, row, terrain_settings.roughness_radius);
-      if (kept_class(cover[col].color_class)) continue;
-      const int32_t v = e[col] + rand_amplitude_i16(jitter);
-      int32_t c;
-      if (v - r <= terrain_settings.snow_line)
-        c = v + r < terrain_settings.tree_line ? tree_class(v + r) : bare_class(v + r);
-      else
-        c = snow_class(v - r);
-      cover[col].color_class = static_cast<uint8_t>(c);
+  const int32_t rows = last_row / s + 1;
+  // Each sample coloured anew takes one rand_amplitude_i16 (three draws) in row order; kept samples take none.
+  // Counting them first tells where the stream stands at the start of every row, so the rows may be coloured
+  // on any thread in any order. (A sample's colouring changes no other sample's kept class.)
+  std::vector<uint64_t> draws_before(static_cast<size_t>(rows) + 1, 0);
+  parallel_rows(rows, [&](int32_t first, int32_t end) {
+    for (int32_t i = first; i < end; ++i) {
+      const CoverCell* cover = cover_row(i * s);
+      uint64_t n = 0;
+      for (int32_t col = 0; col <= last_col; col += s) n += kept_class(cover[col].color_class) ? 0 : 3;
+      draws_before[static_cast<size_t>(i) + 1] = n;
     }
-  }
+  });
+  for (size_t i = 1; i < draws_before.size(); ++i) draws_before[i] += draws_before[i - 1];
+  const uint32_t stream_start = random8_state;
+  int32_t rows_done = 0;
+  const int32_t result = parallel_rows_polled(
+      rows, [&](int32_t first) { show_progress("Color", first * s, last_row > 0 ? last_row : 1); },
+      [&](int32_t first, int32_t end) {
+        random8_state = random_stream_after(stream_start, draws_before[static_cast<size_t>(first)]);
+        for (int32_t i = first; i < end; ++i) {
+          const int32_t row = i * s;
+          const int16_t* e = elevation_row(row);
+          CoverCell* cover = cover_row(row);
+          for (int32_t col = 0; col <= last_col; col += s) {
+            if (kept_class(cover[col].color_class)) continue;
+            const int32_t r = cell_roughness(col, row, terrain_settings.roughness_radius);
+            const int32_t v = e[col] + rand_amplitude_i16(jitter);
+            int32_t c;
+            if (v - r <= terrain_settings.snow_line)
+              c = v + r < terrain_settings.tree_line ? tree_class(v + r) : bare_class(v + r);
+            else
+              c = snow_class(v - r);
+            cover[col].color_class = static_cast<uint8_t>(c);
+          }
+        }
+      },
+      &rows_done);
+  // The stream as colouring the rows one after another leaves it; the trees draw on from there.
+  random8_state = random_stream_after(stream_start, draws_before[static_cast<size_t>(rows_done)]);
+  if (result == -1) return -1;
   scatter_trees();
   derived_data.colors_done_step = render_settings.grid_step;
   derived_data.landscape_changed = 1;
@@ -49,31 +78,51 @@ int32_t color_cliffs() {
   const int32_t end_row = land_height / s * s;
   const float sx = static_cast<float>(s) * grid_spacing_x;
   const float sy = static_cast<float>(s) * grid_spacing_y;
-  for (int32_t r = 0; r < end_row; r += s) {
-    if (poll_user_abort() == -1) return -1;
-    show_progress("Cliffs", r, end_row);
-    const int16_t* e0 = elevation_row(r);
-    const int16_t* e1 = elevation_row(r + s);
-    CoverCell* cover = cover_row(r);
-    for (int32_t c = 0; c < end_col; c += s) {
-      const uint8_t cls = cover[c].color_class;
-      if (cls >= kClassWater1 && cls <= kClassWater5) continue;
-      Vec3f n;
-      const Vec3f a1 = {sx, 0.0f, static_cast<float>(e1[c + s] - e1[c])};
-      const Vec3f b1 = {0.0f, sy, static_cast<float>(e1[c] - e0[c])};
-      const Vec3f a2 = {sx, 0.0f, static_cast<float>(e0[c + s] - e0[c])};
-      const Vec3f b2 = {0.0f, sy, static_cast<float>(e1[c + s] - e0[c + s])};
-      const int32_t s1 = face_slope_angle(a1, b1, &n);
-      const int32_t s2 = face_slope_angle(a2, b2, &n);
-      const int32_t slope = s1 > s2 ? s1 : s2;
-      if (slope <= terrain_settings.cliff_angle) continue;
-      const int32_t nc = terrain_settings.cliff_mode == 1 ? cliff_class_by_angle(slope)
-                                         : strata_class(static_cast<float>(c) * grid_spacing_x,
-                                                        static_cast<float>(r) * grid_spacing_y,
-                                                        static_cast<float>(e0[c]), cell_jitter(c, r));
-      cover[c].color_class = static_cast<uint8_t>(nc);
-    }
+  const int32_t rows = end_row / s;
+  // A strata cliff hashes its sample's jitter into the 32-bit stream, which then holds what the last such hash
+  // left. Each row notes its last strata column (or -1), so that the stream can be left as colouring the rows
+  // one after another leaves it, whichever threads coloured them.
+  std::vector<int32_t> last_strata(static_cast<size_t>(rows > 0 ? rows : 0), -1);
+  int32_t rows_done = 0;
+  const int32_t result = parallel_rows_polled(
+      rows, [&](int32_t first) { show_progress("Cliffs", first * s, end_row); },
+      [&](int32_t first, int32_t end) {
+        for (int32_t i = first; i < end; ++i) {
+          const int32_t r = i * s;
+          const int16_t* e0 = elevation_row(r);
+          const int16_t* e1 = elevation_row(r + s);
+          CoverCell* cover = cover_row(r);
+          for (int32_t c = 0; c < end_col; c += s) {
+            const uint8_t cls = cover[c].color_class;
+            if (cls >= kClassWater1 && cls <= kClassWater5) continue;
+            Vec3f n;
+            const Vec3f a1 = {sx, 0.0f, static_cast<float>(e1[c + s] - e1[c])};
+            const Vec3f b1 = {0.0f, sy, static_cast<float>(e1[c] - e0[c])};
+            const Vec3f a2 = {sx, 0.0f, static_cast<float>(e0[c + s] - e0[c])};
+            const Vec3f b2 = {0.0f, sy, static_cast<float>(e1[c + s] - e0[c + s])};
+            const int32_t s1 = face_slope_angle(a1, b1, &n);
+            const int32_t s2 = face_slope_angle(a2, b2, &n);
+            const int32_t slope = s1 > s2 ? s1 : s2;
+            if (slope <= terrain_settings.cliff_angle) continue;
+            int32_t nc;
+            if (terrain_settings.cliff_mode == 1) {
+              nc = cliff_class_by_angle(slope);
+            } else {
+              nc = strata_class(static_cast<float>(c) * grid_spacing_x, static_cast<float>(r) * grid_spacing_y,
+                                static_cast<float>(e0[c]), cell_jitter(c, r));
+              last_strata[static_cast<size_t>(i)] = c;
+            }
+            cover[c].color_class = static_cast<uint8_t>(nc);
+          }
+        }
+      },
+      &rows_done);
+  for (int32_t i = rows_done - 1; i >= 0; --i) {
+    if (last_strata[static_cast<size_t>(i)] < 0) continue;
+    cell_jitter(last_strata[static_cast<size_t>(i)], i * s);
+    break;
   }
+  if (result == -1) return -1;
   derived_data.cliffs_done_step = render_settings.grid_step;
   return 1;
 }

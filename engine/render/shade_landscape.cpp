@@ -1,4 +1,5 @@
 // Per-sample light levels of the landscape and the terrain's cast shadow, found by marching towards the sun.
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "engine/core/grid.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
+#include "engine/ui/polled_rows.h"
 #include "engine/ui/status.h"
 #include "engine/render/lighting.h"
 
@@ -40,10 +42,15 @@ void rebuild_shadow_ray() {
 }
 
 // Light levels by gradient: within one shading run a level depends only on (gx, gy) and whether the
-// sample is in shadow, and the same gradients recur all over a landscape, so each is computed once.
+// sample is in shadow, and the same gradients recur all over a landscape, so each is computed once per thread
+// and run. Each thread keeps its cache from piece to piece of the run's rows, and empties it when a new run starts.
 class LevelCache {
  public:
-  explicit LevelCache(int32_t d) : d_(d) {
+  // Ready for run `run` with spacing term d: emptied unless it already serves that run.
+  void begin(uint64_t run, int32_t d) {
+    if (run == run_) return;
+    run_ = run;
+    d_ = d;
     for (auto& e : entries_) e.valid = 0;
   }
   int32_t level(int32_t gx, int32_t gy, int32_t shadow) {
@@ -63,9 +70,14 @@ class LevelCache {
     int16_t level;
     uint8_t shadow, valid;
   };
-  int32_t d_;
+  uint64_t run_ = 0;  // runs are numbered from 1
+  int32_t d_ = 0;
   Entry entries_[1 << kBits];
 };
+
+// The number of the last shading run, and each thread's cache (on the heap: too big for thread-local storage).
+std::atomic<uint64_t> last_shading_run{0};
+thread_local std::unique_ptr<LevelCache> thread_level_cache;
 
 // The highest elevation of each block of 32 by 32 samples, so that a rising
 // ray can pass over a whole block at once when it is already above everything in it. Only an
@@ -179,40 +191,67 @@ int32_t shade_landscape() {
 
   const int32_t s = render_settings.grid_step > 0 ? render_settings.grid_step : 1;
   const int32_t d = trunc_to_i32(2.0 * static_cast<double>(grid_spacing_x));
-  auto cache = std::make_unique<LevelCache>(d);
   BlockMax blocks;
   if (render_settings.shadows_enabled) blocks.build();
+  // The ray is set up here, once, as the first sample's march would set it up: the rows are shaded on several
+  // threads, which then only read it.
+  if (render_settings.shadows_enabled && light_state.sun_declination < 85.0f && light_state.light_tables_stale) {
+    rebuild_shadow_ray();
+    light_state.light_tables_stale = 0;
+  }
   // The last sample a difference may use: at coarse steps col + s can pass the row's end.
   const int32_t last_col = land_width;
-  for (int32_t row = 0; row < land_height; row += s) {
-    if (poll_user_abort() == -1) return -1;
-    show_progress("Shade", row, land_height);
-    const int32_t next = row + s < grid_height ? row + s : row;
-    const int32_t prev = row - s >= 0 ? row - s : row;
-    const int16_t* e = elevation_row(row);
-    const int16_t* en = elevation_row(next);
-    const int16_t* ep = elevation_row(prev);
-    uint16_t* out = shade_row(row);
-    for (int32_t col = 0; col < land_width; col += s) {
-      const int32_t shadow = render_settings.shadows_enabled ? cast_shadow_cell_fast(row, col, blocks) : 0;
-      int32_t right = col + s;
-      int32_t gx;
-      if (right <= last_col) {
-        gx = col - s < 0 ? (e[right] - e[col]) / s : (e[right] - e[col - s]) / (2 * s);
-      } else {
-        // Near the row's end at coarse steps: the difference towards the row's last sample.
-        right = last_col;
-        const int32_t left = col - s < 0 ? col : col - s;
-        gx = right > left ? (e[right] - e[left]) / (right - left) : 0;
-      }
-      const int32_t gy = (en[col] - ep[col]) / (2 * s);
-      int32_t level = cache->level(gx, gy, shadow);
-      if (render_settings.light_roughness != 0) level += rand_amplitude(render_settings.light_roughness) >> 4;
-      level = clamp_i32(level, 0, 255);
-      if (shadow) level |= kShadeTerrainShadow;
-      out[col] = static_cast<uint16_t>(level);
-    }
+  const int32_t rows = (land_height + s - 1) / s, columns = (land_width + s - 1) / s;
+  // Each sample of a rough light takes one rand_amplitude (three draws), in row order: a row starts where the
+  // stream stands after the rows before it, so the rows may be shaded on any thread in any order.
+  const uint32_t stream_start = random8_state;
+  const uint64_t draws_per_row = render_settings.light_roughness != 0 ? 3 * static_cast<uint64_t>(columns) : 0;
+  int32_t rows_done = 0;
+  const uint64_t run = last_shading_run.fetch_add(1) + 1;
+  const int32_t result = parallel_rows_polled(
+      rows,
+      [&](int32_t first) { show_progress("Shade", first * s, land_height); },
+      [&](int32_t first, int32_t end) {
+        random8_state = random_stream_after(stream_start, draws_per_row * static_cast<uint64_t>(first));
+        if (!thread_level_cache) thread_level_cache = std::make_unique<LevelCache>();
+        LevelCache* const cache = thread_level_cache.get();
+        cache->begin(run, d);
+        for (int32_t i = first; i < end; ++i) {
+          const int32_t row = i * s;
+          const int32_t next = row + s < grid_height ? row + s : row;
+          const int32_t prev = row - s >= 0 ? row - s : row;
+          const int16_t* e = elevation_row(row);
+          const int16_t* en = elevation_row(next);
+          const int16_t* ep = elevation_row(prev);
+          uint16_t* out = shade_row(row);
+          for (int32_t col = 0; col < land_width; col += s) {
+            const int32_t shadow = render_settings.shadows_enabled ? cast_shadow_cell_fast(row, col, blocks) : 0;
+            int32_t right = col + s;
+            int32_t gx;
+            if (right <= last_col) {
+              gx = col - s < 0 ? (e[right] - e[col]) / s : (e[right] - e[col - s]) / (2 * s);
+            } else {
+              // Near the row's end at coarse steps: the difference towards the row's last sample.
+              right = last_col;
+              const int32_t left = col - s < 0 ? col : col - s;
+              gx = right > left ? (e[right] - e[left]) / (right - left) : 0;
+            }
+            const int32_t gy = (en[col] - ep[col]) / (2 * s);
+            int32_t level = cache->level(gx, gy, shadow);
+            if (render_settings.light_roughness != 0) level += rand_amplitude(render_settings.light_roughness) >> 4;
+            level = clamp_i32(level, 0, 255);
+            if (shadow) level |= kShadeTerrainShadow;
+            out[col] = static_cast<uint16_t>(level);
+          }
+        }
+      },
+      &rows_done);
+  // The stream as shading the rows one after another leaves it.
+  if (result == -1) {
+    random8_state = random_stream_after(stream_start, draws_per_row * static_cast<uint64_t>(rows_done));
+    return -1;
   }
+  random8_state = random_stream_after(stream_start, draws_per_row * static_cast<uint64_t>(rows));
   // Guard samples repeat the last computed column and row.
   for (int32_t row = 0; row <= land_height; ++row) shade_row(row)[land_width] = shade_row(row)[land_width - 1];
   for (int32_t col = 0; col <= land_width; ++col) shade_row(land_height)[col] = shade_row(land_height - 1)[col];
