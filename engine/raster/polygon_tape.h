@@ -13,7 +13,8 @@
 // One recorded stretch of drawing: each polygon as it reached the rasteriser, with the haze term its texels are
 // lit with and a copy of its texture reference.
 // The entries are kept in blocks that are never moved or cleared, and a cleared tape keeps its blocks, so a tape
-// reused line after line stops allocating and growing never copies.
+// reused line after line stops allocating and growing never copies. A released tape hands its blocks to a pool
+// shared by every tape, which the next tapes to grow take them from (see tape_blocks_held_in_pool).
 // Each tape sits on cache lines of its own and writes through a cursor it holds itself: tapes recorded side by
 // side on several threads then never share a written line (sharing made recording several times slower).
 struct alignas(64) PolygonTape {
@@ -34,12 +35,8 @@ struct alignas(64) PolygonTape {
   }
   // Bytes of the blocks held, in use or kept for reuse.
   size_t bytes_held() const { return blocks.size() * kBlockBytes; }
-  // Empties the tape and gives its blocks back.
-  void release() {
-    clear();
-    blocks.clear();
-    blocks.shrink_to_fit();
-  }
+  // Empties the tape and hands its blocks to the shared pool.
+  void release();
   // Room for n more bytes (at most kBlockBytes) in one piece.
   unsigned char* extend(size_t n) {
     if (cursor != nullptr && static_cast<size_t>(limit - cursor) >= n) {
@@ -78,9 +75,14 @@ struct BandedTape {
   void finish();
   // Bytes of the blocks all band tapes hold.
   size_t bytes_held() const;
-  // Empties every band tape and gives its blocks back.
+  // Empties every band tape and hands its blocks to the shared pool.
   void release();
 };
+
+// Bytes of the blocks the shared pool holds for the next tapes to grow. Blocks handed back once it holds
+// kTapePoolBytes are freed.
+constexpr size_t kTapePoolBytes = size_t{48} << 20;
+size_t tape_blocks_held_in_pool();
 
 // While a thread's tape is set, rasterize_polygon and the star field record into it instead of drawing.
 extern constinit thread_local BandedTape* banded_tape;

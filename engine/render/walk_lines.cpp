@@ -86,16 +86,13 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   // Each line has its own tape.
   const int32_t window = threads + 1;
   constexpr size_t kAheadBytes = size_t{96} << 20;   // tape memory set-up may fill ahead of the bands
-  constexpr size_t kKeptBytes = size_t{48} << 20;    // tape memory kept from frame to frame for reuse
 
-  // The tapes keep some of their memory from frame to frame (walks run one at a time, on the frame's thread).
+  // A line's tape hands its blocks to the tapes' shared pool once every band has drawn it, and the lines set up
+  // next take them from there; the pool keeps some of them from frame to frame (walks run one at a time, on the
+  // frame's thread).
   static std::vector<BandedTape> tapes;
   if (tapes.size() < static_cast<size_t>(line_count)) tapes.resize(static_cast<size_t>(line_count));
-  size_t kept = 0;  // guarded by m once the threads run
-  for (BandedTape& t : tapes) {
-    t.set_bands(bands, band_rows.data());
-    kept += t.bytes_held();
-  }
+  for (BandedTape& t : tapes) t.set_bands(bands, band_rows.data());
 
   // What a band carries from one line to the next: its rows are rasterised by whichever thread holds it, one
   // thread at a time and in line order, and the thread takes the band's dither stream with it. Band 0 stays
@@ -121,7 +118,6 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
 
   auto set_up_line = [&](int32_t k) {
     BandedTape& tape = tapes[static_cast<size_t>(k)];
-    const size_t held_before = tape.bytes_held();
     ThreadState end{};
     try {
       start.apply();
@@ -139,7 +135,6 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
     set_up[static_cast<size_t>(k)] = 1;
     if (k == line_count - 1) last_end = end;
     ahead += tape.bytes_held();
-    kept += tape.bytes_held() - held_before;
   };
 
   // Rasterises band b's share of line k, or of the background when k is -1; false when the user stopped.
@@ -160,7 +155,7 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   };
 
   // The band's line is done: once every band is past a line (the slowest moves one line at a time), its tape
-  // is emptied, and its blocks are given back once more is kept than is worth keeping. Called under m.
+  // hands its blocks to the pool, for the lines still to set up. Called under m.
   auto band_finished = [&](int32_t b, int32_t k) {
     Band& mine = band[static_cast<size_t>(b)];
     mine.dither = dither_seed;
@@ -175,14 +170,8 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
     if (slowest > all_done) {
       all_done = slowest;
       BandedTape& done = tapes[static_cast<size_t>(k)];
-      const size_t held = done.bytes_held();
-      ahead -= held;
-      if (kept > kKeptBytes) {
-        done.release();
-        kept -= held;
-      } else {
-        done.clear();
-      }
+      ahead -= done.bytes_held();
+      done.release();
     }
   };
 
@@ -248,6 +237,8 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
     changed.notify_all();
     helpers.join();
   }
+  // Lines a stop left undrawn hand their blocks to the pool too.
+  for (int32_t k = all_done; k < line_count; ++k) tapes[static_cast<size_t>(k)].release();
   // The calling thread goes on with band 0's dither stream, which has passed over every other band's draws.
   dither_seed = band[0].dither;
   if (result == 1 && (failed.load() || all_done < line_count)) result = -1;

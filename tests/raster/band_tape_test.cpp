@@ -26,6 +26,38 @@ TEST(DitherSkip, PassesOverAsManyDrawsAsDrawingThemOneByOne) {
   dither_seed = 1;
 }
 
+// A released tape's blocks serve the next tapes to grow, newest first; the pool keeps at most its share and frees
+// the rest.
+TEST(TapeBlockPool, ReleasedBlocksServeTheNextTapesAndThePoolKeepsAtMostItsShare) {
+  constexpr size_t kBlock = PolygonTape::kBlockBytes;
+  PolygonTape first;
+  first.extend(100);
+  const unsigned char* const block = first.blocks[0].data.get();
+  const size_t pooled = tape_blocks_held_in_pool();
+  first.release();
+  EXPECT_TRUE(first.blocks.empty());
+  EXPECT_EQ(first.bytes_held(), 0u);
+  if (pooled < kTapePoolBytes) {
+    EXPECT_EQ(tape_blocks_held_in_pool(), pooled + kBlock);
+    PolygonTape next;
+    next.extend(10);
+    EXPECT_EQ(next.blocks[0].data.get(), block);
+    EXPECT_EQ(tape_blocks_held_in_pool(), pooled);
+  }
+  // A tape holding more than the pool's share hands back only what fits.
+  PolygonTape big;
+  for (size_t i = 0; i < kTapePoolBytes / kBlock + 5; ++i) big.extend(kBlock);
+  EXPECT_EQ(big.bytes_held(), kTapePoolBytes + 5 * kBlock);
+  big.release();
+  EXPECT_EQ(tape_blocks_held_in_pool(), kTapePoolBytes);
+  // A cleared tape keeps its blocks.
+  PolygonTape kept;
+  kept.extend(kBlock);
+  kept.clear();
+  EXPECT_EQ(kept.bytes_held(), kBlock);
+  EXPECT_EQ(tape_blocks_held_in_pool(), kTapePoolBytes - kBlock);
+}
+
 class BandTapeTest : public PipelineTest {
  protected:
   void TearDown() override {
