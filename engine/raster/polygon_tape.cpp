@@ -154,6 +154,8 @@ void BandedTape::set_bands(int32_t bands, const int32_t* rows) {
   if (band.size() != n) band.resize(n);
   pending.assign(n, Pending{});
   band_rows.assign(rows, rows + n + 1);
+  projection_rows.resize(n);
+  for (size_t b = 0; b < n; ++b) projection_rows[b] = raster_band_rows(band_rows[b], band_rows[b + 1]);
   clear();
 }
 
@@ -205,9 +207,12 @@ void choose_takers(BandedTape* tape, int32_t n, const TapeBounds& b, std::vector
   }
   // Bounds of a polygon without entries are empty: the first row below the last.
   const int32_t rows_min = n > 0 ? b.y_min : kRasterRows, rows_max = n > 0 ? b.y_max : -1;
+  // raster_band_draws_elsewhere for each band, its band-independent part worked out once for the polygon rather
+  // than once per band.
+  const int32_t beside = raster_draws_beside_band(n, rows_min, rows_max, b.x_min, b.x_max);
   for (size_t i = 0; i < bands; ++i) {
-    const int32_t draws = raster_band_draws_elsewhere(tape->band_rows[i], tape->band_rows[i + 1], n, rows_min,
-                                                      rows_max, b.x_min, b.x_max);
+    const RowBand& rows = tape->projection_rows[i];
+    const int32_t draws = n >= 4 && !(rows_max < rows.first || rows_min > rows.last) ? -1 : beside;
     if (draws >= 0) {
       tape->pending[i].draws += draws;
       tape->pending[i].polygons += 1;

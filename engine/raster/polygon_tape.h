@@ -67,6 +67,7 @@ struct BandedTape {
   std::vector<PolygonTape> band;
   std::vector<Pending> pending;
   std::vector<int32_t> band_rows;  // image rows: band b writes band_rows[b] up to band_rows[b + 1] - 1
+  std::vector<RowBand> projection_rows;  // the projection rows of each band, as the image stands at set_bands
 
   // Sets the bands (rows holds bands + 1 boundaries) and empties every tape.
   void set_bands(int32_t bands, const int32_t* rows);

@@ -685,10 +685,9 @@ void settle_outside_band(int32_t spans) {
 
 }  // namespace
 
-int32_t raster_band_draws_elsewhere(int32_t first_row, int32_t end_row, int32_t n, int32_t y_min, int32_t y_max,
-                                    int32_t x_min, int32_t x_max) {
-  const RowBand mine = rows_of_band(first_row, end_row);
-  if (n >= 4 && !(y_max < mine.first || y_min > mine.last)) return -1;
+RowBand raster_band_rows(int32_t first_row, int32_t end_row) { return rows_of_band(first_row, end_row); }
+
+int32_t raster_draws_beside_band(int32_t n, int32_t y_min, int32_t y_max, int32_t x_min, int32_t x_max) {
   const bool dithered = render_settings.dither_amount != 0;
   // Spans can be counted from the bounds alone when every row between them holds one inside the image.
   if (n >= 4 && dithered && !(x_min >= 0 && x_max < image_width && x_max - x_min < kSpanLength)) return -1;
@@ -697,6 +696,13 @@ int32_t raster_band_draws_elsewhere(int32_t first_row, int32_t end_row, int32_t 
   const int32_t first = y_min < all.first ? all.first : y_min;
   const int32_t last = y_max > all.last ? all.last : y_max;
   return first <= last ? last - first + 1 : 0;
+}
+
+int32_t raster_band_draws_elsewhere(int32_t first_row, int32_t end_row, int32_t n, int32_t y_min, int32_t y_max,
+                                    int32_t x_min, int32_t x_max) {
+  const RowBand mine = rows_of_band(first_row, end_row);
+  if (n >= 4 && !(y_max < mine.first || y_min > mine.last)) return -1;
+  return raster_draws_beside_band(n, y_min, y_max, x_min, x_max);
 }
 
 void raster_settle_skipped(int64_t draws, int64_t polygons) {

@@ -89,6 +89,11 @@ inline int32_t raster_coordinate(float v) { return static_cast<int16_t>(raster_t
 // band as it records them.
 int32_t raster_band_draws_elsewhere(int32_t first_row, int32_t end_row, int32_t n, int32_t y_min, int32_t y_max,
                                     int32_t x_min, int32_t x_max);
+// raster_band_draws_elsewhere in two parts, for a worker sorting every polygon over the same bands: the projection
+// rows of a band (fixed for a walk), and the answer for every band whose rows the polygon does not reach (the same
+// for all of them). A band whose rows it reaches takes it when it has four entries or more.
+RowBand raster_band_rows(int32_t first_row, int32_t end_row);
+int32_t raster_draws_beside_band(int32_t n, int32_t y_min, int32_t y_max, int32_t x_min, int32_t x_max);
 // Settles a run of polygons and pixels another band draws, as drawing them one by one would: their dither draws
 // are taken, and band 0 counts the polygons and polls.
 void raster_settle_skipped(int64_t draws, int64_t polygons);
