@@ -51,43 +51,49 @@ void shade_with_sun(benchmark::State& state, float declination) {
 
 void BM_ShadeLandscapeSun45(benchmark::State& state) { shade_with_sun(state, 45.0f); }
 
-// Colouring, then cliffs, each run afresh; the relief's steep flanks make cliffs.
-void BM_ColorLandscape(benchmark::State& state) {
-  ScopedHeadlessHost host;
-  reset_settings_defaults();
-  make_relief();
-  grid_spacing_x = grid_spacing_y = 30.0f;
-  render_settings.grid_step = 1;
-  terrain_settings.roughness_enabled = 1;
-  terrain_settings.tree_line = 500;
-  terrain_settings.snow_line = 900;
-  for (auto _ : state) {
-    derived_data.colors_done_step = land_width;
-    benchmark::DoNotOptimize(color_landscape());
-  }
-  state.SetItemsProcessed(state.iterations() * int64_t{land_width} * land_height);
-  set_landscape_size(258, 258);
-  reset_settings_defaults();
-}
-void BM_ColorCliffs(benchmark::State& state) {
-  ScopedHeadlessHost host;
-  reset_settings_defaults();
-  make_relief();
-  grid_spacing_x = grid_spacing_y = 30.0f;
-  render_settings.grid_step = 1;
-  terrain_settings.cliffs_enabled = 1;
-  terrain_settings.cliff_mode = 2;
-  set_cliff_angle(10);
-  build_strata_bands();
-  for (auto _ : state) {
-    derived_data.cliffs_done_step = land_width;
-    benchmark::DoNotOptimize(color_cliffs());
-  }
-  state.SetItemsProcessed(state.iterations() * int64_t{land_width} * land_height);
-  set_landscape_size(258, 258);
-  reset_settings_defaults();
-}
 void BM_ShadeLandscapeSun5(benchmark::State& state) { shade_with_sun(state, 5.0f); }
+
+// One colouring pass run afresh on the relief at step 1, after set-up; *done_step marks it stale each time.
+void run_color_pass(benchmark::State& state, void (*setup)(), int32_t* done_step, int32_t (*pass)()) {
+  ScopedHeadlessHost host;
+  reset_settings_defaults();
+  make_relief();
+  grid_spacing_x = grid_spacing_y = 30.0f;
+  render_settings.grid_step = 1;
+  setup();
+  for (auto _ : state) {
+    *done_step = land_width;
+    benchmark::DoNotOptimize(pass());
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t{land_width} * land_height);
+  set_landscape_size(258, 258);
+  reset_settings_defaults();
+}
+
+// Altitude classes with roughness and jitter, and the trees scattered on them.
+void BM_ColorLandscape(benchmark::State& state) {
+  run_color_pass(
+      state,
+      [] {
+        terrain_settings.roughness_enabled = 1;
+        terrain_settings.tree_line = 500;
+        terrain_settings.snow_line = 900;
+      },
+      &derived_data.colors_done_step, color_landscape);
+}
+
+// Cliffs by strata: the relief's steep flanks make many.
+void BM_ColorCliffs(benchmark::State& state) {
+  run_color_pass(
+      state,
+      [] {
+        terrain_settings.cliffs_enabled = 1;
+        terrain_settings.cliff_mode = 2;
+        set_cliff_angle(10);
+        build_strata_bands();
+      },
+      &derived_data.cliffs_done_step, color_cliffs);
+}
 
 }  // namespace
 
