@@ -207,8 +207,7 @@ void choose_takers(BandedTape* tape, int32_t n, const TapeBounds& b, std::vector
   }
   // Bounds of a polygon without entries are empty: the first row below the last.
   const int32_t rows_min = n > 0 ? b.y_min : kRasterRows, rows_max = n > 0 ? b.y_max : -1;
-  // raster_band_draws_elsewhere for each band, its band-independent part worked out once for the polygon rather
-  // than once per band.
+  // What every band the polygon misses takes, worked out once for the polygon rather than once per band.
   const int32_t beside = raster_draws_beside_band(n, rows_min, rows_max, b.x_min, b.x_max);
   for (size_t i = 0; i < bands; ++i) {
     const RowBand& rows = tape->projection_rows[i];

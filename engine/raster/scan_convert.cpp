@@ -698,13 +698,6 @@ int32_t raster_draws_beside_band(int32_t n, int32_t y_min, int32_t y_max, int32_
   return first <= last ? last - first + 1 : 0;
 }
 
-int32_t raster_band_draws_elsewhere(int32_t first_row, int32_t end_row, int32_t n, int32_t y_min, int32_t y_max,
-                                    int32_t x_min, int32_t x_max) {
-  const RowBand mine = rows_of_band(first_row, end_row);
-  if (n >= 4 && !(y_max < mine.first || y_min > mine.last)) return -1;
-  return raster_draws_beside_band(n, y_min, y_max, x_min, x_max);
-}
-
 void raster_settle_skipped(int64_t draws, int64_t polygons) {
   if (polygons > 0 && band_index == 0) {
     // Band 0 counts the polygons and polls once if the run passed a 1024th polygon, as drawing them one by one

@@ -84,14 +84,12 @@ inline int32_t raster_trunc_clamped(float f, int32_t lo, int32_t hi) {
 // The rasteriser's whole-pixel value of a projected coordinate. Inline, as the conversion below: walk workers
 // convert every vertex they record.
 inline int32_t raster_coordinate(float v) { return static_cast<int16_t>(raster_trunc_clamped(v, -32768, 32767)); }
-// For the band of image rows first_row..end_row - 1: -1 when that band's thread must rasterise the polygon,
-// else the dither draws its spans take there (0 when not dithered). A walk worker asks it to sort polygons by
-// band as it records them.
-int32_t raster_band_draws_elsewhere(int32_t first_row, int32_t end_row, int32_t n, int32_t y_min, int32_t y_max,
-                                    int32_t x_min, int32_t x_max);
-// raster_band_draws_elsewhere in two parts, for a worker sorting every polygon over the same bands: the projection
-// rows of a band (fixed for a walk), and the answer for every band whose rows the polygon does not reach (the same
-// for all of them). A band whose rows it reaches takes it when it has four entries or more.
+// How a walk worker sorts a polygon of n entries within projection rows y_min..y_max and columns x_min..x_max
+// onto band tapes as it records it. A band whose projection rows (raster_band_rows of its image rows
+// first_row..end_row - 1, fixed for a walk) the polygon reaches rasterises it when it has four entries or more.
+// For every other band raster_draws_beside_band gives the answer, the same for all of them: -1 when that band's
+// thread must still rasterise it (to count its spans), else the dither draws its spans take there (0 when not
+// dithered).
 RowBand raster_band_rows(int32_t first_row, int32_t end_row);
 int32_t raster_draws_beside_band(int32_t n, int32_t y_min, int32_t y_max, int32_t x_min, int32_t x_max);
 // Settles a run of polygons and pixels another band draws, as drawing them one by one would: their dither draws

@@ -247,11 +247,8 @@ int32_t shade_landscape() {
       },
       &rows_done);
   // The stream as shading the rows one after another leaves it.
-  if (result == -1) {
-    random8_state = random_stream_after(stream_start, draws_per_row * static_cast<uint64_t>(rows_done));
-    return -1;
-  }
-  random8_state = random_stream_after(stream_start, draws_per_row * static_cast<uint64_t>(rows));
+  random8_state = random_stream_after(stream_start, draws_per_row * static_cast<uint64_t>(rows_done));
+  if (result == -1) return -1;
   // Guard samples repeat the last computed column and row.
   for (int32_t row = 0; row <= land_height; ++row) shade_row(row)[land_width] = shade_row(row)[land_width - 1];
   for (int32_t col = 0; col <= land_width; ++col) shade_row(land_height)[col] = shade_row(land_height - 1)[col];
