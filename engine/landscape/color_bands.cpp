@@ -8,6 +8,7 @@
 #include "engine/core/grid.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
+#include "engine/core/slope_degrees.h"
 #include "engine/core/wrap.h"
 #include "engine/core/vectors.h"
 
@@ -163,7 +164,5 @@ int32_t face_slope_angle(const Vec3f& a, const Vec3f& b, Vec3f* n) {
   n->y = static_cast<float>(static_cast<double>(a.z) * b.x - static_cast<double>(a.x) * b.z);
   n->z = static_cast<float>(static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x);
   vec3_normalize(n);
-  double z = std::fabs(static_cast<double>(n->z));
-  if (z > 1.0) z = 1.0;
-  return trunc_to_i32(std::acos(z) * 57.29577951308232);
+  return slope_degrees(n->z);
 }

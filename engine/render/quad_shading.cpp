@@ -10,6 +10,7 @@
 #include "engine/core/float_convert.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
+#include "engine/core/slope_degrees.h"
 #include "engine/landscape/water_color.h"
 #include "engine/landscape/waves.h"
 #include "engine/raster/haze.h"
@@ -259,11 +260,7 @@ void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const Cor
 
 }  // namespace
 
-int32_t normal_slope(const Vec3f& n) {
-  double z = std::fabs(static_cast<double>(n.z));
-  if (z > 1.0) z = 1.0;
-  return trunc_to_i32(std::acos(z) * 57.29577951308232);
-}
+int32_t normal_slope(const Vec3f& n) { return slope_degrees(n.z); }
 
 // 1 when the face may be steeper than the cliff angle, so that its slope has to be taken; 0 when it is surely
 // flatter. The slope exceeds an angle A of 0 to 88 degrees only when |n.z| lies at or below cos((A + 1) degrees);
