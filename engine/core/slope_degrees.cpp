@@ -15,9 +15,10 @@ constexpr int32_t kBuckets = 1024;
 int32_t slope_by_arc_cosine(float z) { return trunc_to_i32(std::acos(static_cast<double>(z)) * 57.29577951308232); }
 
 // bound[k - 1] is the greatest float z in [0, 1] whose slope is k degrees or more (-1 when none is, and in the
-// last entry, which ends every search). Floats one apart differ in arc cosine by far more than its rounding, so
-// the slope never rises with z: a z has slope k or more exactly when it lies at or below bound[k - 1]. Each bound
-// is found by halving over the floats' bit patterns, which order the non-negative floats.
+// last entry, which ends every search). The arc cosine falls as z rises, and its rounding could move the whole
+// degrees only within a few floats of a degree's edge, where the tests compare every float; so the slope never
+// rises with z, and a z has slope k or more exactly when it lies at or below bound[k - 1]. Each bound is found by
+// halving over the floats' bit patterns, which order the non-negative floats.
 // first[i] is the least slope of the heights from i / 1024 up to (i + 1) / 1024, where a search starts.
 struct SlopeBounds {
   std::array<float, 91> bound;
