@@ -3,6 +3,7 @@
 #include "engine/render/walk_lines.h"
 
 #include <algorithm>
+#include <bit>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -19,17 +20,62 @@ namespace {
 
 // The per-thread state a line starts from and leaves behind.
 struct ThreadState {
-  uint32_t random8, random32;
-  float haze, distance;
+  static constexpr int32_t kFields = 4;
+  uint32_t field[kFields];  // random8_state, random32_state, and the bits of haze_factor and point_distance
 
-  static ThreadState capture() { return {random8_state, random32_state, haze_factor, point_distance}; }
+  static ThreadState capture() {
+    return {{random8_state, random32_state, std::bit_cast<uint32_t>(haze_factor),
+             std::bit_cast<uint32_t>(point_distance)}};
+  }
   void apply() const {
-    random8_state = random8;
-    random32_state = random32;
-    haze_factor = haze;
-    point_distance = distance;
+    random8_state = field[0];
+    random32_state = field[1];
+    haze_factor = std::bit_cast<float>(field[2]);
+    point_distance = std::bit_cast<float>(field[3]);
+  }
+  // A state differing from this one in every field; the haze term and distance stay finite numbers.
+  ThreadState other() const {
+    return {{~field[0], ~field[1], field[2] == 0 ? std::bit_cast<uint32_t>(1.0f) : 0u,
+             field[3] == 0 ? std::bit_cast<uint32_t>(1.0f) : 0u}};
   }
 };
+
+// The state one thread leaves after drawing every line in order: each field as the last line that set it left it,
+// or as the walk started when none did. line_end holds what each line left, every line having started from
+// `start`; probe(k) sets up line k again from start.other() and returns what it leaves.
+ThreadState walk_end_state(const ThreadState& start, const std::vector<ThreadState>& line_end,
+                           const std::function<ThreadState(int32_t k)>& probe) {
+  ThreadState end = start;
+  bool known[ThreadState::kFields] = {};
+  int32_t unknown = ThreadState::kFields;
+  const ThreadState other = start.other();
+  for (int32_t k = static_cast<int32_t>(line_end.size()) - 1; k >= 0 && unknown > 0; --k) {
+    const ThreadState& e = line_end[static_cast<size_t>(k)];
+    bool ambiguous = false;
+    for (int32_t f = 0; f < ThreadState::kFields; ++f) {
+      if (known[f]) continue;
+      if (e.field[f] != start.field[f]) {
+        end.field[f] = e.field[f];
+        known[f] = true;
+        --unknown;
+      } else {
+        ambiguous = true;
+      }
+    }
+    if (!ambiguous) continue;
+    // The line left these fields as it found them: either it never set them, or it set them to the very values
+    // it started from. Set up from other values, a line that sets a field leaves the same value again, and one
+    // that never sets it leaves the other value.
+    const ThreadState q = probe(k);
+    for (int32_t f = 0; f < ThreadState::kFields; ++f) {
+      if (known[f] || q.field[f] == other.field[f]) continue;
+      end.field[f] = e.field[f];
+      known[f] = true;
+      --unknown;
+    }
+  }
+  return end;
+}
 
 }  // namespace
 
@@ -108,7 +154,7 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   size_t ahead = 0;  // bytes held by tapes set up and not yet rasterised by every band; guarded by m
   std::vector<char> set_up(static_cast<size_t>(line_count), 0);  // guarded by m
   int32_t next_set_up = 0;  // the next line to set up; guarded by m
-  ThreadState last_end{};
+  std::vector<ThreadState> line_end(static_cast<size_t>(line_count), start);  // guarded by m
   int32_t all_done = 0;  // lines every band has rasterised; guarded by m
   std::mutex m;
   std::condition_variable changed;
@@ -133,7 +179,7 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
     }
     std::lock_guard<std::mutex> lock(m);
     set_up[static_cast<size_t>(k)] = 1;
-    if (k == line_count - 1) last_end = end;
+    line_end[static_cast<size_t>(k)] = end;
     ahead += tape.bytes_held();
   };
 
@@ -242,6 +288,21 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   // The calling thread goes on with band 0's dither stream, which has passed over every other band's draws.
   dither_seed = band[0].dither;
   if (result == 1 && (failed.load() || all_done < line_count)) result = -1;
-  if (result == 1) last_end.apply();
+  if (result == 1) {
+    // Lines set up again to tell a stream they left alone from one they set to its starting value draw onto a
+    // tape that is never rasterised.
+    thread_local BandedTape probe_tape;
+    probe_tape.set_bands(bands, band_rows.data());
+    const ThreadState other = start.other();
+    auto probe = [&](int32_t k) {
+      other.apply();
+      banded_tape = &probe_tape;
+      draw(k, stop);
+      banded_tape = nullptr;
+      probe_tape.release();
+      return ThreadState::capture();
+    };
+    walk_end_state(start, line_end, probe).apply();
+  }
   return result;
 }

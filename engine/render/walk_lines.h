@@ -12,8 +12,11 @@
 // it rasterises is recorded. The recordings are rasterised in line order band by band, each band writing its own
 // stripe of image rows, one thread at a time, so the frame is the one a single thread draws. Band 0 is always
 // rasterised on the calling thread: before(k) runs there before its share of line k (progress, stop polling)
-// and returns -1 to stop. After a complete walk the calling thread's random streams and haze term are those the
-// last line left. Returns 1, or -1 when stopped (or when a worker failed).
+// and returns -1 to stop. After a complete walk the calling thread's random streams and haze term are those one
+// thread drawing the lines in order leaves: each as the last line that set it left it. To tell a line that left
+// one of them alone from one that set it to its starting value, such a line near the end may be set up once
+// more, on the calling thread, from other values and onto a recording that is never rasterised. Returns 1, or
+// -1 when stopped (or when a worker failed).
 int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands,
                               const std::function<int32_t()>& prologue,
                               const std::function<void(int32_t k, const std::atomic<bool>& stop)>& draw,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "engine/raster/haze.h"
 
 namespace {
 
@@ -24,12 +25,14 @@ struct WalkLog {
 
 constexpr uint32_t kStartState = 1234;
 
-// Runs a walk of n lines: line k leaves random8_state at 1000 + k; before(k) answers stop_at == k with -1, and
-// line fail_at throws.
+// Runs a walk of n lines: line k leaves random8_state at 1000 + k (and the other streams and the haze term set
+// too); before(k) answers stop_at == k with -1, and line fail_at throws.
 int32_t run_walk(WalkLog& log, int32_t n, int32_t threads, int32_t bands, int32_t stop_at = -1,
                  int32_t fail_at = -1, int32_t prologue_result = 1) {
   const std::thread::id caller = std::this_thread::get_id();
   random8_state = kStartState;
+  random32_state = kStartState;
+  haze_factor = point_distance = -1.0f;
   return walk_lines_on_workers(
       n, threads, bands, [&] { return prologue_result; },
       [&](int32_t k, const std::atomic<bool>&) {
@@ -37,6 +40,9 @@ int32_t run_walk(WalkLog& log, int32_t n, int32_t threads, int32_t bands, int32_
         log.drawn[static_cast<size_t>(k)] += 1;
         if (k == fail_at) throw std::runtime_error("line failed");
         random8_state = 1000 + static_cast<uint32_t>(k);
+        random32_state = 2000 + static_cast<uint32_t>(k);
+        haze_factor = static_cast<float>(k);
+        point_distance = static_cast<float>(k);
       },
       [&](int32_t k) {
         if (std::this_thread::get_id() != caller) log.reported_elsewhere = true;
@@ -63,6 +69,7 @@ TEST(WalkLinesOnWorkers, EveryLineIsSetUpOnceAndReportedInOrderOnTheCallingThrea
       EXPECT_EQ(log.wrong_start.load(), 0);
       // The calling thread goes on from where the last line left the random stream.
       EXPECT_EQ(random8_state, 1000u + kLines - 1);
+      EXPECT_EQ(random32_state, 2000u + kLines - 1);
     }
   }
 }
@@ -86,5 +93,53 @@ TEST(WalkLinesOnWorkers, AStopOrAFailingLineEndsTheWalk) {
     EXPECT_EQ(run_walk(no_background, kLines, threads, 4, -1, -1, -1), -1) << threads;
     for (int32_t k = 0; k < kLines; ++k) EXPECT_EQ(no_background.drawn[static_cast<size_t>(k)].load(), 0);
     EXPECT_TRUE(no_background.reported.empty());
+  }
+}
+
+// Lines near the end that leave a stream alone, or set it to the very value the walk started from: the calling
+// thread still goes on as one thread drawing every line in order would, whatever the number of workers.
+TEST(WalkLinesOnWorkers, TheStreamsGoOnAsOneThreadLeavesThem) {
+  constexpr int32_t kLines = 12;
+  constexpr uint32_t kStart8 = 77, kStart32 = 88;
+  struct Case {
+    const char* name;
+    int32_t last_setter;  // the last line that sets the streams (-1: none)
+    bool sets_to_start;   // it sets them to their starting values
+  };
+  const Case cases[] = {
+      {"the last line sets them", kLines - 1, false},
+      {"the lines after line 4 leave them alone", 4, false},
+      {"line 8 sets them to their starting values", 8, true},
+      {"no line sets them", -1, false},
+  };
+  for (const Case& c : cases) {
+    // Lines up to last_setter set random8 to 500 + k, random32 to 600 + k (or both to the start values on the
+    // last setter), and draw a number from each so that every line looks busy; later lines touch nothing.
+    auto draw = [&](int32_t k, const std::atomic<bool>&) {
+      if (k > c.last_setter) return;
+      if (k == c.last_setter && c.sets_to_start) {
+        random8_state = kStart8;
+        random32_state = kStart32;
+        return;
+      }
+      random8_state = 500 + static_cast<uint32_t>(k);
+      random32_state = 600 + static_cast<uint32_t>(k);
+    };
+    uint32_t want8 = 0, want32 = 0;
+    for (int32_t threads : {1, 2, 8}) {
+      random8_state = kStart8;
+      random32_state = kStart32;
+      EXPECT_EQ(walk_lines_on_workers(
+                    kLines, threads, 4, [] { return 1; }, draw, [](int32_t) { return 1; }),
+                1);
+      if (threads == 1) {
+        want8 = random8_state;
+        want32 = random32_state;
+        const uint32_t set8 = c.last_setter < 0 ? kStart8 : c.sets_to_start ? kStart8 : 500u + c.last_setter;
+        EXPECT_EQ(want8, set8) << c.name;
+      }
+      EXPECT_EQ(random8_state, want8) << c.name << ", " << threads << " threads";
+      EXPECT_EQ(random32_state, want32) << c.name << ", " << threads << " threads";
+    }
   }
 }
