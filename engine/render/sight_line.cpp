@@ -133,9 +133,31 @@ int32_t sight_line_step_hides(const ClosedLine& line, int32_t m, bool along_colu
   return step_hides(line, m, along_columns, ceiling) ? 1 : 0;
 }
 
+namespace {
+
+// The steps lo..hi-1 of a stretch known to lie inside the grid and below the ceiling: only the minimum-grid
+// value against the height is left to test. Each step from the closed form: the steps are independent of one
+// another, so they overlap in the processor.
+template <bool kAlongColumns>
+int32_t inside_steps_blocker(const ClosedLine& line, int32_t lo, int32_t hi) {
+  for (int32_t m = lo; m < hi; ++m)
+    if (min_elevation_at<kAlongColumns>(m, line.cross_at(m)) > line.height_at(m)) return m;
+  return -1;
+}
+
+}  // namespace
+
 int32_t sight_line_steps_blocker(const ClosedLine& line, int32_t lo, int32_t hi, bool along_columns,
                                  int32_t ceiling) {
-  // Each step from the closed form: the steps are independent of one another, so they overlap in the processor.
+  if (lo >= hi) return -1;
+  // The cross indexes and heights run monotonically along the line, so when the stretch's first and last steps
+  // lie inside the grid and below the ceiling, every step between does too. Saves five tests per step.
+  const int32_t main_limit = along_columns ? grid_width : grid_height;
+  const int32_t cross_limit = along_columns ? grid_height : grid_width;
+  const int32_t c_lo = line.cross_at(lo), c_hi = line.cross_at(hi - 1);
+  if (lo >= 0 && hi <= main_limit && std::min(c_lo, c_hi) >= 0 && std::max(c_lo, c_hi) < cross_limit &&
+      std::max(line.height_at(lo), line.height_at(hi - 1)) < ceiling)
+    return along_columns ? inside_steps_blocker<true>(line, lo, hi) : inside_steps_blocker<false>(line, lo, hi);
   for (int32_t m = lo; m < hi; ++m)
     if (step_hides(line, m, along_columns, ceiling)) return m;
   return -1;
