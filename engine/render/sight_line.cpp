@@ -13,15 +13,6 @@ constinit thread_local SightBlocker last_sight_blocker = {-1, false};
 
 namespace {
 
-// Multipliers for exact division of any 32-bit dividend by every step count 2..kSightLineMaxSteps: the
-// quotient is the high half of dividend times multiplier. Saves the hardware divisions of a stepper per line.
-constexpr std::array<uint64_t, kSightLineMaxSteps + 1> make_step_multipliers() {
-  std::array<uint64_t, kSightLineMaxSteps + 1> t{};
-  for (int32_t d = 2; d <= kSightLineMaxSteps; ++d) t[d] = ~uint64_t{0} / static_cast<uint64_t>(d) + 1;
-  return t;
-}
-constexpr std::array<uint64_t, kSightLineMaxSteps + 1> kStepMultipliers = make_step_multipliers();
-
 template <bool kAlongColumns>
 inline int32_t min_elevation_at(int32_t m, int32_t c) {
   return kAlongColumns ? min_elevation_row(c)[m] : min_elevation_row(m)[c];
@@ -70,9 +61,7 @@ int32_t walk_over_blocks(const ClosedLine& line, int32_t m0, int32_t m1) {
 // Whether the line's step at main index m lies inside the grid, below the ceiling and under a higher
 // minimum-grid value.
 inline bool step_hides(const ClosedLine& line, int32_t m, bool along_columns, int32_t ceiling) {
-  const int32_t c = line.cross_at(m), h = line.height_at(m);
-  const int32_t r = along_columns ? c : m, col = along_columns ? m : c;
-  return h < ceiling && r >= 0 && col >= 0 && r < grid_height && col < grid_width && min_elevation_row(r)[col] > h;
+  return sight_line_step_hides(line, m, along_columns, ceiling) == 1;
 }
 
 // The main indexes m0..m1-1 of the steps that could hide anything: inside the grid along the main index and below
@@ -105,35 +94,6 @@ bool walk_range(const ClosedLine& line, bool along_columns, int32_t ceiling, int
   return true;
 }
 
-}  // namespace
-
-ClosedLine closed_sight_line(int32_t main_a, int32_t cross_a, int32_t height_a, int32_t main_b, int32_t cross_b,
-                             int32_t height_b) {
-  if (main_b < main_a) {
-    std::swap(main_a, main_b);
-    std::swap(cross_a, cross_b);
-    std::swap(height_a, height_b);
-  }
-  const int32_t steps = main_b - main_a;
-  ClosedLine line;
-  line.steps = steps;
-  line.main_a = main_a;
-  line.cross_a = cross_a;
-  line.height_a = height_a;
-  line.cross_sign = cross_b < cross_a ? -1 : 1;
-  line.height_sign = height_b < height_a ? -1 : 1;
-  line.cross_delta = static_cast<uint32_t>(std::abs(cross_b - cross_a));
-  line.height_delta = static_cast<uint32_t>(std::abs(height_b - height_a));
-  line.bias = static_cast<uint32_t>((steps + 1) / 2 - 1);
-  line.multiplier = kStepMultipliers[steps];
-  return line;
-}
-
-int32_t sight_line_step_hides(const ClosedLine& line, int32_t m, bool along_columns, int32_t ceiling) {
-  return step_hides(line, m, along_columns, ceiling) ? 1 : 0;
-}
-
-namespace {
 
 // The steps lo..hi-1 of a stretch known to lie inside the grid and below the ceiling: only the minimum-grid
 // value against the height is left to test. Each step from the closed form: the steps are independent of one

@@ -1,7 +1,12 @@
 // The line-of-sight walk over the block maxima of the minimum grid, for sight lines of ordinary size.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
+
+#include "engine/core/grid.h"
 
 // Longest sight line (in steps along the main index) and largest index or height magnitude the block walk
 // takes; other lines go to the plain walk.
@@ -41,13 +46,48 @@ struct ClosedLine {
   }
 };
 
+// Multipliers for exact division of any 32-bit dividend by every step count 2..kSightLineMaxSteps: the
+// quotient is the high half of dividend times multiplier. Saves the hardware divisions of a stepper per line.
+constexpr std::array<uint64_t, kSightLineMaxSteps + 1> make_sight_step_multipliers() {
+  std::array<uint64_t, kSightLineMaxSteps + 1> t{};
+  for (int32_t d = 2; d <= kSightLineMaxSteps; ++d) t[d] = ~uint64_t{0} / static_cast<uint64_t>(d) + 1;
+  return t;
+}
+inline constexpr std::array<uint64_t, kSightLineMaxSteps + 1> kSightStepMultipliers = make_sight_step_multipliers();
+
 // The closed form of the sight line between the two ends, started at the end with the smaller main index; the
-// ends lie at least 2 steps apart along it.
-ClosedLine closed_sight_line(int32_t main_a, int32_t cross_a, int32_t height_a, int32_t main_b, int32_t cross_b,
-                             int32_t height_b);
+// ends lie at least 2 steps apart along it. Inline, as is the step test below: the slope bounds' few exact steps
+// per point then keep the line in registers instead of storing it and reading it back.
+inline ClosedLine closed_sight_line(int32_t main_a, int32_t cross_a, int32_t height_a, int32_t main_b,
+                                    int32_t cross_b, int32_t height_b) {
+  if (main_b < main_a) {
+    std::swap(main_a, main_b);
+    std::swap(cross_a, cross_b);
+    std::swap(height_a, height_b);
+  }
+  const int32_t steps = main_b - main_a;
+  ClosedLine line;
+  line.steps = steps;
+  line.main_a = main_a;
+  line.cross_a = cross_a;
+  line.height_a = height_a;
+  line.cross_sign = cross_b < cross_a ? -1 : 1;
+  line.height_sign = height_b < height_a ? -1 : 1;
+  line.cross_delta = static_cast<uint32_t>(std::abs(cross_b - cross_a));
+  line.height_delta = static_cast<uint32_t>(std::abs(height_b - height_a));
+  line.bias = static_cast<uint32_t>((steps + 1) / 2 - 1);
+  line.multiplier = kSightStepMultipliers[steps];
+  return line;
+}
 // 1 when the line's step at main index m (strictly between its ends) lies inside the grid, below `ceiling`, and
 // under a higher minimum-grid value, else 0. along_columns: the main index is the column, else the row.
-int32_t sight_line_step_hides(const ClosedLine& line, int32_t m, bool along_columns, int32_t ceiling);
+inline int32_t sight_line_step_hides(const ClosedLine& line, int32_t m, bool along_columns, int32_t ceiling) {
+  const int32_t c = line.cross_at(m), h = line.height_at(m);
+  const int32_t r = along_columns ? c : m, col = along_columns ? m : c;
+  return h < ceiling && r >= 0 && col >= 0 && r < grid_height && col < grid_width && min_elevation_row(r)[col] > h
+             ? 1
+             : 0;
+}
 // The same answer step by step, without the block maxima: the first such step's main index, or -1.
 int32_t sight_line_steps_blocker(const ClosedLine& line, int32_t lo, int32_t hi, bool along_columns,
                                  int32_t ceiling);

@@ -30,6 +30,7 @@
 
 #include "engine/core/grid.h"
 #include "engine/host/worker_threads.h"
+#include "engine/render/sight_blocks.h"
 #include "engine/render/sight_line.h"
 
 namespace {
@@ -191,7 +192,9 @@ int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t
   if (min_elevation_row(row)[col] > elevation) return -1;
   const int32_t point_main = along_columns ? col : row, point_cross = along_columns ? row : col;
   const int32_t camera_main = along_columns ? cx : cy, camera_cross = along_columns ? cy : cx;
-  if (sight_line_fits_blocks(point_main, point_cross, elevation, camera_main, camera_cross, cz) == 0) return -1;
+  // As sight_line_fits_blocks() asks, with what already holds left out: both ends lie in the grid, the camera's
+  // height was checked when the bounds were built and the line is at most the reach long.
+  if (sight_blocks_valid() != 1 || elevation <= -kSightLineMaxValue || elevation >= kSightLineMaxValue) return -1;
   const int32_t dir = point_main > camera_main ? 1 : -1;
   const int32_t j = point_cross - camera_cross;
   const float* bounds = along_columns ? by_columns.data() : by_rows.data();
@@ -219,11 +222,13 @@ int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t
       c2 = j > 0 ? c1 - 1 : j < 0 ? c1 + 1 : c1;
       if (std::abs(j) == n) c1 = c2;
     } else {
-      const int64_t offset = static_cast<int64_t>(j) * d;
-      int64_t q = offset / n;
-      if (offset % n != 0 && offset < 0) --q;
-      c1 = camera_cross + static_cast<int32_t>(q);
-      c2 = offset % n != 0 ? c1 + 1 : c1;
+      // |j d| < n squared stays far below 2^32, so the step multiplier divides it exactly (here n >= 3).
+      // Saves a hardware division per bound tried beyond the first.
+      const uint32_t offset = static_cast<uint32_t>(std::abs(j) * d);
+      const uint32_t q = static_cast<uint32_t>((static_cast<unsigned __int128>(kSightStepMultipliers[n]) * offset) >> 64);
+      const bool exact = q * static_cast<uint32_t>(n) == offset;
+      c1 = j >= 0 ? camera_cross + static_cast<int32_t>(q) : camera_cross - static_cast<int32_t>(q) - (exact ? 0 : 1);
+      c2 = exact ? c1 : c1 + 1;
     }
     const size_t a1 = window.at(along_columns, camera_main + dir * d, c1);
     const size_t a2 = window.at(along_columns, camera_main + dir * d, c2);
