@@ -14,15 +14,18 @@
 // steps from the camera's has Q1, Q2 = its own cross index and the one next to it towards the camera's
 // (j (n-1) / n lies between j - 1 and j, or is 0 or j - 1).
 //
-// Each bound keeps the main index of the sample that set it: when the bound does not clear a point, the sight
+// Each bound keeps the main distance of the sample that set it: when the bound does not clear a point, the sight
 // line's step there is the likeliest to hide it, and is tried first.
 //
-// The slopes are stored as floats, each from a numerator a quarter unit larger: the float rounding of the
-// numerator times 1/D stays below an eighth of a unit. The comparison with the point is exact.
+// The slopes are worked out as floats, each from a numerator a quarter unit larger: the float rounding of the
+// numerator times 1/D stays below an eighth of a unit. Each is kept rounded up to 14 significant bits, packed
+// with its distance into one 32-bit word (see BoundWord); rounding up only lets fewer points be cleared, and the
+// comparison with the point is exact.
 #include "engine/render/sight_slopes.h"
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -35,7 +38,32 @@
 
 namespace {
 
-constexpr float kNoSlope = -std::numeric_limits<float>::infinity();
+// A bound and the main distance of the sample that set it in one word, so that a point's bound and the step to
+// try come with one load, and the tables take two thirds of the room of a float and a separate index each. The
+// float's bits are mapped to an unsigned key that orders as the floats do, rounded up to a multiple of 1024, and
+// the distance less 1 (0..1023) fills the low bits: words compare as their bounds do, ties going to the farther
+// sample.
+using BoundWord = uint32_t;
+constexpr uint32_t kDistanceBits = 10;
+constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
+static_assert(kSightSlopeReach <= (1 << kDistanceBits));
+
+constexpr BoundWord bound_word(float slope, int32_t distance) {
+  const uint32_t bits = std::bit_cast<uint32_t>(slope);
+  const uint32_t key = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+  // No slope comes near the largest key (it would take a float beyond the finite ones), so this cannot wrap.
+  return ((key + kDistanceMask) & ~kDistanceMask) | static_cast<uint32_t>(distance - 1);
+}
+// The bound a word holds: its key's float, at least the slope it was made from.
+constexpr float word_bound(BoundWord word) {
+  const uint32_t key = word & ~kDistanceMask;
+  return std::bit_cast<float>((key & 0x80000000u) != 0 ? key & 0x7FFFFFFFu : ~key);
+}
+constexpr int32_t word_distance(BoundWord word) { return static_cast<int32_t>(word & kDistanceMask) + 1; }
+
+// No slope at all: the camera's own sample and the samples beyond a half-plane (rounds to the lowest finite
+// float, which clears every point as minus infinity did).
+constexpr BoundWord kNoSlope = bound_word(-std::numeric_limits<float>::infinity(), 1);
 // The most steps between two bounds taken one by one; longer stretches go to the block walk. (Up to about this
 // many, stepping is quicker than the walk's block tests.)
 constexpr int32_t kSightSlopeSingleSteps = 256;
@@ -56,8 +84,7 @@ struct Window {
 
 // Bounds of samples whose main index is the row and of samples whose main index is the column. Only the
 // samples within each half-plane pair around the camera are meaningful.
-std::vector<float> by_rows, by_columns;
-std::vector<int16_t> steepest_by_rows, steepest_by_columns;
+std::vector<BoundWord> by_rows, by_columns;
 Window window;
 bool slopes_valid = false;
 int32_t camera_cx = 0, camera_cy = 0, camera_cz = 0;
@@ -72,59 +99,43 @@ inline int32_t min_at(int32_t m, int32_t c) {
 // samples at least as near the camera's cross index, so the two sides fill apart; the lower side takes the
 // camera's cross index from a copy of its own, worked out as the upper side does, and writes only below it.
 template <bool kAlongColumns>
-void fill_side(float* table, int16_t* steepest, int32_t cm, int32_t cc, int32_t cz, int32_t dir, int32_t side) {
+void fill_side(BoundWord* table, int32_t cm, int32_t cc, int32_t cz, int32_t dir, int32_t side) {
   const int32_t main_limit = kAlongColumns ? grid_width : grid_height;
   const int32_t cross_limit = kAlongColumns ? grid_height : grid_width;
   // Lines are contiguous in their table; cross index c of a line sits c - cross0 into it.
   const int32_t cross0 = kAlongColumns ? window.row0 : window.col0;
-  float* previous = table + window.at(kAlongColumns, cm, cross0);
-  const int16_t* previous_steepest = steepest + window.at(kAlongColumns, cm, cross0);
+  BoundWord* previous = table + window.at(kAlongColumns, cm, cross0);
   const float shift = kSlopeMargin - static_cast<float>(cz);
-  float axis = kNoSlope;  // the bound at cross index cc on the previous line (the camera's sample has none)
-  int32_t axis_steepest = cm;
+  BoundWord axis = kNoSlope;  // the bound at cross index cc on the previous line (the camera's sample has none)
   for (int32_t n = 1; n <= kSightSlopeReach; ++n) {
     const int32_t m = cm + dir * n;
     if (m < 0 || m >= main_limit) break;
-    float* line = table + window.at(kAlongColumns, m, cross0);
-    int16_t* line_steepest = steepest + window.at(kAlongColumns, m, cross0);
+    BoundWord* line = table + window.at(kAlongColumns, m, cross0);
     const float inverse = 1.0f / static_cast<float>(n);
-    auto slope_at = [&](int32_t c) { return (static_cast<float>(min_at<kAlongColumns>(m, c)) + shift) * inverse; };
+    // A sample's own slope, at distance n: as a word it beats any equal bound from nearer lines.
+    auto slope_at = [&](int32_t c) {
+      return bound_word((static_cast<float>(min_at<kAlongColumns>(m, c)) + shift) * inverse, n);
+    };
     // The previous line's corridor reaches one sample beyond its own half-plane at either side; nothing is there.
     // (The camera's line is set before the halves start.)
     const int32_t edge = cc + side * n;
     if (n > 1 && edge >= 0 && edge < cross_limit) previous[edge - cross0] = kNoSlope;
     if (side > 0) {
       const int32_t hi = std::min(cc + n, cross_limit - 1);
-      for (int32_t c = cc; c <= hi; ++c) {
-        const float slope = slope_at(c);
-        // Towards the camera's cross index: the previous sample (none at the axis itself).
-        const int32_t source = c > cc && previous[c - 1 - cross0] > previous[c - cross0] ? c - 1 : c;
-        const bool own = slope >= previous[source - cross0];
-        line[c - cross0] = own ? slope : previous[source - cross0];
-        line_steepest[c - cross0] = static_cast<int16_t>(own ? m : previous_steepest[source - cross0]);
-      }
+      // Towards the camera's cross index: the previous sample (none at the axis itself).
+      line[cc - cross0] = std::max(slope_at(cc), previous[cc - cross0]);
+      for (int32_t c = cc + 1; c <= hi; ++c)
+        line[c - cross0] = std::max({slope_at(c), previous[c - 1 - cross0], previous[c - cross0]});
     } else {
+      // Towards the camera's cross index: the next sample, or the copy of the axis for the last one.
       for (int32_t c = std::max(cc - n, 0); c < cc; ++c) {
-        const float slope = slope_at(c);
-        // Towards the camera's cross index: the next sample, or the copy of the axis for the last one.
-        const float toward = c + 1 == cc ? axis : previous[c + 1 - cross0];
-        const int32_t toward_steepest = c + 1 == cc ? axis_steepest : previous_steepest[c + 1 - cross0];
-        const bool from_toward = toward > previous[c - cross0];
-        const float from = from_toward ? toward : previous[c - cross0];
-        const bool own = slope >= from;
-        line[c - cross0] = own ? slope : from;
-        line_steepest[c - cross0] =
-            static_cast<int16_t>(own ? m : from_toward ? toward_steepest : previous_steepest[c - cross0]);
+        const BoundWord toward = c + 1 == cc ? axis : previous[c + 1 - cross0];
+        line[c - cross0] = std::max({slope_at(c), toward, previous[c - cross0]});
       }
       // The axis as the upper side works it out.
-      const float slope = slope_at(cc);
-      if (slope >= axis) {
-        axis = slope;
-        axis_steepest = m;
-      }
+      axis = std::max(slope_at(cc), axis);
     }
     previous = line;
-    previous_steepest = line_steepest;
   }
 }
 
@@ -143,8 +154,6 @@ void build_sight_slopes(int32_t cx, int32_t cy, int32_t cz) {
   try {
     if (by_rows.size() < samples) by_rows.resize(samples);
     if (by_columns.size() < samples) by_columns.resize(samples);
-    if (steepest_by_rows.size() < samples) steepest_by_rows.resize(samples);
-    if (steepest_by_columns.size() < samples) steepest_by_columns.resize(samples);
   } catch (const std::bad_alloc&) {
     return;  // without the bounds, every sight line is walked
   }
@@ -158,9 +167,9 @@ void build_sight_slopes(int32_t cx, int32_t cy, int32_t cz) {
   auto side = [&](int32_t i) {
     const int32_t dir = (i & 1) != 0 ? -1 : 1, s = (i & 2) != 0 ? -1 : 1;
     if (i < 4) {
-      fill_side<false>(by_rows.data(), steepest_by_rows.data(), cy, cx, cz, dir, s);
+      fill_side<false>(by_rows.data(), cy, cx, cz, dir, s);
     } else {
-      fill_side<true>(by_columns.data(), steepest_by_columns.data(), cx, cy, cz, dir, s);
+      fill_side<true>(by_columns.data(), cx, cy, cz, dir, s);
     }
   };
   const int32_t threads = std::min(render_worker_count(), 8);
@@ -197,8 +206,7 @@ int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t
   if (sight_blocks_valid() != 1 || elevation <= -kSightLineMaxValue || elevation >= kSightLineMaxValue) return -1;
   const int32_t dir = point_main > camera_main ? 1 : -1;
   const int32_t j = point_cross - camera_cross;
-  const float* bounds = along_columns ? by_columns.data() : by_rows.data();
-  const int16_t* steepest = along_columns ? steepest_by_columns.data() : steepest_by_rows.data();
+  const BoundWord* bounds = along_columns ? by_columns.data() : by_rows.data();
   const double rise = static_cast<double>(elevation) - cz;
   ClosedLine line{};
   bool line_ready = false;
@@ -232,11 +240,11 @@ int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t
     }
     const size_t a1 = window.at(along_columns, camera_main + dir * d, c1);
     const size_t a2 = window.at(along_columns, camera_main + dir * d, c2);
-    const size_t source = bounds[a2] > bounds[a1] ? a2 : a1;
-    // Exact: the float bound times n (at most 11 bits) fits a double's mantissa.
-    if (rise >= static_cast<double>(bounds[source]) * n) return 0;
-    const int32_t m_star = steepest[source];
-    const int32_t d_star = std::abs(m_star - camera_main);
+    const BoundWord bound = std::max(bounds[a1], bounds[a2]);
+    // Exact: the bound (at most 14 significant bits) times n (at most 11) fits a double's mantissa.
+    if (rise >= static_cast<double>(word_bound(bound)) * n) return 0;
+    const int32_t d_star = word_distance(bound);
+    const int32_t m_star = camera_main + dir * d_star;
     if (*steepest_main == -1) *steepest_main = m_star;
     if (!line_ready) {
       line = closed_sight_line(point_main, point_cross, elevation, camera_main, camera_cross, cz);
