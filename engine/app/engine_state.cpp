@@ -26,6 +26,7 @@
 #include "engine/panels/map_state.h"
 #include "engine/panels/path_editor.h"
 #include "engine/panels/region_picks.h"
+#include "engine/raster/frame_buffers.h"
 #include "engine/raster/render_window.h"
 #include "engine/render/landscape_open_save.h"
 #include "engine/scene/cloud_layer.h"
@@ -61,6 +62,7 @@ void reset_engine_state() {
   panel_input_reset();
   draw_xor_box_forget();
   render_window_reset();
+  polygon_count = 0;  // the statistics panel counts nothing until a frame is drawn
   user_abort = 0;
   engine_busy = 0;
   reset_map_state();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/panels/topo_panel.h"
 #include "engine/ui/panel_record.h"
 
 namespace {
@@ -31,7 +32,13 @@ ScopedHeadlessHost::ScopedHeadlessHost() {
   saved_ = &host();
   set_host(&host_);
 }
-ScopedHeadlessHost::~ScopedHeadlessHost() { set_host(saved_); }
+ScopedHeadlessHost::~ScopedHeadlessHost() {
+  // The map and preview records live as long as the program and keep the canvases they were given: a canvas of
+  // this host must not outlive it there, or a later test's start-up draws into freed memory.
+  for (PanelRecord* r : {&topo_panel_record, &preview_panel_record})
+    if (r->canvas == host_.main_canvas(kCanvasTopo) || r->canvas == host_.main_canvas(kCanvasPreview)) r->canvas = nullptr;
+  set_host(saved_);
+}
 
 namespace {
 // A canvas for a panel's window, large enough for the panel's box.
