@@ -17,6 +17,7 @@
 #include "engine/render/lighting.h"
 #include "engine/raster/polygon.h"
 #include "engine/raster/polygon_pipeline.h"
+#include "engine/raster/polygon_tape.h"
 #include "engine/raster/scan_convert.h"
 #include "engine/raster/view_transform.h"
 #include "engine/scene/texture_slots.h"
@@ -187,26 +188,42 @@ void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const Cor
                              : shade_color(ce.red, ce.green, ce.blue, light, strength, value);
 
   if (converted) {
-    // The record's four entries, the first corner closing the triangle, as the conversion would make them.
-    RasterVertex entries[4];
+    // The record's four entries, the first corner closing the triangle, as the conversion would make them. Each
+    // is written field by field where the rasteriser reads it (its own entries when no tape records), and the
+    // closing entry is written like the others rather than copied from the first: a copy reads back the narrow
+    // stores just made as one wide load, which waits for them to reach the cache; on one core that wait cost a
+    // tenth of the triangle's time here and as much again in the rasteriser's copy.
+    RasterVertex local[4];
+    const bool direct = banded_tape == nullptr;
+    RasterVertex* const entries = direct ? raster_vertices : local;
     for (int32_t i = 0; i < 3; ++i) {
       const int32_t ci = t.entries[i];
       const uint32_t vc = render_settings.gouraud_enabled
                               ? shade_color(c[ci]->red, c[ci]->green, c[ci]->blue, light, strength, value)
                               : color;
-      RasterVertex& e = entries[i];
-      e.x = view[ci]->column;
-      e.y = view[ci]->row;
-      e.r = static_cast<uint16_t>(((vc >> 16) & 255) * 256);
-      e.g = static_cast<uint16_t>(((vc >> 8) & 255) * 256);
-      e.b = static_cast<uint16_t>((vc & 255) * 256);
-      e.alpha = 255;
-      e.slot = static_cast<uint16_t>(slot);
-      e.light = 0;
-      e.tu = e.tv = e.tw = 0;
+      const auto put = [&](RasterVertex& e) {
+        e.x = view[ci]->column;
+        e.y = view[ci]->row;
+        e.r = static_cast<uint16_t>(((vc >> 16) & 255) * 256);
+        e.g = static_cast<uint16_t>(((vc >> 8) & 255) * 256);
+        e.b = static_cast<uint16_t>((vc & 255) * 256);
+        e.alpha = 255;
+        e.slot = static_cast<uint16_t>(slot);
+        e.light = 0;
+        e.tu = e.tv = e.tw = 0;
+      };
+      put(entries[i]);
+      if (i == 0) put(entries[3]);
     }
-    entries[3] = entries[0];
-    rasterize_untextured(entries, 4);
+    if (direct) {
+      // rasterize_untextured's row bounds, from the rows already taken for the image test.
+      const int16_t ya = view[t.entries[0]]->row, yb = view[t.entries[1]]->row, yc = view[t.entries[2]]->row;
+      const int32_t y_min = std::min({static_cast<int32_t>(ya), static_cast<int32_t>(yb), static_cast<int32_t>(yc), kRasterRows});
+      const int32_t y_max = std::max({static_cast<int32_t>(ya), static_cast<int32_t>(yb), static_cast<int32_t>(yc), -1});
+      rasterize_converted(4, y_min, y_max, nullptr);
+    } else {
+      rasterize_untextured(entries, 4);
+    }
     return;
   }
 
