@@ -4,6 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/landscape/camera.h"
 #include "engine/core/color_classes.h"
@@ -83,6 +89,41 @@ double highlight_zero_bound(int32_t k) {
 }
 
 namespace {
+
+// Writes one converted untextured entry: position, colour in the high bytes, full alpha, slot, no light or
+// texture. The rasteriser reads the entry back at once, in loads as wide as a pair of fields or the whole entry;
+// a load that spans several narrower stores still waiting to reach the cache stalls until they do, so the entry is
+// written as one 16-byte store and one of 12 bytes instead of field by field (saves that stall on every field pair
+// the rasteriser tests).
+inline void put_converted_entry(RasterVertex* e, int16_t x, int16_t y, uint32_t color, int32_t slot) {
+  const uint64_t r = ((color >> 16) & 255) * 256, g = ((color >> 8) & 255) * 256, b = (color & 255) * 256;
+#if defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  static_assert(offsetof(RasterVertex, x) == 0 && offsetof(RasterVertex, y) == 2 && offsetof(RasterVertex, r) == 4 &&
+                offsetof(RasterVertex, g) == 6 && offsetof(RasterVertex, b) == 8 &&
+                offsetof(RasterVertex, alpha) == 10 && offsetof(RasterVertex, slot) == 12 &&
+                offsetof(RasterVertex, light) == 14 && offsetof(RasterVertex, tu) == 16 &&
+                offsetof(RasterVertex, tv) == 20 && offsetof(RasterVertex, tw) == 24 && sizeof(RasterVertex) == 28);
+  const uint64_t low = static_cast<uint16_t>(x) | static_cast<uint64_t>(static_cast<uint16_t>(y)) << 16 | r << 32 |
+                       g << 48;
+  const uint64_t high = b | uint64_t{255} << 16 | static_cast<uint64_t>(static_cast<uint16_t>(slot)) << 32;
+  auto* const bytes = reinterpret_cast<unsigned char*>(e);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes),
+                   _mm_set_epi64x(static_cast<int64_t>(high), static_cast<int64_t>(low)));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes + 16), _mm_setzero_si128());
+  const int32_t zero = 0;
+  std::memcpy(bytes + 24, &zero, 4);
+#else
+  e->x = x;
+  e->y = y;
+  e->r = static_cast<uint16_t>(r);
+  e->g = static_cast<uint16_t>(g);
+  e->b = static_cast<uint16_t>(b);
+  e->alpha = 255;
+  e->slot = static_cast<uint16_t>(slot);
+  e->light = 0;
+  e->tu = e->tv = e->tw = 0;
+#endif
+}
 
 // Draws one triangle whose unit normal n faces the camera (to_camera: the unit vector from corner 1 to the camera,
 // set when highlights are on); nothing when its colour slot is black (a hole).
@@ -188,11 +229,8 @@ void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const Cor
                              : shade_color(ce.red, ce.green, ce.blue, light, strength, value);
 
   if (converted) {
-    // The record's four entries, the first corner closing the triangle, as the conversion would make them. Each
-    // is written field by field where the rasteriser reads it (its own entries when no tape records), and the
-    // closing entry is written like the others rather than copied from the first: a copy reads back the narrow
-    // stores just made as one wide load, which waits for them to reach the cache; on one core that wait cost a
-    // tenth of the triangle's time here and as much again in the rasteriser's copy.
+    // The record's four entries, the first corner closing the triangle, as the conversion would make them,
+    // written where the rasteriser reads them (its own entries when no tape records).
     RasterVertex local[4];
     const bool direct = banded_tape == nullptr;
     RasterVertex* const entries = direct ? raster_vertices : local;
@@ -201,19 +239,8 @@ void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const Cor
       const uint32_t vc = render_settings.gouraud_enabled
                               ? shade_color(c[ci]->red, c[ci]->green, c[ci]->blue, light, strength, value)
                               : color;
-      const auto put = [&](RasterVertex& e) {
-        e.x = view[ci]->column;
-        e.y = view[ci]->row;
-        e.r = static_cast<uint16_t>(((vc >> 16) & 255) * 256);
-        e.g = static_cast<uint16_t>(((vc >> 8) & 255) * 256);
-        e.b = static_cast<uint16_t>((vc & 255) * 256);
-        e.alpha = 255;
-        e.slot = static_cast<uint16_t>(slot);
-        e.light = 0;
-        e.tu = e.tv = e.tw = 0;
-      };
-      put(entries[i]);
-      if (i == 0) put(entries[3]);
+      put_converted_entry(&entries[i], view[ci]->column, view[ci]->row, vc, slot);
+      if (i == 0) put_converted_entry(&entries[3], view[ci]->column, view[ci]->row, vc, slot);
     }
     if (direct) {
       // rasterize_untextured's row bounds, from the rows already taken for the image test.
