@@ -25,6 +25,7 @@
 #include "engine/raster/polygon_pipeline.h"
 #include "engine/raster/polygon_tape.h"
 #include "engine/raster/scan_convert.h"
+#include "engine/raster/shade_color.h"
 #include "engine/raster/view_transform.h"
 #include "engine/scene/texture_slots.h"
 
@@ -223,10 +224,11 @@ void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const Cor
 
   const QuadVertex& hc = *c[t.haze_corner];
   haze_factor = hc.haze;
-  const uint32_t color = render_settings.blend_colors
-                             ? blend_shade_color(hc.red, hc.green, hc.blue, ce.red, ce.green, ce.blue, light,
-                                                 strength, value)
-                             : shade_color(ce.red, ce.green, ce.blue, light, strength, value);
+  // The triangle's colour, shaded inline (the blend as blend_shade_color takes it): saves a call per triangle.
+  const bool blend = render_settings.blend_colors != 0;
+  const uint32_t color = shade_color_inline(blend ? (hc.red + ce.red) / 2 : ce.red,
+                                            blend ? (hc.green + ce.green) / 2 : ce.green,
+                                            blend ? (hc.blue + ce.blue) / 2 : ce.blue, light, strength, value);
 
   if (converted) {
     // The record's four entries, the first corner closing the triangle, as the conversion would make them,
