@@ -129,7 +129,8 @@ inline void put_converted_entry(RasterVertex* e, int16_t x, int16_t y, uint32_t 
 // Draws one triangle whose unit normal n faces the camera (to_camera: the unit vector from corner 1 to the camera,
 // set when highlights are on); nothing when its colour slot is black (a hole).
 void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const CornerView* const* view, const TriangleSpec& t,
-                    const Vec3f& n, const Vec3f& to_camera, int32_t road_mean, int32_t water_mean, int32_t water_slope) {
+                    const Vec3f& n, const Vec3f& to_camera, int32_t road_mean, int32_t water_mean, int32_t water_slope,
+                    const RowBand& image) {
   const QuadVertex& m0 = *c[t.means[0]];
   const QuadVertex& m1 = *c[t.means[1]];
   const QuadVertex& m2 = *c[t.means[2]];
@@ -161,10 +162,14 @@ void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const Cor
   const TextureSlot& ts_slot = texture_slots[slot];
   const bool textured = ts_slot.loaded != 0 && ts_slot.levels[texture_level].pixels != nullptr;
   const bool converted = drawn && !needs_clipping && !textured;
+  // The triangle's rows, for the image test and the rasteriser's row bounds.
+  int32_t row_min = 0, row_max = 0;
   bool off_image = false;
   if (converted) {
-    const int16_t ya = view[t.entries[0]]->row, yb = view[t.entries[1]]->row, yc = view[t.entries[2]]->row;
-    off_image = raster_rows_miss_image(std::min({ya, yb, yc}), std::max({ya, yb, yc}));
+    const int32_t ya = view[t.entries[0]]->row, yb = view[t.entries[1]]->row, yc = view[t.entries[2]]->row;
+    row_min = std::min(std::min(ya, yb), yc);
+    row_max = std::max(std::max(ya, yb), yc);
+    off_image = row_max < image.first || row_min > image.last;  // raster_rows_miss_image
   }
   if (!drawn || off_image) {
     rand_amplitude(render_settings.light_roughness);
@@ -246,10 +251,7 @@ void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const Cor
     }
     if (direct) {
       // rasterize_untextured's row bounds, from the rows already taken for the image test.
-      const int16_t ya = view[t.entries[0]]->row, yb = view[t.entries[1]]->row, yc = view[t.entries[2]]->row;
-      const int32_t y_min = std::min({static_cast<int32_t>(ya), static_cast<int32_t>(yb), static_cast<int32_t>(yc), kRasterRows});
-      const int32_t y_max = std::max({static_cast<int32_t>(ya), static_cast<int32_t>(yb), static_cast<int32_t>(yc), -1});
-      rasterize_converted(4, y_min, y_max, nullptr);
+      rasterize_converted(4, std::min(row_min, kRasterRows), std::max(row_max, -1), nullptr);
     } else {
       rasterize_untextured(entries, 4);
     }
@@ -396,13 +398,15 @@ void shade_quad_corners(const QuadVertex* const corner[4], int32_t texture_level
     raster_point_of_view(cv.x, cv.y, cv.z, &cv.column, &cv.row);
   }
 
+  // The image's rows, taken once for both triangles' image tests.
+  const RowBand image = image_rows();
   // A black slot is a hole: it skips only its own triangle.
   if (front_a) {
     const TriangleSpec a{{0, 1, 3}, {0, 1, 3}, 0};
-    shade_triangle(texture_level, c, view, a, na, to_camera, road_a, water_a, slope_a);
+    shade_triangle(texture_level, c, view, a, na, to_camera, road_a, water_a, slope_a, image);
   }
   if (front_b) {
     const TriangleSpec b{{3, 2, 0}, {0, 2, 3}, 3};
-    shade_triangle(texture_level, c, view, b, nb, to_camera, road_b, water_b, slope_b);
+    shade_triangle(texture_level, c, view, b, nb, to_camera, road_b, water_b, slope_b, image);
   }
 }
