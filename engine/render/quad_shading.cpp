@@ -94,8 +94,8 @@ namespace {
 // Writes one converted untextured entry: position, colour in the high bytes, full alpha, slot, no light or
 // texture. The rasteriser reads the entry back at once, in loads as wide as a pair of fields or the whole entry;
 // a load that spans several narrower stores still waiting to reach the cache stalls until they do, so the entry is
-// written as one 16-byte store and one of 12 bytes instead of field by field (saves that stall on every field pair
-// the rasteriser tests).
+// written as one 16-byte store (and two for its zero texture coordinates) instead of field by field: saves that
+// stall on every field pair the rasteriser tests.
 inline void put_converted_entry(RasterVertex* e, int16_t x, int16_t y, uint32_t color, int32_t slot) {
   const uint64_t r = ((color >> 16) & 255) * 256, g = ((color >> 8) & 255) * 256, b = (color & 255) * 256;
 #if defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -237,7 +237,7 @@ void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const Cor
 
   if (converted) {
     // The record's four entries, the first corner closing the triangle, as the conversion would make them,
-    // written where the rasteriser reads them (its own entries when no tape records).
+    // written where the rasteriser reads them when no tape records: saves rasterize_untextured's copy of them.
     RasterVertex local[4];
     const bool direct = banded_tape == nullptr;
     RasterVertex* const entries = direct ? raster_vertices : local;
