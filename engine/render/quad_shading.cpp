@@ -4,6 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/landscape/camera.h"
 #include "engine/core/color_classes.h"
@@ -17,7 +23,9 @@
 #include "engine/render/lighting.h"
 #include "engine/raster/polygon.h"
 #include "engine/raster/polygon_pipeline.h"
+#include "engine/raster/polygon_tape.h"
 #include "engine/raster/scan_convert.h"
+#include "engine/raster/shade_color.h"
 #include "engine/raster/view_transform.h"
 #include "engine/scene/texture_slots.h"
 
@@ -83,10 +91,46 @@ double highlight_zero_bound(int32_t k) {
 
 namespace {
 
+// Writes one converted untextured entry: position, colour in the high bytes, full alpha, slot, no light or
+// texture. The rasteriser reads the entry back at once, in loads as wide as a pair of fields or the whole entry;
+// a load that spans several narrower stores still waiting to reach the cache stalls until they do, so the entry is
+// written as one 16-byte store (and two for its zero texture coordinates) instead of field by field: saves that
+// stall on every field pair the rasteriser tests.
+inline void put_converted_entry(RasterVertex* e, int16_t x, int16_t y, uint32_t color, int32_t slot) {
+  const uint64_t r = ((color >> 16) & 255) * 256, g = ((color >> 8) & 255) * 256, b = (color & 255) * 256;
+#if defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  static_assert(offsetof(RasterVertex, x) == 0 && offsetof(RasterVertex, y) == 2 && offsetof(RasterVertex, r) == 4 &&
+                offsetof(RasterVertex, g) == 6 && offsetof(RasterVertex, b) == 8 &&
+                offsetof(RasterVertex, alpha) == 10 && offsetof(RasterVertex, slot) == 12 &&
+                offsetof(RasterVertex, light) == 14 && offsetof(RasterVertex, tu) == 16 &&
+                offsetof(RasterVertex, tv) == 20 && offsetof(RasterVertex, tw) == 24 && sizeof(RasterVertex) == 28);
+  const uint64_t low = static_cast<uint16_t>(x) | static_cast<uint64_t>(static_cast<uint16_t>(y)) << 16 | r << 32 |
+                       g << 48;
+  const uint64_t high = b | uint64_t{255} << 16 | static_cast<uint64_t>(static_cast<uint16_t>(slot)) << 32;
+  auto* const bytes = reinterpret_cast<unsigned char*>(e);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes),
+                   _mm_set_epi64x(static_cast<int64_t>(high), static_cast<int64_t>(low)));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes + 16), _mm_setzero_si128());
+  const int32_t zero = 0;
+  std::memcpy(bytes + 24, &zero, 4);
+#else
+  e->x = x;
+  e->y = y;
+  e->r = static_cast<uint16_t>(r);
+  e->g = static_cast<uint16_t>(g);
+  e->b = static_cast<uint16_t>(b);
+  e->alpha = 255;
+  e->slot = static_cast<uint16_t>(slot);
+  e->light = 0;
+  e->tu = e->tv = e->tw = 0;
+#endif
+}
+
 // Draws one triangle whose unit normal n faces the camera (to_camera: the unit vector from corner 1 to the camera,
 // set when highlights are on); nothing when its colour slot is black (a hole).
 void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const CornerView* const* view, const TriangleSpec& t,
-                    const Vec3f& n, const Vec3f& to_camera, int32_t road_mean, int32_t water_mean, int32_t water_slope) {
+                    const Vec3f& n, const Vec3f& to_camera, int32_t road_mean, int32_t water_mean, int32_t water_slope,
+                    const RowBand& image) {
   const QuadVertex& m0 = *c[t.means[0]];
   const QuadVertex& m1 = *c[t.means[1]];
   const QuadVertex& m2 = *c[t.means[2]];
@@ -118,10 +162,14 @@ void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const Cor
   const TextureSlot& ts_slot = texture_slots[slot];
   const bool textured = ts_slot.loaded != 0 && ts_slot.levels[texture_level].pixels != nullptr;
   const bool converted = drawn && !needs_clipping && !textured;
+  // The triangle's rows, for the image test and the rasteriser's row bounds.
+  int32_t row_min = 0, row_max = 0;
   bool off_image = false;
   if (converted) {
-    const int16_t ya = view[t.entries[0]]->row, yb = view[t.entries[1]]->row, yc = view[t.entries[2]]->row;
-    off_image = raster_rows_miss_image(std::min({ya, yb, yc}), std::max({ya, yb, yc}));
+    const int32_t ya = view[t.entries[0]]->row, yb = view[t.entries[1]]->row, yc = view[t.entries[2]]->row;
+    row_min = std::min(std::min(ya, yb), yc);
+    row_max = std::max(std::max(ya, yb), yc);
+    off_image = row_max < image.first || row_min > image.last;  // raster_rows_miss_image
   }
   if (!drawn || off_image) {
     rand_amplitude(render_settings.light_roughness);
@@ -181,32 +229,32 @@ void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const Cor
 
   const QuadVertex& hc = *c[t.haze_corner];
   haze_factor = hc.haze;
-  const uint32_t color = render_settings.blend_colors
-                             ? blend_shade_color(hc.red, hc.green, hc.blue, ce.red, ce.green, ce.blue, light,
-                                                 strength, value)
-                             : shade_color(ce.red, ce.green, ce.blue, light, strength, value);
+  // The triangle's colour, shaded inline (the blend as blend_shade_color takes it): saves a call per triangle.
+  const bool blend = render_settings.blend_colors != 0;
+  const uint32_t color = shade_color_inline(blend ? (hc.red + ce.red) / 2 : ce.red,
+                                            blend ? (hc.green + ce.green) / 2 : ce.green,
+                                            blend ? (hc.blue + ce.blue) / 2 : ce.blue, light, strength, value);
 
   if (converted) {
-    // The record's four entries, the first corner closing the triangle, as the conversion would make them.
-    RasterVertex entries[4];
+    // The record's four entries, the first corner closing the triangle, as the conversion would make them,
+    // written where the rasteriser reads them when no tape records: saves rasterize_untextured's copy of them.
+    RasterVertex local[4];
+    const bool direct = banded_tape == nullptr;
+    RasterVertex* const entries = direct ? raster_vertices : local;
     for (int32_t i = 0; i < 3; ++i) {
       const int32_t ci = t.entries[i];
       const uint32_t vc = render_settings.gouraud_enabled
                               ? shade_color(c[ci]->red, c[ci]->green, c[ci]->blue, light, strength, value)
                               : color;
-      RasterVertex& e = entries[i];
-      e.x = view[ci]->column;
-      e.y = view[ci]->row;
-      e.r = static_cast<uint16_t>(((vc >> 16) & 255) * 256);
-      e.g = static_cast<uint16_t>(((vc >> 8) & 255) * 256);
-      e.b = static_cast<uint16_t>((vc & 255) * 256);
-      e.alpha = 255;
-      e.slot = static_cast<uint16_t>(slot);
-      e.light = 0;
-      e.tu = e.tv = e.tw = 0;
+      put_converted_entry(&entries[i], view[ci]->column, view[ci]->row, vc, slot);
+      if (i == 0) put_converted_entry(&entries[3], view[ci]->column, view[ci]->row, vc, slot);
     }
-    entries[3] = entries[0];
-    rasterize_untextured(entries, 4);
+    if (direct) {
+      // rasterize_untextured's row bounds, from the rows already taken for the image test.
+      rasterize_converted(4, std::min(row_min, kRasterRows), std::max(row_max, -1), nullptr);
+    } else {
+      rasterize_untextured(entries, 4);
+    }
     return;
   }
 
@@ -350,13 +398,15 @@ void shade_quad_corners(const QuadVertex* const corner[4], int32_t texture_level
     raster_point_of_view(cv.x, cv.y, cv.z, &cv.column, &cv.row);
   }
 
+  // The image's rows, taken once for both triangles' image tests.
+  const RowBand image = image_rows();
   // A black slot is a hole: it skips only its own triangle.
   if (front_a) {
     const TriangleSpec a{{0, 1, 3}, {0, 1, 3}, 0};
-    shade_triangle(texture_level, c, view, a, na, to_camera, road_a, water_a, slope_a);
+    shade_triangle(texture_level, c, view, a, na, to_camera, road_a, water_a, slope_a, image);
   }
   if (front_b) {
     const TriangleSpec b{{3, 2, 0}, {0, 2, 3}, 3};
-    shade_triangle(texture_level, c, view, b, nb, to_camera, road_b, water_b, slope_b);
+    shade_triangle(texture_level, c, view, b, nb, to_camera, road_b, water_b, slope_b, image);
   }
 }
