@@ -76,6 +76,7 @@ void fill_corner(QuadVertex* v, int32_t c, int32_t r) {
   v->red = color_table[k].red;
   v->green = color_table[k].green;
   v->blue = color_table[k].blue;
+  v->view = CornerView{};
   v->view_ready = 0;
 }
 
@@ -133,97 +134,134 @@ int32_t texture_level_for(double t) {
   return 7 - passed;
 }
 
-int32_t quad_in_frustum(const TerrainQuad& quad) {
+namespace {
+
+// 1 when every corner of cell (col, row) at step s lies inside the grid and holds data.
+bool cell_has_data(const CellCorners& at, int32_t col, int32_t row, int32_t s) {
+  // Never read outside the landscape, whatever the caller's bounds.
+  if (!elevation_rows || !cover_rows || s < 1 || col < 0 || row < 0 || col + s >= grid_width ||
+      row + s >= grid_height)
+    return false;
+  for (int32_t i = 0; i < 4; ++i) {
+    if (elevation_row(at.r[i])[at.c[i]] == kNoData) return false;
+  }
+  return true;
+}
+
+// The corner record of sample (c, r) in the walk's table, filled there unless the walk already did. A fill
+// leaves the random streams and the haze results as its own draws left them, and they depend on the sample
+// alone. The state after a quad must be the one its last corner's fill leaves, so a last corner found in the
+// table puts back the streams the table kept and the distance and haze its record holds.
+QuadVertex& table_corner(int32_t c, int32_t r, bool last) {
+  CornerSlot& slot = slot_of(c, r);
+  if (slot.holds(current_walk, c, r)) {
+    if (last) {
+      random8_state = slot.random8_after;
+      random32_state = slot.random32_after;
+      point_distance = slot.v.distance;
+      haze_factor = slot.v.haze;
+    }
+    return slot.v;
+  }
+  fill_corner(&slot.v, c, r);
+  slot.walk = current_walk;
+  slot.c = c;
+  slot.r = r;
+  slot.random8_after = random8_state;
+  slot.random32_after = random32_state;
+  return slot.v;
+}
+
+// The mean side, splitting weight and texture level of the quad with corner records c at grid step s.
+void quad_shape(const QuadVertex* const c[4], int32_t s, float* size, float* subdiv_size, int32_t* texture_level) {
+  const float q_size = (static_cast<float>(s) * grid_spacing_x + static_cast<float>(s) * grid_spacing_y) / 2.0f;
+  *size = q_size;
+
+  // Quads facing the camera and steep quads split sooner; quads seen edge-on or from behind later. The two
+  // diagonals are normalised as a pair (the same bits as one at a time): saves a square root and three divisions.
+  Vec3f u = difference(*c[3], *c[0]);
+  Vec3f w = difference(*c[2], *c[1]);
+  vec3_normalize_pair(&u, &w);
+  const Vec3f n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+  Vec3f v{camera_state.camera_x - (c[0]->x + c[3]->x) / 2.0f, camera_state.camera_y - (c[0]->y + c[3]->y) / 2.0f,
+          camera_state.camera_z - (c[0]->z + c[3]->z) / 2.0f};
+  vec3_normalize(&v);
+  const double tilt = 1.0 - std::fabs(static_cast<double>(n.z));
+  *subdiv_size = static_cast<float>(q_size * (vec3_dot(n, v) + 0.5 + tilt * tilt));
+
+  float d = c[0]->distance + c[1]->distance + c[2]->distance + c[3]->distance;
+  if (d == 0.0f) d = 0.0001f;
+  const double t = static_cast<double>(render_scale) * q_size * lens_state.lens_scale / d;
+  *texture_level = texture_level_for(t);
+}
+
+// quad_in_frustum of the quad with corner records c.
+int32_t corners_in_frustum(const QuadVertex* const c[4]) {
   const float margin = horizontal_deform
                            ? static_cast<float>(render_settings.grid_step) * (grid_spacing_x + grid_spacing_y) / 4.0f
                            : 0.0f;
   float x[4], y[4], z[4];
   for (int32_t i = 0; i < 4; ++i) {
-    world_to_view(quad.corner[i].x, quad.corner[i].y, quad.corner[i].z, &x[i], &y[i], &z[i]);
+    world_to_view(c[i]->x, c[i]->y, c[i]->z, &x[i], &y[i], &z[i]);
     z[i] += margin;
   }
   return corners_in_view(x, y, z);
 }
 
+// True when two corners of the cell would share a slot of the table (only at grid steps of 1024 and more).
+bool corners_share_a_slot(const CellCorners& at) {
+  for (int32_t i = 0; i < 4; ++i)
+    for (int32_t j = i + 1; j < 4; ++j)
+      if (corner_slot(at.c[i], at.r[i]) == corner_slot(at.c[j], at.r[j])) return true;
+  return false;
+}
+
+}  // namespace
+
+int32_t quad_in_frustum(const TerrainQuad& quad) {
+  const QuadVertex* const c[4] = {&quad.corner[0], &quad.corner[1], &quad.corner[2], &quad.corner[3]};
+  return corners_in_frustum(c);
+}
+
 int32_t make_cell_quad(int32_t col, int32_t row, TerrainQuad* out) {
   if (fractal_amplitudes[1] == -32768) interpolate_fractal_amplitudes();
   const int32_t s = render_settings.grid_step;
-  // Never read outside the landscape, whatever the caller's bounds.
-  if (!elevation_rows || !cover_rows || s < 1 || col < 0 || row < 0 || col + s >= grid_width ||
-      row + s >= grid_height)
-    return 0;
   const CellCorners at(col, row, s);
-  const int32_t* cs = at.c;
-  const int32_t* rs = at.r;
-  for (int32_t i = 0; i < 4; ++i) {
-    if (elevation_row(rs[i])[cs[i]] == kNoData) return 0;
-  }
-
+  if (!cell_has_data(at, col, row, s)) return 0;
   TerrainQuad& q = *out;
-  // A fill leaves the random streams and the haze results as its own draws left them, and they depend on the
-  // sample alone. The state after a quad must be the one its last corner's fill leaves, so a last corner found
-  // in the table puts back the streams the table kept and the distance and haze its record holds.
-  const uint32_t walk = current_walk;
   for (int32_t i = 0; i < 4; ++i) {
-    if (walk == 0) {
-      fill_corner(&q.corner[i], cs[i], rs[i]);
-      continue;
+    if (current_walk == 0) {
+      fill_corner(&q.corner[i], at.c[i], at.r[i]);
+    } else {
+      q.corner[i] = table_corner(at.c[i], at.r[i], i == 3);
     }
-    CornerSlot& slot = slot_of(cs[i], rs[i]);
-    if (slot.holds(walk, cs[i], rs[i])) {
-      q.corner[i] = slot.v;
-      if (i == 3) {
-        random8_state = slot.random8_after;
-        random32_state = slot.random32_after;
-        point_distance = slot.v.distance;
-        haze_factor = slot.v.haze;
-      }
-      continue;
-    }
-    fill_corner(&q.corner[i], cs[i], rs[i]);
-    slot.walk = walk;
-    slot.c = cs[i];
-    slot.r = rs[i];
-    slot.random8_after = random8_state;
-    slot.random32_after = random32_state;
-    slot.v = q.corner[i];
   }
-  q.size = (static_cast<float>(s) * grid_spacing_x + static_cast<float>(s) * grid_spacing_y) / 2.0f;
-
-  // Quads facing the camera and steep quads split sooner; quads seen edge-on or from behind later.
-  Vec3f u = difference(q.corner[3], q.corner[0]);
-  Vec3f w = difference(q.corner[2], q.corner[1]);
-  Vec3f n;
-  vec3_cross_normalized(&u, &w, &n);
-  Vec3f v{camera_state.camera_x - (q.corner[0].x + q.corner[3].x) / 2.0f, camera_state.camera_y - (q.corner[0].y + q.corner[3].y) / 2.0f,
-          camera_state.camera_z - (q.corner[0].z + q.corner[3].z) / 2.0f};
-  vec3_normalize(&v);
-  const double tilt = 1.0 - std::fabs(static_cast<double>(n.z));
-  q.subdiv_size = static_cast<float>(q.size * (vec3_dot(n, v) + 0.5 + tilt * tilt));
-
-  float d = q.corner[0].distance + q.corner[1].distance + q.corner[2].distance + q.corner[3].distance;
-  if (d == 0.0f) d = 0.0001f;
-  const double t = static_cast<double>(render_scale) * q.size * lens_state.lens_scale / d;
-  q.texture_level = texture_level_for(t);
+  const QuadVertex* const c[4] = {&q.corner[0], &q.corner[1], &q.corner[2], &q.corner[3]};
+  quad_shape(c, s, &q.size, &q.subdiv_size, &q.texture_level);
   return 1;
 }
 
 void build_quad(int32_t col, int32_t row) {
   if (fractal_amplitudes[1] == -32768) interpolate_fractal_amplitudes();
   if (los_culling == 1 && terrain_hides_point(col, row, cell_max_elevation(col, row)) == 1) return;
-  TerrainQuad q;
-  if (make_cell_quad(col, row, &q) == 0) return;
-  if (quad_in_frustum(q) == 0) return;
-  subdivide_quad(q, 0);
-  // The views its leaves took of the cell's corners go back to the table, for the neighbouring cells sharing them:
-  // the camera stands still during a walk, so a sample's view is the same for all of them.
-  if (current_walk == 0) return;
-  const CellCorners at(col, row, render_settings.grid_step);
-  for (int32_t i = 0; i < 4; ++i) {
-    if (q.corner[i].view_ready == 0) continue;
-    CornerSlot& slot = slot_of(at.c[i], at.r[i]);
-    if (!slot.holds(current_walk, at.c[i], at.r[i]) || slot.v.view_ready != 0) continue;
-    slot.v.view = q.corner[i].view;
-    slot.v.view_ready = 1;
+  const int32_t s = render_settings.grid_step;
+  const CellCorners at(col, row, s);
+  if (current_walk == 0 || corners_share_a_slot(at)) {
+    TerrainQuad q;
+    if (make_cell_quad(col, row, &q) == 0) return;
+    if (quad_in_frustum(q) == 0) return;
+    subdivide_quad(q, 0);
+    return;
   }
+  // During a walk the quad is drawn from the table's own corner records: the views its leaves take of the
+  // corners land there at once for the neighbouring cells sharing them (the camera stands still during a walk).
+  // Saves copying four records into the quad and the views back out.
+  if (!cell_has_data(at, col, row, s)) return;
+  const QuadVertex* c[4];
+  for (int32_t i = 0; i < 4; ++i) c[i] = &table_corner(at.c[i], at.r[i], i == 3);
+  float size, subdiv_size;
+  int32_t texture_level;
+  quad_shape(c, s, &size, &subdiv_size, &texture_level);
+  if (corners_in_frustum(c) == 0) return;
+  subdivide_quad_corners(c, size, subdiv_size, texture_level, 0);
 }

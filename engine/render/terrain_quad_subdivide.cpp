@@ -153,3 +153,8 @@ void subdivide_quad(const TerrainQuad& q, int32_t depth) {
   const QuadVertex* const corners[4] = {&q.corner[0], &q.corner[1], &q.corner[2], &q.corner[3]};
   subdivide_corners(corners, q.size, q.subdiv_size, q.texture_level, depth);
 }
+
+void subdivide_quad_corners(const QuadVertex* const corners[4], float size, float subdiv_size, int32_t texture_level,
+                            int32_t depth) {
+  subdivide_corners(corners, size, subdiv_size, texture_level, depth);
+}
