@@ -70,6 +70,8 @@ void subdivide_quad_corners(const QuadVertex* const corners[4], float size, floa
                             int32_t depth);
 // The texture level of a quad whose scaled size over its corner distances is t: 7 - clamp(trunc(5 * t^0.25), 0, 7).
 int32_t texture_level_for(double t);
+// A splitting weight no quad of mean side size (positive and finite) exceeds, whatever its corners and the camera.
+float quad_split_weight_bound(float size);
 // 0 when the quad lies wholly outside the view, else 1.
 int32_t quad_in_frustum(const TerrainQuad& quad);
 

@@ -13,6 +13,8 @@
 #include "engine/raster/haze.h"
 #include "engine/render/lighting.h"
 #include "engine/render/terrain_quad.h"
+#include "engine/render/terrain_quad_leaf.h"
+#include "engine/render/quad_shading.h"
 #include "engine/raster/view_transform.h"
 #include "engine/render/visibility.h"
 #include "engine/scene/texture_slots.h"
@@ -172,13 +174,15 @@ QuadVertex& table_corner(int32_t c, int32_t r, bool last) {
   return slot.v;
 }
 
-// The mean side, splitting weight and texture level of the quad with corner records c at grid step s.
-void quad_shape(const QuadVertex* const c[4], int32_t s, float* size, float* subdiv_size, int32_t* texture_level) {
-  const float q_size = (static_cast<float>(s) * grid_spacing_x + static_cast<float>(s) * grid_spacing_y) / 2.0f;
-  *size = q_size;
+// The mean side of a quad at grid step s.
+float quad_size_at(int32_t s) {
+  return (static_cast<float>(s) * grid_spacing_x + static_cast<float>(s) * grid_spacing_y) / 2.0f;
+}
 
-  // Quads facing the camera and steep quads split sooner; quads seen edge-on or from behind later. The two
-  // diagonals are normalised as a pair (the same bits as one at a time): saves a square root and three divisions.
+// The splitting weight of the quad with corner records c and mean side size: quads facing the camera and steep
+// quads split sooner; quads seen edge-on or from behind later. The two diagonals are normalised as a pair (the
+// same bits as one at a time): saves a square root and three divisions.
+float quad_split_weight(const QuadVertex* const c[4], float size) {
   Vec3f u = difference(*c[3], *c[0]);
   Vec3f w = difference(*c[2], *c[1]);
   vec3_normalize_pair(&u, &w);
@@ -187,12 +191,15 @@ void quad_shape(const QuadVertex* const c[4], int32_t s, float* size, float* sub
           camera_state.camera_z - (c[0]->z + c[3]->z) / 2.0f};
   vec3_normalize(&v);
   const double tilt = 1.0 - std::fabs(static_cast<double>(n.z));
-  *subdiv_size = static_cast<float>(q_size * (vec3_dot(n, v) + 0.5 + tilt * tilt));
+  return static_cast<float>(size * (vec3_dot(n, v) + 0.5 + tilt * tilt));
+}
 
+// The texture level of the quad with corner records c and mean side size.
+int32_t quad_texture_level(const QuadVertex* const c[4], float size) {
   float d = c[0]->distance + c[1]->distance + c[2]->distance + c[3]->distance;
   if (d == 0.0f) d = 0.0001f;
-  const double t = static_cast<double>(render_scale) * q_size * lens_state.lens_scale / d;
-  *texture_level = texture_level_for(t);
+  const double t = static_cast<double>(render_scale) * size * lens_state.lens_scale / d;
+  return texture_level_for(t);
 }
 
 // quad_in_frustum of the quad with corner records c.
@@ -208,7 +215,8 @@ int32_t corners_in_frustum(const QuadVertex* const c[4]) {
   return corners_in_view(x, y, z);
 }
 
-// True when two corners of the cell would share a slot of the table (only at grid steps of 1024 and more).
+// True when two corners of the cell would share a slot of the table (only at grid steps that are multiples of
+// 1024: the slots of a cell's corners differ by s, 1100 s, 1101 s or 1102 s modulo 4096).
 bool corners_share_a_slot(const CellCorners& at) {
   for (int32_t i = 0; i < 4; ++i)
     for (int32_t j = i + 1; j < 4; ++j)
@@ -217,6 +225,10 @@ bool corners_share_a_slot(const CellCorners& at) {
 }
 
 }  // namespace
+
+// The dot product of two unit vectors is at most 1 and the tilt term at most 1, so the weight stays below 2.5
+// sides; float rounding of the unit vectors adds parts in a million.
+float quad_split_weight_bound(float size) { return size * 2.51f; }
 
 int32_t quad_in_frustum(const TerrainQuad& quad) {
   const QuadVertex* const c[4] = {&quad.corner[0], &quad.corner[1], &quad.corner[2], &quad.corner[3]};
@@ -237,7 +249,9 @@ int32_t make_cell_quad(int32_t col, int32_t row, TerrainQuad* out) {
     }
   }
   const QuadVertex* const c[4] = {&q.corner[0], &q.corner[1], &q.corner[2], &q.corner[3]};
-  quad_shape(c, s, &q.size, &q.subdiv_size, &q.texture_level);
+  q.size = quad_size_at(s);
+  q.subdiv_size = quad_split_weight(c, q.size);
+  q.texture_level = quad_texture_level(c, q.size);
   return 1;
 }
 
@@ -246,7 +260,7 @@ void build_quad(int32_t col, int32_t row) {
   if (los_culling == 1 && terrain_hides_point(col, row, cell_max_elevation(col, row)) == 1) return;
   const int32_t s = render_settings.grid_step;
   const CellCorners at(col, row, s);
-  if (current_walk == 0 || corners_share_a_slot(at)) {
+  if (current_walk == 0 || (s >= 1024 && corners_share_a_slot(at))) {
     TerrainQuad q;
     if (make_cell_quad(col, row, &q) == 0) return;
     if (quad_in_frustum(q) == 0) return;
@@ -259,9 +273,17 @@ void build_quad(int32_t col, int32_t row) {
   if (!cell_has_data(at, col, row, s)) return;
   const QuadVertex* c[4];
   for (int32_t i = 0; i < 4; ++i) c[i] = &table_corner(at.c[i], at.r[i], i == 3);
-  float size, subdiv_size;
-  int32_t texture_level;
-  quad_shape(c, s, &size, &subdiv_size, &texture_level);
+  const float size = quad_size_at(s);
+  const int32_t texture_level = quad_texture_level(c, size);
   if (corners_in_frustum(c) == 0) return;
-  subdivide_quad_corners(c, size, subdiv_size, texture_level, 0);
+  // A quad drawn whole even at the largest weight its side allows is drawn without its weight: saves the normal,
+  // three square roots and nine divisions for most cells of a fine grid. The test only turns from whole to split
+  // as the weight grows, when the render and lens scales are positive.
+  const float bound = quad_split_weight_bound(size);
+  if (render_scale > 0 && lens_state.lens_scale > 0.0f && size > 0.0f && std::isfinite(bound) &&
+      quad_is_leaf(c, bound, 0)) {
+    shade_quad_corners(c, texture_level);
+    return;
+  }
+  subdivide_quad_corners(c, size, quad_split_weight(c, size), texture_level, 0);
 }

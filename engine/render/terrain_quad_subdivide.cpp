@@ -10,6 +10,7 @@
 #include "engine/render/quad_shading.h"
 #include "engine/render/terrain_quad.h"
 #include "engine/render/terrain_quad_draws.h"
+#include "engine/render/terrain_quad_leaf.h"
 
 namespace {
 
@@ -98,17 +99,6 @@ inline void centre_point(const QuadVertex& a, const QuadVertex& b, const QuadVer
   m.z = (a.z + b.z + c.z + d.z) / 4.0f + delta;
   m.view = CornerView{};
   m.view_ready = 0;
-}
-
-// True when the quad with corner records c is drawn whole instead of split.
-inline bool quad_is_leaf(const QuadVertex* const c[4], float subdiv_size, int32_t depth) {
-  float d = c[0]->distance + c[1]->distance + c[2]->distance + c[3]->distance;
-  if (d == 0.0f) d = 1.0f;
-  const float p = subdiv_size * 10.0f * static_cast<float>(render_scale) * lens_state.lens_scale / d;
-  // The detail settings can be typed in freely; the bounds keep one cell from splitting without end.
-  const int32_t depth_limit = std::min(max_detail_depth, kMaxTerrainDetailDepth);
-  const int32_t size_limit = std::max(max_polygon_size, kMinTerrainPolygonSize);
-  return static_cast<float>(size_limit) > p || depth > depth_limit;
 }
 
 // An edge midpoint two sibling quads share (the edge between them): the first of them to split takes it and the
