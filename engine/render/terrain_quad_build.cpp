@@ -209,7 +209,12 @@ int32_t corners_in_frustum(const QuadVertex* const c[4]) {
                            : 0.0f;
   float x[4], y[4], z[4];
   for (int32_t i = 0; i < 4; ++i) {
-    world_to_view(c[i]->x, c[i]->y, c[i]->z, &x[i], &y[i], &z[i]);
+    // A corner a neighbouring cell has drawn keeps the very transform of its position: saves most transforms.
+    if (c[i]->view_ready != 0) {
+      x[i] = c[i]->view.x, y[i] = c[i]->view.y, z[i] = c[i]->view.z;
+    } else {
+      world_to_view(c[i]->x, c[i]->y, c[i]->z, &x[i], &y[i], &z[i]);
+    }
     z[i] += margin;
   }
   return corners_in_view(x, y, z);
