@@ -36,8 +36,11 @@ void fill_corner(QuadVertex* v, int32_t c, int32_t r) {
   v->seed = random_at2(c, r);
   const uint32_t random32_after_hash = random32_state;
   v->roughness_scale = static_cast<float>(rough) / 100.0f;
-  const float jx = horizontal_jitter(static_cast<float>(v->seed / 1.029384756), grid_spacing_x);
-  const float jy = horizontal_jitter(static_cast<float>(v->seed / 6.574839201), grid_spacing_y);
+  // Without horizontal movement the jitter is 0: its two divisions and calls are left out.
+  const float jx =
+      horizontal_deform ? horizontal_jitter(static_cast<float>(v->seed / 1.029384756), grid_spacing_x) : 0.0f;
+  const float jy =
+      horizontal_deform ? horizontal_jitter(static_cast<float>(v->seed / 6.574839201), grid_spacing_y) : 0.0f;
   v->x = static_cast<float>(c) * grid_spacing_x + jx * static_cast<float>(rough) / 100.0f;
   v->y = static_cast<float>(r) * grid_spacing_y + jy * static_cast<float>(rough) / 100.0f;
   v->z = static_cast<float>(e);
