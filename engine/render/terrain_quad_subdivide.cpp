@@ -101,36 +101,65 @@ inline void centre_point(const QuadVertex& a, const QuadVertex& b, const QuadVer
   m.view_ready = 0;
 }
 
-// An edge midpoint two sibling quads share (the edge between them): the first of them to split takes it and the
-// other finds it. Both take it from the same two records in the same order at the same depth and size, so it is
-// the same record; and the centre taken after it leaves the stream as the midpoint would. Saves a quarter of the
-// midpoints of a quad whose children all split, and shares the views its leaves take.
-struct SharedMidpoint {
-  QuadVertex v;
-  bool ready = false;
+// An edge two neighbouring quads of one cell share, with its midpoint: the first of them to split takes the
+// midpoint and the other finds it. Both take it from the same two records in the same order (edges run towards
+// larger x or y) at the same depth and size, so it is the same record; and the centre each split takes after its
+// edges leaves the stream as the midpoint would. The halves are the edges their children share in turn. Saves
+// about a quarter of all midpoints of a well split cell, and shares the views its leaves take of them.
+struct SharedEdge {
+  QuadVertex midpoint;
+  bool ready;
+  SharedEdge* half[2];  // (a, midpoint) and (midpoint, b), once a child along them splits
 };
 
-// The midpoint of a and b in `shared` (taken there unless a sibling already did), or in `own` for an edge no
-// sibling shares.
-inline const QuadVertex& edge_of(SharedMidpoint* shared, const QuadVertex& a, const QuadVertex& b, int32_t depth,
+// The shared edges of the cell being split, per thread, from the first; a cell needing more splits its quads
+// without sharing the rest.
+constexpr int32_t kSharedEdges = 4096;
+thread_local SharedEdge shared_edges[kSharedEdges];
+thread_local int32_t shared_edges_used = 0;
+
+SharedEdge* new_shared_edge() {
+  if (shared_edges_used == kSharedEdges) return nullptr;
+  SharedEdge* e = &shared_edges[shared_edges_used++];
+  e->ready = false;
+  e->half[0] = e->half[1] = nullptr;
+  return e;
+}
+
+// Half k of a shared edge, made on first use; null where the edge is not shared.
+inline SharedEdge* half_of(SharedEdge* e, int32_t k) {
+  if (e == nullptr) return nullptr;
+  if (e->half[k] == nullptr) e->half[k] = new_shared_edge();
+  return e->half[k];
+}
+
+// An inner edge of a split, made on first use.
+inline SharedEdge* inner_edge(SharedEdge** e) {
+  if (*e == nullptr) *e = new_shared_edge();
+  return *e;
+}
+
+// The midpoint of a and b in `shared` (taken there unless a neighbour already did), or in `own` for an edge no
+// neighbour in the cell shares.
+inline const QuadVertex& edge_of(SharedEdge* shared, const QuadVertex& a, const QuadVertex& b, int32_t depth,
                                  float size, QuadVertex* own) {
   if (shared == nullptr) {
     edge_midpoint(a, b, depth, size, own);
     return *own;
   }
   if (!shared->ready) {
-    edge_midpoint(a, b, depth, size, &shared->v);
+    edge_midpoint(a, b, depth, size, &shared->midpoint);
     shared->ready = true;
   }
-  return shared->v;
+  return shared->midpoint;
 }
 
 // The split of a quad given by its corner records, which the caller keeps: each child refers to its parent's
 // corners and midpoints instead of copying four 80-byte records into a quad of its own. edges: the quad's top,
-// left, bottom and right midpoints where a sibling shares them, else null. Each child is tested here, so that a
-// leaf goes to shade_quad_corners without a call of its own.
+// left, bottom and right edges where a neighbour in the cell shares them, else null. Each child is tested here, so
+// that a leaf goes to shade_quad_corners without a call of its own.
 void split_corners(const QuadVertex* const c[4], float size, float subdiv_size, int32_t texture_level, int32_t depth,
-                   SharedMidpoint* const edges[4]) {
+                   SharedEdge* const edges[4]) {
   const float cx = (c[0]->x + c[1]->x + c[2]->x + c[3]->x) / 4.0f;
   const float cy = (c[0]->y + c[1]->y + c[2]->y + c[3]->y) / 4.0f;
   int32_t order[4];
@@ -156,35 +185,49 @@ void split_corners(const QuadVertex* const c[4], float size, float subdiv_size, 
 
   // The children's inner edges: top-centre (children 0 and 1), left-centre (0 and 2), centre-right (1 and 3),
   // centre-bottom (2 and 3).
-  SharedMidpoint inner[4];
+  SharedEdge* inner[4] = {nullptr, nullptr, nullptr, nullptr};
   const float child_size = size / 2.0f;
   const float child_subdiv_size = subdiv_size / 2.0f;
   for (int32_t i = 0; i < 4; ++i) {
     const QuadVertex* child[4];
-    SharedMidpoint* child_edges[4];
     switch (order[i]) {
       case 0:
         child[0] = c[0], child[1] = &top, child[2] = &left, child[3] = &centre;
-        child_edges[0] = nullptr, child_edges[1] = nullptr, child_edges[2] = &inner[1], child_edges[3] = &inner[0];
         break;
       case 1:
         child[0] = &top, child[1] = c[1], child[2] = &centre, child[3] = &right;
-        child_edges[0] = nullptr, child_edges[1] = &inner[0], child_edges[2] = &inner[2], child_edges[3] = nullptr;
         break;
       case 2:
         child[0] = &left, child[1] = &centre, child[2] = c[2], child[3] = &bottom;
-        child_edges[0] = &inner[1], child_edges[1] = nullptr, child_edges[2] = nullptr, child_edges[3] = &inner[3];
         break;
       default:
         child[0] = &centre, child[1] = &right, child[2] = &bottom, child[3] = c[3];
-        child_edges[0] = &inner[2], child_edges[1] = &inner[3], child_edges[2] = nullptr, child_edges[3] = nullptr;
         break;
     }
     if (quad_is_leaf(child, child_subdiv_size, depth + 1)) {
       shade_quad_corners(child, texture_level);
-    } else {
-      split_corners(child, child_size, child_subdiv_size, texture_level, depth + 1, child_edges);
+      continue;
     }
+    SharedEdge* child_edges[4];
+    switch (order[i]) {
+      case 0:
+        child_edges[0] = half_of(edges[0], 0), child_edges[1] = half_of(edges[1], 0);
+        child_edges[2] = inner_edge(&inner[1]), child_edges[3] = inner_edge(&inner[0]);
+        break;
+      case 1:
+        child_edges[0] = half_of(edges[0], 1), child_edges[1] = inner_edge(&inner[0]);
+        child_edges[2] = inner_edge(&inner[2]), child_edges[3] = half_of(edges[3], 0);
+        break;
+      case 2:
+        child_edges[0] = inner_edge(&inner[1]), child_edges[1] = half_of(edges[1], 1);
+        child_edges[2] = half_of(edges[2], 0), child_edges[3] = inner_edge(&inner[3]);
+        break;
+      default:
+        child_edges[0] = inner_edge(&inner[2]), child_edges[1] = inner_edge(&inner[3]);
+        child_edges[2] = half_of(edges[2], 1), child_edges[3] = half_of(edges[3], 1);
+        break;
+    }
+    split_corners(child, child_size, child_subdiv_size, texture_level, depth + 1, child_edges);
   }
 }
 
@@ -208,7 +251,9 @@ void subdivide_quad_corners(const QuadVertex* const corners[4], float size, floa
     shade_quad_corners(corners, texture_level);
     return;
   }
-  SharedMidpoint* const none[4] = {nullptr, nullptr, nullptr, nullptr};
+  // Each cell shares edges among its own quads only: its table starts empty.
+  shared_edges_used = 0;
+  SharedEdge* const none[4] = {nullptr, nullptr, nullptr, nullptr};
   split_corners(corners, size, subdiv_size, texture_level, depth, none);
 }
 
