@@ -188,23 +188,17 @@ void split_corners(const QuadVertex* const c[4], float size, float subdiv_size, 
   SharedEdge* inner[4] = {nullptr, nullptr, nullptr, nullptr};
   const float child_size = size / 2.0f;
   const float child_subdiv_size = subdiv_size / 2.0f;
+  // The children by quadrant, and which of them are drawn whole, all four tested before any is drawn: drawing
+  // changes nothing the test reads, and the four divisions overlap instead of each waiting after a drawing.
+  const QuadVertex* const children[4][4] = {{c[0], &top, &left, &centre},
+                                            {&top, c[1], &centre, &right},
+                                            {&left, &centre, c[2], &bottom},
+                                            {&centre, &right, &bottom, c[3]}};
+  bool leaf[4];
+  for (int32_t q = 0; q < 4; ++q) leaf[q] = quad_is_leaf(children[q], child_subdiv_size, depth + 1);
   for (int32_t i = 0; i < 4; ++i) {
-    const QuadVertex* child[4];
-    switch (order[i]) {
-      case 0:
-        child[0] = c[0], child[1] = &top, child[2] = &left, child[3] = &centre;
-        break;
-      case 1:
-        child[0] = &top, child[1] = c[1], child[2] = &centre, child[3] = &right;
-        break;
-      case 2:
-        child[0] = &left, child[1] = &centre, child[2] = c[2], child[3] = &bottom;
-        break;
-      default:
-        child[0] = &centre, child[1] = &right, child[2] = &bottom, child[3] = c[3];
-        break;
-    }
-    if (quad_is_leaf(child, child_subdiv_size, depth + 1)) {
+    const QuadVertex* const* child = children[order[i]];
+    if (leaf[order[i]]) {
       shade_quad_corners(child, texture_level);
       continue;
     }
