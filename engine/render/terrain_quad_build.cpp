@@ -129,13 +129,14 @@ int32_t texture_level_for(double t) {
   // t near one of them, negative or not finite takes pow itself. Saves a pow per cell.
   static constexpr double kReach[7] = {1.0 / 625, 16.0 / 625, 81.0 / 625, 256.0 / 625, 625.0 / 625, 1296.0 / 625,
                                        2401.0 / 625};
-  bool exact = !(t >= 0.0 && t <= 1e300);
+  // The points lie far apart (each at least 1.8 times the one before), so a t within a hair of one lies within a
+  // hair of the last point passed or the next: only those two are looked at.
+  if (!(t >= 0.0 && t <= 1e300)) return 7 - std::clamp(trunc_to_i32(5.0 * std::pow(t, 0.25)), 0, 7);
   int32_t passed = 0;
-  for (int32_t k = 0; k < 7 && !exact; ++k) {
-    exact = std::fabs(t - kReach[k]) <= kReach[k] * 1e-9;
-    passed += t > kReach[k] ? 1 : 0;
-  }
-  if (exact) return 7 - std::clamp(trunc_to_i32(5.0 * std::pow(t, 0.25)), 0, 7);
+  for (int32_t k = 0; k < 7; ++k) passed += t > kReach[k] ? 1 : 0;
+  const bool near_passed = passed > 0 && std::fabs(t - kReach[passed - 1]) <= kReach[passed - 1] * 1e-9;
+  const bool near_next = passed < 7 && std::fabs(t - kReach[passed]) <= kReach[passed] * 1e-9;
+  if (near_passed || near_next) return 7 - std::clamp(trunc_to_i32(5.0 * std::pow(t, 0.25)), 0, 7);
   return 7 - passed;
 }
 
