@@ -10,7 +10,8 @@
 #include "engine/render/terrain_quad.h"
 
 // True when the quad with corner records c, splitting weight subdiv_size, at the given depth is drawn whole.
-// For a positive render scale and lens scale the answer can only turn from true to false as the weight grows.
+// For a positive render scale and lens scale the answer can only turn from true to false as the weight grows (the
+// corner distances are square roots, never negative, and every rounding step keeps the order).
 inline bool quad_is_leaf(const QuadVertex* const c[4], float subdiv_size, int32_t depth) {
   float d = c[0]->distance + c[1]->distance + c[2]->distance + c[3]->distance;
   if (d == 0.0f) d = 1.0f;
