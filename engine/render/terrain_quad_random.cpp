@@ -6,21 +6,18 @@
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/render/terrain_quad.h"
+#include "engine/render/terrain_quad_draws.h"
 
 int32_t fractal_amplitudes[8] = {100, -32768, 0, 0, 0, 0, 0, 50};
 int32_t horizontal_deform = 0;
 
 float midpoint_displacement(int32_t level, float size, float scale, int32_t seed) {
-  const int32_t r = random8_from(static_cast<uint32_t>(seed));
-  level = std::clamp(level, 0, 7);
-  const double v = static_cast<double>(r) * fractal_amplitudes[level] * std::fabs(scale) * std::fabs(size) / 250000.0;
-  return static_cast<float>(v);
+  return displacement_of_draw(random8_from(static_cast<uint32_t>(seed)), level, size, scale);
 }
 
 int32_t band_dither_offset(int32_t seed) {
   random8_from(static_cast<uint32_t>(seed));
-  const int32_t r = random8();
-  return (((r * 30) >> 6) * terrain_settings.line_roughness) >> 8;
+  return dither_of_draw(random8());
 }
 
 float horizontal_jitter(float value, float extent) {

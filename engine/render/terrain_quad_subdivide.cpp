@@ -3,11 +3,14 @@
 #include <cstdint>
 
 #include "engine/landscape/camera.h"
+#include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/render/lighting.h"
 #include "engine/render/quad_shading.h"
 #include "engine/render/terrain_quad.h"
+#include "engine/render/terrain_quad_draws.h"
+#include "engine/render/terrain_quad_leaf.h"
 
 namespace {
 
@@ -21,10 +24,21 @@ inline int32_t seed_mean4(int32_t a, int32_t b, int32_t c, int32_t d) {
   return static_cast<int32_t>(sum) / 4;
 }
 
-}  // namespace
+// The band dither and displacement draws of a midpoint with the given seed, taken inline: band_dither_offset
+// then midpoint_displacement, which leave the general stream one step after the seed. Saves three calls per
+// midpoint.
+struct MidpointDraws {
+  int32_t dither;
+  int32_t displacement_draw;
+};
+inline MidpointDraws midpoint_draws(int32_t seed) {
+  const uint32_t first = stream_step(static_cast<uint32_t>(seed));
+  random8_state = first;
+  return {dither_of_draw(draw8_of_state(stream_step(first))), draw8_of_state(first)};
+}
 
-QuadVertex quad_edge_midpoint(const QuadVertex& a, const QuadVertex& b, int32_t depth, float size) {
-  QuadVertex m;
+inline void edge_midpoint(const QuadVertex& a, const QuadVertex& b, int32_t depth, float size, QuadVertex* out) {
+  QuadVertex& m = *out;
   m.seed = seed_mean2(a.seed, b.seed);
   m.x = (a.x + b.x) / 2.0f;
   m.y = (a.y + b.y) / 2.0f;
@@ -41,25 +55,26 @@ QuadVertex quad_edge_midpoint(const QuadVertex& a, const QuadVertex& b, int32_t 
   m.red = (a.red + b.red) / 2;
   m.green = (a.green + b.green) / 2;
   m.blue = (a.blue + b.blue) / 2;
-  const int32_t dither = band_dither_offset(m.seed);
-  m.water_marker = (a.water_marker + b.water_marker) / 2 + dither / 4;
-  m.color_elevation = (a.color_elevation + b.color_elevation) / 2 + dither;
-  float delta = midpoint_displacement(depth, size, m.roughness_scale, m.seed);
+  const MidpointDraws draws = midpoint_draws(m.seed);
+  m.water_marker = (a.water_marker + b.water_marker) / 2 + draws.dither / 4;
+  m.color_elevation = (a.color_elevation + b.color_elevation) / 2 + draws.dither;
+  float delta = displacement_of_draw(draws.displacement_draw, depth, size, m.roughness_scale);
   if (m.water_marker < -30000) delta /= 2.0f;  // water and beach stay flatter
   m.z = (a.z + b.z) / 2.0f + delta;
   // An edge along x moves its midpoint mostly across the edge, in y, and an edge along y mostly in x.
-  const float jx = horizontal_jitter(static_cast<float>(m.seed) + m.x + m.y, b.y - a.y) * m.roughness_scale;
-  const float jy = horizontal_jitter(static_cast<float>(m.seed) + m.x - m.y, b.x - a.x) * m.roughness_scale;
+  const float jx = (horizontal_deform ? horizontal_jitter(static_cast<float>(m.seed) + m.x + m.y, b.y - a.y) : 0.0f) *
+                   m.roughness_scale;
+  const float jy = (horizontal_deform ? horizontal_jitter(static_cast<float>(m.seed) + m.x - m.y, b.x - a.x) : 0.0f) *
+                   m.roughness_scale;
   m.x += jx;
   m.y += jy;
-  return m;
+  m.view = CornerView{};
+  m.view_ready = 0;
 }
 
-namespace {
-
-QuadVertex centre_point(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c, const QuadVertex& d,
-                        int32_t depth, float size) {
-  QuadVertex m;
+inline void centre_point(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c, const QuadVertex& d,
+                         int32_t depth, float size, QuadVertex* out) {
+  QuadVertex& m = *out;
   m.seed = seed_mean4(a.seed, b.seed, c.seed, d.seed);
   m.x = (a.x + b.x + c.x + d.x) / 4.0f;
   m.y = (a.y + b.y + c.y + d.y) / 4.0f;
@@ -76,30 +91,75 @@ QuadVertex centre_point(const QuadVertex& a, const QuadVertex& b, const QuadVert
   m.red = (a.red + b.red + c.red + d.red) / 4;
   m.green = (a.green + b.green + c.green + d.green) / 4;
   m.blue = (a.blue + b.blue + c.blue + d.blue) / 4;
-  const int32_t dither = band_dither_offset(m.seed);
-  m.water_marker = (a.water_marker + b.water_marker + c.water_marker + d.water_marker) / 4 + dither / 4;
-  m.color_elevation = (a.color_elevation + b.color_elevation + c.color_elevation + d.color_elevation) / 4 + dither;
-  float delta = midpoint_displacement(depth, size, m.roughness_scale, m.seed);
+  const MidpointDraws draws = midpoint_draws(m.seed);
+  m.water_marker = (a.water_marker + b.water_marker + c.water_marker + d.water_marker) / 4 + draws.dither / 4;
+  m.color_elevation = (a.color_elevation + b.color_elevation + c.color_elevation + d.color_elevation) / 4 + draws.dither;
+  float delta = displacement_of_draw(draws.displacement_draw, depth, size, m.roughness_scale);
   if (m.water_marker < -30000) delta /= 2.0f;
   m.z = (a.z + b.z + c.z + d.z) / 4.0f + delta;
-  return m;
+  m.view = CornerView{};
+  m.view_ready = 0;
+}
+
+// An edge two neighbouring quads of one cell share, with its midpoint: the first of them to split takes the
+// midpoint and the other finds it. Both take it from the same two records in the same order (edges run towards
+// larger x or y) at the same depth and size, so it is the same record; and the centre each split takes after its
+// edges leaves the stream as the midpoint would. The halves are the edges their children share in turn. Saves
+// about a quarter of all midpoints of a well split cell, and shares the views its leaves take of them.
+struct SharedEdge {
+  QuadVertex midpoint;
+  bool ready;
+  SharedEdge* half[2];  // (a, midpoint) and (midpoint, b), once a child along them splits
+};
+
+// The shared edges of the cell being split, per thread, from the first; a cell needing more splits its quads
+// without sharing the rest.
+constexpr int32_t kSharedEdges = 4096;
+thread_local SharedEdge shared_edges[kSharedEdges];
+thread_local int32_t shared_edges_used = 0;
+
+SharedEdge* new_shared_edge() {
+  if (shared_edges_used == kSharedEdges) return nullptr;
+  SharedEdge* e = &shared_edges[shared_edges_used++];
+  e->ready = false;
+  e->half[0] = e->half[1] = nullptr;
+  return e;
+}
+
+// Half k of a shared edge, made on first use; null where the edge is not shared.
+inline SharedEdge* half_of(SharedEdge* e, int32_t k) {
+  if (e == nullptr) return nullptr;
+  if (e->half[k] == nullptr) e->half[k] = new_shared_edge();
+  return e->half[k];
+}
+
+// An inner edge of a split, made on first use.
+inline SharedEdge* inner_edge(SharedEdge** e) {
+  if (*e == nullptr) *e = new_shared_edge();
+  return *e;
+}
+
+// The midpoint of a and b in `shared` (taken there unless a neighbour already did), or in `own` for an edge no
+// neighbour in the cell shares.
+inline const QuadVertex& edge_of(SharedEdge* shared, const QuadVertex& a, const QuadVertex& b, int32_t depth,
+                                 float size, QuadVertex* own) {
+  if (shared == nullptr) {
+    edge_midpoint(a, b, depth, size, own);
+    return *own;
+  }
+  if (!shared->ready) {
+    edge_midpoint(a, b, depth, size, &shared->midpoint);
+    shared->ready = true;
+  }
+  return shared->midpoint;
 }
 
 // The split of a quad given by its corner records, which the caller keeps: each child refers to its parent's
-// corners and midpoints instead of copying four 80-byte records into a quad of its own.
-void subdivide_corners(const QuadVertex* const c[4], float size, float subdiv_size, int32_t texture_level,
-                       int32_t depth) {
-  float d = c[0]->distance + c[1]->distance + c[2]->distance + c[3]->distance;
-  if (d == 0.0f) d = 1.0f;
-  const float p = subdiv_size * 10.0f * static_cast<float>(render_scale) * lens_state.lens_scale / d;
-  // The detail settings can be typed in freely; the bounds keep one cell from splitting without end.
-  const int32_t depth_limit = std::min(max_detail_depth, kMaxTerrainDetailDepth);
-  const int32_t size_limit = std::max(max_polygon_size, kMinTerrainPolygonSize);
-  if (static_cast<float>(size_limit) > p || depth > depth_limit) {
-    shade_quad_corners(c, texture_level);
-    return;
-  }
-
+// corners and midpoints instead of copying four 80-byte records into a quad of its own. edges: the quad's top,
+// left, bottom and right edges where a neighbour in the cell shares them, else null. Each child is tested here, so
+// that a leaf goes to shade_quad_corners without a call of its own.
+void split_corners(const QuadVertex* const c[4], float size, float subdiv_size, int32_t texture_level, int32_t depth,
+                   SharedEdge* const edges[4]) {
   const float cx = (c[0]->x + c[1]->x + c[2]->x + c[3]->x) / 4.0f;
   const float cy = (c[0]->y + c[1]->y + c[2]->y + c[3]->y) / 4.0f;
   int32_t order[4];
@@ -115,41 +175,83 @@ void subdivide_corners(const QuadVertex* const c[4], float size, float subdiv_si
     order[0] = 1, order[1] = 0, order[2] = 3, order[3] = 2;
   }
 
-  const QuadVertex top = quad_edge_midpoint(*c[0], *c[1], depth, size);
-  const QuadVertex left = quad_edge_midpoint(*c[0], *c[2], depth, size);
-  const QuadVertex bottom = quad_edge_midpoint(*c[2], *c[3], depth, size);
-  const QuadVertex right = quad_edge_midpoint(*c[1], *c[3], depth, size);
-  const QuadVertex centre = centre_point(*c[0], *c[1], *c[2], *c[3], depth, size);
+  QuadVertex own[4];
+  const QuadVertex& top = edge_of(edges[0], *c[0], *c[1], depth, size, &own[0]);
+  const QuadVertex& left = edge_of(edges[1], *c[0], *c[2], depth, size, &own[1]);
+  const QuadVertex& bottom = edge_of(edges[2], *c[2], *c[3], depth, size, &own[2]);
+  const QuadVertex& right = edge_of(edges[3], *c[1], *c[3], depth, size, &own[3]);
+  QuadVertex centre;
+  centre_point(*c[0], *c[1], *c[2], *c[3], depth, size, &centre);
 
+  // The children's inner edges: top-centre (children 0 and 1), left-centre (0 and 2), centre-right (1 and 3),
+  // centre-bottom (2 and 3).
+  SharedEdge* inner[4] = {nullptr, nullptr, nullptr, nullptr};
   const float child_size = size / 2.0f;
   const float child_subdiv_size = subdiv_size / 2.0f;
+  // The children by quadrant, and which of them are drawn whole, all four tested before any is drawn: drawing
+  // changes nothing the test reads, and the four divisions overlap instead of each waiting after a drawing.
+  const QuadVertex* const children[4][4] = {{c[0], &top, &left, &centre},
+                                            {&top, c[1], &centre, &right},
+                                            {&left, &centre, c[2], &bottom},
+                                            {&centre, &right, &bottom, c[3]}};
+  bool leaf[4];
+  for (int32_t q = 0; q < 4; ++q) leaf[q] = quad_is_leaf(children[q], child_subdiv_size, depth + 1);
   for (int32_t i = 0; i < 4; ++i) {
-    const QuadVertex* child[4];
+    const QuadVertex* const* child = children[order[i]];
+    if (leaf[order[i]]) {
+      shade_quad_corners(child, texture_level);
+      continue;
+    }
+    SharedEdge* child_edges[4];
     switch (order[i]) {
       case 0:
-        child[0] = c[0], child[1] = &top, child[2] = &left, child[3] = &centre;
+        child_edges[0] = half_of(edges[0], 0), child_edges[1] = half_of(edges[1], 0);
+        child_edges[2] = inner_edge(&inner[1]), child_edges[3] = inner_edge(&inner[0]);
         break;
       case 1:
-        child[0] = &top, child[1] = c[1], child[2] = &centre, child[3] = &right;
+        child_edges[0] = half_of(edges[0], 1), child_edges[1] = inner_edge(&inner[0]);
+        child_edges[2] = inner_edge(&inner[2]), child_edges[3] = half_of(edges[3], 0);
         break;
       case 2:
-        child[0] = &left, child[1] = &centre, child[2] = c[2], child[3] = &bottom;
+        child_edges[0] = inner_edge(&inner[1]), child_edges[1] = half_of(edges[1], 1);
+        child_edges[2] = half_of(edges[2], 0), child_edges[3] = inner_edge(&inner[3]);
         break;
       default:
-        child[0] = &centre, child[1] = &right, child[2] = &bottom, child[3] = c[3];
+        child_edges[0] = inner_edge(&inner[2]), child_edges[1] = inner_edge(&inner[3]);
+        child_edges[2] = half_of(edges[2], 1), child_edges[3] = half_of(edges[3], 1);
         break;
     }
-    subdivide_corners(child, child_size, child_subdiv_size, texture_level, depth + 1);
+    split_corners(child, child_size, child_subdiv_size, texture_level, depth + 1, child_edges);
   }
 }
 
 }  // namespace
 
+QuadVertex quad_edge_midpoint(const QuadVertex& a, const QuadVertex& b, int32_t depth, float size) {
+  QuadVertex m;
+  edge_midpoint(a, b, depth, size, &m);
+  return m;
+}
+
 QuadVertex quad_centre_point(const TerrainQuad& quad, int32_t depth) {
-  return centre_point(quad.corner[0], quad.corner[1], quad.corner[2], quad.corner[3], depth, quad.size);
+  QuadVertex m;
+  centre_point(quad.corner[0], quad.corner[1], quad.corner[2], quad.corner[3], depth, quad.size, &m);
+  return m;
+}
+
+void subdivide_quad_corners(const QuadVertex* const corners[4], float size, float subdiv_size, int32_t texture_level,
+                            int32_t depth) {
+  if (quad_is_leaf(corners, subdiv_size, depth)) {
+    shade_quad_corners(corners, texture_level);
+    return;
+  }
+  // Each cell shares edges among its own quads only: its table starts empty.
+  shared_edges_used = 0;
+  SharedEdge* const none[4] = {nullptr, nullptr, nullptr, nullptr};
+  split_corners(corners, size, subdiv_size, texture_level, depth, none);
 }
 
 void subdivide_quad(const TerrainQuad& q, int32_t depth) {
   const QuadVertex* const corners[4] = {&q.corner[0], &q.corner[1], &q.corner[2], &q.corner[3]};
-  subdivide_corners(corners, q.size, q.subdiv_size, q.texture_level, depth);
+  subdivide_quad_corners(corners, q.size, q.subdiv_size, q.texture_level, depth);
 }

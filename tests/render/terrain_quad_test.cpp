@@ -1,5 +1,6 @@
 // Terrain quads: the amplitude table, corner records (and those a walk keeps), shared midpoints (no cracks),
 // water flattening, no-data samples and the bound on subdivision.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -144,6 +145,44 @@ TEST_F(TerrainQuadTest, TypedInDetailSettingsCannotSplitACellWithoutEnd) {
   for (int32_t i = 0; i <= kMaxTerrainDetailDepth; ++i) bound *= 4;
   EXPECT_LE(polygon_count, bound);
   EXPECT_GE(polygon_count, finest);
+}
+
+TEST_F(TerrainQuadTest, SplittingWeightNeverExceedsItsBound) {
+  rough_scene();
+  // A cell whose one diagonal stands upright and whose other lies flat: a vertical face with perpendicular unit
+  // diagonals, the steepest and most facing a quad can be. Seen straight on from either side, and the whole
+  // rough scene from a few places around it.
+  elevation_row(30)[30] = -15000;
+  elevation_row(31)[31] = 15000;
+  elevation_row(30)[31] = 0;
+  elevation_row(31)[30] = 0;
+  float largest = 0.0f;
+  const float mx = 30 * 30.0f + 15.0f, my = 30 * 30.0f + 15.0f;
+  for (const float side : {-1.0f, 1.0f}) {
+    for (const float reach : {300.0f, 30000.0f}) {
+      camera_state.camera_x = mx + side * reach * 0.7071f;
+      camera_state.camera_y = my + side * reach * 0.7071f;
+      camera_state.camera_z = 0.0f;
+      TerrainQuad q;
+      ASSERT_EQ(make_cell_quad(30, 30, &q), 1);
+      EXPECT_LE(q.subdiv_size, quad_split_weight_bound(q.size));
+      largest = std::max(largest, q.subdiv_size / q.size);
+    }
+  }
+  // The bound is close to what such a face reaches: the test would be empty otherwise.
+  EXPECT_GT(largest, 2.45f);
+  for (const float cx : {0.0f, 2000.0f, 7000.0f})
+    for (const float cz : {-500.0f, 800.0f, 20000.0f}) {
+      camera_state.camera_x = cx;
+      camera_state.camera_y = 3000.0f;
+      camera_state.camera_z = cz;
+      for (int32_t r = 1; r < 60; r += 3)
+        for (int32_t c = 1; c < 60; c += 2) {
+          TerrainQuad q;
+          if (make_cell_quad(c, r, &q) == 0) continue;
+          EXPECT_LE(q.subdiv_size, quad_split_weight_bound(q.size)) << c << " " << r;
+        }
+    }
 }
 
 TEST_F(TerrainQuadTest, CornerRecordsKeptDuringAWalkGiveTheFreshQuadsAndState) {
