@@ -11,6 +11,7 @@ constinit thread_local uint32_t dither_seed = 1;
 int32_t dither_noise[256] = {};
 int32_t dither_noise_wrapped[259] = {};
 uint32_t dither_noise_packed[256] = {};
+uint32_t dither_noise_cycle[512] = {};
 int32_t dither_noise_reach = 0;
 int32_t dither_matrix[16] = {};
 int32_t dither_tables_amount = 0;
@@ -36,6 +37,7 @@ void build_dither_tables() {
                              static_cast<uint32_t>(t[3]);
     dither_noise_reach = std::max({dither_noise_reach, dither_noise[i], -dither_noise[i]});
   }
+  for (int32_t m = 0; m < 512; ++m) dither_noise_cycle[m] = dither_noise_packed[(3 * m) & 255];
   for (int32_t k = 0; k < 16; ++k) {
     dither_matrix[k] = static_cast<int32_t>(static_cast<int64_t>(render_settings.dither_amount) * kOrderedPattern[k] / 256);
   }

@@ -104,6 +104,81 @@ void write_unclamped(uint32_t* p24, uint8_t* p8, int32_t n, const SpanRamp& ramp
   }
 }
 
+// A stepper whose later values line_stepper_jump gives in closed form and which moves one way only (the state
+// line_stepper_init leaves for a positive step count): its top byte can be followed run by run.
+inline bool steps_by_runs(const LineStepper& s) {
+  return s.steps >= 1 && s.remainder >= 0 && s.remainder < s.steps && s.error >= 1 && s.error <= s.steps &&
+         (s.sign == 1 || s.sign == -1) && int64_t{s.step} * s.sign >= 0;
+}
+
+constexpr int64_t kNeverChanges = INT64_C(1) << 62;
+
+// How many advances of such a stepper leave its top byte (bits 8 to 15 of the value) as it is now. After j
+// advances the value has moved by sign * floor((j * gain + error - 1) / steps), gain being the whole step times
+// steps plus the remainder, so the first change comes at the least j that moves it past the next multiple of
+// 256 in its direction.
+inline int64_t advances_keeping_byte(const LineStepper& s) {
+  const int64_t gain = int64_t{s.step} * s.sign * s.steps + s.remainder;
+  if (gain == 0) return kNeverChanges;
+  const int64_t low = s.value & 255;
+  const int64_t reach = s.sign > 0 ? 256 - low : low + 1;
+  const int64_t need = reach * s.steps - s.error + 1;
+  return (need + gain - 1) / gain;
+}
+
+// write_unclamped for a moving colour whose channels change their top bytes only now and then (the long Gouraud
+// spans of the horizon and sky change their pixel word about once in thirty pixels): the word is made once per
+// run of equal words, the length of each run found with a division, and a channel is moved on only when its byte
+// changes, by line_stepper_jump. Saves stepping three channels and packing the word at every pixel.
+template <Dither D>
+void write_unclamped_runs(uint32_t* p24, uint8_t* p8, int32_t n, const SpanRamp& ramp, const SpanDither& dither) {
+  LineStepper ch[3] = {ramp.r, ramp.g, ramp.b};
+  int64_t keep[3];
+  int32_t owed[3] = {0, 0, 0};
+  for (int32_t c = 0; c < 3; ++c) keep[c] = advances_keeping_byte(ch[c]);
+  // No offset carries into the slot byte, so every pixel's 8-bit entry is the slot.
+  for (int32_t i = 0; i < n; ++i) p8[i] = ramp.slot;
+  uint32_t position = noise_cycle_position(dither.index);
+  int32_t i = 0;
+  for (;;) {
+    const uint32_t word = pack_pixel(ramp.slot, static_cast<uint16_t>(ch[0].value) >> 8,
+                                     static_cast<uint16_t>(ch[1].value) >> 8, static_cast<uint16_t>(ch[2].value) >> 8);
+    int64_t run = n - i;
+    for (int32_t c = 0; c < 3; ++c) run = keep[c] < run ? keep[c] : run;
+    const int32_t end = i + static_cast<int32_t>(run);
+    if constexpr (D == Dither::random) {
+      position = write_noise_words(p24 + i, end - i, word, position);
+      i = end;
+    } else {
+      for (; i < end; ++i) {
+        if constexpr (D == Dither::none) {
+          p24[i] = word;
+        } else {
+          p24[i] = word + dither.ordered_packed[i & 3];
+        }
+      }
+    }
+    if (i >= n) break;
+    for (int32_t c = 0; c < 3; ++c) {
+      keep[c] -= run;
+      owed[c] += static_cast<int32_t>(run);
+      if (keep[c] == 0) {
+        line_stepper_jump(&ch[c], owed[c]);
+        owed[c] = 0;
+        keep[c] = advances_keeping_byte(ch[c]);
+      }
+    }
+  }
+}
+
+// True when a moving ramp's channels are expected to keep their bytes for about eight pixels or more: together
+// they move at most 32 of the 256 steps of a byte per pixel. Shorter runs are stepped pixel by pixel.
+inline bool long_runs(const SpanRamp& ramp) {
+  if (!steps_by_runs(ramp.r) || !steps_by_runs(ramp.g) || !steps_by_runs(ramp.b)) return false;
+  auto speed = [](const LineStepper& s) { return int64_t{s.step} * s.sign + (s.remainder != 0 ? 1 : 0); };
+  return speed(ramp.r) + speed(ramp.g) + speed(ramp.b) <= 32;
+}
+
 // Every other span, pixel by pixel. Dithering adds d whole levels (d times 256) to a 16-bit channel and clamps it
 // to 0..65535; since that leaves the low byte alone, the top byte comes out as the top byte plus d clamped to
 // 0..255, so the dithered 16-bit values never need to be formed.
@@ -147,6 +222,8 @@ void write_pixels_of_kind(uint32_t* p24, uint8_t* p8, int32_t n, const SpanRamp&
     if (ramp.low >= reach && ramp.high <= 255 - reach) {
       if (ramp.constant) {
         write_unclamped<D, true>(p24, p8, n, ramp, dither);
+      } else if (long_runs(ramp)) {
+        write_unclamped_runs<D>(p24, p8, n, ramp, dither);
       } else {
         write_unclamped<D, false>(p24, p8, n, ramp, dither);
       }

@@ -25,6 +25,24 @@ inline uint32_t pack_pixel(uint32_t slot, uint32_t r, uint32_t g, uint32_t b) {
   return (slot << 24) | (r << 16) | (g << 8) | b;
 }
 
+// The position in dither_noise_cycle of the random table's index `index`.
+inline uint32_t noise_cycle_position(uint32_t index) { return (index * 171u) & 255u; }
+
+// Stores n pixels of one word plus the random offsets from cycle position m on (m below 256), returning the
+// position after them. The offsets are read in a row from dither_noise_cycle, up to 256 at a time, so the loop
+// has no running index to wait for and is done several pixels per instruction.
+inline uint32_t write_noise_words(uint32_t* p24, int32_t n, uint32_t word, uint32_t m) {
+  while (n > 0) {
+    const int32_t chunk = n < 256 ? n : 256;
+    const uint32_t* noise = dither_noise_cycle + m;
+    for (int32_t k = 0; k < chunk; ++k) p24[k] = word + noise[k];
+    p24 += chunk;
+    n -= chunk;
+    m = (m + static_cast<uint32_t>(chunk)) & 255u;
+  }
+  return m;
+}
+
 // Stores n pixels of one opaque colour (channel bytes r8, g8, b8 packed with its slot into word) from p24 and p8
 // on, undithered or with random noise from the running index, which moves three entries a pixel. Where no channel
 // can be clamped (low and high, the least and greatest channel, at least reach inside 0..255), each pixel is the
