@@ -113,36 +113,44 @@ inline bool steps_by_runs(const LineStepper& s) {
 
 constexpr int64_t kNeverChanges = INT64_C(1) << 62;
 
-// How many advances of such a stepper leave its top byte (bits 8 to 15 of the value) as it is now. After j
-// advances the value has moved by sign * floor((j * gain + error - 1) / steps), gain being the whole step times
-// steps plus the remainder, so the first change comes at the least j that moves it past the next multiple of
-// 256 in its direction.
-inline int64_t advances_keeping_byte(const LineStepper& s) {
+// How many advances of such a stepper, now at value and error, leave its top byte (bits 8 to 15 of the value) as
+// it is. After j advances the value has moved by sign * floor((j * gain + error - 1) / steps), gain being the whole
+// step times steps plus the remainder, so the first change comes at the least j that moves it past the next
+// multiple of 256 in its direction.
+inline int64_t advances_keeping_byte(const LineStepper& s, int32_t value, int32_t error) {
   const int64_t gain = int64_t{s.step} * s.sign * s.steps + s.remainder;
   if (gain == 0) return kNeverChanges;
-  const int64_t low = s.value & 255;
+  const int64_t low = value & 255;
   const int64_t reach = s.sign > 0 ? 256 - low : low + 1;
-  const int64_t need = reach * s.steps - s.error + 1;
+  const int64_t need = reach * s.steps - error + 1;
   return (need + gain - 1) / gain;
 }
 
 // write_unclamped for a moving colour whose channels change their top bytes only now and then (the long Gouraud
 // spans of the horizon and sky change their pixel word about once in thirty pixels): the word is made once per
 // run of equal words, the length of each run found with a division, and a channel is moved on only when its byte
-// changes, by line_stepper_jump. Saves stepping three channels and packing the word at every pixel.
+// changes, k advances at once as line_stepper_jump moves a stepper in this state. Saves stepping three channels
+// and packing the word at every pixel. Only the moving value and error are held here, each field read on its own:
+// copying the steppers whole read them as wider words than the ramp had just been stored with, which stalled
+// every span.
 template <Dither D>
 void write_unclamped_runs(uint32_t* p24, uint8_t* p8, int32_t n, const SpanRamp& ramp, const SpanDither& dither) {
-  LineStepper ch[3] = {ramp.r, ramp.g, ramp.b};
+  const LineStepper* const ch[3] = {&ramp.r, &ramp.g, &ramp.b};
+  int32_t value[3], error[3], owed[3];
   int64_t keep[3];
-  int32_t owed[3] = {0, 0, 0};
-  for (int32_t c = 0; c < 3; ++c) keep[c] = advances_keeping_byte(ch[c]);
+  for (int32_t c = 0; c < 3; ++c) {
+    value[c] = ch[c]->value;
+    error[c] = ch[c]->error;
+    owed[c] = 0;
+    keep[c] = advances_keeping_byte(*ch[c], value[c], error[c]);
+  }
   // No offset carries into the slot byte, so every pixel's 8-bit entry is the slot.
   for (int32_t i = 0; i < n; ++i) p8[i] = ramp.slot;
   uint32_t position = noise_cycle_position(dither.index);
   int32_t i = 0;
   for (;;) {
-    const uint32_t word = pack_pixel(ramp.slot, static_cast<uint16_t>(ch[0].value) >> 8,
-                                     static_cast<uint16_t>(ch[1].value) >> 8, static_cast<uint16_t>(ch[2].value) >> 8);
+    const uint32_t word = pack_pixel(ramp.slot, static_cast<uint16_t>(value[0]) >> 8,
+                                     static_cast<uint16_t>(value[1]) >> 8, static_cast<uint16_t>(value[2]) >> 8);
     int64_t run = n - i;
     for (int32_t c = 0; c < 3; ++c) run = keep[c] < run ? keep[c] : run;
     const int32_t end = i + static_cast<int32_t>(run);
@@ -163,9 +171,13 @@ void write_unclamped_runs(uint32_t* p24, uint8_t* p8, int32_t n, const SpanRamp&
       keep[c] -= run;
       owed[c] += static_cast<int32_t>(run);
       if (keep[c] == 0) {
-        line_stepper_jump(&ch[c], owed[c]);
+        const LineStepper& s = *ch[c];
+        const int64_t e = int64_t{error[c]} + int64_t{owed[c]} * s.remainder;
+        const int64_t carries = (e - 1) / s.steps;
+        value[c] = wrap32(int64_t{value[c]} + int64_t{owed[c]} * s.step + carries * s.sign);
+        error[c] = static_cast<int32_t>(e - carries * s.steps);
         owed[c] = 0;
-        keep[c] = advances_keeping_byte(ch[c]);
+        keep[c] = advances_keeping_byte(s, value[c], error[c]);
       }
     }
   }
