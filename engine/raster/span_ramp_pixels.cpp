@@ -2,6 +2,8 @@
 // the clamping decided once per span.
 #include "engine/raster/span_ramp_pixels.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -144,8 +146,9 @@ void write_unclamped_runs(uint32_t* p24, uint8_t* p8, int32_t n, const SpanRamp&
     owed[c] = 0;
     keep[c] = advances_keeping_byte(*ch[c], value[c], error[c]);
   }
-  // No offset carries into the slot byte, so every pixel's 8-bit entry is the slot.
-  for (int32_t i = 0; i < n; ++i) p8[i] = ramp.slot;
+  // No offset carries into the slot byte, so every pixel's 8-bit entry is the slot. Filled by memset: the loop's
+  // vector of slot bytes was loaded from a byte the compiler had just stored, which stalled every span.
+  std::memset(p8, ramp.slot, static_cast<size_t>(n));
   uint32_t position = noise_cycle_position(dither.index);
   int32_t i = 0;
   for (;;) {
