@@ -256,6 +256,35 @@ void write_pixels_of_kind(uint32_t* p24, uint8_t* p8, int32_t n, const SpanRamp&
 
 }  // namespace
 
+uint32_t write_long_clamped_noise(uint32_t* p24, uint8_t* p8, int32_t n, uint32_t word, uint8_t slot,
+                                  uint32_t index) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  // The colour's bytes (blue, green, red, slot) widened, for two pixels; the slot's lane takes offset 0.
+  const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(word)), zero);
+  uint32_t m = noise_cycle_position(index);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i* lanes = reinterpret_cast<const __m128i*>(dither_noise_lanes + m * 4);
+    const __m128i lo = _mm_add_epi16(colour, _mm_loadu_si128(lanes));
+    const __m128i hi = _mm_add_epi16(colour, _mm_loadu_si128(lanes + 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p24 + i), _mm_packus_epi16(lo, hi));
+    m = (m + 4) & 255u;
+  }
+  index = (index + 3u * static_cast<uint32_t>(i)) & 255u;
+#endif
+  const int32_t r8 = static_cast<int32_t>((word >> 16) & 255), g8 = static_cast<int32_t>((word >> 8) & 255),
+                b8 = static_cast<int32_t>(word & 255);
+  for (; i < n; ++i) {
+    const int32_t* t = dither_noise_wrapped + index;
+    index = (index + 3) & 255u;
+    p24[i] = pack_pixel(slot, clamp_channel_byte(r8 + t[1]), clamp_channel_byte(g8 + t[2]),
+                        clamp_channel_byte(b8 + t[3]));
+  }
+  std::memset(p8, slot, static_cast<size_t>(n));
+  return index;
+}
+
 void write_ramp_pixels(uint32_t* p24, uint8_t* p8, int32_t n, const SpanRamp& ramp, SpanDitherKind kind,
                        const SpanDither& dither) {
   switch (kind) {
