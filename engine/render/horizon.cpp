@@ -72,6 +72,7 @@ int32_t render_horizon() {
   const int32_t cyi = trunc_to_i32(camera_state.camera_y);
   const bool reflect = render_settings.phong_enabled != 0 && class_attributes[kClassHorizon].phong_intensity != 0;
   static SkyVertex edges[2][kSectors + 1];
+  static SkyViewVertex inner_view[kSectors + 1], outer_view[kSectors + 1];
   SkyVertex* inner = edges[0];
   SkyVertex* outer = edges[1];
   int32_t r = 0, w = 0;
@@ -84,9 +85,12 @@ int32_t render_horizon() {
     // it either way), saving half the edges' reflections.
     if (!have_inner) build_edge(cxi, cyi, r, az, reflect, inner);
     build_edge(cxi, cyi, r + w, az, reflect, outer);
+    // Each corner is moved into view space once for the ring's triangles, after the poll, as drawing them moved it.
+    sky_vertices_in_view(inner, kSectors + 1, inner_view);
+    sky_vertices_in_view(outer, kSectors + 1, outer_view);
     for (int32_t i = 0; i < kSectors; ++i) {
-      draw_sky_triangle(inner[i], inner[i + 1], outer[i], kClassHorizon);
-      draw_sky_triangle(inner[i + 1], outer[i + 1], outer[i], kClassHorizon);
+      draw_sky_view_triangle(inner_view[i], inner_view[i + 1], outer_view[i], kClassHorizon);
+      draw_sky_view_triangle(inner_view[i + 1], outer_view[i + 1], outer_view[i], kClassHorizon);
     }
     std::swap(inner, outer);
     have_inner = true;
