@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/settings.h"
 #include "engine/host/worker_threads.h"
 #include "engine/ui/status.h"
@@ -37,11 +41,26 @@ int32_t antialias_begin() {
       std::memcpy(copy.get() + row_pixels * static_cast<size_t>(y), vidmem24_row(y), row_pixels * sizeof(uint32_t));
   });
   parallel_rows(h, [&](int32_t first, int32_t end) {
+    // The width held here: read through the capture, it was loaded again after every pixel's stores.
+    const int32_t width = w;
     for (int32_t y = first; y < end; ++y) {
       const uint32_t* source = copy.get() + row_pixels * static_cast<size_t>(y);
       uint32_t* top = vidmem24_row(2 * y);
       uint32_t* bottom = vidmem24_row(2 * y + 1);
-      for (int32_t x = 0; x < w; ++x) {
+      int32_t x = 0;
+#if defined(__SSE2__)
+      // Four pixels at a time, each paired with itself by two unpacks: four full-width stores instead of eight
+      // half-width ones.
+      for (; x + 4 <= width; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+        const __m128i left = _mm_unpacklo_epi32(p, p), right = _mm_unpackhi_epi32(p, p);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(top + 2 * x), left);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(top + 2 * x + 4), right);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bottom + 2 * x), left);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bottom + 2 * x + 4), right);
+      }
+#endif
+      for (; x < width; ++x) {
         const uint32_t p = source[x];
         top[2 * x] = top[2 * x + 1] = p;
         bottom[2 * x] = bottom[2 * x + 1] = p;

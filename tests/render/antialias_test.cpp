@@ -15,24 +15,29 @@ class AntialiasTest : public PostFrameTest {
   }
 };
 
+// Rows of three pixels, and of nine (doubled four pixels at a time, then one by one).
 TEST_F(AntialiasTest, BeginSpreadsEveryPixelOverItsBlock) {
-  begin_doubled(3, 2, 1);
-  for (int32_t y = 0; y < 2; ++y)
-    for (int32_t x = 0; x < 3; ++x) px(x, y) = rgb(x + 10 * y, x, y, 7);
-  ASSERT_EQ(antialias_begin(), 1);
-  EXPECT_EQ(image_width, 6);
-  EXPECT_EQ(image_height, 4);
-  EXPECT_EQ(proj_width, 6);
-  EXPECT_EQ(proj_height, 6);
-  for (int32_t y = 0; y < 4; ++y)
-    for (int32_t x = 0; x < 6; ++x) EXPECT_EQ(px(x, y), rgb(x / 2 + 10 * (y / 2), x / 2, y / 2, 7)) << x << "," << y;
-  // The reduction of an image whose blocks are uniform gives the original back.
-  ASSERT_EQ(antialias_reduce(1), 1);
-  EXPECT_EQ(image_width, 3);
-  EXPECT_EQ(image_height, 2);
-  EXPECT_EQ(proj_width, 3);
-  for (int32_t y = 0; y < 2; ++y)
-    for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(px(x, y), rgb(x + 10 * y, x, y, 7));
+  for (const int32_t w : {3, 9}) {
+    SCOPED_TRACE(w);
+    begin_doubled(w, 2, 1);
+    for (int32_t y = 0; y < 2; ++y)
+      for (int32_t x = 0; x < w; ++x) px(x, y) = rgb(x + 10 * y, x, y, 7);
+    ASSERT_EQ(antialias_begin(), 1);
+    EXPECT_EQ(image_width, 2 * w);
+    EXPECT_EQ(image_height, 4);
+    EXPECT_EQ(proj_width, 2 * w);
+    EXPECT_EQ(proj_height, 2 * w);
+    for (int32_t y = 0; y < 4; ++y)
+      for (int32_t x = 0; x < 2 * w; ++x)
+        EXPECT_EQ(px(x, y), rgb(x / 2 + 10 * (y / 2), x / 2, y / 2, 7)) << x << "," << y;
+    // The reduction of an image whose blocks are uniform gives the original back.
+    ASSERT_EQ(antialias_reduce(1), 1);
+    EXPECT_EQ(image_width, w);
+    EXPECT_EQ(image_height, 2);
+    EXPECT_EQ(proj_width, w);
+    for (int32_t y = 0; y < 2; ++y)
+      for (int32_t x = 0; x < w; ++x) EXPECT_EQ(px(x, y), rgb(x + 10 * y, x, y, 7));
+  }
 }
 
 TEST_F(AntialiasTest, UniformImageStaysUniformWithBothFiltersUpToTheEdges) {
