@@ -115,6 +115,17 @@ inline bool steps_by_runs(const LineStepper& s) {
 
 constexpr int64_t kNeverChanges = INT64_C(1) << 62;
 
+// The quotient of a non-negative numerator by a positive divisor, by the 32-bit division (several times faster)
+// when both fit in 32 bits, as they do for every span of up to 65536 columns.
+inline int64_t quotient(int64_t n, int64_t d) {
+  if (static_cast<uint64_t>(n) <= UINT32_MAX && static_cast<uint64_t>(d) <= UINT32_MAX) {
+    return static_cast<uint32_t>(n) / static_cast<uint32_t>(d);
+  }
+  return n / d;
+}
+// The least whole number at least n / d, for n >= 1 and d >= 1.
+inline int64_t ceil_quotient(int64_t n, int64_t d) { return quotient(n - 1, d) + 1; }
+
 // How many advances of such a stepper, now at value and error, leave its top byte (bits 8 to 15 of the value) as
 // it is. After j advances the value has moved by sign * floor((j * gain + error - 1) / steps), gain being the whole
 // step times steps plus the remainder, so the first change comes at the least j that moves it past the next
@@ -125,7 +136,7 @@ inline int64_t advances_keeping_byte(const LineStepper& s, int32_t value, int32_
   const int64_t low = value & 255;
   const int64_t reach = s.sign > 0 ? 256 - low : low + 1;
   const int64_t need = reach * s.steps - error + 1;
-  return (need + gain - 1) / gain;
+  return ceil_quotient(need, gain);
 }
 
 // write_unclamped for a moving colour whose channels change their top bytes only now and then (the long Gouraud
@@ -176,7 +187,7 @@ void write_unclamped_runs(uint32_t* p24, uint8_t* p8, int32_t n, const SpanRamp&
       if (keep[c] == 0) {
         const LineStepper& s = *ch[c];
         const int64_t e = int64_t{error[c]} + int64_t{owed[c]} * s.remainder;
-        const int64_t carries = (e - 1) / s.steps;
+        const int64_t carries = quotient(e - 1, s.steps);
         value[c] = wrap32(int64_t{value[c]} + int64_t{owed[c]} * s.step + carries * s.sign);
         error[c] = static_cast<int32_t>(e - carries * s.steps);
         owed[c] = 0;
