@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/host/worker_threads.h"
 #include "tests/render/post_fixture.h"
 
 namespace {
@@ -195,6 +196,39 @@ TEST_F(AntialiasTest, BufferTooSmallForDoubling) {
   EXPECT_EQ(image_width, 4);
   EXPECT_EQ(image_height, 4);
   EXPECT_EQ(snapshot(), before);
+}
+
+// One worker doubles the image in place and reduces it row by row in place; several work through copies. Both give
+// the same doubled and reduced pixels, for both filters, a stopped frame, and rows of odd length.
+TEST_F(AntialiasTest, OneWorkerInPlaceMatchesSeveralWorkers) {
+  struct Case {
+    int32_t width, height, mode, result;
+  };
+  const Case cases[] = {{37, 23, 1, 1}, {37, 23, 2, 1}, {8, 9, 1, 0}, {1, 1, 2, 1}, {2, 17, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " mode " << c.mode << " result " << c.result);
+    auto run = [&](int32_t workers, std::vector<uint32_t>* doubled) {
+      set_render_worker_count(workers);
+      begin_doubled(c.width, c.height, c.mode);
+      uint32_t seed = 777;
+      for (int32_t y = 0; y < c.height; ++y)
+        for (int32_t x = 0; x < c.width; ++x) px(x, y) = (seed = seed * 1103515245u + 12345u);
+      EXPECT_EQ(antialias_begin(), 1);
+      doubled->clear();
+      for (int32_t y = 0; y < 2 * c.height; ++y)
+        for (int32_t x = 0; x < 2 * c.width; ++x) doubled->push_back(px(x, y));
+      EXPECT_EQ(antialias_reduce(c.result), 1);
+      std::vector<uint32_t> reduced;
+      for (int32_t y = 0; y < c.height; ++y)
+        for (int32_t x = 0; x < c.width; ++x) reduced.push_back(px(x, y));
+      set_render_worker_count(0);
+      return reduced;
+    };
+    std::vector<uint32_t> doubled_one, doubled_several;
+    const std::vector<uint32_t> one = run(1, &doubled_one), several = run(4, &doubled_several);
+    EXPECT_EQ(doubled_one, doubled_several);
+    EXPECT_EQ(one, several);
+  }
 }
 
 }  // namespace
