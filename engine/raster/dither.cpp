@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/settings.h"
 #include "engine/raster/image_palette.h"
 #include "engine/raster/span_output.h"
@@ -11,6 +15,8 @@ constinit thread_local uint32_t dither_seed = 1;
 int32_t dither_noise[256] = {};
 int32_t dither_noise_wrapped[259] = {};
 uint32_t dither_noise_packed[256] = {};
+uint32_t dither_noise_cycle[512] = {};
+int16_t dither_noise_lanes[512 * 4] = {};
 int32_t dither_noise_reach = 0;
 int32_t dither_matrix[16] = {};
 int32_t dither_tables_amount = 0;
@@ -35,6 +41,12 @@ void build_dither_tables() {
     dither_noise_packed[i] = static_cast<uint32_t>(t[1]) * 65536u + static_cast<uint32_t>(t[2]) * 256u +
                              static_cast<uint32_t>(t[3]);
     dither_noise_reach = std::max({dither_noise_reach, dither_noise[i], -dither_noise[i]});
+  }
+  for (int32_t m = 0; m < 512; ++m) {
+    dither_noise_cycle[m] = dither_noise_packed[(3 * m) & 255];
+    const int32_t* t = dither_noise_wrapped + ((3 * m) & 255);
+    for (int32_t c = 0; c < 3; ++c) dither_noise_lanes[m * 4 + c] = static_cast<int16_t>(t[3 - c]);
+    dither_noise_lanes[m * 4 + 3] = 0;
   }
   for (int32_t k = 0; k < 16; ++k) {
     dither_matrix[k] = static_cast<int32_t>(static_cast<int64_t>(render_settings.dither_amount) * kOrderedPattern[k] / 256);
@@ -74,7 +86,34 @@ uint8_t row_to_palette_dithered_from(int32_t first, int32_t last, int32_t row, c
                                      uint8_t index) {
   if (last < first) return index;
   const int32_t n = last - first + 1;
-  for (int32_t i = 0; i < n; ++i) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  if (render_settings.dither_type != 1 && dither_noise_reach <= 255) {
+    // Four pixels at a time: their bytes widened to 16 bits, the offsets added from dither_noise_lanes (in the
+    // order the index visits them) and packed back with saturation, which clamps each channel to 0..255 as
+    // clamp_byte does; then the RGB555 colours are cut from the words and looked up one by one. Saves the
+    // per-channel offsets, clamps and shifts of each pixel.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i red = _mm_set1_epi32(0x7C00), green = _mm_set1_epi32(0x3E0), blue = _mm_set1_epi32(0x1F);
+    uint32_t m = (uint32_t{index} * 171u) & 255u;
+    alignas(16) int32_t colors[4];
+    for (; i + 4 <= n; i += 4) {
+      const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      const __m128i* lanes = reinterpret_cast<const __m128i*>(dither_noise_lanes + m * 4);
+      const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(px, zero), _mm_loadu_si128(lanes));
+      const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(px, zero), _mm_loadu_si128(lanes + 1));
+      const __m128i w = _mm_packus_epi16(lo, hi);
+      const __m128i c = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(w, 9), red),
+                                                  _mm_and_si128(_mm_srli_epi32(w, 6), green)),
+                                     _mm_and_si128(_mm_srli_epi32(w, 3), blue));
+      _mm_store_si128(reinterpret_cast<__m128i*>(colors), c);
+      for (int32_t k = 0; k < 4; ++k) dst[i + k] = palette_index_555(colors[k]);
+      m = (m + 4) & 255u;
+    }
+    index = static_cast<uint8_t>(index + 3 * i);
+  }
+#endif
+  for (; i < n; ++i) {
     int32_t r = static_cast<int32_t>((src[i] >> 16) & 255);
     int32_t g = static_cast<int32_t>((src[i] >> 8) & 255);
     int32_t b = static_cast<int32_t>(src[i] & 255);

@@ -16,6 +16,13 @@ extern int32_t dither_noise_wrapped[259];
 // The three offsets after index i as one word to add to a 0x00RRGGBB pixel: red offset times 65536 plus green
 // offset times 256 plus blue offset. Adding it gives each channel its offset whenever no channel leaves 0..255.
 extern uint32_t dither_noise_packed[256];
+// dither_noise_packed in the order a span reads it (entry m is the word of index 3m mod 256, as the index moves
+// three entries a pixel), twice over: the words of the pixels from any index on are read in a row, up to 256 of
+// them, without wrapping. The position of index i is i * 171 mod 256 (171 undoes the factor 3 modulo 256).
+extern uint32_t dither_noise_cycle[512];
+// The same offsets in the same order as 16-bit lanes blue, green, red and 0 (four to an entry), to add to a
+// pixel's bytes widened to 16 bits; exact while dither_noise_reach is at most 255.
+extern int16_t dither_noise_lanes[512 * 4];
 extern int32_t dither_noise_reach;  // the largest offset in dither_noise, either way
 extern int32_t dither_matrix[16];    // ordered 4 by 4 offsets, row-major
 extern int32_t dither_tables_amount; // the dither_amount the tables were built for; 0 at start-up

@@ -2,6 +2,8 @@
 // the clamping decided once per span.
 #include "engine/raster/span_ramp_pixels.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -104,6 +106,105 @@ void write_unclamped(uint32_t* p24, uint8_t* p8, int32_t n, const SpanRamp& ramp
   }
 }
 
+// A stepper whose later values line_stepper_jump gives in closed form and which moves one way only (the state
+// line_stepper_init leaves for a positive step count): its top byte can be followed run by run.
+inline bool steps_by_runs(const LineStepper& s) {
+  return s.steps >= 1 && s.remainder >= 0 && s.remainder < s.steps && s.error >= 1 && s.error <= s.steps &&
+         (s.sign == 1 || s.sign == -1) && int64_t{s.step} * s.sign >= 0;
+}
+
+constexpr int64_t kNeverChanges = INT64_C(1) << 62;
+
+// The quotient of a non-negative numerator by a positive divisor, by the 32-bit division (several times faster)
+// when both fit in 32 bits, as they do for every span of up to 65536 columns.
+inline int64_t quotient(int64_t n, int64_t d) {
+  if (static_cast<uint64_t>(n) <= UINT32_MAX && static_cast<uint64_t>(d) <= UINT32_MAX) {
+    return static_cast<uint32_t>(n) / static_cast<uint32_t>(d);
+  }
+  return n / d;
+}
+// The least whole number at least n / d, for n >= 1 and d >= 1.
+inline int64_t ceil_quotient(int64_t n, int64_t d) { return quotient(n - 1, d) + 1; }
+
+// How many advances of such a stepper, now at value and error, leave its top byte (bits 8 to 15 of the value) as
+// it is. After j advances the value has moved by sign * floor((j * gain + error - 1) / steps), gain being the whole
+// step times steps plus the remainder, so the first change comes at the least j that moves it past the next
+// multiple of 256 in its direction.
+inline int64_t advances_keeping_byte(const LineStepper& s, int32_t value, int32_t error) {
+  const int64_t gain = int64_t{s.step} * s.sign * s.steps + s.remainder;
+  if (gain == 0) return kNeverChanges;
+  const int64_t low = value & 255;
+  const int64_t reach = s.sign > 0 ? 256 - low : low + 1;
+  const int64_t need = reach * s.steps - error + 1;
+  return ceil_quotient(need, gain);
+}
+
+// write_unclamped for a moving colour whose channels change their top bytes only now and then (the long Gouraud
+// spans of the horizon and sky change their pixel word about once in thirty pixels): the word is made once per
+// run of equal words, the length of each run found with a division, and a channel is moved on only when its byte
+// changes, k advances at once as line_stepper_jump moves a stepper in this state. Saves stepping three channels
+// and packing the word at every pixel. Only the moving value and error are held here, each field read on its own:
+// copying the steppers whole read them as wider words than the ramp had just been stored with, which stalled
+// every span.
+template <Dither D>
+void write_unclamped_runs(uint32_t* p24, uint8_t* p8, int32_t n, const SpanRamp& ramp, const SpanDither& dither) {
+  const LineStepper* const ch[3] = {&ramp.r, &ramp.g, &ramp.b};
+  int32_t value[3], error[3], owed[3];
+  int64_t keep[3];
+  for (int32_t c = 0; c < 3; ++c) {
+    value[c] = ch[c]->value;
+    error[c] = ch[c]->error;
+    owed[c] = 0;
+    keep[c] = advances_keeping_byte(*ch[c], value[c], error[c]);
+  }
+  // No offset carries into the slot byte, so every pixel's 8-bit entry is the slot. Filled by memset: the loop's
+  // vector of slot bytes was loaded from a byte the compiler had just stored, which stalled every span.
+  std::memset(p8, ramp.slot, static_cast<size_t>(n));
+  uint32_t position = noise_cycle_position(dither.index);
+  int32_t i = 0;
+  for (;;) {
+    const uint32_t word = pack_pixel(ramp.slot, static_cast<uint16_t>(value[0]) >> 8,
+                                     static_cast<uint16_t>(value[1]) >> 8, static_cast<uint16_t>(value[2]) >> 8);
+    int64_t run = n - i;
+    for (int32_t c = 0; c < 3; ++c) run = keep[c] < run ? keep[c] : run;
+    const int32_t end = i + static_cast<int32_t>(run);
+    if constexpr (D == Dither::random) {
+      position = write_noise_words(p24 + i, end - i, word, position);
+      i = end;
+    } else {
+      for (; i < end; ++i) {
+        if constexpr (D == Dither::none) {
+          p24[i] = word;
+        } else {
+          p24[i] = word + dither.ordered_packed[i & 3];
+        }
+      }
+    }
+    if (i >= n) break;
+    for (int32_t c = 0; c < 3; ++c) {
+      keep[c] -= run;
+      owed[c] += static_cast<int32_t>(run);
+      if (keep[c] == 0) {
+        const LineStepper& s = *ch[c];
+        const int64_t e = int64_t{error[c]} + int64_t{owed[c]} * s.remainder;
+        const int64_t carries = quotient(e - 1, s.steps);
+        value[c] = wrap32(int64_t{value[c]} + int64_t{owed[c]} * s.step + carries * s.sign);
+        error[c] = static_cast<int32_t>(e - carries * s.steps);
+        owed[c] = 0;
+        keep[c] = advances_keeping_byte(s, value[c], error[c]);
+      }
+    }
+  }
+}
+
+// True when a moving ramp's channels are expected to keep their bytes for about eight pixels or more: together
+// they move at most 32 of the 256 steps of a byte per pixel. Shorter runs are stepped pixel by pixel.
+inline bool long_runs(const SpanRamp& ramp) {
+  if (!steps_by_runs(ramp.r) || !steps_by_runs(ramp.g) || !steps_by_runs(ramp.b)) return false;
+  auto speed = [](const LineStepper& s) { return int64_t{s.step} * s.sign + (s.remainder != 0 ? 1 : 0); };
+  return speed(ramp.r) + speed(ramp.g) + speed(ramp.b) <= 32;
+}
+
 // Every other span, pixel by pixel. Dithering adds d whole levels (d times 256) to a 16-bit channel and clamps it
 // to 0..65535; since that leaves the low byte alone, the top byte comes out as the top byte plus d clamped to
 // 0..255, so the dithered 16-bit values never need to be formed.
@@ -147,6 +248,8 @@ void write_pixels_of_kind(uint32_t* p24, uint8_t* p8, int32_t n, const SpanRamp&
     if (ramp.low >= reach && ramp.high <= 255 - reach) {
       if (ramp.constant) {
         write_unclamped<D, true>(p24, p8, n, ramp, dither);
+      } else if (long_runs(ramp)) {
+        write_unclamped_runs<D>(p24, p8, n, ramp, dither);
       } else {
         write_unclamped<D, false>(p24, p8, n, ramp, dither);
       }
@@ -163,6 +266,35 @@ void write_pixels_of_kind(uint32_t* p24, uint8_t* p8, int32_t n, const SpanRamp&
 }
 
 }  // namespace
+
+uint32_t write_long_clamped_noise(uint32_t* p24, uint8_t* p8, int32_t n, uint32_t word, uint8_t slot,
+                                  uint32_t index) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  // The colour's bytes (blue, green, red, slot) widened, for two pixels; the slot's lane takes offset 0.
+  const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(word)), zero);
+  uint32_t m = noise_cycle_position(index);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i* lanes = reinterpret_cast<const __m128i*>(dither_noise_lanes + m * 4);
+    const __m128i lo = _mm_add_epi16(colour, _mm_loadu_si128(lanes));
+    const __m128i hi = _mm_add_epi16(colour, _mm_loadu_si128(lanes + 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p24 + i), _mm_packus_epi16(lo, hi));
+    m = (m + 4) & 255u;
+  }
+  index = (index + 3u * static_cast<uint32_t>(i)) & 255u;
+#endif
+  const int32_t r8 = static_cast<int32_t>((word >> 16) & 255), g8 = static_cast<int32_t>((word >> 8) & 255),
+                b8 = static_cast<int32_t>(word & 255);
+  for (; i < n; ++i) {
+    const int32_t* t = dither_noise_wrapped + index;
+    index = (index + 3) & 255u;
+    p24[i] = pack_pixel(slot, clamp_channel_byte(r8 + t[1]), clamp_channel_byte(g8 + t[2]),
+                        clamp_channel_byte(b8 + t[3]));
+  }
+  std::memset(p8, slot, static_cast<size_t>(n));
+  return index;
+}
 
 void write_ramp_pixels(uint32_t* p24, uint8_t* p8, int32_t n, const SpanRamp& ramp, SpanDitherKind kind,
                        const SpanDither& dither) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/raster/dither.h"
 #include "engine/raster/span_ramp.h"
@@ -25,6 +26,33 @@ inline uint32_t pack_pixel(uint32_t slot, uint32_t r, uint32_t g, uint32_t b) {
   return (slot << 24) | (r << 16) | (g << 8) | b;
 }
 
+// The position in dither_noise_cycle of the random table's index `index`.
+inline uint32_t noise_cycle_position(uint32_t index) { return (index * 171u) & 255u; }
+
+// Stores n pixels of one word plus the random offsets from cycle position m on (m below 256), returning the
+// position after them. The offsets are read in a row from dither_noise_cycle, up to 256 at a time, so the loop
+// has no running index to wait for and is done several pixels per instruction.
+inline uint32_t write_noise_words(uint32_t* p24, int32_t n, uint32_t word, uint32_t m) {
+  while (n > 0) {
+    const int32_t chunk = n < 256 ? n : 256;
+    const uint32_t* noise = dither_noise_cycle + m;
+    for (int32_t k = 0; k < chunk; ++k) p24[k] = word + noise[k];
+    p24 += chunk;
+    n -= chunk;
+    m = (m + static_cast<uint32_t>(chunk)) & 255u;
+  }
+  return m;
+}
+
+// The length from which a span of one colour is written by write_noise_words: the terrain's spans of a few
+// pixels keep the plain loop, which costs less to start.
+constexpr int32_t kLongConstantSpan = 32;
+
+// What the clamped loop of write_constant_pixels stores for n pixels of the word from random index `index` on
+// (offsets at most 255 either way), returning the index after them: four pixels at a time, the offsets added to
+// the colour's bytes widened to 16 bits and packed back with saturation, which clamps as clamp_channel_byte.
+uint32_t write_long_clamped_noise(uint32_t* p24, uint8_t* p8, int32_t n, uint32_t word, uint8_t slot, uint32_t index);
+
 // Stores n pixels of one opaque colour (channel bytes r8, g8, b8 packed with its slot into word) from p24 and p8
 // on, undithered or with random noise from the running index, which moves three entries a pixel. Where no channel
 // can be clamped (low and high, the least and greatest channel, at least reach inside 0..255), each pixel is the
@@ -40,6 +68,14 @@ inline void write_constant_pixels(uint32_t* p24, uint8_t* p8, int32_t n, uint32_
       p8[i] = slot;
     }
   } else if (low >= reach && high <= 255 - reach) {
+    if (n >= kLongConstantSpan) {
+      // A long span (the sky's): the offsets read in a row in the order the index visits them and the slot,
+      // which no offset carries into, filled on its own, instead of a running index waited for at every pixel.
+      write_noise_words(p24, n, word, noise_cycle_position(at));
+      std::memset(p8, slot, static_cast<size_t>(n));
+      *index = (at + 3u * static_cast<uint32_t>(n)) & 255u;
+      return;
+    }
     for (int32_t i = 0; i < n; ++i) {
       const uint32_t pixel = word + dither_noise_packed[at];
       at = (at + 3) & 255u;
@@ -47,6 +83,10 @@ inline void write_constant_pixels(uint32_t* p24, uint8_t* p8, int32_t n, uint32_
       p8[i] = static_cast<uint8_t>(pixel >> 24);
     }
   } else {
+    if (n >= kLongConstantSpan && reach <= 255) {
+      *index = write_long_clamped_noise(p24, p8, n, word, slot, at);
+      return;
+    }
     for (int32_t i = 0; i < n; ++i) {
       const int32_t* t = dither_noise_wrapped + at;
       at = (at + 3) & 255u;

@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/settings.h"
 #include "engine/host/worker_threads.h"
 #include "engine/ui/status.h"
@@ -14,6 +18,44 @@
 namespace {
 // Set while the image sizes hold the doubled size, so a reduction halves only what was doubled.
 bool doubled = false;
+
+// Row y's pixels each doubled into rows 2y and 2y + 1 (source and top may be the same row).
+inline void double_row(const uint32_t* source, uint32_t* top, uint32_t* bottom, int32_t width) {
+  int32_t x = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time, each paired with itself by two unpacks: four full-width stores instead of eight
+  // half-width ones.
+  for (; x + 4 <= width; x += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+    const __m128i left = _mm_unpacklo_epi32(p, p), right = _mm_unpackhi_epi32(p, p);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(top + 2 * x), left);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(top + 2 * x + 4), right);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bottom + 2 * x), left);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bottom + 2 * x + 4), right);
+  }
+#endif
+  for (; x < width; ++x) {
+    const uint32_t p = source[x];
+    top[2 * x] = top[2 * x + 1] = p;
+    bottom[2 * x] = bottom[2 * x + 1] = p;
+  }
+}
+
+// On one thread the rows are doubled in place from the bottom up: rows 2y and 2y + 1 lie below row y for every
+// y from 1 on, so they have been read already. Row 0 becomes rows 0 and 1 from its right end leftwards, each pixel
+// read before the columns 2x and 2x + 1 it fills are written. Saves copying the image aside.
+void double_rows_in_place(int32_t w, int32_t h) {
+  for (int32_t y = h - 1; y >= 1; --y) double_row(vidmem24_row(y), vidmem24_row(2 * y), vidmem24_row(2 * y + 1), w);
+  if (h < 1) return;
+  uint32_t* top = vidmem24_row(0);
+  uint32_t* bottom = vidmem24_row(1);
+  for (int32_t x = w - 1; x >= 0; --x) {
+    const uint32_t p = top[x];
+    bottom[2 * x] = bottom[2 * x + 1] = p;
+    top[2 * x + 1] = top[2 * x] = p;
+  }
+}
+
 }  // namespace
 
 int32_t antialias_begin() {
@@ -28,6 +70,11 @@ int32_t antialias_begin() {
   proj_width *= 2;
   proj_height *= 2;
   centre_image_in_window();
+  if (render_worker_count() <= 1) {
+    double_rows_in_place(w, h);
+    doubled = true;
+    return 1;
+  }
   // The image is copied aside first, so the rows can be doubled on several threads without one overwriting a
   // row another has still to read.
   const size_t row_pixels = static_cast<size_t>(w);
@@ -38,14 +85,7 @@ int32_t antialias_begin() {
   });
   parallel_rows(h, [&](int32_t first, int32_t end) {
     for (int32_t y = first; y < end; ++y) {
-      const uint32_t* source = copy.get() + row_pixels * static_cast<size_t>(y);
-      uint32_t* top = vidmem24_row(2 * y);
-      uint32_t* bottom = vidmem24_row(2 * y + 1);
-      for (int32_t x = 0; x < w; ++x) {
-        const uint32_t p = source[x];
-        top[2 * x] = top[2 * x + 1] = p;
-        bottom[2 * x] = bottom[2 * x + 1] = p;
-      }
+      double_row(copy.get() + row_pixels * static_cast<size_t>(y), vidmem24_row(2 * y), vidmem24_row(2 * y + 1), w);
     }
   });
   doubled = true;
@@ -58,26 +98,39 @@ int32_t antialias_reduce(int32_t result) {
   doubled = false;
   const int32_t out_w = image_width / 2, out_h = image_height / 2;
   show_progress("Reducing image", 0, out_h);
-  // Output row y is read from rows 2y - 1 to 2y + 2 and written over row y: the rows are reduced into a copy on
-  // several threads and copied back, which gives what reducing them in place one after another gives.
-  const size_t reduced_size = static_cast<size_t>(std::max(out_w, 0)) * static_cast<size_t>(std::max(out_h, 0));
-  std::unique_ptr<uint32_t[]> reduced_rows(new uint32_t[reduced_size == 0 ? 1 : reduced_size]);
-  uint32_t* const reduced_data = reduced_rows.get();
-  parallel_rows(out_h, [&](int32_t first, int32_t end) {
-    for (int32_t y = first; y < end; ++y) {
-      uint32_t* out = reduced_data + static_cast<size_t>(y) * out_w;
-      if (result != 1) {
-        const uint32_t* source = vidmem24_row(2 * y);
-        for (int32_t x = 0; x < out_w; ++x) out[x] = source[2 * x];
-      } else if (render_settings.antialias_mode == 1) {
-        antialias_linear_row(y, out_w, out);
-      } else {
-        for (int32_t x = 0; x < out_w; ++x) out[x] = antialias_gaussian_pixel(2 * x, 2 * y);
-      }
+  // Output row y is read from rows 2y - 1 to 2y + 2 and written over row y.
+  auto reduce_row = [&](int32_t y, uint32_t* out) {
+    if (result != 1) {
+      const uint32_t* source = vidmem24_row(2 * y);
+      for (int32_t x = 0; x < out_w; ++x) out[x] = source[2 * x];
+    } else if (render_settings.antialias_mode == 1) {
+      antialias_linear_row(y, out_w, out);
+    } else {
+      for (int32_t x = 0; x < out_w; ++x) out[x] = antialias_gaussian_pixel(2 * x, 2 * y);
     }
-  });
-  for (int32_t y = 0; y < out_h; ++y) {
-    if (out_w > 0) std::memcpy(vidmem24_row(y), reduced_data + static_cast<size_t>(y) * out_w, sizeof(uint32_t) * out_w);
+  };
+  if (render_worker_count() <= 1) {
+    // On one thread the rows are reduced in place one after another, each through a row buffer: the rows output
+    // row y reads (2y - 1 on) are not above row y, so none has been written over yet. Saves reducing the whole
+    // image into a copy.
+    std::unique_ptr<uint32_t[]> row(new uint32_t[out_w > 0 ? out_w : 1]);
+    for (int32_t y = 0; y < out_h; ++y) {
+      reduce_row(y, row.get());
+      if (out_w > 0) std::memcpy(vidmem24_row(y), row.get(), sizeof(uint32_t) * out_w);
+    }
+  } else {
+    // The rows are reduced into a copy on several threads and copied back, which gives what reducing them in
+    // place one after another gives.
+    const size_t reduced_size = static_cast<size_t>(std::max(out_w, 0)) * static_cast<size_t>(std::max(out_h, 0));
+    std::unique_ptr<uint32_t[]> reduced_rows(new uint32_t[reduced_size == 0 ? 1 : reduced_size]);
+    uint32_t* const reduced_data = reduced_rows.get();
+    parallel_rows(out_h, [&](int32_t first, int32_t end) {
+      for (int32_t y = first; y < end; ++y) reduce_row(y, reduced_data + static_cast<size_t>(y) * out_w);
+    });
+    for (int32_t y = 0; y < out_h; ++y) {
+      if (out_w > 0)
+        std::memcpy(vidmem24_row(y), reduced_data + static_cast<size_t>(y) * out_w, sizeof(uint32_t) * out_w);
+    }
   }
   image_width /= 2;
   image_height /= 2;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/landscape/camera.h"
 #include "engine/core/color_classes.h"
@@ -70,17 +71,29 @@ int32_t render_horizon() {
   const int32_t cxi = trunc_to_i32(camera_state.camera_x);
   const int32_t cyi = trunc_to_i32(camera_state.camera_y);
   const bool reflect = render_settings.phong_enabled != 0 && class_attributes[kClassHorizon].phong_intensity != 0;
-  static SkyVertex inner[kSectors + 1], outer[kSectors + 1];
+  static SkyVertex edges[2][kSectors + 1];
+  static SkyViewVertex inner_view[kSectors + 1], outer_view[kSectors + 1];
+  SkyVertex* inner = edges[0];
+  SkyVertex* outer = edges[1];
   int32_t r = 0, w = 0;
+  bool have_inner = false;
   while (r < kHorizonRadius) {
     if (poll_user_abort() == -1) return -1;
     w += kRingGrowth;
-    build_edge(cxi, cyi, r, az, reflect, inner);
+    // A ring's inner edge is the last ring's outer edge, built from the same radius: it is kept rather than built
+    // again (edge building has no effect but its vertices and the haze it leaves, which the outer edge sets after
+    // it either way), saving half the edges' reflections.
+    if (!have_inner) build_edge(cxi, cyi, r, az, reflect, inner);
     build_edge(cxi, cyi, r + w, az, reflect, outer);
+    // Each corner is moved into view space once for the ring's triangles, after the poll, as drawing them moved it.
+    sky_vertices_in_view(inner, kSectors + 1, inner_view);
+    sky_vertices_in_view(outer, kSectors + 1, outer_view);
     for (int32_t i = 0; i < kSectors; ++i) {
-      draw_sky_triangle(inner[i], inner[i + 1], outer[i], kClassHorizon);
-      draw_sky_triangle(inner[i + 1], outer[i + 1], outer[i], kClassHorizon);
+      draw_sky_view_triangle(inner_view[i], inner_view[i + 1], outer_view[i], kClassHorizon);
+      draw_sky_view_triangle(inner_view[i + 1], outer_view[i + 1], outer_view[i], kClassHorizon);
     }
+    std::swap(inner, outer);
+    have_inner = true;
     r += w;
   }
   return 1;

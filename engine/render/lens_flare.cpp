@@ -5,6 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/host/worker_threads.h"
@@ -128,18 +132,47 @@ int32_t lens_flare() {
     uint32_t fr, fg, fb;
     uint32_t slot;
   };
+  auto visit_pixel = [&](const uint32_t* row, int32_t x, auto&& take) {
+    const uint32_t p = row[x];
+    if (flares[p >> 24] == 0) return;
+    const int32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+    const int32_t fr = r + (g + b) / 16;
+    const int32_t fg = g + (fr + b) / 16;
+    const int32_t fb = b + (fr + fg) / 16;
+    if (fr <= 64 && fg <= 64 && fb <= 64) return;  // dark pixels do not flare
+    take(Source{x, static_cast<uint32_t>(fr), static_cast<uint32_t>(fg), static_cast<uint32_t>(fb), p >> 24});
+  };
+#if defined(__SSE2__)
+  // With at most four flaring classes, four pixels at a time are compared with their slots and passed over
+  // together when none flares: the image is mostly of classes that never flare, and this saves a table look-up
+  // and a branch per pixel in both scans.
+  int32_t flaring = 0;
+  int32_t listed[4] = {};
+  for (int32_t slot = 0; slot < 256; ++slot) {
+    if (flares[slot] == 0) continue;
+    if (flaring < 4) listed[flaring] = slot;
+    ++flaring;
+  }
+  for (int32_t k = flaring; k < 4 && flaring > 0; ++k) listed[k] = listed[0];
+  const bool by_blocks = flaring > 0 && flaring <= 4;
+  const __m128i slot0 = _mm_set1_epi32(listed[0]), slot1 = _mm_set1_epi32(listed[1]);
+  const __m128i slot2 = _mm_set1_epi32(listed[2]), slot3 = _mm_set1_epi32(listed[3]);
+#endif
   auto visit_sources = [&](int32_t y, auto&& take) {
     const uint32_t* row = vidmem24_row(y);
-    for (int32_t x = 0; x < w; ++x) {
-      const uint32_t p = row[x];
-      if (flares[p >> 24] == 0) continue;
-      const int32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-      const int32_t fr = r + (g + b) / 16;
-      const int32_t fg = g + (fr + b) / 16;
-      const int32_t fb = b + (fr + fg) / 16;
-      if (fr <= 64 && fg <= 64 && fb <= 64) continue;  // dark pixels do not flare
-      take(Source{x, static_cast<uint32_t>(fr), static_cast<uint32_t>(fg), static_cast<uint32_t>(fb), p >> 24});
+    int32_t x = 0;
+#if defined(__SSE2__)
+    if (by_blocks) {
+      for (; x + 4 <= w; x += 4) {
+        const __m128i slots = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), 24);
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(slots, slot0), _mm_cmpeq_epi32(slots, slot1)),
+                                         _mm_or_si128(_mm_cmpeq_epi32(slots, slot2), _mm_cmpeq_epi32(slots, slot3)));
+        if (_mm_movemask_epi8(hit) == 0) continue;
+        for (int32_t k = 0; k < 4; ++k) visit_pixel(row, x + k, take);
+      }
     }
+#endif
+    for (; x < w; ++x) visit_pixel(row, x, take);
   };
   std::vector<int64_t> row_start(static_cast<size_t>(h) + 1, 0);
   parallel_rows(h, [&](int32_t first, int32_t end) {

@@ -65,9 +65,13 @@ int32_t render_sky() {
   for (int32_t a = 0; a < bands; ++a) {
     if (poll_user_abort() == -1) return -1;
     build_ring(a + 1, cx, cy, cz, lower);
+    // Each corner is moved into view space once for the band's triangles, after the poll, as drawing them moved it.
+    static SkyViewVertex upper_view[kSectors + 1], lower_view[kSectors + 1];
+    sky_vertices_in_view(upper->v, kSectors + 1, upper_view);
+    sky_vertices_in_view(lower->v, kSectors + 1, lower_view);
     for (int32_t i = 0; i < kSectors; ++i) {
-      draw_sky_triangle(upper->v[i], upper->v[i + 1], lower->v[i], kClassSky);
-      draw_sky_triangle(upper->v[i + 1], lower->v[i + 1], lower->v[i], kClassSky);
+      draw_sky_view_triangle(upper_view[i], upper_view[i + 1], lower_view[i], kClassSky);
+      draw_sky_view_triangle(upper_view[i + 1], lower_view[i + 1], lower_view[i], kClassSky);
     }
     SkyRing* t = upper;
     upper = lower;

@@ -155,6 +155,58 @@ TEST_F(SpanOutputTest, RandomDitherDrawsFromNoiseTable) {
   EXPECT_EQ(span[1].b, (100 + dither_noise[uint8_t(index + 6)]) * 256);
 }
 
+// Dithered conversion to palette indexes against the rule written out per pixel: the offsets after the running
+// index (or the ordered matrix), each channel clamped to 0..255, the RGB555 colour looked up. Amounts whose noise
+// clamps at both ends and one whose offsets pass 255, rows of every length around the four-pixel blocks, and
+// starting indexes near the noise table's wrap.
+TEST_F(SpanOutputTest, DitheredPaletteConversionFollowsThePixelRule) {
+  for (int32_t c = 0; c < kColorCacheSize; ++c) color_cache[c] = static_cast<uint16_t>((c * 2654435761u) >> 24);
+  uint32_t seed = 99;
+  auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  std::vector<uint32_t> src(300);
+  for (uint32_t& p : src) {
+    // Channels often at the ends, where the offsets clamp.
+    auto channel = [&] { const uint32_t k = next() % 4; return k == 0 ? 0u : k == 1 ? 255u : next() & 255; };
+    p = ((next() & 255) << 24) | (channel() << 16) | (channel() << 8) | channel();
+  }
+  for (const int32_t amount : {100, 1000, 20000}) {
+    for (const int32_t type : {2, 1}) {
+      render_settings.dither_amount = amount;
+      render_settings.dither_type = type;
+      ensure_dither_tables();
+      for (const int32_t n : {1, 3, 4, 5, 8, 17, 300}) {
+        for (const int32_t start : {0, 7, 254, 255}) {
+          SCOPED_TRACE(testing::Message() << "amount " << amount << " type " << type << " n " << n << " start " << start);
+          const int32_t first = 3, row = 5;
+          std::vector<uint8_t> expected(static_cast<size_t>(n)), actual(static_cast<size_t>(n));
+          uint8_t index = static_cast<uint8_t>(start);
+          for (int32_t i = 0; i < n; ++i) {
+            int32_t r = (src[i] >> 16) & 255, g = (src[i] >> 8) & 255, b = src[i] & 255;
+            if (type == 1) {
+              const int32_t d = dither_matrix_at(first + i, row);
+              r += d;
+              g += d;
+              b += d;
+            } else {
+              r += dither_noise[++index];
+              g += dither_noise[++index];
+              b += dither_noise[++index];
+            }
+            auto clamp = [](int32_t v) { return std::clamp(v, 0, 255); };
+            const int32_t c = ((clamp(r) >> 3) << 10) | ((clamp(g) >> 3) << 5) | (clamp(b) >> 3);
+            expected[i] = static_cast<uint8_t>(color_cache[c]);
+          }
+          const uint8_t after = row_to_palette_dithered_from(first, first + n - 1, row, src.data(), actual.data(),
+                                                             static_cast<uint8_t>(start));
+          EXPECT_EQ(actual, expected);
+          EXPECT_EQ(after, index);
+        }
+      }
+    }
+  }
+  clear_color_cache();
+}
+
 TEST_F(SpanOutputTest, NoDitherLeavesSpanAndSeedAlone) {
   render_settings.dither_amount = 0;
   render_settings.view_mode = 1;

@@ -16,6 +16,8 @@ struct Case {
   int32_t dither_amount, dither_type;
   int32_t live;  // 0 no live display, 24 or 8 the display depth
   bool mid = false;  // one colour away from both ends, which no dither offset can clamp
+  bool slow = false;  // channels moving a few levels over the span, up, down and not at all: written run by run
+  int32_t width = 64;  // the image's width
 };
 
 class SpanRampTest : public RasterTest {
@@ -33,6 +35,9 @@ class SpanRampTest : public RasterTest {
   static SpanRamp ramp_of(const Case& c) {
     if (c.constant && c.mid) return constant_ramp(100 * 256 + 255, 3 * 256, 252 * 256 + 1, c.alpha, c.slot);
     if (c.constant) return constant_ramp(254 * 256 + 77, 1 * 256 + 200, 128 * 256, c.alpha, c.slot);
+    // Red rises across two byte edges and ends on one, green falls across three, blue stays.
+    if (c.slow) return stepped_ramp(c.first, c.last, 100 * 256 + 200, 50 * 256 + 3, 128 * 256 + 5, 103 * 256, 47 * 256 + 250,
+                                    128 * 256 + 5, c.alpha, c.slot);
     if (c.mid) return stepped_ramp(c.first, c.last, 20 * 256, 240 * 256 + 255, 128 * 256 + 5, 200 * 256 + 7, 7 * 256,
                                    129 * 256 + 250, c.alpha, c.slot);
     return stepped_ramp(c.first, c.last, 0, 65535, 128 * 256 + 5, 65535, 300, 129 * 256 + 250, c.alpha, c.slot);
@@ -51,6 +56,7 @@ class SpanRampTest : public RasterTest {
     render_settings.view_mode = c.live != 0;
     display_depth = c.live == 8 ? 8 : 24;
     if (c.live) open_window(c.live == 24);
+    EXPECT_EQ(set_image_size(c.width, 48), 1);
     dither_seed = 777;
     dither_tables_amount = 0;  // the tables are built by the first span, inside the compared stretch
     paint_frame();
@@ -124,6 +130,15 @@ TEST_F(SpanRampTest, OnePassMatchesSpanBufferPath) {
       {"live 24-bit", 18, 2, 70, 255, 33, false, 100, 2, 24},
       {"live 8-bit, dithered", 19, 2, 30, 255, 33, true, 100, 2, 8},
       {"live 8-bit, alpha 0", 19, 2, 30, 0, 33, true, 100, 1, 8},
+      {"slowly stepped", 20, 0, 63, 255, 33, false, 0, 2, 0, false, true},
+      {"slowly stepped, random dither", 20, 1, 62, 255, 33, false, 100, 2, 0, false, true},
+      {"slowly stepped, ordered dither", 20, 3, 60, 255, 33, false, 100, 1, 0, false, true},
+      {"slowly stepped, cut both sides", 21, -20, 90, 255, 33, false, 100, 2, 0, false, true},
+      {"slowly stepped, cut both sides, ordered", 21, -9, 80, 255, 33, false, 100, 1, 0, false, true},
+      {"slowly stepped, blended", 22, 0, 63, 150, 33, false, 100, 2, 0, false, true},
+      {"slowly stepped over 600 pixels, random dither", 23, 0, 599, 255, 33, false, 100, 2, 0, false, true, 640},
+      {"slowly stepped over 600 pixels, cut both sides", 23, -30, 700, 255, 33, false, 100, 2, 0, false, true, 640},
+      {"slowly stepped over 600 pixels, undithered", 23, 5, 599, 255, 33, false, 0, 2, 0, false, true, 640},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/host/worker_threads.h"
 #include "tests/render/post_fixture.h"
 
 namespace {
@@ -15,24 +16,29 @@ class AntialiasTest : public PostFrameTest {
   }
 };
 
+// Rows of three pixels, and of nine (doubled four pixels at a time, then one by one).
 TEST_F(AntialiasTest, BeginSpreadsEveryPixelOverItsBlock) {
-  begin_doubled(3, 2, 1);
-  for (int32_t y = 0; y < 2; ++y)
-    for (int32_t x = 0; x < 3; ++x) px(x, y) = rgb(x + 10 * y, x, y, 7);
-  ASSERT_EQ(antialias_begin(), 1);
-  EXPECT_EQ(image_width, 6);
-  EXPECT_EQ(image_height, 4);
-  EXPECT_EQ(proj_width, 6);
-  EXPECT_EQ(proj_height, 6);
-  for (int32_t y = 0; y < 4; ++y)
-    for (int32_t x = 0; x < 6; ++x) EXPECT_EQ(px(x, y), rgb(x / 2 + 10 * (y / 2), x / 2, y / 2, 7)) << x << "," << y;
-  // The reduction of an image whose blocks are uniform gives the original back.
-  ASSERT_EQ(antialias_reduce(1), 1);
-  EXPECT_EQ(image_width, 3);
-  EXPECT_EQ(image_height, 2);
-  EXPECT_EQ(proj_width, 3);
-  for (int32_t y = 0; y < 2; ++y)
-    for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(px(x, y), rgb(x + 10 * y, x, y, 7));
+  for (const int32_t w : {3, 9}) {
+    SCOPED_TRACE(w);
+    begin_doubled(w, 2, 1);
+    for (int32_t y = 0; y < 2; ++y)
+      for (int32_t x = 0; x < w; ++x) px(x, y) = rgb(x + 10 * y, x, y, 7);
+    ASSERT_EQ(antialias_begin(), 1);
+    EXPECT_EQ(image_width, 2 * w);
+    EXPECT_EQ(image_height, 4);
+    EXPECT_EQ(proj_width, 2 * w);
+    EXPECT_EQ(proj_height, 2 * w);
+    for (int32_t y = 0; y < 4; ++y)
+      for (int32_t x = 0; x < 2 * w; ++x)
+        EXPECT_EQ(px(x, y), rgb(x / 2 + 10 * (y / 2), x / 2, y / 2, 7)) << x << "," << y;
+    // The reduction of an image whose blocks are uniform gives the original back.
+    ASSERT_EQ(antialias_reduce(1), 1);
+    EXPECT_EQ(image_width, w);
+    EXPECT_EQ(image_height, 2);
+    EXPECT_EQ(proj_width, w);
+    for (int32_t y = 0; y < 2; ++y)
+      for (int32_t x = 0; x < w; ++x) EXPECT_EQ(px(x, y), rgb(x + 10 * y, x, y, 7));
+  }
 }
 
 TEST_F(AntialiasTest, UniformImageStaysUniformWithBothFiltersUpToTheEdges) {
@@ -190,6 +196,39 @@ TEST_F(AntialiasTest, BufferTooSmallForDoubling) {
   EXPECT_EQ(image_width, 4);
   EXPECT_EQ(image_height, 4);
   EXPECT_EQ(snapshot(), before);
+}
+
+// One worker doubles the image in place and reduces it row by row in place; several work through copies. Both give
+// the same doubled and reduced pixels, for both filters, a stopped frame, and rows of odd length.
+TEST_F(AntialiasTest, OneWorkerInPlaceMatchesSeveralWorkers) {
+  struct Case {
+    int32_t width, height, mode, result;
+  };
+  const Case cases[] = {{37, 23, 1, 1}, {37, 23, 2, 1}, {8, 9, 1, 0}, {1, 1, 2, 1}, {2, 17, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " mode " << c.mode << " result " << c.result);
+    auto run = [&](int32_t workers, std::vector<uint32_t>* doubled) {
+      set_render_worker_count(workers);
+      begin_doubled(c.width, c.height, c.mode);
+      uint32_t seed = 777;
+      for (int32_t y = 0; y < c.height; ++y)
+        for (int32_t x = 0; x < c.width; ++x) px(x, y) = (seed = seed * 1103515245u + 12345u);
+      EXPECT_EQ(antialias_begin(), 1);
+      doubled->clear();
+      for (int32_t y = 0; y < 2 * c.height; ++y)
+        for (int32_t x = 0; x < 2 * c.width; ++x) doubled->push_back(px(x, y));
+      EXPECT_EQ(antialias_reduce(c.result), 1);
+      std::vector<uint32_t> reduced;
+      for (int32_t y = 0; y < c.height; ++y)
+        for (int32_t x = 0; x < c.width; ++x) reduced.push_back(px(x, y));
+      set_render_worker_count(0);
+      return reduced;
+    };
+    std::vector<uint32_t> doubled_one, doubled_several;
+    const std::vector<uint32_t> one = run(1, &doubled_one), several = run(4, &doubled_several);
+    EXPECT_EQ(doubled_one, doubled_several);
+    EXPECT_EQ(one, several);
+  }
 }
 
 }  // namespace

@@ -171,24 +171,31 @@ void reference_flare(std::vector<uint32_t>& image, int32_t w, int32_t h) {
     }
 }
 
+// Ten flaring classes among twelve, and one to four (which the source search passes over four pixels at a time),
+// on rows whose width is no multiple of four.
 TEST_F(LensFlareTest, MatchesTheWrittenOutArithmeticOnAMixedImage) {
   const int32_t w = 23, h = 17;
-  make_frame(w, h);
-  uint32_t seed = 12345;
-  auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
-  for (int32_t s = 70; s < 80; ++s) set_flare(s, static_cast<int32_t>(next() % 120), static_cast<int32_t>(next() % 12));
-  std::vector<uint32_t> expected;
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      px(x, y) = ((70 + next() % 12) << 24) | (next() & 0xFFFFFF);
-      expected.push_back(px(x, y));
-    }
-  reference_flare(expected, w, h);
-  ASSERT_EQ(lens_flare(), 1);
-  std::vector<uint32_t> actual;
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) actual.push_back(px(x, y));
-  EXPECT_EQ(actual, expected);
+  for (const int32_t classes : {10, 1, 3, 4}) {
+    SCOPED_TRACE(classes);
+    make_frame(w, h);
+    for (auto& a : class_attributes) a.flare_intensity = 0;
+    uint32_t seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    for (int32_t s = 70; s < 70 + classes; ++s)
+      set_flare(s, static_cast<int32_t>(next() % 120), static_cast<int32_t>(next() % 12));
+    std::vector<uint32_t> expected;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        px(x, y) = ((70 + next() % 12) << 24) | (next() & 0xFFFFFF);
+        expected.push_back(px(x, y));
+      }
+    reference_flare(expected, w, h);
+    ASSERT_EQ(lens_flare(), 1);
+    std::vector<uint32_t> actual;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) actual.push_back(px(x, y));
+    EXPECT_EQ(actual, expected);
+  }
 }
 
 // Every divisor the glow uses (v * t for each intensity's v and t = 2..255), around each of its multiples up to

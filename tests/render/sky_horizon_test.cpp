@@ -1,8 +1,13 @@
 // The background: sky dome and horizon disc switched on and off, the dome closing below the camera, and the
 // worked haze example of the final colour.
+#include <vector>
+
+#include "engine/raster/dither.h"
 #include "engine/raster/haze.h"
+#include "engine/raster/polygon_pipeline.h"
 #include "engine/render/horizon.h"
 #include "engine/render/sky.h"
+#include "engine/render/sky_polygon.h"
 #include "tests/render/terrain_render_fixture.h"
 
 namespace {
@@ -52,6 +57,72 @@ TEST_F(SkyHorizonTest, WithoutHorizonTheDomeClosesBelowTheCamera) {
   render_settings.horizon_enabled = 0;
   EXPECT_EQ(render_sky(), 1);
   EXPECT_EQ(slot_count(33), 64 * 48);
+}
+
+// A background triangle from corners moved into view space once draws what the record of its world corners
+// draws: the same pixels, dither draws and polygon count, whether it lies in view, across an edge or the near
+// plane, or wholly outside one side.
+TEST_F(SkyHorizonTest, ViewSpaceTrianglesDrawAsWorldRecords) {
+  render_settings.dither_amount = 100;
+  render_settings.dither_type = 2;
+  ensure_dither_tables();  // built here, not by the first span of one of the compared drawings
+  const float cx = camera_state.camera_x, cy = camera_state.camera_y, cz = camera_state.camera_z;
+  struct Case {
+    const char* what;
+    float a[3], b[3], c[3];  // offsets from the camera: east, north (ahead), up
+  };
+  const Case cases[] = {
+      {"in view", {-100, 1000, 0}, {100, 1000, 0}, {0, 1000, -150}},
+      {"across the left edge", {-2500, 1000, 0}, {0, 1000, 0}, {-900, 1000, -300}},
+      {"across the bottom and right edges", {500, 900, -2000}, {3000, 900, -100}, {0, 1200, -400}},
+      {"wholly left", {-2500, 1000, 0}, {-1500, 1000, 0}, {-2000, 1000, -300}},
+      {"wholly above", {-100, 1000, 1200}, {100, 1000, 1200}, {0, 1000, 1500}},
+      {"behind the camera", {-100, -1000, 0}, {100, -1000, 0}, {0, -1000, -150}},
+      {"across the near plane", {-300, -500, -200}, {300, 800, -200}, {0, 900, -500}},
+      {"around the whole view", {-300000, 3000, -3000}, {300000, 3000, -3000}, {0, 300000, -3000}},
+  };
+  const uint32_t colors[3] = {0x2080F0, 0xF0F0F0, 0x102030};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SkyVertex world[3];
+    const float* corners[3] = {c.a, c.b, c.c};
+    for (int32_t k = 0; k < 3; ++k)
+      world[k] = {cx + corners[k][0], cy + corners[k][1], cz + corners[k][2], colors[k]};
+    auto draw = [&](bool from_view) {
+      clear_frame_buffers();
+      dither_seed = 4321;
+      polygon_count = 0;
+      if (from_view) {
+        SkyViewVertex view[3];
+        sky_vertices_in_view(world, 3, view);
+        draw_sky_view_triangle(view[0], view[1], view[2], 32);
+      } else {
+        PolygonRecord rec{};
+        rec.count = 4;
+        for (int32_t k = 0; k < 4; ++k) {
+          const SkyVertex& w = world[k % 3];
+          PolygonVertex& v = rec.vertices[k];
+          v.x = w.x;
+          v.y = w.y;
+          v.z = w.z;
+          v.r = static_cast<uint16_t>(((w.color >> 16) & 255) * 256);
+          v.g = static_cast<uint16_t>(((w.color >> 8) & 255) * 256);
+          v.b = static_cast<uint16_t>((w.color & 255) * 256);
+          v.alpha = 255;
+          v.slot = 32;
+        }
+        draw_polygon_world(&rec);
+      }
+      std::vector<uint32_t> out;
+      for (int32_t y = 0; y < image_height; ++y)
+        for (int32_t x = 0; x < image_width; ++x) out.push_back(px(x, y) ^ (uint32_t{vidmem8_row(y)[x]} << 8));
+      out.push_back(dither_seed);
+      out.push_back(static_cast<uint32_t>(polygon_count));
+      return out;
+    };
+    const std::vector<uint32_t> expected = draw(false), actual = draw(true);
+    EXPECT_EQ(actual, expected);
+  }
 }
 
 TEST_F(SkyHorizonTest, StopEndsEachPass) {
