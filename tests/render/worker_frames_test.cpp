@@ -2,6 +2,7 @@
 // over two frames in a row (so the state a frame leaves behind is checked too).
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/host/worker_threads.h"
 #include "engine/landscape/fractal.h"
 #include "engine/raster/dither.h"
@@ -15,6 +16,7 @@ struct Frames {
   std::vector<uint32_t> pixels24;
   std::vector<uint8_t> pixels8;
   std::vector<int32_t> polygons;  // polygon_count of each frame
+  uint32_t streams[2] = {};       // the random streams the frames leave to the next unseeded draw
 };
 
 struct Scene {
@@ -126,6 +128,8 @@ class WorkerFramesTest : public TerrainRenderTest {
       }
       camera_state.camera_heading += 7.0f;  // the second frame looks a little to the side
     }
+    f.streams[0] = random8_state;
+    f.streams[1] = random32_state;
     return f;
   }
 };
@@ -153,6 +157,9 @@ TEST_F(WorkerFramesTest, EveryWorkerCountDrawsTheSameFrames) {
       EXPECT_EQ(many.polygons, one.polygons) << s.name << " with " << workers << " workers";
       EXPECT_TRUE(many.pixels24 == one.pixels24) << s.name << " with " << workers << " workers (24-bit)";
       EXPECT_TRUE(many.pixels8 == one.pixels8) << s.name << " with " << workers << " workers (8-bit)";
+      // A later unseeded draw (an erosion, say) goes on from the same stream state.
+      EXPECT_EQ(many.streams[0], one.streams[0]) << s.name << " with " << workers << " workers";
+      EXPECT_EQ(many.streams[1], one.streams[1]) << s.name << " with " << workers << " workers";
     }
   }
 }
