@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/color_classes.h"
 #include "engine/core/float_convert.h"
@@ -127,10 +128,44 @@ void roughness_off() {
   derived_data.cliffs_done_step = land_width;
 }
 
+namespace {
+// The reach of a roughness radius in samples along each axis, the sum of the sample spacings and the divisor
+// that cell_roughness takes: the same for every sample of a walk or a colouring pass, so they are kept while the
+// radius, the radius setting and the spacings stay the same. Saves two float divisions per call.
+struct RoughnessReach {
+  int32_t radius = 0, radius_setting = 0;
+  float spacing_x = std::numeric_limits<float>::quiet_NaN(), spacing_y = 0.0f;
+  int32_t dc = 0, dr = 0;
+  float spacing_sum = 0.0f, divisor = 1.0f;
+};
+
+const RoughnessReach& roughness_reach(int32_t radius) {
+  thread_local RoughnessReach reach;
+  // Spacings compared by value: a NaN spacing never matches and is worked out afresh, as before.
+  if (reach.radius != radius || reach.radius_setting != terrain_settings.roughness_radius ||
+      !(reach.spacing_x == grid_spacing_x) || !(reach.spacing_y == grid_spacing_y) ||
+      std::signbit(reach.spacing_x) != std::signbit(grid_spacing_x) ||
+      std::signbit(reach.spacing_y) != std::signbit(grid_spacing_y)) {
+    reach.radius = radius;
+    reach.radius_setting = terrain_settings.roughness_radius;
+    reach.spacing_x = grid_spacing_x;
+    reach.spacing_y = grid_spacing_y;
+    reach.dc = trunc_to_i32(static_cast<float>(radius) / grid_spacing_x);
+    reach.dr = trunc_to_i32(static_cast<float>(radius) / grid_spacing_y);
+    reach.spacing_sum = grid_spacing_x + grid_spacing_y;
+    // A radius setting of 0 would divide by zero; it counts as 1.
+    reach.divisor = terrain_settings.roughness_radius == 0 ? 1.0f
+                                                          : static_cast<float>(terrain_settings.roughness_radius);
+  }
+  return reach;
+}
+}  // namespace
+
 int32_t cell_roughness(int32_t col, int32_t row, int32_t radius) {
   if (!terrain_settings.roughness_enabled) return 0;
-  const int32_t dc = trunc_to_i32(static_cast<float>(radius) / grid_spacing_x);
-  const int32_t dr = trunc_to_i32(static_cast<float>(radius) / grid_spacing_y);
+  const RoughnessReach& reach = roughness_reach(radius);
+  const int32_t dc = reach.dc;
+  const int32_t dr = reach.dr;
   // In 64 bits: a tiny sample spacing makes the reach huge.
   const int32_t c0 = static_cast<int32_t>(std::max<int64_t>(int64_t{col} - dc, 0));
   const int32_t c1 = static_cast<int32_t>(std::min<int64_t>(int64_t{col} + dc, land_width));
@@ -146,9 +181,10 @@ int32_t cell_roughness(int32_t col, int32_t row, int32_t radius) {
       const int32_t n = elevation_row(rows[ri])[cols[ci]];
       if (n != -32768) s += e - n;
     }
-  // A radius setting of 0 would divide by zero; it counts as 1.
-  const float divisor = terrain_settings.roughness_radius == 0 ? 1.0f : static_cast<float>(terrain_settings.roughness_radius);
-  int64_t t = trunc_to_i32(static_cast<float>(s) * (grid_spacing_x + grid_spacing_y) / divisor);
+  // Every neighbour level with the sample: 0 times anything truncates to 0 (a NaN too), so the sum's scaling and
+  // its division are left out.
+  if (s == 0) return 0;
+  int64_t t = trunc_to_i32(static_cast<float>(s) * reach.spacing_sum / reach.divisor);
   t = t * (int64_t{landscape_view.max_elevation} - landscape_view.base_level) / 128;
   return wrap32((t * terrain_settings.roughness_weight) >> 11);
 }

@@ -60,6 +60,8 @@ void corner_records_end_walk();
 
 // Builds the quad of cell (col, row) and, when it is in view, subdivides and draws it.
 void build_quad(int32_t col, int32_t row);
+// build_quad of a cell the walk has found in view (cell_in_view gave 1).
+void build_quad_in_view(int32_t col, int32_t row);
 // Fills the quad of cell (col, row) (corners, size, splitting weight, texture level); 0 when a corner lies
 // outside the grid or holds no data (-32768), else 1.
 int32_t make_cell_quad(int32_t col, int32_t row, TerrainQuad* quad);

@@ -264,7 +264,10 @@ int32_t make_cell_quad(int32_t col, int32_t row, TerrainQuad* out) {
   return 1;
 }
 
-void build_quad(int32_t col, int32_t row) {
+namespace {
+
+// build_quad; in_view: the walk's view test of the cell's grid samples passed.
+inline void build_quad_checked(int32_t col, int32_t row, bool in_view) {
   if (fractal_amplitudes[1] == -32768) interpolate_fractal_amplitudes();
   if (los_culling == 1 && terrain_hides_point(col, row, cell_max_elevation(col, row)) == 1) return;
   const int32_t s = render_settings.grid_step;
@@ -284,7 +287,9 @@ void build_quad(int32_t col, int32_t row) {
   for (int32_t i = 0; i < 4; ++i) c[i] = &table_corner(at.c[i], at.r[i], i == 3);
   const float size = quad_size_at(s);
   const int32_t texture_level = quad_texture_level(c, size);
-  if (corners_in_frustum(c) == 0) return;
+  // Corners that do not move horizontally stand on their grid samples, whose views and margin the walk's view
+  // test took: the very same test then, which is left out (four transforms and comparisons per cell).
+  if (!(in_view && horizontal_deform == 0) && corners_in_frustum(c) == 0) return;
   // A quad drawn whole even at the largest weight its side allows is drawn without its weight: saves the normal,
   // three square roots and nine divisions for most cells of a fine grid. The test only turns from whole to split
   // as the weight grows, when the render and lens scales are positive.
@@ -296,3 +301,9 @@ void build_quad(int32_t col, int32_t row) {
   }
   subdivide_quad_corners(c, size, quad_split_weight(c, size), texture_level, 0);
 }
+
+}  // namespace
+
+void build_quad(int32_t col, int32_t row) { build_quad_checked(col, row, false); }
+
+void build_quad_in_view(int32_t col, int32_t row) { build_quad_checked(col, row, true); }

@@ -31,6 +31,7 @@ void (*walk_cell_observer)(int32_t col, int32_t row, int32_t drawn) = nullptr;
 namespace {
 
 float line_buffers[2][kLineBufferEntries * 4];
+uint8_t line_codes[2][kLineBufferEntries];
 
 // Clamps a region end into 0..limit.
 inline int32_t clamp_to(int32_t v, int32_t limit) { return std::clamp(v, 0, std::max(limit, 0)); }
@@ -57,11 +58,13 @@ int32_t draw_background() {
 }
 
 // One cell of the walk; -1 when the user stops. Cells drawn on a worker thread leave the polling to the frame's
-// own thread (poll false). last: the line's last cell.
-inline int32_t draw_cell(int32_t col, int32_t row, const float* line, const float* next_line, int32_t j, bool poll,
-                         bool last) {
+// own thread (poll false). code and next_code: the view codes of the line's entries and the next line's; s: the
+// grid step. last: the line's last cell.
+inline int32_t draw_cell(int32_t col, int32_t row, const uint8_t* code, const uint8_t* next_code, int32_t j,
+                         int32_t s, bool poll, bool last) {
   if (poll && poll_user_abort() == -1) return -1;
-  const int32_t v = cell_in_view(line, next_line, j);
+  // cell_in_view from the entries' codes: out of view exactly when all four lie beyond one side.
+  const int32_t v = (code[j] & code[j + s] & next_code[j] & next_code[j + s]) == 0 ? 1 : 0;
   // The distance and haze of the cell's own sample serve the render range and the cell's objects. Otherwise they
   // are only left behind: the terrain's corners set their own before reading them, and the next cell measures
   // before anything else reads them, so only a line's last cell must leave them. Saves a square root and two
@@ -73,9 +76,10 @@ inline int32_t draw_cell(int32_t col, int32_t row, const float* line, const floa
     if (render_settings.render_range > 0 && d > render_settings.render_range) return 1;
     if (render_settings.render_range < 0 && d < -render_settings.render_range) return 1;
   }
-  if (v == 1) build_quad(col, row);
+  if (v == 1) build_quad_in_view(col, row);
   if (walk_cell_observer) walk_cell_observer(col, row, v);
-  draw_cell_objects(row, col);
+  // draw_cell_objects draws nothing for a cell without an object: saves a call and its tests for most cells.
+  if (cover_rows && cover_row(row)[col].object != 0) draw_cell_objects(row, col);
   return 1;
 }
 
@@ -86,29 +90,36 @@ struct WalkPlan {
   int32_t o0, o1, oc;  // outer (line) axis: first, last and the camera's line
   int32_t i0, i1, ic;  // inner axis along each line
 
-  void project(int32_t line, float* buffer) const {
+  // Projects a line into buffer and takes the view code of each entry a cell of the walk reads (positions i0 to
+  // i1) into codes, with the margin cell_in_view adds.
+  void project(int32_t line, float* buffer, uint8_t* codes) const {
     if (by_columns) {
       project_grid_column(line, buffer);
     } else {
       project_grid_row(line, buffer);
     }
+    const float margin = cell_view_margin();
+    for (int32_t j = i0; j <= i1 && j < kLineBufferEntries; j += s) {
+      const float* e = buffer + 4 * j;
+      codes[j] = static_cast<uint8_t>(view_outcode(e[0], e[1], e[2] + margin));
+    }
   }
 
-  // One line's cells from both ends towards the camera's cell; cur and next hold the projected line and the one
-  // after it.
-  int32_t cells(int32_t line, const float* cur, const float* next, bool poll,
+  // One line's cells from both ends towards the camera's cell; cur and next hold the view codes of the projected
+  // line and the one after it.
+  int32_t cells(int32_t line, const uint8_t* cur, const uint8_t* next, bool poll,
                 const std::atomic<bool>* stop = nullptr) const {
     // The last cell: the camera's, or the one before it when no cell lies beyond it.
     const int32_t last = i1 - s >= ic ? ic : i0 + ((ic - 1 - i0) / s) * s;
     for (int32_t i = i0; i < ic; i += s) {
       if (stop && stop->load(std::memory_order_relaxed)) return -1;
       const int32_t col = by_columns ? line : i, row = by_columns ? i : line;
-      if (draw_cell(col, row, cur, next, i, poll, i == last) == -1) return -1;
+      if (draw_cell(col, row, cur, next, i, s, poll, i == last) == -1) return -1;
     }
     for (int32_t i = i1 - s; i >= ic; i -= s) {
       if (stop && stop->load(std::memory_order_relaxed)) return -1;
       const int32_t col = by_columns ? line : i, row = by_columns ? i : line;
-      if (draw_cell(col, row, cur, next, i, poll, i == last) == -1) return -1;
+      if (draw_cell(col, row, cur, next, i, s, poll, i == last) == -1) return -1;
     }
     return 1;
   }
@@ -126,25 +137,29 @@ struct WalkPlan {
 int32_t walk_on_one_thread(const WalkPlan& p, const char* caption) {
   float* cur = line_buffers[0];
   float* next = line_buffers[1];
+  uint8_t* cur_codes = line_codes[0];
+  uint8_t* next_codes = line_codes[1];
   int32_t counter = 0;
   const int32_t total = p.o1 - p.o0;
   // The lines before the camera's line, ascending.
-  p.project(p.o0, cur);
+  p.project(p.o0, cur, cur_codes);
   for (int32_t line = p.o0; line < p.oc; line += p.s) {
-    p.project(line + p.s, next);
+    p.project(line + p.s, next, next_codes);
     counter += p.s;
     show_progress(caption, counter, total);
-    if (p.cells(line, cur, next, true) == -1) return -1;
+    if (p.cells(line, cur_codes, next_codes, true) == -1) return -1;
     std::swap(cur, next);
+    std::swap(cur_codes, next_codes);
   }
   // The lines from the far end down to the camera's line, descending.
-  p.project(p.o1, next);
+  p.project(p.o1, next, next_codes);
   for (int32_t line = p.o1 - p.s; line >= p.oc; line -= p.s) {
-    p.project(line, cur);
+    p.project(line, cur, cur_codes);
     counter += p.s;
     show_progress(caption, counter, total);
-    if (p.cells(line, cur, next, true) == -1) return -1;
+    if (p.cells(line, cur_codes, next_codes, true) == -1) return -1;
     std::swap(cur, next);
+    std::swap(cur_codes, next_codes);
   }
   return 1;
 }
@@ -171,14 +186,18 @@ int32_t walk_on_workers(const WalkPlan& p, const char* caption, int32_t threads)
   auto draw = [&](int32_t k, const std::atomic<bool>& stop) {
     // Each worker projects its own line and the next one, as the single-thread walk holds them.
     thread_local std::vector<float> buffers;
+    thread_local std::vector<uint8_t> codes;
     buffers.resize(static_cast<size_t>(kLineBufferEntries) * 4 * 2);
+    codes.resize(static_cast<size_t>(kLineBufferEntries) * 2);
     float* cur = buffers.data();
     float* next = cur + static_cast<size_t>(kLineBufferEntries) * 4;
+    uint8_t* cur_codes = codes.data();
+    uint8_t* next_codes = cur_codes + kLineBufferEntries;
     for (int32_t i = chunk_start[static_cast<size_t>(k)]; i < chunk_start[static_cast<size_t>(k) + 1]; ++i) {
       const int32_t line = lines[static_cast<size_t>(i)];
-      p.project(line, cur);
-      p.project(line + p.s, next);
-      if (p.cells(line, cur, next, false, &stop) == -1) return;
+      p.project(line, cur, cur_codes);
+      p.project(line + p.s, next, next_codes);
+      if (p.cells(line, cur_codes, next_codes, false, &stop) == -1) return;
     }
   };
   auto before = [&](int32_t k) {

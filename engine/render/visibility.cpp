@@ -35,9 +35,15 @@ int32_t corners_in_view(const float x[4], const float y[4], const float z[4]) {
   return (behind || left || top || right || bottom) ? 0 : 1;
 }
 
+float cell_view_margin() {
+  return horizontal_deform
+             ? static_cast<float>(render_settings.grid_step) * (grid_spacing_x + grid_spacing_y) / 4.0f
+             : 0.0f;
+}
+
 int32_t cell_in_view(const float* line_a, const float* line_b, int32_t j) {
   const int32_t s = render_settings.grid_step;
-  const float margin = horizontal_deform ? static_cast<float>(s) * (grid_spacing_x + grid_spacing_y) / 4.0f : 0.0f;
+  const float margin = cell_view_margin();
   const float* e[4] = {line_a + 4 * j, line_a + 4 * (j + s), line_b + 4 * j, line_b + 4 * (j + s)};
   float x[4], y[4], z[4];
   for (int32_t i = 0; i < 4; ++i) {

@@ -400,4 +400,37 @@ TEST_F(RenderFrameTest, CaptionsAndGridLineProjection) {
   EXPECT_EQ(buffer[4 * 8 + 2], z);
 }
 
+// Both line projections give world_to_view's very bits for every entry, from a turned and tilted camera with a
+// lens, at steps 1 and 3.
+TEST_F(RenderFrameTest, GridLineProjectionsMatchTheViewTransform) {
+  camera_state.camera_x = 1234.5f;
+  camera_state.camera_y = -321.25f;
+  camera_state.camera_z = 777.75f;
+  lens_state.lens_scale_inv = 0.37f;
+  set_view_matrix(7.5f, 123.0f, -21.0f);
+  for (int32_t r = 0; r <= land_height; ++r)
+    for (int32_t c = 0; c <= land_width; ++c) elevation_row(r)[c] = static_cast<int16_t>((r * 37 + c * 101) % 3001 - 700);
+  static float buffer[kLineBufferEntries * 4];
+  auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; };
+  for (const int32_t step : {1, 3}) {
+    render_settings.grid_step = step;
+    for (const int32_t line : {0, 5, land_height}) {
+      project_grid_row(line, buffer);
+      for (int32_t c = 0; c <= land_width; c += step) {
+        float x, y, z;
+        world_to_view(static_cast<float>(c) * grid_spacing_x, static_cast<float>(line) * grid_spacing_y,
+                      static_cast<float>(elevation_row(line)[c]), &x, &y, &z);
+        ASSERT_TRUE(same(buffer[4 * c], x) && same(buffer[4 * c + 1], y) && same(buffer[4 * c + 2], z)) << c;
+      }
+      project_grid_column(line, buffer);
+      for (int32_t r = 0; r <= land_height; r += step) {
+        float x, y, z;
+        world_to_view(static_cast<float>(line) * grid_spacing_x, static_cast<float>(r) * grid_spacing_y,
+                      static_cast<float>(elevation_row(r)[line]), &x, &y, &z);
+        ASSERT_TRUE(same(buffer[4 * r], x) && same(buffer[4 * r + 1], y) && same(buffer[4 * r + 2], z)) << r;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The terrain walk: its choice by heading, its bounds (never outside the grid), its far-to-near order and the
 // render range.
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -184,6 +185,32 @@ TEST_F(TerrainWalkTest, FrustumTestOfACell) {
   horizontal_deform = 1;
   EXPECT_EQ(cell_in_view(right_a, right_b, 0), 1);
   EXPECT_EQ(cell_in_view(behind_a, behind_b, 0), 1);
+}
+
+// The walk's view test from per-entry codes agrees with corners_in_view on corners in view, behind, beyond each
+// side, on a boundary, straddling two sides and holding a NaN.
+TEST_F(TerrainWalkTest, ViewCodesAgreeWithTheCornerTest) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float x[4], y[4], z[4];
+  };
+  const Case cases[] = {
+      {{0, 1, 0, 1}, {0, 0, 1, 1}, {10, 10, 10, 10}},      // inside
+      {{0, 1, 0, 1}, {0, 0, 1, 1}, {-1, 0, -2, -3}},       // behind
+      {{-11, -12, -10, -30}, {0, 0, 1, 1}, {10, 10, 10, 10}},  // left, one on the edge
+      {{0, 1, 0, 1}, {-11, -12, -10, -30}, {10, 10, 10, 10}},  // top
+      {{11, 12, 10, 30}, {0, 0, 1, 1}, {10, 10, 10, 10}},      // right
+      {{0, 1, 0, 1}, {11, 12, 10, 30}, {10, 10, 10, 10}},      // bottom
+      {{11, -12, 10, 30}, {0, 0, 1, 1}, {10, 10, 10, 10}},     // straddling left and right
+      {{11, 12, 10, 30}, {0, 0, 1, 1}, {10, 10, 5, -10}},      // right, one also behind
+      {{11, 12, 10, 30}, {0, 0, 1, 1}, {10, nan, 10, 10}},     // right but for a NaN
+      {{nan, nan, nan, nan}, {nan, nan, nan, nan}, {nan, nan, nan, nan}},
+  };
+  for (const Case& c : cases) {
+    uint32_t shared = ~0u;
+    for (int32_t i = 0; i < 4; ++i) shared &= view_outcode(c.x[i], c.y[i], c.z[i]);
+    EXPECT_EQ(shared == 0 ? 1 : 0, corners_in_view(c.x, c.y, c.z)) << c.x[0] << " " << c.z[1];
+  }
 }
 
 }  // namespace
