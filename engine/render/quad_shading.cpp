@@ -127,6 +127,24 @@ inline void put_converted_entry(RasterVertex* e, int16_t x, int16_t y, uint32_t 
 #endif
 }
 
+// fmax(v, floor) for a floor that is no NaN, and fmin(fmax(r, 0.001), 1.0), as the processor's max and min (which
+// take the second operand for a NaN, as fmax does here): saves the library calls, which the compiler keeps for
+// their NaN rules, without a branch that a comparison would mispredict.
+inline double max_or_floor(double v, double floor) {
+#if defined(__SSE2__)
+  return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(v), _mm_set_sd(floor)));
+#else
+  return std::fmax(v, floor);
+#endif
+}
+inline double clamp_reflection(double r) {
+#if defined(__SSE2__)
+  return _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(_mm_set_sd(r), _mm_set_sd(0.001)), _mm_set_sd(1.0)));
+#else
+  return std::fmin(std::fmax(r, 0.001), 1.0);
+#endif
+}
+
 // Draws one triangle whose unit normal n faces the camera (to_camera: the unit vector from corner 1 to the camera,
 // set when highlights are on); nothing when its colour slot is black (a hole).
 void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const CornerView* const* view, const TriangleSpec& t,
@@ -186,14 +204,14 @@ void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const Cor
   if (render_settings.phong_enabled != 0 && attr.phong_intensity != 0) {
     const Vec3f& v = to_camera;
     double r = reflect_dot(l, v, n);
-    r = std::fmin(std::fmax(r, 0.001), 1.0);
+    r = clamp_reflection(r);
     const int32_t k = attr.phong_sharpness;
     // Below the sharpness's bound the highlight surely truncates to 0: most faces skip the power.
     value = r < highlight_zero_bound(k) ? 0 : trunc_to_i32(std::pow(r, k) * 256.0);
     strength = attr.phong_intensity;
     if (slot >= kClassWater1 && slot <= kClassWater5) {
       // Water shines where the camera sees it at a grazing angle.
-      const double w = std::fmax(reflect_z_term(v, n), 0.001);
+      const double w = max_or_floor(reflect_z_term(v, n), 0.001);
       const double w2 = std::pow(w, k / 20.0) * 128.0;
       if (value < w2) {
         value = trunc_to_i32(w2);
