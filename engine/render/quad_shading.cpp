@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -126,6 +127,24 @@ inline void put_converted_entry(RasterVertex* e, int16_t x, int16_t y, uint32_t 
 #endif
 }
 
+// fmax(v, floor) for a floor that is no NaN, and fmin(fmax(r, 0.001), 1.0), as the processor's max and min (which
+// take the second operand for a NaN, as fmax does here): saves the library calls, which the compiler keeps for
+// their NaN rules, without a branch that a comparison would mispredict.
+inline double max_or_floor(double v, double floor) {
+#if defined(__SSE2__)
+  return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(v), _mm_set_sd(floor)));
+#else
+  return std::fmax(v, floor);
+#endif
+}
+inline double clamp_reflection(double r) {
+#if defined(__SSE2__)
+  return _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(_mm_set_sd(r), _mm_set_sd(0.001)), _mm_set_sd(1.0)));
+#else
+  return std::fmin(std::fmax(r, 0.001), 1.0);
+#endif
+}
+
 // Draws one triangle whose unit normal n faces the camera (to_camera: the unit vector from corner 1 to the camera,
 // set when highlights are on); nothing when its colour slot is black (a hole).
 void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const CornerView* const* view, const TriangleSpec& t,
@@ -185,14 +204,14 @@ void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const Cor
   if (render_settings.phong_enabled != 0 && attr.phong_intensity != 0) {
     const Vec3f& v = to_camera;
     double r = reflect_dot(l, v, n);
-    r = std::fmin(std::fmax(r, 0.001), 1.0);
+    r = clamp_reflection(r);
     const int32_t k = attr.phong_sharpness;
     // Below the sharpness's bound the highlight surely truncates to 0: most faces skip the power.
     value = r < highlight_zero_bound(k) ? 0 : trunc_to_i32(std::pow(r, k) * 256.0);
     strength = attr.phong_intensity;
     if (slot >= kClassWater1 && slot <= kClassWater5) {
       // Water shines where the camera sees it at a grazing angle.
-      const double w = std::fmax(reflect_z_term(v, n), 0.001);
+      const double w = max_or_floor(reflect_z_term(v, n), 0.001);
       const double w2 = std::pow(w, k / 20.0) * 128.0;
       if (value < w2) {
         value = trunc_to_i32(w2);
@@ -344,50 +363,55 @@ void shade_quad(const TerrainQuad& quad, int32_t /*depth*/) {
 }
 
 void shade_quad_corners(const QuadVertex* const corner[4], int32_t texture_level) {
+  QuadSetup setup;
+  set_up_quad_corners(corner, &setup);
+  draw_quad_setup(setup, texture_level);
+}
+
+void set_up_quad_corners(const QuadVertex* const corner[4], QuadSetup* setup) {
+  QuadSetup& s = *setup;
   const QuadVertex* const* c = corner;
-  const int32_t road_a = mean3(c[0]->road_marker, c[1]->road_marker, c[3]->road_marker);
-  const int32_t road_b = mean3(c[0]->road_marker, c[2]->road_marker, c[3]->road_marker);
-  const int32_t water_a = mean3(c[0]->water_marker, c[1]->water_marker, c[3]->water_marker);
-  const int32_t water_b = mean3(c[0]->water_marker, c[2]->water_marker, c[3]->water_marker);
+  s.road_a = mean3(c[0]->road_marker, c[1]->road_marker, c[3]->road_marker);
+  s.road_b = mean3(c[0]->road_marker, c[2]->road_marker, c[3]->road_marker);
+  s.water_a = mean3(c[0]->water_marker, c[1]->water_marker, c[3]->water_marker);
+  s.water_b = mean3(c[0]->water_marker, c[2]->water_marker, c[3]->water_marker);
   // Water slopes come from the surface before the waves move it.
-  int32_t slope_a = 0, slope_b = 0;
+  s.slope_a = 0;
+  s.slope_b = 0;
   Vec3f scratch;
-  if (water_a < kWaterThreshold) slope_a = face_slope_angle(sub(*c[1], *c[0]), sub(*c[3], *c[1]), &scratch);
-  if (water_b < kWaterThreshold) slope_b = face_slope_angle(sub(*c[2], *c[0]), sub(*c[3], *c[2]), &scratch);
+  if (s.water_a < kWaterThreshold) s.slope_a = face_slope_angle(sub(*c[1], *c[0]), sub(*c[3], *c[1]), &scratch);
+  if (s.water_b < kWaterThreshold) s.slope_b = face_slope_angle(sub(*c[2], *c[0]), sub(*c[3], *c[2]), &scratch);
   // Only the corners of a quad with a water corner under waves are copied and moved: saves copying them otherwise.
-  QuadVertex moved[4];
-  const QuadVertex* moved_corners[4];
+  for (int32_t i = 0; i < 4; ++i) s.c[i] = c[i];
   if (wave_settings.waves_enabled && (c[0]->water_marker < kWaterThreshold || c[1]->water_marker < kWaterThreshold ||
                                       c[2]->water_marker < kWaterThreshold || c[3]->water_marker < kWaterThreshold)) {
     for (int32_t i = 0; i < 4; ++i) {
-      moved[i] = *c[i];
-      moved_corners[i] = &moved[i];
-      if (moved[i].water_marker < kWaterThreshold) {
-        moved[i].z += static_cast<float>(wave_height_at(moved[i].x, moved[i].y));
-        moved[i].view_ready = 0;  // its view is taken afresh, from where the waves put it
+      QuadVertex& moved = *new (&s.moved[i * sizeof(QuadVertex)]) QuadVertex(*c[i]);
+      s.c[i] = &moved;
+      if (moved.water_marker < kWaterThreshold) {
+        moved.z += static_cast<float>(wave_height_at(moved.x, moved.y));
+        moved.view_ready = 0;  // its view is taken afresh, from where the waves put it
       }
     }
-    c = moved_corners;
+    c = s.c;
   }
   // Both normals are taken before either triangle is drawn, normalised as a pair, and both facing tests are known
   // up front.
-  Vec3f na = face_cross(sub(*c[1], *c[0]), sub(*c[3], *c[1]));
-  Vec3f nb = face_cross(sub(*c[3], *c[2]), sub(*c[2], *c[0]));
-  vec3_normalize_pair(&na, &nb);
+  s.na = face_cross(sub(*c[1], *c[0]), sub(*c[3], *c[1]));
+  s.nb = face_cross(sub(*c[3], *c[2]), sub(*c[2], *c[0]));
+  vec3_normalize_pair(&s.na, &s.nb);
   // Both triangles test the facing from corner 1.
   const Vec3f v{camera_state.camera_x - c[1]->x, camera_state.camera_y - c[1]->y, camera_state.camera_z - c[1]->z};
-  const bool front_a = !(vec3_dot(na, v) < 0.0);
-  const bool front_b = !(vec3_dot(nb, v) < 0.0);
-  if (!front_a && !front_b) return;
+  s.front_a = !(vec3_dot(s.na, v) < 0.0);
+  s.front_b = !(vec3_dot(s.nb, v) < 0.0);
+  if (!s.front_a && !s.front_b) return;
 
   // Both triangles see the camera along the same unit vector: normalised once per quad, not once per triangle.
-  Vec3f to_camera = v;
-  if (render_settings.phong_enabled != 0) vec3_normalize(&to_camera);
+  s.to_camera = v;
+  if (render_settings.phong_enabled != 0) vec3_normalize(&s.to_camera);
 
   // Each corner's view is taken once per record: a corner another leaf has drawn keeps the view it took.
-  const CornerView* view[4];
   for (int32_t i = 0; i < 4; ++i) {
-    view[i] = &c[i]->view;
     if (c[i]->view_ready != 0) continue;
     CornerView& cv = c[i]->view;
     c[i]->view_ready = 1;
@@ -397,16 +421,21 @@ void shade_quad_corners(const QuadVertex* const corner[4], int32_t texture_level
     // of the quad's set-up instead of holding up the triangle that needs it.
     raster_point_of_view(cv.x, cv.y, cv.z, &cv.column, &cv.row);
   }
+}
 
+void draw_quad_setup(const QuadSetup& s, int32_t texture_level) {
+  if (!s.front_a && !s.front_b) return;
+  const QuadVertex* const* c = s.c;
+  const CornerView* const view[4] = {&c[0]->view, &c[1]->view, &c[2]->view, &c[3]->view};
   // The image's rows, taken once for both triangles' image tests.
   const RowBand image = image_rows();
   // A black slot is a hole: it skips only its own triangle.
-  if (front_a) {
+  if (s.front_a) {
     const TriangleSpec a{{0, 1, 3}, {0, 1, 3}, 0};
-    shade_triangle(texture_level, c, view, a, na, to_camera, road_a, water_a, slope_a, image);
+    shade_triangle(texture_level, c, view, a, s.na, s.to_camera, s.road_a, s.water_a, s.slope_a, image);
   }
-  if (front_b) {
+  if (s.front_b) {
     const TriangleSpec b{{3, 2, 0}, {0, 2, 3}, 3};
-    shade_triangle(texture_level, c, view, b, nb, to_camera, road_b, water_b, slope_b, image);
+    shade_triangle(texture_level, c, view, b, s.nb, s.to_camera, s.road_b, s.water_b, s.slope_b, image);
   }
 }

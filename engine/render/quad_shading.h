@@ -14,6 +14,23 @@ void shade_quad(const TerrainQuad& quad, int32_t depth);
 // shade_quad of the quad with these four corner records (corner order 0..3) and texture level, without gathering
 // them into one quad record.
 void shade_quad_corners(const QuadVertex* const corner[4], int32_t texture_level);
+
+// shade_quad_corners in two steps. The set-up takes everything that draws nothing, reads nothing drawing changes
+// and draws no random number: the triangles' normals and facing, their road and water means, and the corners'
+// views. A caller with several leaves sets them all up before drawing any, so that their square roots and
+// divisions overlap instead of each holding up its own quad's drawing.
+struct QuadSetup {
+  const QuadVertex* c[4];  // the corners drawn: the caller's, or the wave-moved copies below
+  alignas(QuadVertex) unsigned char moved[4 * sizeof(QuadVertex)];  // filled only under waves: no clearing
+  Vec3f na, nb;       // unit normals of triangles (0, 1, 3) and (3, 2, 0)
+  Vec3f to_camera;    // from corner 1 to the camera, unit when highlights are on
+  int32_t road_a, road_b, water_a, water_b, slope_a, slope_b;
+  bool front_a, front_b;
+};
+// The set-up of the quad with these corner records; the records must stay in place until it is drawn.
+void set_up_quad_corners(const QuadVertex* const corner[4], QuadSetup* setup);
+// Draws a quad set up by set_up_quad_corners.
+void draw_quad_setup(const QuadSetup& setup, int32_t texture_level);
 // The slope of a unit face normal in whole degrees (the arc cosine of |n.z|).
 int32_t normal_slope(const Vec3f& n);
 // false only when normal_slope(n) surely does not exceed cliff_angle; true when it may (then take the slope).

@@ -196,10 +196,16 @@ void split_corners(const QuadVertex* const c[4], float size, float subdiv_size, 
                                             {&centre, &right, &bottom, c[3]}};
   bool leaf[4];
   for (int32_t q = 0; q < 4; ++q) leaf[q] = quad_is_leaf(children[q], child_subdiv_size, depth + 1);
+  // The leaves are all set up before any is drawn: saves each leaf's normals, facing and corner views holding up
+  // its drawing, as those of the next leaves overlap them.
+  QuadSetup setup[4];
+  for (int32_t q = 0; q < 4; ++q) {
+    if (leaf[q]) set_up_quad_corners(children[q], &setup[q]);
+  }
   for (int32_t i = 0; i < 4; ++i) {
     const QuadVertex* const* child = children[order[i]];
     if (leaf[order[i]]) {
-      shade_quad_corners(child, texture_level);
+      draw_quad_setup(setup[order[i]], texture_level);
       continue;
     }
     SharedEdge* child_edges[4];
