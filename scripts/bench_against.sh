@@ -19,7 +19,7 @@ for tree in "$root:$root/build" "$earlier/src:$earlier/build"; do
   src="${tree%%:*}"
   out="${tree#*:}"
   cmake -S "$src" -B "$out" -DCMAKE_BUILD_TYPE=Release -DDALVENOR_BENCH=ON -DDALVENOR_TESTS=OFF >/dev/null
-  cmake --build "$out" -j "$(nproc)" --target dalvenor_bench >"$out.log" 2>&1 || { tail -40 "$out.log"; exit 1; }
+  cmake --build "$out" -j "$(nproc)" --target dalvenor_bench >"$out/bench_build.log" 2>&1 || { tail -40 "$out/bench_build.log"; exit 1; }
 done
 for ((i = 1; i <= rounds; i++)); do
   for tree in "earlier:$earlier/build" "this:$root/build"; do

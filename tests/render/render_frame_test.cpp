@@ -411,24 +411,20 @@ TEST_F(RenderFrameTest, GridLineProjectionsMatchTheViewTransform) {
   for (int32_t r = 0; r <= land_height; ++r)
     for (int32_t c = 0; c <= land_width; ++c) elevation_row(r)[c] = static_cast<int16_t>((r * 37 + c * 101) % 3001 - 700);
   static float buffer[kLineBufferEntries * 4];
-  auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; };
+  // The projected entry of the sample at column c, row r holds world_to_view's bits for it.
+  auto projects = [](const float* entry, int32_t c, int32_t r) {
+    float v[3];
+    world_to_view(static_cast<float>(c) * grid_spacing_x, static_cast<float>(r) * grid_spacing_y,
+                  static_cast<float>(elevation_row(r)[c]), &v[0], &v[1], &v[2]);
+    return std::memcmp(entry, v, sizeof v) == 0;
+  };
   for (const int32_t step : {1, 3}) {
     render_settings.grid_step = step;
     for (const int32_t line : {0, 5, land_height}) {
       project_grid_row(line, buffer);
-      for (int32_t c = 0; c <= land_width; c += step) {
-        float x, y, z;
-        world_to_view(static_cast<float>(c) * grid_spacing_x, static_cast<float>(line) * grid_spacing_y,
-                      static_cast<float>(elevation_row(line)[c]), &x, &y, &z);
-        ASSERT_TRUE(same(buffer[4 * c], x) && same(buffer[4 * c + 1], y) && same(buffer[4 * c + 2], z)) << c;
-      }
+      for (int32_t c = 0; c <= land_width; c += step) ASSERT_TRUE(projects(&buffer[4 * c], c, line)) << c;
       project_grid_column(line, buffer);
-      for (int32_t r = 0; r <= land_height; r += step) {
-        float x, y, z;
-        world_to_view(static_cast<float>(line) * grid_spacing_x, static_cast<float>(r) * grid_spacing_y,
-                      static_cast<float>(elevation_row(r)[line]), &x, &y, &z);
-        ASSERT_TRUE(same(buffer[4 * r], x) && same(buffer[4 * r + 1], y) && same(buffer[4 * r + 2], z)) << r;
-      }
+      for (int32_t r = 0; r <= land_height; r += step) ASSERT_TRUE(projects(&buffer[4 * r], line, r)) << r;
     }
   }
 }
