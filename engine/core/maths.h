@@ -5,6 +5,15 @@
 
 #include "engine/core/wrap.h"
 
+// n / d as the 64-bit division gives it, by the 32-bit division (several times faster) when both are
+// non-negative and fit in 32 bits, as they do in most colour and span arithmetic.
+inline int64_t quotient_narrowed(int64_t n, int64_t d) {
+  if (static_cast<uint64_t>(n) <= UINT32_MAX && static_cast<uint64_t>(d) <= UINT32_MAX) {
+    return static_cast<uint32_t>(n) / static_cast<uint32_t>(d);
+  }
+  return n / d;
+}
+
 // The 181 entries of round(sin(d) * 1024) for d = 0 to 180 degrees.
 const int16_t* sine_table();
 

@@ -1,8 +1,8 @@
 // Band and cliff classes: altitude quarters, slope bands, strata layers, roughness and jitter of band edges.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 #include "engine/core/color_classes.h"
 #include "engine/core/float_convert.h"
@@ -133,23 +133,23 @@ namespace {
 // that cell_roughness takes: the same for every sample of a walk or a colouring pass, so they are kept while the
 // radius, the radius setting and the spacings stay the same. Saves two float divisions per call.
 struct RoughnessReach {
+  bool known = false;
   int32_t radius = 0, radius_setting = 0;
-  float spacing_x = std::numeric_limits<float>::quiet_NaN(), spacing_y = 0.0f;
+  uint32_t spacing_x_bits = 0, spacing_y_bits = 0;  // the spacings kept by their bits: the same bits, the same reach
   int32_t dc = 0, dr = 0;
   float spacing_sum = 0.0f, divisor = 1.0f;
 };
 
 const RoughnessReach& roughness_reach(int32_t radius) {
   thread_local RoughnessReach reach;
-  // Spacings compared by value: a NaN spacing never matches and is worked out afresh, as before.
-  if (reach.radius != radius || reach.radius_setting != terrain_settings.roughness_radius ||
-      !(reach.spacing_x == grid_spacing_x) || !(reach.spacing_y == grid_spacing_y) ||
-      std::signbit(reach.spacing_x) != std::signbit(grid_spacing_x) ||
-      std::signbit(reach.spacing_y) != std::signbit(grid_spacing_y)) {
+  const uint32_t sx = std::bit_cast<uint32_t>(grid_spacing_x), sy = std::bit_cast<uint32_t>(grid_spacing_y);
+  if (!reach.known || reach.radius != radius || reach.radius_setting != terrain_settings.roughness_radius ||
+      reach.spacing_x_bits != sx || reach.spacing_y_bits != sy) {
+    reach.known = true;
     reach.radius = radius;
     reach.radius_setting = terrain_settings.roughness_radius;
-    reach.spacing_x = grid_spacing_x;
-    reach.spacing_y = grid_spacing_y;
+    reach.spacing_x_bits = sx;
+    reach.spacing_y_bits = sy;
     reach.dc = trunc_to_i32(static_cast<float>(radius) / grid_spacing_x);
     reach.dr = trunc_to_i32(static_cast<float>(radius) / grid_spacing_y);
     reach.spacing_sum = grid_spacing_x + grid_spacing_y;

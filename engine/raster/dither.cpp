@@ -95,7 +95,7 @@ uint8_t row_to_palette_dithered_from(int32_t first, int32_t last, int32_t row, c
     // per-channel offsets, clamps and shifts of each pixel.
     const __m128i zero = _mm_setzero_si128();
     const __m128i red = _mm_set1_epi32(0x7C00), green = _mm_set1_epi32(0x3E0), blue = _mm_set1_epi32(0x1F);
-    uint32_t m = (uint32_t{index} * 171u) & 255u;
+    uint32_t m = noise_cycle_position(index);
     alignas(16) int32_t colors[4];
     for (; i + 4 <= n; i += 4) {
       const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));

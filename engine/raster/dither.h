@@ -20,6 +20,8 @@ extern uint32_t dither_noise_packed[256];
 // three entries a pixel), twice over: the words of the pixels from any index on are read in a row, up to 256 of
 // them, without wrapping. The position of index i is i * 171 mod 256 (171 undoes the factor 3 modulo 256).
 extern uint32_t dither_noise_cycle[512];
+// The position in dither_noise_cycle (and dither_noise_lanes) of the random table's index `index`.
+inline uint32_t noise_cycle_position(uint32_t index) { return (index * 171u) & 255u; }
 // The same offsets in the same order as 16-bit lanes blue, green, red and 0 (four to an entry), to add to a
 // pixel's bytes widened to 16 bits; exact while dither_noise_reach is at most 255.
 extern int16_t dither_noise_lanes[512 * 4];

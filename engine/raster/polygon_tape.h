@@ -88,6 +88,21 @@ size_t tape_blocks_held_in_pool();
 // While a thread's tape is set, rasterize_polygon and the star field record into it instead of drawing.
 extern constinit thread_local BandedTape* banded_tape;
 
+// Where a caller converting an untextured polygon itself writes its entries before rasterize_untextured_entries:
+// the rasteriser's own entries when no tape records, which saves rasterize_untextured's copy of them; else scratch.
+inline RasterVertex* untextured_entries(RasterVertex* scratch) {
+  return banded_tape == nullptr ? raster_vertices : scratch;
+}
+// rasterize_untextured of the n entries written where untextured_entries said, whose rows run from y_min to y_max.
+inline void rasterize_untextured_entries(const RasterVertex* entries, int32_t n, int32_t y_min, int32_t y_max) {
+  if (entries == raster_vertices) {
+    // The row bounds rasterize_untextured takes: from kRasterRows and -1 down and up to the entries' rows.
+    rasterize_converted(n, y_min < kRasterRows ? y_min : kRasterRows, y_max > -1 ? y_max : -1, nullptr);
+  } else {
+    rasterize_untextured(entries, n);
+  }
+}
+
 // Appends one polygon (at most kPolygonCapacity entries) to the tapes of the bands that rasterise it.
 void tape_record(BandedTape* tape, const PolygonRecord* polygon);
 

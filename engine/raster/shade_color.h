@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/float_convert.h"
+#include "engine/core/maths.h"
 #include "engine/core/settings.h"
 #include "engine/raster/haze.h"
 
@@ -25,21 +26,13 @@ inline int32_t channel(int32_t c, int32_t light, int32_t sun, int32_t ambient, i
   return a + s + specular;
 }
 
-// The quotient is the same whichever width divides it: a numerator and divisor that both fit in 32 unsigned bits
-// (the common case) take the 32-bit division, several times faster than the 64-bit one.
 inline int64_t mix_haze(int64_t v, int32_t haze_channel, int64_t k) {
-  const int64_t n = v * 256 + haze_channel * k;
-  const int64_t d = k + 256;
-  if (static_cast<uint64_t>(n) <= UINT32_MAX && static_cast<uint64_t>(d) <= UINT32_MAX) {
-    return static_cast<uint32_t>(n) / static_cast<uint32_t>(d);
-  }
-  return n / d;
+  return quotient_narrowed(v * 256 + haze_channel * k, k + 256);
 }
 
 inline uint32_t clamp255(int64_t v) { return static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 }  // namespace shade_color_detail
-
 
 // shade_color, inline.
 inline uint32_t shade_color_inline(int32_t red, int32_t green, int32_t blue, int32_t light, int32_t strength, int32_t value) {

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/core/maths.h"
 #include "engine/raster/dither.h"
 #include "engine/raster/span_output.h"
 
@@ -115,16 +116,8 @@ inline bool steps_by_runs(const LineStepper& s) {
 
 constexpr int64_t kNeverChanges = INT64_C(1) << 62;
 
-// The quotient of a non-negative numerator by a positive divisor, by the 32-bit division (several times faster)
-// when both fit in 32 bits, as they do for every span of up to 65536 columns.
-inline int64_t quotient(int64_t n, int64_t d) {
-  if (static_cast<uint64_t>(n) <= UINT32_MAX && static_cast<uint64_t>(d) <= UINT32_MAX) {
-    return static_cast<uint32_t>(n) / static_cast<uint32_t>(d);
-  }
-  return n / d;
-}
 // The least whole number at least n / d, for n >= 1 and d >= 1.
-inline int64_t ceil_quotient(int64_t n, int64_t d) { return quotient(n - 1, d) + 1; }
+inline int64_t ceil_quotient(int64_t n, int64_t d) { return quotient_narrowed(n - 1, d) + 1; }
 
 // How many advances of such a stepper, now at value and error, leave its top byte (bits 8 to 15 of the value) as
 // it is. After j advances the value has moved by sign * floor((j * gain + error - 1) / steps), gain being the whole
@@ -187,7 +180,7 @@ void write_unclamped_runs(uint32_t* p24, uint8_t* p8, int32_t n, const SpanRamp&
       if (keep[c] == 0) {
         const LineStepper& s = *ch[c];
         const int64_t e = int64_t{error[c]} + int64_t{owed[c]} * s.remainder;
-        const int64_t carries = quotient(e - 1, s.steps);
+        const int64_t carries = quotient_narrowed(e - 1, s.steps);
         value[c] = wrap32(int64_t{value[c]} + int64_t{owed[c]} * s.step + carries * s.sign);
         error[c] = static_cast<int32_t>(e - carries * s.steps);
         owed[c] = 0;

@@ -26,9 +26,6 @@ inline uint32_t pack_pixel(uint32_t slot, uint32_t r, uint32_t g, uint32_t b) {
   return (slot << 24) | (r << 16) | (g << 8) | b;
 }
 
-// The position in dither_noise_cycle of the random table's index `index`.
-inline uint32_t noise_cycle_position(uint32_t index) { return (index * 171u) & 255u; }
-
 // Stores n pixels of one word plus the random offsets from cycle position m on (m below 256), returning the
 // position after them. The offsets are read in a row from dither_noise_cycle, up to 256 at a time, so the loop
 // has no running index to wait for and is done several pixels per instruction.

@@ -255,11 +255,9 @@ void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const Cor
                                             blend ? (hc.blue + ce.blue) / 2 : ce.blue, light, strength, value);
 
   if (converted) {
-    // The record's four entries, the first corner closing the triangle, as the conversion would make them,
-    // written where the rasteriser reads them when no tape records: saves rasterize_untextured's copy of them.
-    RasterVertex local[4];
-    const bool direct = banded_tape == nullptr;
-    RasterVertex* const entries = direct ? raster_vertices : local;
+    // The record's four entries, the first corner closing the triangle, as the conversion would make them.
+    RasterVertex scratch[4];
+    RasterVertex* const entries = untextured_entries(scratch);
     for (int32_t i = 0; i < 3; ++i) {
       const int32_t ci = t.entries[i];
       const uint32_t vc = render_settings.gouraud_enabled
@@ -268,12 +266,7 @@ void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const Cor
       put_converted_entry(&entries[i], view[ci]->column, view[ci]->row, vc, slot);
       if (i == 0) put_converted_entry(&entries[3], view[ci]->column, view[ci]->row, vc, slot);
     }
-    if (direct) {
-      // rasterize_untextured's row bounds, from the rows already taken for the image test.
-      rasterize_converted(4, std::min(row_min, kRasterRows), std::max(row_max, -1), nullptr);
-    } else {
-      rasterize_untextured(entries, 4);
-    }
+    rasterize_untextured_entries(entries, 4, row_min, row_max);
     return;
   }
 

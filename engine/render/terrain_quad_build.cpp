@@ -208,9 +208,7 @@ int32_t quad_texture_level(const QuadVertex* const c[4], float size) {
 
 // quad_in_frustum of the quad with corner records c.
 int32_t corners_in_frustum(const QuadVertex* const c[4]) {
-  const float margin = horizontal_deform
-                           ? static_cast<float>(render_settings.grid_step) * (grid_spacing_x + grid_spacing_y) / 4.0f
-                           : 0.0f;
+  const float margin = cell_view_margin();
   float x[4], y[4], z[4];
   for (int32_t i = 0; i < 4; ++i) {
     // A corner a neighbouring cell has drawn keeps the very transform of its position: saves most transforms.

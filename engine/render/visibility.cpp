@@ -24,15 +24,9 @@ int32_t los_culling = 0;
 int32_t sight_line_ceiling = 32767;
 
 int32_t corners_in_view(const float x[4], const float y[4], const float z[4]) {
-  bool behind = true, left = true, top = true, right = true, bottom = true;
-  for (int32_t i = 0; i < 4; ++i) {
-    behind = behind && z[i] <= 0.0f;
-    left = left && x[i] <= -z[i];
-    top = top && y[i] <= -z[i];
-    right = right && x[i] >= z[i];
-    bottom = bottom && y[i] >= z[i];
-  }
-  return (behind || left || top || right || bottom) ? 0 : 1;
+  uint32_t shared = ~0u;
+  for (int32_t i = 0; i < 4; ++i) shared &= view_outcode(x[i], y[i], z[i]);
+  return shared == 0 ? 1 : 0;
 }
 
 float cell_view_margin() {
