@@ -12,9 +12,11 @@
 #include "engine/raster/frame_buffers.h"
 #include "engine/raster/haze.h"
 #include "engine/raster/polygon_tape.h"
+#include "engine/raster/raster_band_state.h"
 #include "engine/raster/span_output.h"
 #include "engine/raster/span_ramp.h"
 #include "engine/raster/span_ramp_writer.h"
+#include "engine/raster/triangle_rows.h"
 
 constinit thread_local RasterVertex raster_vertices[kPolygonCapacity] = {};
 constinit thread_local int32_t raster_vertex_count = 0;
@@ -39,8 +41,6 @@ constexpr int32_t kSpanLength = kRasterRows + 1;
 thread_local SpanPixel span_flat[kSpanLength];
 thread_local SpanPixel span_textured[kSpanLength];
 
-thread_local int32_t band_index = 0, band_count = 1;
-thread_local int32_t band_first_row = 0, band_end_row = 0x7FFFFFFF;  // image rows this thread writes
 
 inline void take(EdgeEntry& e, int32_t x, int32_t r, int32_t g, int32_t b, int32_t alpha, int32_t slot) {
   e.x = static_cast<int16_t>(x);
@@ -55,18 +55,6 @@ inline void advance(LineStepper* s) { line_stepper_advance_masked(s); }
 
 // The image row of projection row y: the square projection is centred vertically on the image.
 inline int32_t image_row(int32_t y) { return y - (proj_height - image_height) / 2; }
-
-// The projection rows of the image rows first_row..end_row - 1, cut to the image.
-inline RowBand rows_of_band(int32_t first_row, int32_t end_row) {
-  RowBand r = image_rows();
-  const int64_t top = (proj_height - image_height) / 2;
-  const int64_t first = top + first_row, last = top + int64_t{end_row} - 1;
-  if (first > r.first) r.first = static_cast<int32_t>(first > kRasterRows ? kRasterRows : first);
-  if (last < r.last) r.last = static_cast<int32_t>(last < -1 ? -1 : last);
-  return r;
-}
-// A band thread's rows are the only live ones: the others' edges are neither set up nor walked.
-inline RowBand live_rows() { return band_count > 1 ? rows_of_band(band_first_row, band_end_row) : image_rows(); }
 
 // Where an edge from row y0 to row y1 meets the band: its rows y to y_end and the k first rows passed over.
 inline bool edge_rows(int32_t y0, int32_t y1, const RowBand& band, int32_t* y, int32_t* y_end, int32_t* k) {
@@ -110,11 +98,14 @@ inline bool clip_span(int32_t row, const EdgeEntry* left, const EdgeEntry* right
 
 }  // namespace
 
+constinit thread_local int32_t raster_band_index = 0, raster_band_count = 1;
+constinit thread_local int32_t raster_band_first_row = 0, raster_band_end_row = 0x7FFFFFFF;
+
 void raster_set_band(int32_t index, int32_t count, int32_t first_row, int32_t end_row) {
-  band_count = count < 1 ? 1 : count;
-  band_index = index < 0 || index >= band_count ? 0 : index;
-  band_first_row = band_count > 1 ? first_row : 0;
-  band_end_row = band_count > 1 ? end_row : 0x7FFFFFFF;
+  raster_band_count = count < 1 ? 1 : count;
+  raster_band_index = index < 0 || index >= raster_band_count ? 0 : index;
+  raster_band_first_row = raster_band_count > 1 ? first_row : 0;
+  raster_band_end_row = raster_band_count > 1 ? end_row : 0x7FFFFFFF;
 }
 
 uint32_t raster_row_work[kRasterRows];
@@ -127,7 +118,7 @@ void span_table_reset() {
     if (y < span_y_min) span_y_min = y;
     if (y > span_y_max) span_y_max = y;
   }
-  const RowBand band = live_rows();
+  const RowBand band = raster_live_rows();
   const int32_t first = span_y_min < band.first ? band.first : span_y_min;
   const int32_t last = span_y_max > band.last ? band.last : span_y_max;
   const int16_t far_left = static_cast<int16_t>(image_width > 32767 ? 32767 : image_width);
@@ -140,7 +131,7 @@ void span_table_reset() {
 void edge_walk(const RasterVertex* upper, const RasterVertex* lower) {
   const int32_t dy = lower->y - upper->y;
   int32_t y, y_end, skipped;
-  if (!edge_rows(upper->y, lower->y, live_rows(), &y, &y_end, &skipped)) return;
+  if (!edge_rows(upper->y, lower->y, raster_live_rows(), &y, &y_end, &skipped)) return;
   // Every stepper starts at the first row inside the band: the rows above it are jumped, not walked.
   auto start = [&](LineStepper* s, int32_t first_value, int32_t last_value) {
     line_stepper_init(s, 0, dy, first_value, last_value);
@@ -290,37 +281,6 @@ void fill_spans_one_colour(const RowBand& band) {
   }
 }
 
-// The column stepper of the record's edge from entry a to entry b as edge_walk_columns sets it up (from its upper
-// end, the later entry when both lie on one row), moved on to row `from` when that lies below the upper end.
-inline LineStepper edge_column_stepper(const RasterVertex& a, const RasterVertex& b, int32_t from) {
-  const RasterVertex& upper = a.y < b.y ? a : b;
-  const RasterVertex& lower = a.y < b.y ? b : a;
-  LineStepper s;
-  const int32_t dy = lower.y - upper.y;
-  if (dy <= 1) {
-    // An edge of one step (most edges of the terrain's small triangles): line_stepper_init's quotient is then the
-    // whole column difference and its remainder 0, set here without its division.
-    s.steps = 1;
-    s.sign = lower.x < upper.x ? -1 : 1;
-    s.value = upper.x;
-    s.error = 1;
-    s.step = lower.x - upper.x;
-    s.remainder = 0;
-  } else {
-    line_stepper_init(&s, 0, dy, upper.x, lower.x);
-  }
-  line_stepper_jump(&s, from - upper.y);
-  return s;
-}
-
-// The record edge between corners p and q of a triangle (entries 0, 1, 2 closed by a copy of entry 0): its
-// entries in record order, since which end an edge walks from decides its columns.
-inline LineStepper triangle_edge_stepper(int32_t p, int32_t q, int32_t from) {
-  const bool forward = (p + 1) % 3 == q;
-  return forward ? edge_column_stepper(raster_vertices[p], raster_vertices[q], from)
-                 : edge_column_stepper(raster_vertices[q], raster_vertices[p], from);
-}
-
 // True when the record is a triangle whose closing entry repeats the first corner's position: its rows' columns
 // can be walked straight from its three edges.
 inline bool closed_triangle() {
@@ -330,61 +290,10 @@ inline bool closed_triangle() {
 // A one-colour closed triangle, as nearly every terrain polygon: drawn straight from its edges.
 bool direct_triangle() { return closed_triangle() && one_colour_polygon(); }
 
-// Hands each row of the band that a direct triangle covers, top to bottom, to row(y, left, right) with the
-// columns the edge tables would hold there: the least and greatest column any of its three edges takes in that
-// row, against the tables' starting values. The long edge (top corner to bottom corner) covers every row; the
-// short edge above the middle corner's row and the one below it cover the rest, and both that row. Saves
-// resetting, writing and re-reading two table entries per row and the walk of each edge on its own.
-template <class Row>
-void walk_triangle_rows(const RowBand& band, Row&& row) {
-  int32_t top = 0, mid = 1, bottom = 2;
+// The corners of the rasteriser's current record as a triangle.
+inline TriangleCorners current_triangle() {
   const RasterVertex* v = raster_vertices;
-  if (v[mid].y < v[top].y) std::swap(top, mid);
-  if (v[bottom].y < v[mid].y) std::swap(mid, bottom);
-  if (v[mid].y < v[top].y) std::swap(top, mid);
-  const int32_t y_top = v[top].y, y_mid = v[mid].y, y_bottom = v[bottom].y;
-  const int32_t first = y_top < band.first ? band.first : y_top;
-  const int32_t last = y_bottom > band.last ? band.last : y_bottom;
-  if (first > last) return;
-  const int32_t far_left = image_width > 32767 ? 32767 : image_width;
-  auto emit = [&](int32_t y, int32_t lo, int32_t hi) {
-    row(y, lo < far_left ? lo : far_left, hi > -1 ? hi : -1);
-  };
-  LineStepper longer = triangle_edge_stepper(top, bottom, first);
-  int32_t y = first;
-  if (first <= y_mid) {
-    LineStepper upper = triangle_edge_stepper(top, mid, first);
-    const int32_t upper_end = y_mid - 1 < last ? y_mid - 1 : last;
-    for (; y <= upper_end; ++y) {
-      const int32_t a = longer.value, b = upper.value;
-      emit(y, a < b ? a : b, a > b ? a : b);
-      advance(&longer);
-      advance(&upper);
-    }
-    if (y > last) return;
-    // The middle corner's row: both short edges take a column there.
-    const LineStepper lower_start = triangle_edge_stepper(mid, bottom, y_mid);
-    const int32_t a = longer.value, b = upper.value, c = lower_start.value;
-    const int32_t lo = a < b ? a : b, hi = a > b ? a : b;
-    emit(y, lo < c ? lo : c, hi > c ? hi : c);
-    advance(&longer);
-    LineStepper lower = lower_start;
-    advance(&lower);
-    for (++y; y <= last; ++y) {
-      const int32_t p = longer.value, q = lower.value;
-      emit(y, p < q ? p : q, p > q ? p : q);
-      advance(&longer);
-      advance(&lower);
-    }
-    return;
-  }
-  LineStepper lower = triangle_edge_stepper(mid, bottom, first);
-  for (; y <= last; ++y) {
-    const int32_t p = longer.value, q = lower.value;
-    emit(y, p < q ? p : q, p > q ? p : q);
-    advance(&longer);
-    advance(&lower);
-  }
+  return {{v[0].x, v[1].x, v[2].x}, {v[0].y, v[1].y, v[2].y}};
 }
 
 // A direct triangle's spans in the band's rows, drawn as fill_spans_one_colour draws them from the tables.
@@ -394,8 +303,7 @@ void fill_triangle_direct(const RowBand& band) {
       constant_ramp(v.r, v.g, v.b, static_cast<uint8_t>(v.alpha), static_cast<uint8_t>(v.slot));
   ConstantRampWriter writer(ramp);
   const ImageExtent extent = ImageExtent::current();
-  walk_triangle_rows(band, [&](int32_t y, int32_t left, int32_t right) {
-    if (right < left) return;
+  walk_triangle_rows(current_triangle(), band, [&](int32_t y, int32_t left, int32_t right) {
     int32_t sy, x0, x1, n;
     if (!extent.clip(y, left, right, &sy, &x0, &x1, &n)) return;
     raster_row_work[sy] += kSpanWork + static_cast<uint32_t>(n);
@@ -412,7 +320,7 @@ void build_and_fill(bool direct) {
   // Two corners and a closing entry make no area: such a record draws nothing.
   if (raster_vertex_count < 4) return;
   // A polygon wholly above or below the image draws nothing: no edge is walked (a sixth of the start-up scene's).
-  const RowBand band = live_rows();
+  const RowBand band = raster_live_rows();
   if (span_y_max < band.first || span_y_min > band.last) return;
   if (direct) {
     fill_triangle_direct(band);
@@ -440,7 +348,7 @@ void build_and_fill(bool direct) {
 void edge_table_build() { build_and_fill(direct_triangle()); }
 
 void fill_spans() {
-  const RowBand band = live_rows();
+  const RowBand band = raster_live_rows();
   const int32_t first = span_y_min < band.first ? band.first : span_y_min;
   const int32_t last = span_y_max > band.last ? band.last : span_y_max;
   const bool textured = raster_texture.texels != nullptr;
@@ -626,7 +534,7 @@ bool spans_outside_band(int32_t* above, int32_t* below) {
   *above = *below = 0;
   if (raster_vertex_count < 4) return false;
   const RowBand all = image_rows();
-  const RowBand mine = live_rows();
+  const RowBand mine = raster_live_rows();
   const int32_t first = span_y_min < all.first ? all.first : span_y_min;
   const int32_t last = span_y_max > all.last ? all.last : span_y_max;
   if (first > last) return false;
@@ -644,9 +552,8 @@ bool spans_outside_band(int32_t* above, int32_t* below) {
   }
   if (closed_triangle()) {
     // A triangle's rows are walked straight from its edges, without the tables.
-    walk_triangle_rows(all, [&](int32_t y, int32_t left, int32_t right) {
+    walk_triangle_rows(current_triangle(), all, [&](int32_t y, int32_t left, int32_t right) {
       if (y >= mine.first && y <= mine.last) return;
-      if (right < left) return;
       int32_t sy, x0, x1, n;
       if (!clip_columns(y, left, right, &sy, &x0, &x1, &n)) return;
       ++(y < mine.first ? *above : *below);
@@ -669,23 +576,16 @@ bool spans_outside_band(int32_t* above, int32_t* below) {
   return true;
 }
 
-// Every 1024th polygon lets the window breathe. A stop seen here is handed on as a pending request, so that the
-// terrain walk's own poll, which is what ends a render, still sees it. Only band 0 polls.
-void poll_now_and_then() {
-  if (band_index != 0) return;
-  raster_poll_count = add_wrap32(raster_poll_count, 1);
-  if ((static_cast<uint32_t>(raster_poll_count) & 1023u) == 0 && poll_user_abort() < 0) user_abort = 1;
-}
 
 // A polygon none of whose spans fall in this band's rows: its spans' dither draws are taken and band 0 counts it.
 void settle_outside_band(int32_t spans) {
   if (spans > 0) dither_skip(static_cast<uint64_t>(spans));
-  if (band_index == 0) polygon_count = add_wrap32(polygon_count, 1);
+  if (raster_band_index == 0) polygon_count = add_wrap32(polygon_count, 1);
 }
 
 }  // namespace
 
-RowBand raster_band_rows(int32_t first_row, int32_t end_row) { return rows_of_band(first_row, end_row); }
+RowBand raster_band_rows(int32_t first_row, int32_t end_row) { return raster_rows_of_band(first_row, end_row); }
 
 int32_t raster_draws_beside_band(int32_t n, int32_t y_min, int32_t y_max, int32_t x_min, int32_t x_max) {
   const bool dithered = render_settings.dither_amount != 0;
@@ -699,7 +599,7 @@ int32_t raster_draws_beside_band(int32_t n, int32_t y_min, int32_t y_max, int32_
 }
 
 void raster_settle_skipped(int64_t draws, int64_t polygons) {
-  if (polygons > 0 && band_index == 0) {
+  if (polygons > 0 && raster_band_index == 0) {
     // Band 0 counts the polygons and polls once if the run passed a 1024th polygon, as drawing them one by one
     // would have polled.
     const uint32_t before = static_cast<uint32_t>(raster_poll_count);
@@ -724,8 +624,8 @@ void raster_pass_over_polygon() {
     tape_pass_over(banded_tape);
     return;
   }
-  poll_now_and_then();
-  if (band_index == 0) polygon_count = add_wrap32(polygon_count, 1);
+  raster_poll_now_and_then();
+  if (raster_band_index == 0) polygon_count = add_wrap32(polygon_count, 1);
 }
 
 void rasterize_polygon(const PolygonRecord* polygon) {
@@ -767,15 +667,15 @@ void rasterize_untextured(const RasterVertex* vertices, int32_t n) {
 }
 
 void rasterize_converted(int32_t n, int32_t y_min, int32_t y_max, const TextureRef* t) {
-  poll_now_and_then();
+  raster_poll_now_and_then();
   if (t != nullptr) {
     raster_texture = {t->texels, t->width * 256, t->height * 256, t->width, t->phong_strength, t->phong_power};
   } else {
     raster_texture.texels = nullptr;
   }
   raster_vertex_count = n;
-  if (band_count > 1) {
-    const RowBand mine = live_rows();
+  if (raster_band_count > 1) {
+    const RowBand mine = raster_live_rows();
     if (n < 4 || y_max < mine.first || y_min > mine.last) {
       // None of this band's rows: the polygon only takes the dither draws of its spans.
       int32_t above = 0, below = 0;
@@ -798,7 +698,7 @@ void rasterize_converted(int32_t n, int32_t y_min, int32_t y_max, const TextureR
   } else {
     span_table_reset();
   }
-  if (band_count > 1 && render_settings.dither_amount != 0) {
+  if (raster_band_count > 1 && render_settings.dither_amount != 0) {
     // Every span of the polygon takes one draw of the dither noise, in row order: the spans of other bands'
     // rows above and below are counted and their draws taken around this band's own.
     int32_t above = 0, below = 0;
@@ -809,5 +709,5 @@ void rasterize_converted(int32_t n, int32_t y_min, int32_t y_max, const TextureR
   } else {
     build_and_fill(direct);
   }
-  if (band_index == 0) polygon_count = add_wrap32(polygon_count, 1);
+  if (raster_band_index == 0) polygon_count = add_wrap32(polygon_count, 1);
 }

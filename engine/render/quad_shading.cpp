@@ -20,6 +20,7 @@
 #include "engine/core/slope_degrees.h"
 #include "engine/landscape/water_color.h"
 #include "engine/landscape/waves.h"
+#include "engine/raster/flat_triangle.h"
 #include "engine/raster/haze.h"
 #include "engine/render/lighting.h"
 #include "engine/raster/polygon.h"
@@ -255,6 +256,13 @@ void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const Cor
                                             blend ? (hc.blue + ce.blue) / 2 : ce.blue, light, strength, value);
 
   if (converted) {
+    if (!render_settings.gouraud_enabled) {
+      // One colour at every corner: the rasteriser takes the corners and the colour as they are.
+      const CornerView &v0 = *view[t.entries[0]], &v1 = *view[t.entries[1]], &v2 = *view[t.entries[2]];
+      rasterize_flat_triangle(
+          FlatTriangle{{v0.column, v1.column, v2.column}, {v0.row, v1.row, v2.row}, color, static_cast<uint16_t>(slot)});
+      return;
+    }
     // The record's four entries, the first corner closing the triangle, as the conversion would make them.
     RasterVertex scratch[4];
     RasterVertex* const entries = untextured_entries(scratch);

@@ -1,0 +1,100 @@
+// The rows of a triangle walked straight from its three edges, with the columns the edge tables would hold there.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "engine/core/maths.h"
+#include "engine/raster/scan_convert.h"
+
+// A triangle's corners in whole pixels, in record order (its record closes on corner 0).
+struct TriangleCorners {
+  int32_t x[3], y[3];
+};
+
+namespace triangle_rows_detail {
+
+// The column stepper of the record's edge from entry a to entry b as the edge walk sets it up (from its upper end,
+// the later entry when both lie on one row), moved on to row `from` when that lies below the upper end.
+inline LineStepper edge_column_stepper(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t from) {
+  const bool a_upper = ay < by;
+  const int32_t ux = a_upper ? ax : bx, uy = a_upper ? ay : by;
+  const int32_t lx = a_upper ? bx : ax, ly = a_upper ? by : ay;
+  LineStepper s;
+  const int32_t dy = ly - uy;
+  if (dy <= 1) {
+    // An edge of one step (most edges of the terrain's small triangles): line_stepper_init's quotient is then the
+    // whole column difference and its remainder 0, set here without its division.
+    s.steps = 1;
+    s.sign = lx < ux ? -1 : 1;
+    s.value = ux;
+    s.error = 1;
+    s.step = lx - ux;
+    s.remainder = 0;
+  } else {
+    line_stepper_init(&s, 0, dy, ux, lx);
+  }
+  line_stepper_jump(&s, from - uy);
+  return s;
+}
+
+// The record edge between corners p and q: its entries in record order, since which end an edge walks from
+// decides its columns.
+inline LineStepper triangle_edge_stepper(const TriangleCorners& c, int32_t p, int32_t q, int32_t from) {
+  const bool forward = (p + 1) % 3 == q;
+  const int32_t a = forward ? p : q, b = forward ? q : p;
+  return edge_column_stepper(c.x[a], c.y[a], c.x[b], c.y[b], from);
+}
+
+}  // namespace triangle_rows_detail
+
+// Hands each row of the band that the triangle covers, top to bottom, to row(y, lo, hi) with the least and
+// greatest column any of its three edges takes in that row (lo <= hi). The long edge (top corner to bottom
+// corner) covers every row; the short edge above the middle corner's row and the one below it cover the rest, and
+// both that row. Saves resetting, writing and re-reading two table entries per row and the walk of each edge on
+// its own.
+template <class Row>
+inline void walk_triangle_rows(const TriangleCorners& c, const RowBand& band, Row&& row) {
+  using triangle_rows_detail::triangle_edge_stepper;
+  int32_t top = 0, mid = 1, bottom = 2;
+  if (c.y[mid] < c.y[top]) std::swap(top, mid);
+  if (c.y[bottom] < c.y[mid]) std::swap(mid, bottom);
+  if (c.y[mid] < c.y[top]) std::swap(top, mid);
+  const int32_t y_top = c.y[top], y_mid = c.y[mid], y_bottom = c.y[bottom];
+  const int32_t first = y_top < band.first ? band.first : y_top;
+  const int32_t last = y_bottom > band.last ? band.last : y_bottom;
+  if (first > last) return;
+  auto emit = [&](int32_t y, int32_t a, int32_t b) { row(y, a < b ? a : b, a > b ? a : b); };
+  LineStepper longer = triangle_edge_stepper(c, top, bottom, first);
+  int32_t y = first;
+  if (first <= y_mid) {
+    LineStepper upper = triangle_edge_stepper(c, top, mid, first);
+    const int32_t upper_end = y_mid - 1 < last ? y_mid - 1 : last;
+    for (; y <= upper_end; ++y) {
+      emit(y, longer.value, upper.value);
+      line_stepper_advance_masked(&longer);
+      line_stepper_advance_masked(&upper);
+    }
+    if (y > last) return;
+    // The middle corner's row: both short edges take a column there.
+    const LineStepper lower_start = triangle_edge_stepper(c, mid, bottom, y_mid);
+    const int32_t a = longer.value, b = upper.value, m = lower_start.value;
+    const int32_t lo = a < b ? a : b, hi = a > b ? a : b;
+    row(y, lo < m ? lo : m, hi > m ? hi : m);
+    line_stepper_advance_masked(&longer);
+    LineStepper lower = lower_start;
+    line_stepper_advance_masked(&lower);
+    for (++y; y <= last; ++y) {
+      emit(y, longer.value, lower.value);
+      line_stepper_advance_masked(&longer);
+      line_stepper_advance_masked(&lower);
+    }
+    return;
+  }
+  LineStepper lower = triangle_edge_stepper(c, mid, bottom, first);
+  for (; y <= last; ++y) {
+    emit(y, longer.value, lower.value);
+    line_stepper_advance_masked(&longer);
+    line_stepper_advance_masked(&lower);
+  }
+}
