@@ -34,8 +34,28 @@ inline uint32_t clamp255(int64_t v) { return static_cast<uint32_t>(v < 0 ? 0 : (
 
 }  // namespace shade_color_detail
 
-// shade_color, inline.
-inline uint32_t shade_color_inline(int32_t red, int32_t green, int32_t blue, int32_t light, int32_t strength, int32_t value) {
+// What shade_color takes from the frame rather than from the surface: the haze colour (of the haze slot in force)
+// under the sun and ambient light, and the exposure multiplier. A caller colouring many surfaces under the same
+// light takes them once for all of them.
+struct ShadeColorConstants {
+  int32_t haze_r, haze_g, haze_b;
+  int64_t exposure;
+};
+inline ShadeColorConstants shade_color_constants() {
+  const int32_t slot = haze_slot_override >= 0 ? haze_slot_override : light_state.haze_color_slot;
+  const ColorEntry& h = color_table[slot & 255];
+  ShadeColorConstants k;
+  k.haze_r = h.red * light_state.sun_light_r / 256 + h.red * light_state.ambient_light_r / 256;
+  k.haze_g = h.green * light_state.sun_light_g / 256 + h.green * light_state.ambient_light_g / 256;
+  k.haze_b = h.blue * light_state.sun_light_b / 256 + h.blue * light_state.ambient_light_b / 256;
+  const int64_t base = light_state.auto_exposure ? (255 - light_state.flat_intensity) / 3 + 48 : 48;
+  k.exposure = base + 2 * static_cast<int64_t>(light_state.brightness) - 128;
+  return k;
+}
+
+// shade_color with the frame's part taken beforehand.
+inline uint32_t shade_color_with(const ShadeColorConstants& frame, int32_t red, int32_t green, int32_t blue,
+                                 int32_t light, int32_t strength, int32_t value) {
   int32_t pr = 0, pg = 0, pb = 0;
   if (strength != 0) {
     pr = static_cast<int32_t>(static_cast<int64_t>(light_state.sun_light_r) * strength * value / 65536);
@@ -49,21 +69,20 @@ inline uint32_t shade_color_inline(int32_t red, int32_t green, int32_t blue, int
   if (haze_factor != 0.0f) {
     const int64_t k = shade_color_detail::haze_strength();
     if (k != 0) {
-      const int32_t slot = haze_slot_override >= 0 ? haze_slot_override : light_state.haze_color_slot;
-      const ColorEntry& h = color_table[slot & 255];
-      const int32_t hr = h.red * light_state.sun_light_r / 256 + h.red * light_state.ambient_light_r / 256;
-      const int32_t hg = h.green * light_state.sun_light_g / 256 + h.green * light_state.ambient_light_g / 256;
-      const int32_t hb = h.blue * light_state.sun_light_b / 256 + h.blue * light_state.ambient_light_b / 256;
-      r = shade_color_detail::mix_haze(r, hr, k);
-      g = shade_color_detail::mix_haze(g, hg, k);
-      b = shade_color_detail::mix_haze(b, hb, k);
+      r = shade_color_detail::mix_haze(r, frame.haze_r, k);
+      g = shade_color_detail::mix_haze(g, frame.haze_g, k);
+      b = shade_color_detail::mix_haze(b, frame.haze_b, k);
     }
   }
 
-  const int64_t base = light_state.auto_exposure ? (255 - light_state.flat_intensity) / 3 + 48 : 48;
-  const int64_t m = base + 2 * static_cast<int64_t>(light_state.brightness) - 128;
+  const int64_t m = frame.exposure;
   r = r * m / 128;
   g = g * m / 128;
   b = b * m / 128;
   return shade_color_detail::clamp255(r) << 16 | shade_color_detail::clamp255(g) << 8 | shade_color_detail::clamp255(b);
+}
+
+// shade_color, inline.
+inline uint32_t shade_color_inline(int32_t red, int32_t green, int32_t blue, int32_t light, int32_t strength, int32_t value) {
+  return shade_color_with(shade_color_constants(), red, green, blue, light, strength, value);
 }

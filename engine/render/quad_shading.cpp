@@ -35,6 +35,10 @@ const int32_t texture_level_scale[8] = {1, 2, 4, 8, 16, 32, 64, 128};
 
 namespace {
 
+// The frame's part of every triangle's colour, taken when a cell's quads start to be drawn (quad_shading_begin):
+// it depends only on the light and the colour table, which stay as they are while a cell is drawn.
+constinit thread_local ShadeColorConstants cell_shade{};
+
 constexpr int32_t kWaterThreshold = -30050;
 constexpr int32_t kLandThreshold = -30000;
 
@@ -251,7 +255,7 @@ void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const Cor
   haze_factor = hc.haze;
   // The triangle's colour, shaded inline (the blend as blend_shade_color takes it): saves a call per triangle.
   const bool blend = render_settings.blend_colors != 0;
-  const uint32_t color = shade_color_inline(blend ? (hc.red + ce.red) / 2 : ce.red,
+  const uint32_t color = shade_color_with(cell_shade, blend ? (hc.red + ce.red) / 2 : ce.red,
                                             blend ? (hc.green + ce.green) / 2 : ce.green,
                                             blend ? (hc.blue + ce.blue) / 2 : ce.blue, light, strength, value);
 
@@ -363,7 +367,10 @@ void shade_quad(const TerrainQuad& quad, int32_t /*depth*/) {
   shade_quad_corners(corners, quad.texture_level);
 }
 
+void quad_shading_begin() { cell_shade = shade_color_constants(); }
+
 void shade_quad_corners(const QuadVertex* const corner[4], int32_t texture_level) {
+  quad_shading_begin();
   QuadSetup setup;
   set_up_quad_corners(corner, &setup);
   draw_quad_setup(setup, texture_level);

@@ -15,6 +15,9 @@ void shade_quad(const TerrainQuad& quad, int32_t depth);
 // them into one quad record.
 void shade_quad_corners(const QuadVertex* const corner[4], int32_t texture_level);
 
+// Takes the frame's part of the triangles' colours (the haze colour and the exposure) for the quads drawn by
+// draw_quad_setup until the next call; shade_quad_corners takes it itself.
+void quad_shading_begin();
 // shade_quad_corners in two steps. The set-up takes everything that draws nothing, reads nothing drawing changes
 // and draws no random number: the triangles' normals and facing, their road and water means, and the corners'
 // views. A caller with several leaves sets them all up before drawing any, so that their square roots and
@@ -29,7 +32,7 @@ struct QuadSetup {
 };
 // The set-up of the quad with these corner records; the records must stay in place until it is drawn.
 void set_up_quad_corners(const QuadVertex* const corner[4], QuadSetup* setup);
-// Draws a quad set up by set_up_quad_corners.
+// Draws a quad set up by set_up_quad_corners, with the colour constants quad_shading_begin took.
 void draw_quad_setup(const QuadSetup& setup, int32_t texture_level);
 // The slope of a unit face normal in whole degrees (the arc cosine of |n.z|).
 int32_t normal_slope(const Vec3f& n);

@@ -253,6 +253,7 @@ void subdivide_quad_corners(const QuadVertex* const corners[4], float size, floa
   }
   // Each cell shares edges among its own quads only: its table starts empty.
   shared_edges_used = 0;
+  quad_shading_begin();
   SharedEdge* const none[4] = {nullptr, nullptr, nullptr, nullptr};
   split_corners(corners, size, subdiv_size, texture_level, depth, none);
 }
