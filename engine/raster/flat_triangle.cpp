@@ -92,39 +92,96 @@ inline void put_bytes(uint8_t* p, int32_t n, uint8_t byte) {
 }
 
 // How a triangle's pixels are written: undithered; with noise that can carry no channel out of 0..255, added to
-// the whole word; or with noise clamped channel by channel.
-enum class Pixels { plain, noise, clamped };
+// the whole word; with noise clamped channel by channel in 16-bit lanes (offsets of at most 255 either way); or
+// with wider noise, clamped pixel by pixel.
+enum class Pixels { plain, noise, lanes, wide };
+
+#if defined(__SSE2__)
+// The lanes of an 8-pixel window a span of n pixels (0 to 8) from its start sets: as 32-bit pixels and as bytes.
+struct WindowMasks {
+  alignas(16) uint32_t words[9][8];
+  uint64_t bytes[9];
+  constexpr WindowMasks() : words(), bytes() {
+    for (int32_t n = 0; n <= 8; ++n) {
+      for (int32_t k = 0; k < 8; ++k) words[n][k] = k < n ? 0xFFFFFFFFu : 0u;
+      bytes[n] = n == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
+    }
+  }
+};
+constexpr WindowMasks kWindow;
+
+// A span of n pixels (1 to 8) written into the 8-pixel window starting at its first column: the window read,
+// its first n pixels replaced by the span's (lo: pixels 0 to 3, hi: 4 to 7) and its slot bytes, and written back
+// whole. The window must lie in the row (the band thread writing the row owns all of it). Writes a span without a
+// branch on its length: most terrain spans are 1 to 6 pixels, and a jump on the length mispredicted often.
+inline void put_window(uint32_t* p24, uint8_t* p8, int32_t n, __m128i lo, __m128i hi, uint64_t slots) {
+  const __m128i* m = reinterpret_cast<const __m128i*>(kWindow.words[n]);
+  __m128i* w = reinterpret_cast<__m128i*>(p24);
+  const __m128i a = _mm_loadu_si128(w), b = _mm_loadu_si128(w + 1);
+  _mm_storeu_si128(w, _mm_or_si128(_mm_and_si128(m[0], lo), _mm_andnot_si128(m[0], a)));
+  _mm_storeu_si128(w + 1, _mm_or_si128(_mm_and_si128(m[1], hi), _mm_andnot_si128(m[1], b)));
+  uint64_t bytes;
+  std::memcpy(&bytes, p8, 8);
+  const uint64_t keep = kWindow.bytes[n];
+  bytes = (bytes & ~keep) | (slots & keep);
+  std::memcpy(p8, &bytes, 8);
+}
+// Eight pixels of the word plus the noise words from position m of the noise cycle on.
+inline void noise_window(uint32_t m, __m128i word, __m128i* lo, __m128i* hi) {
+  const __m128i* c = reinterpret_cast<const __m128i*>(dither_noise_cycle + m);
+  *lo = _mm_add_epi32(word, _mm_loadu_si128(c));
+  *hi = _mm_add_epi32(word, _mm_loadu_si128(c + 1));
+}
+// Eight pixels of the colour (bytes widened to 16-bit lanes, two pixels) plus the noise lanes from position m on,
+// each channel clamped to 0..255 by the saturating pack, the slot lane taking offset 0.
+inline void lane_window(uint32_t m, __m128i colour, __m128i* lo, __m128i* hi) {
+  const __m128i* l = reinterpret_cast<const __m128i*>(dither_noise_lanes + m * 4);
+  *lo = _mm_packus_epi16(_mm_add_epi16(colour, _mm_loadu_si128(l)), _mm_add_epi16(colour, _mm_loadu_si128(l + 1)));
+  *hi = _mm_packus_epi16(_mm_add_epi16(colour, _mm_loadu_si128(l + 2)), _mm_add_epi16(colour, _mm_loadu_si128(l + 3)));
+}
+#endif
 
 // Writes gathered spans in order, each as the span writer writes one: its share of the rows' work, one noise draw
 // when dithered, its pixels in both frame buffers.
 template <Pixels kind>
 void write_spans(const Span* spans, int32_t count, uint32_t word, uint8_t slot) {
   uint32_t seed = dither_seed;
+#if defined(__SSE2__)
+  const int32_t window_end = image_width - 8;  // the last column a window may start at
+  const __m128i words = _mm_set1_epi32(static_cast<int32_t>(word));
+  const __m128i colour = _mm_unpacklo_epi8(words, _mm_setzero_si128());
+  const uint64_t slots = slot * 0x0101010101010101ull;
+#endif
   for (int32_t i = 0; i < count; ++i) {
     const Span& s = spans[i];
     raster_row_work[s.row] += kSpanWork + static_cast<uint32_t>(s.n);
     uint32_t* p24 = vidmem24_row(s.row) + s.first;
     uint8_t* p8 = vidmem8_row(s.row) + s.first;
-    if constexpr (kind == Pixels::plain) {
-      put_words(p24, s.n, word);
-      put_bytes(p8, s.n, slot);
-    } else {
+    uint32_t index = 0;
+    if constexpr (kind != Pixels::plain) {
       // dither_random, its value as the span's starting index into the noise.
       seed = seed * 1103515245u + 12345u;
-      const uint32_t index = ((seed >> 16) & 255u) ^ 128u;
-      if constexpr (kind == Pixels::noise) {
-        if (s.n <= 256) {
-          put_noise_words(p24, s.n, word, dither_noise_cycle + noise_cycle_position(index));
-        } else {
-          write_noise_words(p24, s.n, word, noise_cycle_position(index));
-        }
-        put_bytes(p8, s.n, slot);
-      } else {
-        uint32_t at = index;
-        write_constant_pixels(p24, p8, s.n, word, slot, static_cast<int32_t>((word >> 16) & 255),
-                              static_cast<int32_t>((word >> 8) & 255), static_cast<int32_t>(word & 255), 0, 255,
-                              true, 256, &at);
-      }
+      index = ((seed >> 16) & 255u) ^ 128u;
+    }
+#if defined(__SSE2__)
+    if (kind != Pixels::wide && s.n <= 8 && s.first <= window_end) {
+      __m128i lo = words, hi = words;
+      if constexpr (kind == Pixels::noise) noise_window(noise_cycle_position(index), words, &lo, &hi);
+      if constexpr (kind == Pixels::lanes) lane_window(noise_cycle_position(index), colour, &lo, &hi);
+      put_window(p24, p8, s.n, lo, hi, slots);
+      continue;
+    }
+#endif
+    if constexpr (kind == Pixels::plain) {
+      for (int32_t k = 0; k < s.n; ++k) p24[k] = word;
+      std::memset(p8, slot, static_cast<size_t>(s.n));
+    } else if constexpr (kind == Pixels::noise) {
+      write_noise_words(p24, s.n, word, noise_cycle_position(index));
+      std::memset(p8, slot, static_cast<size_t>(s.n));
+    } else {
+      write_constant_pixels(p24, p8, s.n, word, slot, static_cast<int32_t>((word >> 16) & 255),
+                            static_cast<int32_t>((word >> 8) & 255), static_cast<int32_t>(word & 255), 0, 255, true,
+                            dither_noise_reach, &index);
     }
   }
   dither_seed = seed;
@@ -168,8 +225,10 @@ void fill_triangle(const FlatTriangle& t, const RowBand& band) {
   const int32_t reach = dither_noise_reach;
   if (static_cast<int32_t>(low) >= reach && static_cast<int32_t>(high) <= 255 - reach) {
     fill_rows<Pixels::noise>(t, band, word, slot);
+  } else if (reach <= 255) {
+    fill_rows<Pixels::lanes>(t, band, word, slot);
   } else {
-    fill_rows<Pixels::clamped>(t, band, word, slot);
+    fill_rows<Pixels::wide>(t, band, word, slot);
   }
 }
 
