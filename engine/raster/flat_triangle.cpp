@@ -141,56 +141,182 @@ inline void lane_window(uint32_t m, __m128i colour, __m128i* lo, __m128i* hi) {
 }
 #endif
 
-// Writes gathered spans in order, each as the span writer writes one: its share of the rows' work, one noise draw
-// when dithered, its pixels in both frame buffers.
-template <Pixels kind>
-void write_spans(const Span* spans, int32_t count, uint32_t word, uint8_t slot) {
-  uint32_t seed = dither_seed;
+// What writing a triangle's spans needs from the triangle and the frame, taken once for all its spans.
+struct SpanWriter {
+  uint32_t word;
+  uint8_t slot;
 #if defined(__SSE2__)
-  const int32_t window_end = image_width - 8;  // the last column a window may start at
-  const __m128i words = _mm_set1_epi32(static_cast<int32_t>(word));
-  const __m128i colour = _mm_unpacklo_epi8(words, _mm_setzero_si128());
-  const uint64_t slots = slot * 0x0101010101010101ull;
+  int32_t window_end;  // the last column an 8-pixel window may start at
+  __m128i words;       // the word in every lane
+  __m128i colour;      // its bytes widened to 16-bit lanes, two pixels
+  uint64_t slots;      // the slot in every byte
 #endif
-  for (int32_t i = 0; i < count; ++i) {
-    const Span& s = spans[i];
-    raster_row_work[s.row] += kSpanWork + static_cast<uint32_t>(s.n);
-    uint32_t* p24 = vidmem24_row(s.row) + s.first;
-    uint8_t* p8 = vidmem8_row(s.row) + s.first;
-    uint32_t index = 0;
-    if constexpr (kind != Pixels::plain) {
-      // dither_random, its value as the span's starting index into the noise.
-      seed = seed * 1103515245u + 12345u;
-      index = ((seed >> 16) & 255u) ^ 128u;
-    }
+
+  SpanWriter(uint32_t w, uint8_t s) : word(w), slot(s) {
 #if defined(__SSE2__)
-    if (kind != Pixels::wide && s.n <= 8 && s.first <= window_end) {
+    window_end = image_width - 8;
+    words = _mm_set1_epi32(static_cast<int32_t>(word));
+    colour = _mm_unpacklo_epi8(words, _mm_setzero_si128());
+    slots = slot * 0x0101010101010101ull;
+#endif
+  }
+
+  // The pixels of a span of n pixels (at least 1) from column first of image row `row`, from noise index `index`
+  // on (unused undithered).
+  template <Pixels kind>
+  inline void pixels(int32_t row, int32_t first, int32_t n, uint32_t index) const {
+    uint32_t* p24 = vidmem24_row(row) + first;
+    uint8_t* p8 = vidmem8_row(row) + first;
+#if defined(__SSE2__)
+    if (kind != Pixels::wide && n <= 8 && first <= window_end) {
       __m128i lo = words, hi = words;
       if constexpr (kind == Pixels::noise) noise_window(noise_cycle_position(index), words, &lo, &hi);
       if constexpr (kind == Pixels::lanes) lane_window(noise_cycle_position(index), colour, &lo, &hi);
-      put_window(p24, p8, s.n, lo, hi, slots);
-      continue;
+      put_window(p24, p8, n, lo, hi, slots);
+      return;
     }
 #endif
     if constexpr (kind == Pixels::plain) {
-      for (int32_t k = 0; k < s.n; ++k) p24[k] = word;
-      std::memset(p8, slot, static_cast<size_t>(s.n));
+      put_words(p24, n, word);
+      put_bytes(p8, n, slot);
     } else if constexpr (kind == Pixels::noise) {
-      write_noise_words(p24, s.n, word, noise_cycle_position(index));
-      std::memset(p8, slot, static_cast<size_t>(s.n));
+      if (n <= 256) {
+        put_noise_words(p24, n, word, dither_noise_cycle + noise_cycle_position(index));
+      } else {
+        write_noise_words(p24, n, word, noise_cycle_position(index));
+      }
+      put_bytes(p8, n, slot);
     } else {
-      write_constant_pixels(p24, p8, s.n, word, slot, static_cast<int32_t>((word >> 16) & 255),
+      write_constant_pixels(p24, p8, n, word, slot, static_cast<int32_t>((word >> 16) & 255),
                             static_cast<int32_t>((word >> 8) & 255), static_cast<int32_t>(word & 255), 0, 255, true,
                             dither_noise_reach, &index);
     }
   }
+};
+
+// The noise generator's next state (as dither_random moves it) and that draw as a span's starting noise index.
+inline uint32_t next_dither_state(uint32_t seed) { return seed * 1103515245u + 12345u; }
+inline uint32_t noise_index_of(uint32_t seed) { return ((seed >> 16) & 255u) ^ 128u; }
+
+// Writes gathered spans in order, each as the span writer writes one: its share of the rows' work, one noise draw
+// when dithered, its pixels in both frame buffers.
+template <Pixels kind>
+void write_spans(const Span* spans, int32_t count, const SpanWriter& w) {
+  uint32_t seed = dither_seed;
+  for (int32_t i = 0; i < count; ++i) {
+    const Span& s = spans[i];
+    raster_row_work[s.row] += kSpanWork + static_cast<uint32_t>(s.n);
+    if constexpr (kind != Pixels::plain) seed = next_dither_state(seed);
+    w.pixels<kind>(s.row, s.first, s.n, noise_index_of(seed));
+  }
   dither_seed = seed;
 }
+
+#if defined(__SSE2__)
+// The columns of one record edge of a triangle at the eight rows from `from` on, as 16-bit lanes (lane k row
+// from + k). A line stepper from the edge's upper end (the later entry of the record pair when both lie on one row)
+// over its steps = max(dy, 1) rows stands after k advances at ux + sign * floor((k * |dx| + (steps + 1) / 2 - 1) /
+// steps): each advance adds the whole step and carries once each time the error term passes the step count. The
+// quotient is taken in single precision as the dividend times 1/steps rounded up, which is exact here: the product
+// is at least the true quotient, so it never rounds below its whole part (a float), and for a dividend below 2^19
+// and at most 8 steps it lies less than 1/steps - 2^-5 above it, short of the next whole number. A multiplication
+// instead of a division: the division's wait held up every triangle. Lanes outside the edge's rows hold columns
+// nobody reads.
+// 1/d rounded up to a float, for d = 1 to 8 (entry 0 unused).
+constexpr float kInverseUp[9] = {0.0f, 1.0f, 0x1p-1f, 0x1.555556p-2f, 0x1p-2f, 0x1.99999ap-3f, 0x1.555556p-3f,
+                                 0x1.24924ap-3f, 0x1p-3f};
+
+inline __m128i edge_columns(const FlatTriangle& t, int32_t p, int32_t q, int32_t from) {
+  const bool forward = (p == 2 ? 0 : p + 1) == q;
+  const int32_t a = forward ? p : q, b = forward ? q : p;
+  const bool a_upper = t.y[a] < t.y[b];
+  const int32_t ux = a_upper ? t.x[a] : t.x[b], uy = a_upper ? t.y[a] : t.y[b];
+  const int32_t lx = a_upper ? t.x[b] : t.x[a];
+  const int32_t dy = a_upper ? t.y[b] - t.y[a] : t.y[a] - t.y[b];
+  const int32_t steps = dy > 1 ? dy : 1;
+  const int32_t dx = lx - ux;
+  const int32_t adx = dx < 0 ? -dx : dx;
+  // The rows from `from` on counted from the upper end: k0 .. k0 + 7.
+  const float k0 = static_cast<float>(from - uy);
+  const __m128 k_lo = _mm_add_ps(_mm_set1_ps(k0), _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f));
+  const __m128 k_hi = _mm_add_ps(_mm_set1_ps(k0), _mm_setr_ps(4.0f, 5.0f, 6.0f, 7.0f));
+  const __m128 gain = _mm_set1_ps(static_cast<float>(adx));
+  const __m128 bias = _mm_set1_ps(static_cast<float>((steps + 1) / 2 - 1));
+  const __m128 inverse = _mm_set1_ps(kInverseUp[steps]);
+  const __m128i q_lo = _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(k_lo, gain), bias), inverse));
+  const __m128i q_hi = _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(k_hi, gain), bias), inverse));
+  // sign * q as (q ^ s) - s with s all ones for a negative sign, then the upper end's column added.
+  const __m128i s = _mm_set1_epi32(dx < 0 ? -1 : 0);
+  const __m128i u = _mm_set1_epi32(ux);
+  const __m128i x_lo = _mm_add_epi32(u, _mm_sub_epi32(_mm_xor_si128(q_lo, s), s));
+  const __m128i x_hi = _mm_add_epi32(u, _mm_sub_epi32(_mm_xor_si128(q_hi, s), s));
+  return _mm_packs_epi32(x_lo, x_hi);
+}
+
+// A triangle of at most eight rows whose columns stay within 16 bits, drawn as walk_triangle_rows and write_spans
+// draw it: the columns of its three edges at each of its rows worked out eight rows at once (no stepping from row
+// to row, no jump on which row is which), then its spans in the band and the image written in row order. False,
+// drawing nothing, for any other triangle. Saves most of the per-row stepping and branching of the walk on the
+// terrain's triangles of two to five rows.
+template <Pixels kind>
+bool fill_small(const FlatTriangle& t, const RowBand& band, const SpanWriter& w) {
+  int32_t top = 0, mid = 1, bottom = 2;
+  if (t.y[mid] < t.y[top]) std::swap(top, mid);
+  if (t.y[bottom] < t.y[mid]) std::swap(mid, bottom);
+  if (t.y[mid] < t.y[top]) std::swap(top, mid);
+  const int32_t y_top = t.y[top], y_mid = t.y[mid], y_bottom = t.y[bottom];
+  if (y_bottom - y_top > 7) return false;
+  const int32_t first = y_top < band.first ? band.first : y_top;
+  const int32_t last = y_bottom > band.last ? band.last : y_bottom;
+  if (first > last) return true;
+  // Columns of the long edge and of both short edges at rows y_top .. y_top + 7.
+  const __m128i longer = edge_columns(t, top, bottom, y_top);
+  const __m128i upper = edge_columns(t, top, mid, y_top);
+  const __m128i lower = edge_columns(t, mid, bottom, y_top);
+  // Before the middle corner's row the upper short edge, after it the lower one, at it both.
+  const __m128i k = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m128i k_mid = _mm_set1_epi16(static_cast<int16_t>(y_mid - y_top));
+  const __m128i above_mid = _mm_cmpgt_epi16(k_mid, k);   // k < k_mid
+  const __m128i below_mid = _mm_cmpgt_epi16(k, k_mid);   // k > k_mid
+  const __m128i a = _mm_or_si128(_mm_and_si128(below_mid, lower), _mm_andnot_si128(below_mid, upper));
+  const __m128i b = _mm_or_si128(_mm_and_si128(above_mid, upper), _mm_andnot_si128(above_mid, lower));
+  const __m128i lo = _mm_min_epi16(longer, _mm_min_epi16(a, b));
+  const __m128i hi = _mm_max_epi16(longer, _mm_max_epi16(a, b));
+  // Cut to the image's columns; a row holds a span when something of it is left and it lies in first..last.
+  const __m128i x0 = _mm_max_epi16(lo, _mm_setzero_si128());
+  const __m128i x1 = _mm_min_epi16(hi, _mm_set1_epi16(static_cast<int16_t>(image_width - 1)));
+  const __m128i in_rows = _mm_and_si128(_mm_cmpgt_epi16(k, _mm_set1_epi16(static_cast<int16_t>(first - y_top - 1))),
+                                        _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<int16_t>(last - y_top + 1)), k));
+  const __m128i spans = _mm_andnot_si128(_mm_cmpgt_epi16(x0, x1), in_rows);
+  alignas(16) int16_t first_column[8], length[8];
+  _mm_store_si128(reinterpret_cast<__m128i*>(first_column), x0);
+  _mm_store_si128(reinterpret_cast<__m128i*>(length), _mm_sub_epi16(x1, _mm_sub_epi16(x0, _mm_set1_epi16(1))));
+  // One bit per row holding a span (the even bits of the byte mask).
+  uint32_t rows = static_cast<uint32_t>(_mm_movemask_epi8(spans)) & 0x5555u;
+  const int32_t image_top = (proj_height - image_height) / 2;
+  const int32_t row0 = y_top - image_top;
+  uint32_t seed = dither_seed;
+  while (rows != 0) {
+    const int32_t r = __builtin_ctz(rows) / 2;
+    rows &= rows - 1;
+    const int32_t row = row0 + r, n = length[r];
+    raster_row_work[row] += kSpanWork + static_cast<uint32_t>(n);
+    if constexpr (kind != Pixels::plain) seed = next_dither_state(seed);
+    w.pixels<kind>(row, first_column[r], n, noise_index_of(seed));
+  }
+  dither_seed = seed;
+  return true;
+}
+#endif
 
 // The triangle's spans in the band's rows (projection rows inside the image), each cut to the image's columns and
 // written as the span writer writes it. The noise tables must be up to date when dithered.
 template <Pixels kind>
 void fill_rows(const FlatTriangle& t, const RowBand& band, uint32_t word, uint8_t slot) {
+  const SpanWriter w(word, slot);
+#if defined(__SSE2__)
+  if (fill_small<kind>(t, band, w)) return;
+#endif
   const int32_t top = (proj_height - image_height) / 2;
   const int32_t last_column = image_width - 1;
   const TriangleCorners c{{t.x[0], t.x[1], t.x[2]}, {t.y[0], t.y[1], t.y[2]}};
@@ -204,11 +330,11 @@ void fill_rows(const FlatTriangle& t, const RowBand& band, uint32_t word, uint8_
     if (x0 > x1) return;
     spans[count++] = Span{y - top, x0, x1 - x0 + 1};
     if (count == kSpanBatch) {
-      write_spans<kind>(spans, count, word, slot);
+      write_spans<kind>(spans, count, w);
       count = 0;
     }
   });
-  if (count > 0) write_spans<kind>(spans, count, word, slot);
+  if (count > 0) write_spans<kind>(spans, count, w);
 }
 
 // fill_rows with the pixel writing the colour and the noise call for.

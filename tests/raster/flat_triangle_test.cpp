@@ -110,6 +110,12 @@ TEST_F(FlatTriangleTest, CornersDrawWhatTheirRecordDraws) {
     if (shape == 1) t.y[2] = t.y[1] = t.y[0];
     if (shape == 2) t.x[2] = t.x[0], t.y[2] = t.y[0];
     if (shape == 3) t.x[1] = t.x[2] = t.x[0];
+    // Some span the whole 16-bit range of columns over at most eight rows.
+    if (shape == 4) {
+      t.x[0] = -32768, t.x[1] = 32767, t.x[2] = static_cast<int16_t>(static_cast<int32_t>(rng() % 65536) - 32768);
+      t.y[1] = static_cast<int16_t>(t.y[0] + static_cast<int32_t>(rng() % 8));
+      t.y[2] = static_cast<int16_t>(t.y[0] + static_cast<int32_t>(rng() % 8));
+    }
     // Channels anywhere, or near the ends where the noise clamps them.
     const uint32_t channel[4] = {static_cast<uint32_t>(rng() & 255), static_cast<uint32_t>(2 + rng() % 6),
                                  static_cast<uint32_t>(250 + rng() % 6), 128};
