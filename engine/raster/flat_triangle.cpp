@@ -413,9 +413,7 @@ void rasterize_flat_triangle_now(const FlatTriangle& t) {
 
 void rasterize_flat_triangle(const FlatTriangle& t) {
   if (banded_tape != nullptr) {
-    RasterVertex entries[4];
-    flat_triangle_entries(t, entries);
-    tape_record_untextured(banded_tape, entries, 4);
+    tape_record_flat_triangle(banded_tape, t);
     return;
   }
   rasterize_flat_triangle_now(t);

@@ -9,6 +9,7 @@
 
 #include "engine/core/settings.h"
 #include "engine/raster/dither.h"
+#include "engine/raster/flat_triangle.h"
 #include "engine/raster/haze.h"
 #include "engine/raster/scan_convert.h"
 
@@ -16,22 +17,34 @@ constinit thread_local BandedTape* banded_tape = nullptr;
 
 namespace {
 
-enum TapeKind : int32_t { kTapePolygon = 0, kTapePixel = 1, kTapeSkip = 2 };
+// Every entry starts with its kind; what follows depends on it.
+enum TapeKind : int32_t { kTapePolygon = 0, kTapePixel = 1, kTapeSkip = 2, kTapeFlatTriangle = 3 };
+constexpr size_t kKindBytes = sizeof(int32_t);
 
-// What precedes each polygon's entries on the tape: with the haze term, the haze colour slot in force, which the
-// texel shading of the replay reads. A textured polygon's texture reference follows the header.
-struct TapeHeader {
+// What follows a polygon's kind: with the haze term, the haze colour slot in force, which the texel shading of
+// the replay reads. A textured polygon's texture reference follows it, then the entries.
+struct TapePolygon {
   int32_t count;
-  int32_t kind;
   float haze;
   int32_t haze_slot;
   int16_t y_min, y_max, x_min, x_max;  // the rasteriser's whole-pixel bounds, worked out here on the worker
   int32_t textured;
 };
 
+// An opaque one-colour triangle: its corners, colour and slot, and the haze term its replay leaves behind, as
+// drawing it would. 28 bytes of tape with its kind, against 80 for its record's entries.
+struct TapeFlatTriangle {
+  int16_t x[3], y[3];
+  uint32_t color;
+  uint16_t slot;
+  uint16_t unused;
+  float haze;
+};
+
 // The entries are stored as the rasteriser converts them, on the worker: a band thread copies them straight in.
 // Untextured entries keep only what precedes the light level (which is 0 for them, as are their texture
-// coordinates): a triangle then takes 84 bytes of tape instead of 232, and recording and replay move less memory.
+// coordinates): a triangle's record then takes 80 bytes of tape instead of 228, and recording and replay move
+// less memory.
 constexpr size_t kUntexturedEntryBytes = offsetof(RasterVertex, light);
 
 // Stores one field of a record at its offset on the tape.
@@ -39,6 +52,7 @@ template <typename T>
 inline void put_field(unsigned char* at, size_t offset, T value) {
   std::memcpy(at + offset, &value, sizeof value);
 }
+inline void put_kind(unsigned char* at, TapeKind kind) { put_field(at, 0, static_cast<int32_t>(kind)); }
 
 // The untextured part of a converted entry (what raster_convert_vertex makes of x, y, r, g, b, alpha and slot),
 // stored as two words assembled in registers. The replay copies the bytes back into a RasterVertex.
@@ -72,15 +86,13 @@ struct TapeSkip {
 
 // Puts band b's pending run, if any, on its tape: it goes before the band's next entry.
 void flush_pending(BandedTape* tape, size_t b) {
-  BandedTape::Pending& p = tape->pending[b];
-  if (p.draws == 0 && p.polygons == 0) return;
-  TapeHeader h{};
-  h.kind = kTapeSkip;
-  const TapeSkip skip{p.draws, p.polygons};
-  unsigned char* at = tape->band[b].extend(sizeof h + sizeof skip);
-  std::memcpy(at, &h, sizeof h);
-  std::memcpy(at + sizeof h, &skip, sizeof skip);
-  p = BandedTape::Pending{};
+  BandedTape::Pending& at_last = tape->passed_at_last_take[b];
+  const TapeSkip skip{tape->passed.draws - at_last.draws, tape->passed.polygons - at_last.polygons};
+  if (skip.draws == 0 && skip.polygons == 0) return;
+  unsigned char* at = tape->band[b].extend(kKindBytes + sizeof skip);
+  put_kind(at, kTapeSkip);
+  std::memcpy(at + kKindBytes, &skip, sizeof skip);
+  at_last = tape->passed;
 }
 
 }  // namespace
@@ -149,10 +161,11 @@ unsigned char* PolygonTape::extend_into_next_block(size_t n) {
   return b.data.get();
 }
 
+
 void BandedTape::set_bands(int32_t bands, const int32_t* rows) {
   const size_t n = static_cast<size_t>(bands < 1 ? 1 : bands);
   if (band.size() != n) band.resize(n);
-  pending.assign(n, Pending{});
+  passed_at_last_take.assign(n, Pending{});
   band_rows.assign(rows, rows + n + 1);
   projection_rows.resize(n);
   for (size_t b = 0; b < n; ++b) projection_rows[b] = raster_band_rows(band_rows[b], band_rows[b + 1]);
@@ -161,7 +174,8 @@ void BandedTape::set_bands(int32_t bands, const int32_t* rows) {
 
 void BandedTape::clear() {
   for (PolygonTape& t : band) t.clear();
-  for (Pending& p : pending) p = Pending{};
+  passed = Pending{};
+  for (Pending& p : passed_at_last_take) p = Pending{};
 }
 
 size_t BandedTape::bytes_held() const {
@@ -172,16 +186,15 @@ size_t BandedTape::bytes_held() const {
 
 void BandedTape::release() {
   for (PolygonTape& t : band) t.release();
-  for (Pending& p : pending) p = Pending{};
+  passed = Pending{};
+  for (Pending& p : passed_at_last_take) p = Pending{};
 }
 
 void BandedTape::finish() {
   for (size_t b = 0; b < band.size(); ++b) flush_pending(this, b);
 }
 
-void tape_pass_over(BandedTape* tape) {
-  for (BandedTape::Pending& p : tape->pending) p.polygons += 1;
-}
+void tape_pass_over(BandedTape* tape) { tape->passed.polygons += 1; }
 
 namespace {
 
@@ -196,51 +209,61 @@ struct TapeBounds {
   }
 };
 
-// The bands that rasterise a polygon of n entries within these bounds, in order, into takers; the others pass
-// over it with its noise draws, counted in their pending runs.
-void choose_takers(BandedTape* tape, int32_t n, const TapeBounds& b, std::vector<size_t>* takers) {
+// The bands that rasterise a polygon of n entries within these bounds, in order, into takers, each with the run
+// it passed over since its last entry put on its tape first; returns the dither draws the other bands take as
+// they pass over the polygon. The entry is then written onto the takers' tapes, and end_entry counts it.
+int32_t choose_takers(BandedTape* tape, int32_t n, const TapeBounds& b, std::vector<size_t>* takers) {
   takers->clear();
   const size_t bands = tape->band.size();
   if (bands == 1) {
+    flush_pending(tape, 0);
     takers->push_back(0);
-    return;
+    return 0;
   }
   // Bounds of a polygon without entries are empty: the first row below the last.
   const int32_t rows_min = n > 0 ? b.y_min : kRasterRows, rows_max = n > 0 ? b.y_max : -1;
-  // What every band the polygon misses takes, worked out once for the polygon rather than once per band.
+  // What every band the polygon misses takes, worked out once for the polygon rather than once per band; -1 when
+  // every band must rasterise it to count its spans.
   const int32_t beside = raster_draws_beside_band(n, rows_min, rows_max, b.x_min, b.x_max);
   for (size_t i = 0; i < bands; ++i) {
     const RowBand& rows = tape->projection_rows[i];
-    const int32_t draws = n >= 4 && !(rows_max < rows.first || rows_min > rows.last) ? -1 : beside;
-    if (draws >= 0) {
-      tape->pending[i].draws += draws;
-      tape->pending[i].polygons += 1;
-      continue;
-    }
+    const bool takes = beside < 0 || (n >= 4 && !(rows_max < rows.first || rows_min > rows.last));
+    if (!takes) continue;
     flush_pending(tape, i);
     takers->push_back(i);
   }
+  return beside < 0 ? 0 : beside;
 }
 
-// Room for a polygon's bytes on the first taker's tape, with its header stored there. The header's fields (and
-// the untextured entries after it) are stored straight onto the tape: built on the stack first and copied, they
-// were read back in wider pieces than they were written, which stalled every polygon.
+// Counts an entry the takers have on their tapes: every band passing over it owes its draws and polygons, which
+// the takers do not.
+void end_entry(BandedTape* tape, const std::vector<size_t>& takers, int64_t draws, int64_t polygons) {
+  tape->passed.draws += draws;
+  tape->passed.polygons += polygons;
+  for (size_t i : takers) tape->passed_at_last_take[i] = tape->passed;
+}
+
+// Room for a polygon's bytes on the first taker's tape, with its kind and header stored there. The header's fields
+// (and the untextured entries after it) are stored straight onto the tape: built on the stack first and copied,
+// they were read back in wider pieces than they were written, which stalled every polygon.
 unsigned char* start_polygon(BandedTape* tape, size_t taker, size_t bytes, int32_t n, const TapeBounds& b,
                              bool textured) {
   unsigned char* const at = tape->band[taker].extend(bytes);
-  put_field(at, offsetof(TapeHeader, count), n);
-  put_field(at, offsetof(TapeHeader, kind), static_cast<int32_t>(kTapePolygon));
-  put_field(at, offsetof(TapeHeader, haze), haze_factor);
-  put_field(at, offsetof(TapeHeader, haze_slot), light_state.haze_color_slot);
-  put_field(at, offsetof(TapeHeader, y_min), static_cast<int16_t>(b.y_min));
-  put_field(at, offsetof(TapeHeader, y_max), static_cast<int16_t>(b.y_max));
-  put_field(at, offsetof(TapeHeader, x_min), static_cast<int16_t>(b.x_min));
-  put_field(at, offsetof(TapeHeader, x_max), static_cast<int16_t>(b.x_max));
-  put_field(at, offsetof(TapeHeader, textured), static_cast<int32_t>(textured));
+  put_kind(at, kTapePolygon);
+  unsigned char* const h = at + kKindBytes;
+  put_field(h, offsetof(TapePolygon, count), n);
+  put_field(h, offsetof(TapePolygon, haze), haze_factor);
+  put_field(h, offsetof(TapePolygon, haze_slot), light_state.haze_color_slot);
+  put_field(h, offsetof(TapePolygon, y_min), static_cast<int16_t>(b.y_min));
+  put_field(h, offsetof(TapePolygon, y_max), static_cast<int16_t>(b.y_max));
+  put_field(h, offsetof(TapePolygon, x_min), static_cast<int16_t>(b.x_min));
+  put_field(h, offsetof(TapePolygon, x_max), static_cast<int16_t>(b.x_max));
+  put_field(h, offsetof(TapePolygon, textured), static_cast<int32_t>(textured));
   return at;
 }
+constexpr size_t kPolygonHead = kKindBytes + sizeof(TapePolygon);
 
-// The polygon written once onto the first taker's tape, copied onto the others'.
+// The entry written once onto the first taker's tape, copied onto the others'.
 void copy_to_other_takers(BandedTape* tape, const std::vector<size_t>& takers, const unsigned char* at,
                           size_t bytes) {
   for (size_t i = 1; i < takers.size(); ++i) std::memcpy(tape->band[takers[i]].extend(bytes), at, bytes);
@@ -257,26 +280,27 @@ void tape_record(BandedTape* tape, const PolygonRecord* polygon) {
   TapeBounds bounds;
   for (int32_t i = 0; i < n; ++i)
     bounds.add(raster_coordinate(polygon->vertices[i].x), raster_coordinate(polygon->vertices[i].y));
-  choose_takers(tape, n, bounds, &takers);
-  if (takers.empty()) return;
-
-  const TextureRef* texture = raster_usable_texture(polygon->tx_map);
-  const size_t entry_bytes = texture != nullptr ? sizeof(RasterVertex) : kUntexturedEntryBytes;
-  const size_t texture_bytes = texture != nullptr ? sizeof(TextureRef) : 0;
-  const size_t bytes = sizeof(TapeHeader) + texture_bytes + entry_bytes * static_cast<size_t>(n);
-  unsigned char* const at = start_polygon(tape, takers[0], bytes, n, bounds, texture != nullptr);
-  unsigned char* entry = at + sizeof(TapeHeader) + texture_bytes;
-  if (texture != nullptr) {
-    std::memcpy(at + sizeof(TapeHeader), texture, sizeof(TextureRef));
-    for (int32_t i = 0; i < n; ++i, entry += entry_bytes) {
-      RasterVertex v;
-      raster_convert_vertex(polygon->vertices[i], true, &v);
-      std::memcpy(entry, &v, entry_bytes);
+  const int32_t beside = choose_takers(tape, n, bounds, &takers);
+  if (!takers.empty()) {
+    const TextureRef* texture = raster_usable_texture(polygon->tx_map);
+    const size_t entry_bytes = texture != nullptr ? sizeof(RasterVertex) : kUntexturedEntryBytes;
+    const size_t texture_bytes = texture != nullptr ? sizeof(TextureRef) : 0;
+    const size_t bytes = kPolygonHead + texture_bytes + entry_bytes * static_cast<size_t>(n);
+    unsigned char* const at = start_polygon(tape, takers[0], bytes, n, bounds, texture != nullptr);
+    unsigned char* entry = at + kPolygonHead + texture_bytes;
+    if (texture != nullptr) {
+      std::memcpy(at + kPolygonHead, texture, sizeof(TextureRef));
+      for (int32_t i = 0; i < n; ++i, entry += entry_bytes) {
+        RasterVertex v;
+        raster_convert_vertex(polygon->vertices[i], true, &v);
+        std::memcpy(entry, &v, entry_bytes);
+      }
+    } else {
+      for (int32_t i = 0; i < n; ++i, entry += entry_bytes) put_untextured_entry(entry, polygon->vertices[i]);
     }
-  } else {
-    for (int32_t i = 0; i < n; ++i, entry += entry_bytes) put_untextured_entry(entry, polygon->vertices[i]);
+    copy_to_other_takers(tape, takers, at, bytes);
   }
-  copy_to_other_takers(tape, takers, at, bytes);
+  end_entry(tape, takers, beside, 1);
 }
 
 void tape_record_untextured(BandedTape* tape, const RasterVertex* vertices, int32_t n) {
@@ -284,33 +308,48 @@ void tape_record_untextured(BandedTape* tape, const RasterVertex* vertices, int3
   if (n > kPolygonCapacity) n = kPolygonCapacity;
   TapeBounds bounds;
   for (int32_t i = 0; i < n; ++i) bounds.add(vertices[i].x, vertices[i].y);
-  choose_takers(tape, n, bounds, &takers);
-  if (takers.empty()) return;
-  const size_t bytes = sizeof(TapeHeader) + kUntexturedEntryBytes * static_cast<size_t>(n);
-  unsigned char* const at = start_polygon(tape, takers[0], bytes, n, bounds, false);
-  unsigned char* entry = at + sizeof(TapeHeader);
-  for (int32_t i = 0; i < n; ++i, entry += kUntexturedEntryBytes)
-    std::memcpy(entry, &vertices[i], kUntexturedEntryBytes);
-  copy_to_other_takers(tape, takers, at, bytes);
+  const int32_t beside = choose_takers(tape, n, bounds, &takers);
+  if (!takers.empty()) {
+    const size_t bytes = kPolygonHead + kUntexturedEntryBytes * static_cast<size_t>(n);
+    unsigned char* const at = start_polygon(tape, takers[0], bytes, n, bounds, false);
+    unsigned char* entry = at + kPolygonHead;
+    for (int32_t i = 0; i < n; ++i, entry += kUntexturedEntryBytes)
+      std::memcpy(entry, &vertices[i], kUntexturedEntryBytes);
+    copy_to_other_takers(tape, takers, at, bytes);
+  }
+  end_entry(tape, takers, beside, 1);
+}
+
+void tape_record_flat_triangle(BandedTape* tape, const FlatTriangle& t) {
+  TapeBounds bounds;
+  for (int32_t i = 0; i < 3; ++i) bounds.add(t.x[i], t.y[i]);
+  // The record the triangle stands for has four entries, the last repeating the first.
+  const int32_t beside = choose_takers(tape, 4, bounds, &takers);
+  if (!takers.empty()) {
+    constexpr size_t bytes = kKindBytes + sizeof(TapeFlatTriangle);
+    unsigned char* const at = tape->band[takers[0]].extend(bytes);
+    put_kind(at, kTapeFlatTriangle);
+    const TapeFlatTriangle entry{{t.x[0], t.x[1], t.x[2]}, {t.y[0], t.y[1], t.y[2]}, t.color, t.slot, 0, haze_factor};
+    std::memcpy(at + kKindBytes, &entry, sizeof entry);
+    copy_to_other_takers(tape, takers, at, bytes);
+  }
+  end_entry(tape, takers, beside, 1);
 }
 
 void tape_record_pixel(BandedTape* tape, int32_t y, int32_t x, const SpanPixel& pixel) {
-  TapeHeader h{};
-  h.kind = kTapePixel;
   const TapePixel p{y, x, pixel};
   const size_t bands = tape->band.size();
+  takers.clear();
   for (size_t b = 0; b < bands; ++b) {
-    const bool mine = bands == 1 || (y >= tape->band_rows[b] && y < tape->band_rows[b + 1]);
-    if (!mine) {
-      // The span another band writes still takes its draw of the noise.
-      if (render_settings.dither_amount != 0) tape->pending[b].draws += 1;
-      continue;
-    }
+    if (bands != 1 && !(y >= tape->band_rows[b] && y < tape->band_rows[b + 1])) continue;
     flush_pending(tape, b);
-    unsigned char* at = tape->band[b].extend(sizeof h + sizeof p);
-    std::memcpy(at, &h, sizeof h);
-    std::memcpy(at + sizeof h, &p, sizeof p);
+    takers.push_back(b);
+    unsigned char* at = tape->band[b].extend(kKindBytes + sizeof p);
+    put_kind(at, kTapePixel);
+    std::memcpy(at + kKindBytes, &p, sizeof p);
   }
+  // The span another band writes still takes its draw of the noise; no polygon is counted.
+  end_entry(tape, takers, render_settings.dither_amount != 0 ? 1 : 0, 0);
 }
 
 namespace {
@@ -327,11 +366,20 @@ namespace {
 void replay_block(const unsigned char* p, size_t size) {
   const unsigned char* end = p + size;
   TextureRef texture;
-  while (p + sizeof(TapeHeader) <= end) {
-    TapeHeader h;
-    std::memcpy(&h, p, sizeof h);
-    p += sizeof h;
-    if (h.kind == kTapePixel) {
+  while (p + kKindBytes <= end) {
+    int32_t kind;
+    std::memcpy(&kind, p, kKindBytes);
+    p += kKindBytes;
+    if (kind == kTapeFlatTriangle) {
+      if (p + sizeof(TapeFlatTriangle) > end) break;
+      TapeFlatTriangle e;
+      std::memcpy(&e, p, sizeof e);
+      p += sizeof e;
+      haze_factor = e.haze;
+      rasterize_flat_triangle_now(FlatTriangle{{e.x[0], e.x[1], e.x[2]}, {e.y[0], e.y[1], e.y[2]}, e.color, e.slot});
+      continue;
+    }
+    if (kind == kTapePixel) {
       if (p + sizeof(TapePixel) > end) break;
       TapePixel px;
       std::memcpy(&px, p, sizeof px);
@@ -339,7 +387,7 @@ void replay_block(const unsigned char* p, size_t size) {
       output_hzline(px.y, px.x, px.x, &px.pixel);
       continue;
     }
-    if (h.kind == kTapeSkip) {
+    if (kind == kTapeSkip) {
       if (p + sizeof(TapeSkip) > end) break;
       TapeSkip skip;
       std::memcpy(&skip, p, sizeof skip);
@@ -347,6 +395,10 @@ void replay_block(const unsigned char* p, size_t size) {
       raster_settle_skipped(skip.draws, skip.polygons);
       continue;
     }
+    if (p + sizeof(TapePolygon) > end) break;
+    TapePolygon h;
+    std::memcpy(&h, p, sizeof h);
+    p += sizeof h;
     const size_t entry_bytes = h.textured ? sizeof(RasterVertex) : kUntexturedEntryBytes;
     const size_t bytes = (h.textured ? sizeof(TextureRef) : 0) + entry_bytes * static_cast<size_t>(h.count);
     if (p + bytes > end) break;

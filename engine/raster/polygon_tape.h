@@ -65,7 +65,11 @@ struct BandedTape {
     int64_t draws = 0, polygons = 0;
   };
   std::vector<PolygonTape> band;
-  std::vector<Pending> pending;
+  // The dither draws and polygons of every entry so far, as a band that took none of them passes over them; and
+  // for each band that sum as it stood after the last entry the band took. A band's pending run is the
+  // difference: kept this way, an entry that some bands take costs nothing on the tapes of the others.
+  Pending passed;
+  std::vector<Pending> passed_at_last_take;
   std::vector<int32_t> band_rows;  // image rows: band b writes band_rows[b] up to band_rows[b + 1] - 1
   std::vector<RowBand> projection_rows;  // the projection rows of each band, as the image stands at set_bands
 
@@ -105,6 +109,11 @@ inline void rasterize_untextured_entries(const RasterVertex* entries, int32_t n,
 
 // Appends one polygon (at most kPolygonCapacity entries) to the tapes of the bands that rasterise it.
 void tape_record(BandedTape* tape, const PolygonRecord* polygon);
+
+// tape_record for an opaque one-colour triangle given by its corners (see rasterize_flat_triangle), recorded in a
+// third of the room its record's entries take; the replay draws it with rasterize_flat_triangle_now.
+struct FlatTriangle;
+void tape_record_flat_triangle(BandedTape* tape, const FlatTriangle& t);
 
 // tape_record for an untextured polygon whose n entries the caller has already converted as the rasteriser
 // would (see rasterize_untextured).

@@ -8,6 +8,7 @@
 #include "engine/core/settings.h"
 #include "engine/raster/dither.h"
 #include "engine/raster/polygon_tape.h"
+#include "engine/raster/flat_triangle.h"
 #include "tests/raster/pipeline_fixture.h"
 
 namespace {
@@ -243,6 +244,34 @@ TEST_F(BandTapeTest, ConvertedEntriesDrawWhatTheirRecordDraws) {
         rasterize_untextured(entries, p.count);
       } else {
         rasterize_polygon(&p);
+      }
+    }
+  };
+  expect_same_drawing([&] { scene(false); }, [&] { scene(true); });
+}
+
+// An opaque one-colour triangle handed over as corners and a colour draws what its record draws, directly and
+// through the band tapes (where it takes an entry of its own), dithered or not: across the band boundaries, past
+// the image's edges, wholly beside it, a single row and taller than eight rows.
+TEST_F(BandTapeTest, FlatTrianglesDrawWhatTheirRecordDraws) {
+  const int16_t tris[][6] = {{2, 2, 60, 10, 30, 40}, {-20, 5, 20, 30, 5, 62}, {10, 33, 50, 33, 30, 33},
+                             {0, 21, 63, 22, 31, 23}, {-40, -10, 100, 30, 20, 70}, {5, -30, 40, -2, 20, -12},
+                             {-30, 0, -5, 10, -10, 50}, {20, 19, 24, 23, 18, 25}};
+  const auto scene = [&](bool corners) {
+    int32_t i = 0;
+    for (const auto& t : tris) {
+      const uint32_t color = static_cast<uint32_t>(40 + 25 * i) << 16 | 0x3070u;
+      const FlatTriangle f{{t[0], t[2], t[4]}, {t[1], t[3], t[5]}, color, static_cast<uint16_t>(1 + i++)};
+      if (corners) {
+        rasterize_flat_triangle(f);
+      } else {
+        RasterVertex entries[4];
+        flat_triangle_entries(f, entries);
+        if (banded_tape != nullptr) {
+          tape_record_untextured(banded_tape, entries, 4);
+        } else {
+          rasterize_untextured(entries, 4);
+        }
       }
     }
   };
