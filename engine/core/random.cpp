@@ -52,14 +52,6 @@ void new_fractal_seed() {
   terrain_settings.fractal_seed = static_cast<int32_t>((r1 << 24) | (r2 << 16) | (r3 << 8) | r4);
 }
 
-int32_t rand_amplitude(int32_t a) {
-  random8();
-  const int32_t r2 = random8();
-  const int32_t r3 = random8();
-  const int32_t t = ((r2 * r3) >> 6) + 32;
-  return mul_wrap32(t, a) >> 6;
-}
-
 int16_t rand_amplitude_i16(int16_t a) {
   const int16_t lr = wrap16(terrain_settings.line_roughness);
   random8();

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/core/wrap.h"
+
 extern constinit thread_local uint32_t random8_state;
 extern constinit thread_local uint32_t random32_state;
 
@@ -29,6 +31,21 @@ int32_t random8_from(uint32_t seed);
 int32_t random32();
 int32_t random_at2(int32_t x, int32_t y);
 void new_fractal_seed();
-int32_t rand_amplitude(int32_t a);
+// The noise of amplitude a from the general stream's next three draws (the first discarded): ((r2 * r3) / 64 + 32)
+// * a / 64, the products wrapping. Inline, its second and third states taken straight from the first as the maps of
+// two and three steps: the shading of every terrain triangle draws one, and three steps one after another held
+// each triangle up behind the last.
+inline int32_t rand_amplitude(int32_t a) {
+  constexpr uint32_t kMul = 1103515245u, kAdd = 12345u;
+  constexpr uint32_t kMul2 = kMul * kMul, kAdd2 = kAdd * kMul + kAdd;
+  constexpr uint32_t kMul3 = kMul2 * kMul, kAdd3 = kAdd2 * kMul + kAdd;
+  const uint32_t s = random8_state;
+  const uint32_t s2 = s * kMul2 + kAdd2, s3 = s * kMul3 + kAdd3;
+  random8_state = s3;
+  const int32_t r2 = static_cast<int32_t>((s2 >> 16) & 255) - 128;
+  const int32_t r3 = static_cast<int32_t>((s3 >> 16) & 255) - 128;
+  const int32_t t = ((r2 * r3) >> 6) + 32;
+  return mul_wrap32(t, a) >> 6;
+}
 int16_t rand_amplitude_i16(int16_t a);
 int32_t rand_roughness_offset(int32_t a);

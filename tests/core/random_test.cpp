@@ -1,6 +1,7 @@
 // Random streams: the worked values, position hashes independent of earlier draws, and the derived draws.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "tests/support/headless_host.h"
@@ -81,6 +82,26 @@ TEST(RandomStreams, AmplitudeRange) {
   }
   EXPECT_GE(lo, -222);
   EXPECT_LE(hi, 288);
+}
+
+// The amplitude is made of the stream's next three draws, the first discarded, and leaves the stream where three
+// draws leave it: checked against the draws themselves for amplitudes of both signs and the wrapping extremes.
+TEST(RandomStreams, AmplitudeTakesThreeDraws) {
+  for (uint32_t seed : {0u, 1u, 77u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+    for (int32_t a : {0, 1, 64, -64, 255, 1 << 20, INT32_MAX, INT32_MIN}) {
+      random_seed(seed);
+      for (int i = 0; i < 40; ++i) {
+        const uint32_t before = random8_state;
+        const int32_t v = rand_amplitude(a);
+        const uint32_t after = random8_state;
+        random8_state = before;
+        random8();
+        const int32_t r2 = random8(), r3 = random8();
+        EXPECT_EQ(v, mul_wrap32(((r2 * r3) >> 6) + 32, a) >> 6) << seed << " " << a << " " << i;
+        EXPECT_EQ(after, random8_state) << seed << " " << a << " " << i;
+      }
+    }
+  }
 }
 
 TEST(RandomStreams, AmplitudeI16ScalesByLineRoughness) {
