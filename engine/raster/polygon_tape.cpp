@@ -18,7 +18,7 @@ constinit thread_local BandedTape* banded_tape = nullptr;
 namespace {
 
 // Every entry starts with its kind; what follows depends on it.
-enum TapeKind : int32_t { kTapePolygon = 0, kTapePixel = 1, kTapeSkip = 2, kTapeFlatTriangle = 3 };
+enum TapeKind : int32_t { kTapePolygon = 0, kTapePixel = 1, kTapeSkip = 2, kTapeFlatTriangles = 3 };
 constexpr size_t kKindBytes = sizeof(int32_t);
 
 // What follows a polygon's kind: with the haze term, the haze colour slot in force, which the texel shading of
@@ -31,15 +31,15 @@ struct TapePolygon {
   int32_t textured;
 };
 
-// An opaque one-colour triangle: its corners, colour and slot, and the haze term its replay leaves behind, as
-// drawing it would. 28 bytes of tape with its kind, against 80 for its record's entries.
+// A run of opaque one-colour triangles one after another on a band's tape: their count, then each as its corners
+// and its colour with the slot in the top byte (the rasteriser keeps only the slot's low byte), 16 bytes against
+// 80 for its record's entries. Nothing of them reads the haze term, so it is not kept.
 struct TapeFlatTriangle {
   int16_t x[3], y[3];
-  uint32_t color;
-  uint16_t slot;
-  uint16_t unused;
-  float haze;
+  uint32_t color_slot;
 };
+static_assert(sizeof(TapeFlatTriangle) == 16, "a flat triangle takes 16 bytes of tape");
+constexpr size_t kRunCountBytes = sizeof(uint32_t);
 
 // The entries are stored as the rasteriser converts them, on the worker: a band thread copies them straight in.
 // Untextured entries keep only what precedes the light level (which is 0 for them, as are their texture
@@ -320,20 +320,48 @@ void tape_record_untextured(BandedTape* tape, const RasterVertex* vertices, int3
   end_entry(tape, takers, beside, 1);
 }
 
+namespace {
+
+// Appends a flat triangle to band b's tape: to the run the tape's last entry is, or as a new run.
+inline void put_flat_triangle(BandedTape* tape, size_t b, const TapeFlatTriangle& e) {
+  flush_pending(tape, b);
+  PolygonTape& band = tape->band[b];
+  if (band.flat_run != nullptr && static_cast<size_t>(band.limit - band.cursor) >= sizeof e) {
+    std::memcpy(band.cursor, &e, sizeof e);
+    band.cursor += sizeof e;
+    uint32_t n;
+    std::memcpy(&n, band.flat_run, sizeof n);
+    ++n;
+    std::memcpy(band.flat_run, &n, sizeof n);
+    return;
+  }
+  unsigned char* at = band.extend(kKindBytes + kRunCountBytes + sizeof e);
+  put_kind(at, kTapeFlatTriangles);
+  const uint32_t one = 1;
+  std::memcpy(at + kKindBytes, &one, sizeof one);
+  std::memcpy(at + kKindBytes + kRunCountBytes, &e, sizeof e);
+  band.flat_run = at + kKindBytes;
+}
+
+}  // namespace
+
 void tape_record_flat_triangle(BandedTape* tape, const FlatTriangle& t) {
   TapeBounds bounds;
   for (int32_t i = 0; i < 3; ++i) bounds.add(t.x[i], t.y[i]);
+  const TapeFlatTriangle e{{t.x[0], t.x[1], t.x[2]}, {t.y[0], t.y[1], t.y[2]},
+                           (t.color & 0xFFFFFFu) | static_cast<uint32_t>(t.slot & 255u) << 24};
+  const size_t bands = tape->band.size();
   // The record the triangle stands for has four entries, the last repeating the first.
-  const int32_t beside = choose_takers(tape, 4, bounds, &takers);
-  if (!takers.empty()) {
-    constexpr size_t bytes = kKindBytes + sizeof(TapeFlatTriangle);
-    unsigned char* const at = tape->band[takers[0]].extend(bytes);
-    put_kind(at, kTapeFlatTriangle);
-    const TapeFlatTriangle entry{{t.x[0], t.x[1], t.x[2]}, {t.y[0], t.y[1], t.y[2]}, t.color, t.slot, 0, haze_factor};
-    std::memcpy(at + kKindBytes, &entry, sizeof entry);
-    copy_to_other_takers(tape, takers, at, bytes);
+  const int32_t beside = bands == 1 ? 0 : raster_draws_beside_band(4, bounds.y_min, bounds.y_max, bounds.x_min,
+                                                                     bounds.x_max);
+  takers.clear();
+  for (size_t i = 0; i < bands; ++i) {
+    const RowBand& rows = tape->projection_rows[i];
+    if (bands != 1 && beside >= 0 && (bounds.y_max < rows.first || bounds.y_min > rows.last)) continue;
+    put_flat_triangle(tape, i, e);
+    takers.push_back(i);
   }
-  end_entry(tape, takers, beside, 1);
+  end_entry(tape, takers, beside < 0 ? 0 : beside, 1);
 }
 
 void tape_record_pixel(BandedTape* tape, int32_t y, int32_t x, const SpanPixel& pixel) {
@@ -370,13 +398,20 @@ void replay_block(const unsigned char* p, size_t size) {
     int32_t kind;
     std::memcpy(&kind, p, kKindBytes);
     p += kKindBytes;
-    if (kind == kTapeFlatTriangle) {
-      if (p + sizeof(TapeFlatTriangle) > end) break;
-      TapeFlatTriangle e;
-      std::memcpy(&e, p, sizeof e);
-      p += sizeof e;
-      haze_factor = e.haze;
-      rasterize_flat_triangle_now(FlatTriangle{{e.x[0], e.x[1], e.x[2]}, {e.y[0], e.y[1], e.y[2]}, e.color, e.slot});
+    if (kind == kTapeFlatTriangles) {
+      uint32_t n;
+      if (p + kRunCountBytes > end) break;
+      std::memcpy(&n, p, sizeof n);
+      p += kRunCountBytes;
+      if (static_cast<size_t>(end - p) / sizeof(TapeFlatTriangle) < n) break;
+      for (uint32_t i = 0; i < n; ++i, p += sizeof(TapeFlatTriangle)) {
+        TapeFlatTriangle e;
+        std::memcpy(&e, p, sizeof e);
+        rasterize_flat_triangle_now(FlatTriangle{{e.x[0], e.x[1], e.x[2]},
+                                                 {e.y[0], e.y[1], e.y[2]},
+                                                 e.color_slot & 0xFFFFFFu,
+                                                 static_cast<uint16_t>(e.color_slot >> 24)});
+      }
       continue;
     }
     if (kind == kTapePixel) {

@@ -27,18 +27,23 @@ struct alignas(64) PolygonTape {
   size_t blocks_in_use = 0;
   unsigned char* cursor = nullptr;  // next free byte of the block in use
   unsigned char* limit = nullptr;   // end of the block in use
+  // The count of the run of flat triangles the tape's last entry is, while more may join it (see
+  // tape_record_flat_triangle); any other entry ends the run.
+  unsigned char* flat_run = nullptr;
 
   void clear() {
     for (size_t i = 0; i < blocks_in_use; ++i) blocks[i].size = 0;
     blocks_in_use = 0;
     cursor = limit = nullptr;
+    flat_run = nullptr;
   }
   // Bytes of the blocks held, in use or kept for reuse.
   size_t bytes_held() const { return blocks.size() * kBlockBytes; }
   // Empties the tape and hands its blocks to the shared pool.
   void release();
-  // Room for n more bytes (at most kBlockBytes) in one piece.
+  // Room for n more bytes (at most kBlockBytes) in one piece, for an entry of its own.
   unsigned char* extend(size_t n) {
+    flat_run = nullptr;
     if (cursor != nullptr && static_cast<size_t>(limit - cursor) >= n) {
       unsigned char* at = cursor;
       cursor += n;
