@@ -6,6 +6,7 @@
 
 #include "engine/core/fatal.h"
 #include "engine/core/settings.h"
+#include "engine/host/worker_threads.h"
 #include "engine/raster/render_window.h"
 #include "engine/ui/requesters.h"
 
@@ -74,9 +75,12 @@ void clear_area(FrameBuffer& buffer, int32_t width, int32_t height, size_t eleme
 
 void clear_whole(FrameBuffer& buffer, size_t element_size) {
   if (!buffer.rows || buffer.height <= 0) return;
-  // Rows are one contiguous block.
-  std::memset(buffer.rows[0], 0,
-              static_cast<size_t>(buffer.width) * static_cast<size_t>(buffer.height) * element_size);
+  // Rows are one contiguous block, cleared in pieces of whole rows on every render worker.
+  const size_t row_bytes = static_cast<size_t>(buffer.width) * element_size;
+  unsigned char* const base = static_cast<unsigned char*>(buffer.rows[0]);
+  parallel_rows(buffer.height, [&](int32_t first, int32_t end) {
+    std::memset(base + row_bytes * static_cast<size_t>(first), 0, row_bytes * static_cast<size_t>(end - first));
+  });
 }
 
 }  // namespace
