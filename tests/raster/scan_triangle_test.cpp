@@ -7,56 +7,16 @@
 #include <random>
 #include <vector>
 
-#include "tests/raster/pipeline_fixture.h"
+#include "tests/raster/triangle_raster_fixture.h"
 
 namespace {
 
-// What a polygon leaves behind: the image in both buffers, the dither stream and the counts.
-struct RasterState {
-  std::vector<uint32_t> p24;
-  std::vector<uint8_t> p8;
-  uint32_t seed;
-  std::vector<uint32_t> row_spans;
-  int32_t polygons;
-  bool operator==(const RasterState&) const = default;
-};
-
-class ScanTriangleTest : public PipelineTest {
+class ScanTriangleTest : public TriangleRasterTest {
  protected:
   void SetUp() override {
-    PipelineTest::SetUp();
-    // A projection taller than the image, so that rows above and below it are passed over.
-    ASSERT_EQ(set_image_size(64, 40), 1);
-    ASSERT_EQ(allocate_frame_buffers(), 1);
-    clear_frame_buffers();
+    TriangleRasterTest::SetUp();
     render_settings.dither_amount = 100;
     ensure_dither_tables();
-    std::fill(std::begin(raster_row_work), std::end(raster_row_work), 0u);
-  }
-  void TearDown() override {
-    raster_set_band(0, 1, 0, 0);
-    PipelineTest::TearDown();
-  }
-
-  static RasterState capture() {
-    RasterState s;
-    for (int32_t y = 0; y < image_height; ++y) {
-      s.p24.insert(s.p24.end(), vidmem24_row(y), vidmem24_row(y) + image_width);
-      s.p8.insert(s.p8.end(), vidmem8_row(y), vidmem8_row(y) + image_width);
-    }
-    s.seed = dither_seed;
-    s.row_spans.assign(std::begin(raster_row_work), std::begin(raster_row_work) + image_height);
-    s.polygons = polygon_count;
-    return s;
-  }
-  static void restore(const RasterState& s) {
-    for (int32_t y = 0; y < image_height; ++y) {
-      std::copy_n(s.p24.begin() + static_cast<size_t>(y) * image_width, image_width, vidmem24_row(y));
-      std::copy_n(s.p8.begin() + static_cast<size_t>(y) * image_width, image_width, vidmem8_row(y));
-    }
-    dither_seed = s.seed;
-    std::copy(s.row_spans.begin(), s.row_spans.end(), raster_row_work);
-    polygon_count = s.polygons;
   }
 };
 
