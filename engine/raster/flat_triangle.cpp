@@ -1,5 +1,4 @@
-// Opaque one-colour triangles drawn straight from their corners: the rows from the three edges, each span's
-// clipping, noise draw and pixels with the frame's checks made once for the triangle.
+// Opaque one-colour triangles drawn straight from their corners, the frame's checks made once per triangle.
 #include "engine/raster/flat_triangle.h"
 
 #include <cstring>

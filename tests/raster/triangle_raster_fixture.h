@@ -1,5 +1,4 @@
-// A test fixture for drawing one triangle two ways from the same state: an image shorter than its projection, and
-// everything rasterising leaves behind captured and put back.
+// A test fixture for drawing one triangle two ways from the same state, all that rasterising leaves kept.
 #pragma once
 
 #include <algorithm>
@@ -22,6 +21,7 @@ struct RasterState {
   bool operator==(const RasterState&) const = default;
 };
 
+// An image shorter than its projection, and capture() and restore() of everything rasterising leaves behind.
 class TriangleRasterTest : public PipelineTest {
  protected:
   void SetUp() override {
