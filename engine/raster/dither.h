@@ -30,9 +30,13 @@ extern int32_t dither_matrix[16];    // ordered 4 by 4 offsets, row-major
 extern int32_t dither_tables_amount; // the dither_amount the tables were built for; 0 at start-up
 extern uint8_t dither_row_index;     // running index into dither_noise for palette conversion
 
+// The noise generator's state after one more draw from `seed`, and the draw that state gives as a span's starting
+// index into the random table (the draw's low byte).
+inline uint32_t dither_next_state(uint32_t seed) { return seed * 1103515245u + 12345u; }
+inline uint32_t dither_index_of_state(uint32_t seed) { return ((seed >> 16) & 255u) ^ 128u; }
 // Next noise value, -128 to 127. Inline: every span draws one.
 inline int32_t dither_random() {
-  dither_seed = dither_seed * 1103515245u + 12345u;
+  dither_seed = dither_next_state(dither_seed);
   return static_cast<int32_t>((dither_seed >> 16) & 255) - 128;
 }
 // The noise generator as n draws of dither_random leave it, in about log2(n) steps. Draws another thread takes

@@ -48,48 +48,6 @@ struct Span {
 // their own, and the writing of every row from one place.
 constexpr int32_t kSpanBatch = 64;
 
-// n words from p on, each the word plus the noise word after it in the noise cycle (up to 256 of them, read in a
-// row). Four at a time from four pixels up, the last four ending at the span's end (overlapping words get the
-// same value twice).
-inline void put_noise_words(uint32_t* p, int32_t n, uint32_t word, const uint32_t* cycle) {
-#if defined(__SSE2__)
-  if (n >= 4) {
-    const __m128i w = _mm_set1_epi32(static_cast<int32_t>(word));
-    for (int32_t i = 0; i + 4 < n; i += 4)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i),
-                       _mm_add_epi32(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cycle + i))));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4),
-                     _mm_add_epi32(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cycle + n - 4))));
-    return;
-  }
-#endif
-  for (int32_t i = 0; i < n; ++i) p[i] = word + cycle[i];
-}
-
-// n copies of the word from p on, four at a time from four up as above.
-inline void put_words(uint32_t* p, int32_t n, uint32_t word) {
-#if defined(__SSE2__)
-  if (n >= 4) {
-    const __m128i w = _mm_set1_epi32(static_cast<int32_t>(word));
-    for (int32_t i = 0; i + 4 < n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), w);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), w);
-    return;
-  }
-#endif
-  for (int32_t i = 0; i < n; ++i) p[i] = word;
-}
-
-// n copies of the byte from p on, four at a time from four up.
-inline void put_bytes(uint8_t* p, int32_t n, uint8_t byte) {
-  if (n >= 4) {
-    const uint32_t v = byte * 0x01010101u;
-    for (int32_t i = 0; i + 4 < n; i += 4) std::memcpy(p + i, &v, 4);
-    std::memcpy(p + n - 4, &v, 4);
-    return;
-  }
-  for (int32_t i = 0; i < n; ++i) p[i] = byte;
-}
-
 // How a triangle's pixels are written: undithered; with noise that can carry no channel out of 0..255, added to
 // the whole word; with noise clamped channel by channel in 16-bit lanes (offsets of at most 255 either way); or
 // with wider noise, clamped pixel by pixel.
@@ -175,27 +133,21 @@ struct SpanWriter {
       return;
     }
 #endif
+    // Longer spans and spans at the image's right edge (few): the span writer's own loops.
     if constexpr (kind == Pixels::plain) {
-      put_words(p24, n, word);
-      put_bytes(p8, n, slot);
+      for (int32_t k = 0; k < n; ++k) p24[k] = word;
+      std::memset(p8, slot, static_cast<size_t>(n));
     } else if constexpr (kind == Pixels::noise) {
-      if (n <= 256) {
-        put_noise_words(p24, n, word, dither_noise_cycle + noise_cycle_position(index));
-      } else {
-        write_noise_words(p24, n, word, noise_cycle_position(index));
-      }
-      put_bytes(p8, n, slot);
+      write_noise_words(p24, n, word, noise_cycle_position(index));
+      std::memset(p8, slot, static_cast<size_t>(n));
     } else {
+      // Bounds 0 and 255 for the channels send every span to the clamped loop.
       write_constant_pixels(p24, p8, n, word, slot, static_cast<int32_t>((word >> 16) & 255),
                             static_cast<int32_t>((word >> 8) & 255), static_cast<int32_t>(word & 255), 0, 255, true,
                             dither_noise_reach, &index);
     }
   }
 };
-
-// The noise generator's next state (as dither_random moves it) and that draw as a span's starting noise index.
-inline uint32_t next_dither_state(uint32_t seed) { return seed * 1103515245u + 12345u; }
-inline uint32_t noise_index_of(uint32_t seed) { return ((seed >> 16) & 255u) ^ 128u; }
 
 // Writes gathered spans in order, each as the span writer writes one: its share of the rows' work, one noise draw
 // when dithered, its pixels in both frame buffers.
@@ -205,13 +157,17 @@ void write_spans(const Span* spans, int32_t count, const SpanWriter& w) {
   for (int32_t i = 0; i < count; ++i) {
     const Span& s = spans[i];
     raster_row_work[s.row] += kSpanWork + static_cast<uint32_t>(s.n);
-    if constexpr (kind != Pixels::plain) seed = next_dither_state(seed);
-    w.pixels<kind>(s.row, s.first, s.n, noise_index_of(seed));
+    if constexpr (kind != Pixels::plain) seed = dither_next_state(seed);
+    w.pixels<kind>(s.row, s.first, s.n, dither_index_of_state(seed));
   }
   dither_seed = seed;
 }
 
 #if defined(__SSE2__)
+// 1/d rounded up to a float, for d = 1 to 8 (entry 0 unused).
+constexpr float kInverseUp[9] = {0.0f, 1.0f, 0x1p-1f, 0x1.555556p-2f, 0x1p-2f, 0x1.99999ap-3f, 0x1.555556p-3f,
+                                 0x1.24924ap-3f, 0x1p-3f};
+
 // The columns of one record edge of a triangle at the eight rows from `from` on, as 16-bit lanes (lane k row
 // from + k). A line stepper from the edge's upper end (the later entry of the record pair when both lie on one row)
 // over its steps = max(dy, 1) rows stands after k advances at ux + sign * floor((k * |dx| + (steps + 1) / 2 - 1) /
@@ -221,10 +177,6 @@ void write_spans(const Span* spans, int32_t count, const SpanWriter& w) {
 // and at most 8 steps it lies less than 1/steps - 2^-5 above it, short of the next whole number. A multiplication
 // instead of a division: the division's wait held up every triangle. Lanes outside the edge's rows hold columns
 // nobody reads.
-// 1/d rounded up to a float, for d = 1 to 8 (entry 0 unused).
-constexpr float kInverseUp[9] = {0.0f, 1.0f, 0x1p-1f, 0x1.555556p-2f, 0x1p-2f, 0x1.99999ap-3f, 0x1.555556p-3f,
-                                 0x1.24924ap-3f, 0x1p-3f};
-
 inline __m128i edge_columns(const FlatTriangle& t, int32_t p, int32_t q, int32_t from) {
   const bool forward = (p == 2 ? 0 : p + 1) == q;
   const int32_t a = forward ? p : q, b = forward ? q : p;
@@ -259,10 +211,8 @@ inline __m128i edge_columns(const FlatTriangle& t, int32_t p, int32_t q, int32_t
 // terrain's triangles of two to five rows.
 template <Pixels kind>
 bool fill_small(const FlatTriangle& t, const RowBand& band, const SpanWriter& w) {
-  int32_t top = 0, mid = 1, bottom = 2;
-  if (t.y[mid] < t.y[top]) std::swap(top, mid);
-  if (t.y[bottom] < t.y[mid]) std::swap(mid, bottom);
-  if (t.y[mid] < t.y[top]) std::swap(top, mid);
+  int32_t top, mid, bottom;
+  corners_by_row(t.y, &top, &mid, &bottom);
   const int32_t y_top = t.y[top], y_mid = t.y[mid], y_bottom = t.y[bottom];
   if (y_bottom - y_top > 7) return false;
   const int32_t first = y_top < band.first ? band.first : y_top;
@@ -300,8 +250,8 @@ bool fill_small(const FlatTriangle& t, const RowBand& band, const SpanWriter& w)
     rows &= rows - 1;
     const int32_t row = row0 + r, n = length[r];
     raster_row_work[row] += kSpanWork + static_cast<uint32_t>(n);
-    if constexpr (kind != Pixels::plain) seed = next_dither_state(seed);
-    w.pixels<kind>(row, first_column[r], n, noise_index_of(seed));
+    if constexpr (kind != Pixels::plain) seed = dither_next_state(seed);
+    w.pixels<kind>(row, first_column[r], n, dither_index_of_state(seed));
   }
   dither_seed = seed;
   return true;
@@ -390,12 +340,9 @@ void rasterize_flat_triangle_now(const FlatTriangle& t) {
       return;
     }
     if (render_settings.dither_amount != 0) {
-      const int32_t first = y_min < rows.first ? rows.first : y_min;
-      const int32_t last = y_max > rows.last ? rows.last : y_max;
-      const int32_t above_end = mine.first - 1 < last ? mine.first - 1 : last;
-      const int32_t below_start = mine.last + 1 > first ? mine.last + 1 : first;
-      above = above_end >= first ? above_end - first + 1 : 0;
-      below = last >= below_start ? last - below_start + 1 : 0;
+      const RowsBeside beside = rows_beside_band(y_min, y_max, mine);
+      above = beside.above;
+      below = beside.below;
     }
     rows = mine;
   }

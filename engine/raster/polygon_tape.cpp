@@ -322,9 +322,9 @@ void tape_record_untextured(BandedTape* tape, const RasterVertex* vertices, int3
 
 namespace {
 
-// Appends a flat triangle to band b's tape: to the run the tape's last entry is, or as a new run.
+// Appends a flat triangle to band b's tape (its pending run already put there): to the run the tape's last entry
+// is, or as a new run.
 inline void put_flat_triangle(BandedTape* tape, size_t b, const TapeFlatTriangle& e) {
-  flush_pending(tape, b);
   PolygonTape& band = tape->band[b];
   if (band.flat_run != nullptr && static_cast<size_t>(band.limit - band.cursor) >= sizeof e) {
     std::memcpy(band.cursor, &e, sizeof e);
@@ -348,20 +348,12 @@ inline void put_flat_triangle(BandedTape* tape, size_t b, const TapeFlatTriangle
 void tape_record_flat_triangle(BandedTape* tape, const FlatTriangle& t) {
   TapeBounds bounds;
   for (int32_t i = 0; i < 3; ++i) bounds.add(t.x[i], t.y[i]);
+  // The record the triangle stands for has four entries, the last repeating the first.
+  const int32_t beside = choose_takers(tape, 4, bounds, &takers);
   const TapeFlatTriangle e{{t.x[0], t.x[1], t.x[2]}, {t.y[0], t.y[1], t.y[2]},
                            (t.color & 0xFFFFFFu) | static_cast<uint32_t>(t.slot & 255u) << 24};
-  const size_t bands = tape->band.size();
-  // The record the triangle stands for has four entries, the last repeating the first.
-  const int32_t beside = bands == 1 ? 0 : raster_draws_beside_band(4, bounds.y_min, bounds.y_max, bounds.x_min,
-                                                                     bounds.x_max);
-  takers.clear();
-  for (size_t i = 0; i < bands; ++i) {
-    const RowBand& rows = tape->projection_rows[i];
-    if (bands != 1 && beside >= 0 && (bounds.y_max < rows.first || bounds.y_min > rows.last)) continue;
-    put_flat_triangle(tape, i, e);
-    takers.push_back(i);
-  }
-  end_entry(tape, takers, beside < 0 ? 0 : beside, 1);
+  for (size_t i : takers) put_flat_triangle(tape, i, e);
+  end_entry(tape, takers, beside, 1);
 }
 
 void tape_record_pixel(BandedTape* tape, int32_t y, int32_t x, const SpanPixel& pixel) {

@@ -28,6 +28,20 @@ inline RowBand raster_live_rows() {
   return raster_band_count > 1 ? raster_rows_of_band(raster_band_first_row, raster_band_end_row) : image_rows();
 }
 
+// The image rows of a polygon spanning projection rows y_min..y_max that lie above and below the band's rows
+// `mine`: each holds one span when every row of the polygon has one inside the image's columns.
+struct RowsBeside {
+  int32_t above, below;
+};
+inline RowsBeside rows_beside_band(int32_t y_min, int32_t y_max, const RowBand& mine) {
+  const RowBand all = image_rows();
+  const int32_t first = y_min < all.first ? all.first : y_min;
+  const int32_t last = y_max > all.last ? all.last : y_max;
+  const int32_t above_end = mine.first - 1 < last ? mine.first - 1 : last;
+  const int32_t below_start = mine.last + 1 > first ? mine.last + 1 : first;
+  return {above_end >= first ? above_end - first + 1 : 0, last >= below_start ? last - below_start + 1 : 0};
+}
+
 // Every 1024th polygon lets the window breathe. A stop seen here is handed on as a pending request, so that the
 // terrain walk's own poll, which is what ends a render, still sees it. Only band 0 polls.
 inline void raster_poll_now_and_then() {

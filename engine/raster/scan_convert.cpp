@@ -544,10 +544,9 @@ bool spans_outside_band(int32_t* above, int32_t* below) {
     if (raster_vertices[i].x > x_max) x_max = raster_vertices[i].x;
   }
   if (x_min >= 0 && x_max < image_width && x_max - x_min < kSpanLength) {
-    const int32_t above_end = mine.first - 1 < last ? mine.first - 1 : last;
-    const int32_t below_start = mine.last + 1 > first ? mine.last + 1 : first;
-    *above = above_end >= first ? above_end - first + 1 : 0;
-    *below = last >= below_start ? last - below_start + 1 : 0;
+    const RowsBeside beside = rows_beside_band(span_y_min, span_y_max, mine);
+    *above = beside.above;
+    *below = beside.below;
     return false;
   }
   if (closed_triangle()) {

@@ -48,6 +48,19 @@ inline LineStepper triangle_edge_stepper(const TriangleCorners& c, int32_t p, in
 
 }  // namespace triangle_rows_detail
 
+// The corners of a triangle by row: top, middle and bottom, ties kept in record order (the order the edge tables'
+// walk gives them). Y is any array of three rows.
+template <class Y>
+inline void corners_by_row(const Y& y, int32_t* top, int32_t* mid, int32_t* bottom) {
+  int32_t t = 0, m = 1, b = 2;
+  if (y[m] < y[t]) std::swap(t, m);
+  if (y[b] < y[m]) std::swap(m, b);
+  if (y[m] < y[t]) std::swap(t, m);
+  *top = t;
+  *mid = m;
+  *bottom = b;
+}
+
 // Hands each row of the band that the triangle covers, top to bottom, to row(y, lo, hi) with the least and
 // greatest column any of its three edges takes in that row (lo <= hi). The long edge (top corner to bottom
 // corner) covers every row; the short edge above the middle corner's row and the one below it cover the rest, and
@@ -56,10 +69,8 @@ inline LineStepper triangle_edge_stepper(const TriangleCorners& c, int32_t p, in
 template <class Row>
 inline void walk_triangle_rows(const TriangleCorners& c, const RowBand& band, Row&& row) {
   using triangle_rows_detail::triangle_edge_stepper;
-  int32_t top = 0, mid = 1, bottom = 2;
-  if (c.y[mid] < c.y[top]) std::swap(top, mid);
-  if (c.y[bottom] < c.y[mid]) std::swap(mid, bottom);
-  if (c.y[mid] < c.y[top]) std::swap(top, mid);
+  int32_t top, mid, bottom;
+  corners_by_row(c.y, &top, &mid, &bottom);
   const int32_t y_top = c.y[top], y_mid = c.y[mid], y_bottom = c.y[bottom];
   const int32_t first = y_top < band.first ? band.first : y_top;
   const int32_t last = y_bottom > band.last ? band.last : y_bottom;
