@@ -178,8 +178,8 @@ constexpr float kInverseUp[9] = {0.0f, 1.0f, 0x1p-1f, 0x1.555556p-2f, 0x1p-2f, 0
 // instead of a division: the division's wait held up every triangle. Lanes outside the edge's rows hold columns
 // nobody reads.
 inline __m128i edge_columns(const FlatTriangle& t, int32_t p, int32_t q, int32_t from) {
-  const bool forward = (p == 2 ? 0 : p + 1) == q;
-  const int32_t a = forward ? p : q, b = forward ? q : p;
+  int32_t a, b;
+  record_edge_entries(p, q, &a, &b);
   const bool a_upper = t.y[a] < t.y[b];
   const int32_t ux = a_upper ? t.x[a] : t.x[b], uy = a_upper ? t.y[a] : t.y[b];
   const int32_t lx = a_upper ? t.x[b] : t.x[a];

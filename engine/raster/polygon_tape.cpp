@@ -161,7 +161,6 @@ unsigned char* PolygonTape::extend_into_next_block(size_t n) {
   return b.data.get();
 }
 
-
 void BandedTape::set_bands(int32_t bands, const int32_t* rows) {
   const size_t n = static_cast<size_t>(bands < 1 ? 1 : bands);
   if (band.size() != n) band.resize(n);

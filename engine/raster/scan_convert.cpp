@@ -41,7 +41,6 @@ constexpr int32_t kSpanLength = kRasterRows + 1;
 thread_local SpanPixel span_flat[kSpanLength];
 thread_local SpanPixel span_textured[kSpanLength];
 
-
 inline void take(EdgeEntry& e, int32_t x, int32_t r, int32_t g, int32_t b, int32_t alpha, int32_t slot) {
   e.x = static_cast<int16_t>(x);
   e.r = static_cast<uint16_t>(r);
@@ -574,7 +573,6 @@ bool spans_outside_band(int32_t* above, int32_t* below) {
   }
   return true;
 }
-
 
 // A polygon none of whose spans fall in this band's rows: its spans' dither draws are taken and band 0 counts it.
 void settle_outside_band(int32_t spans) {

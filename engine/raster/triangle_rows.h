@@ -38,11 +38,22 @@ inline LineStepper edge_column_stepper(int32_t ax, int32_t ay, int32_t bx, int32
   return s;
 }
 
-// The record edge between corners p and q: its entries in record order, since which end an edge walks from
-// decides its columns.
+}  // namespace triangle_rows_detail
+
+// The record edge between corners p and q (0 to 2) as its entries a and b stand in record order (corner 0 closes
+// the record after corner 2): which end an edge walks from decides its columns.
+inline void record_edge_entries(int32_t p, int32_t q, int32_t* a, int32_t* b) {
+  const bool forward = (p == 2 ? 0 : p + 1) == q;
+  *a = forward ? p : q;
+  *b = forward ? q : p;
+}
+
+namespace triangle_rows_detail {
+
+// The column stepper of the record edge between corners p and q.
 inline LineStepper triangle_edge_stepper(const TriangleCorners& c, int32_t p, int32_t q, int32_t from) {
-  const bool forward = (p + 1) % 3 == q;
-  const int32_t a = forward ? p : q, b = forward ? q : p;
+  int32_t a, b;
+  record_edge_entries(p, q, &a, &b);
   return edge_column_stepper(c.x[a], c.y[a], c.x[b], c.y[b], from);
 }
 

@@ -267,14 +267,13 @@ void shade_triangle(int32_t texture_level, const QuadVertex* const* c, const Cor
           FlatTriangle{{v0.column, v1.column, v2.column}, {v0.row, v1.row, v2.row}, color, static_cast<uint16_t>(slot)});
       return;
     }
-    // The record's four entries, the first corner closing the triangle, as the conversion would make them.
+    // Gouraud shading: the record's four entries, each corner in its own shaded colour and the first closing the
+    // triangle, as the conversion would make them.
     RasterVertex scratch[4];
     RasterVertex* const entries = untextured_entries(scratch);
     for (int32_t i = 0; i < 3; ++i) {
       const int32_t ci = t.entries[i];
-      const uint32_t vc = render_settings.gouraud_enabled
-                              ? shade_color(c[ci]->red, c[ci]->green, c[ci]->blue, light, strength, value)
-                              : color;
+      const uint32_t vc = shade_color(c[ci]->red, c[ci]->green, c[ci]->blue, light, strength, value);
       put_converted_entry(&entries[i], view[ci]->column, view[ci]->row, vc, slot);
       if (i == 0) put_converted_entry(&entries[3], view[ci]->column, view[ci]->row, vc, slot);
     }
