@@ -424,8 +424,12 @@ class Driver:
             return None
         return self.rng.randint(sx0, sx1), self.rng.randint(sy0, sy1)
 
-    def give_focus(self, w):
+    def give_focus(self, w, raise_it=False):
+        """What a window manager does on a click: the window comes to the front (unless a dialog or pop-up holds
+        the input) and takes the keyboard."""
         if w and not w.override:
+            if raise_it and not self.top_modal() and not self.of_kind("popup"):
+                self.x.raise_window(w.id)
             self.x.focus(w.id)
             self.x.sync()
 
@@ -442,7 +446,7 @@ class Driver:
 
     def send_click(self, w, p, button, double):
         self.aim(w)
-        self.give_focus(w)
+        self.give_focus(w, raise_it=True)
         self.note("click %d%s at %s(+%d,+%d)" % (button, " double" if double else "", self.label(w),
                                                  p[0] - w.x, p[1] - w.y))
         args = ["mousemove", p[0], p[1], "click"]
@@ -459,7 +463,7 @@ class Driver:
 
     def send_drag(self, w, a, b, steps, hold, button):
         self.aim(w)
-        self.give_focus(w)
+        self.give_focus(w, raise_it=True)
         self.note("drag %d in %s (+%d,+%d) -> (+%d,+%d), %d steps, held %.2f s" % (
             button, self.label(w), a[0] - w.x, a[1] - w.y, b[0] - w.x, b[1] - w.y, steps, hold))
         args = ["mousemove", a[0], a[1], "mousedown", button, "sleep", hold]
@@ -561,6 +565,7 @@ class Driver:
             (18, self.act_menu_bar), (10, self.act_tool), (12, self.act_map), (4, self.act_preview),
             (26, self.act_panel), (3, self.act_main), (16, self.act_key), (6, self.act_text),
             (3, self.act_close_window), (0.3, self.act_close_main), (0.3, self.act_quit_key),
+            (2, self.act_resize),
         ]
         total = sum(c[0] for c in choices)
         r = self.rng.random() * total
@@ -654,6 +659,24 @@ class Driver:
         if self.rng.random() < 0.5:
             self.key(w, self.rng.choice(["Return", "Tab", "Escape"]))
 
+    def act_resize(self):
+        """A window the user may resize gets a new size, from tiny to larger than the screen, or a new place
+        partly off the screen."""
+        ws = [w for w in self.program_windows() if self.x.resizable(w.id)]
+        if not ws:
+            return
+        w = self.rng.choice(ws)
+        sw, sh = self.x.screen_width, self.x.screen_height
+        width = self.rng.choice([1, 20, self.rng.randint(50, sw), sw + 300])
+        height = self.rng.choice([1, 20, self.rng.randint(50, sh), sh + 300])
+        x = self.rng.choice([w.x, self.rng.randint(-200, sw - 50)])
+        y = self.rng.choice([w.y, self.rng.randint(-50, sh - 50)])
+        self.aim(w)
+        self.note("resize %s to %dx%d at %d,%d" % (self.label(w), width, height, x, y))
+        self.x.move_resize(w.id, x, y, width, height)
+        self.x.sync()
+        self.counts["resizes"] += 1
+
     def act_close_window(self):
         ws = [w for w in self.program_windows() if w.kind != "main"]
         if ws:
@@ -681,6 +704,7 @@ class Driver:
             ("key", re.compile(r"key (\S+) to (?:the focus|%s)$" % target)),
             ("type", re.compile(r"type ('(?:[^'\\]|\\.)*'|\"(?:[^\"\\]|\\.)*\") into (?:the focus|%s)$" % target)),
             ("close", re.compile(r"close %s \(0x[0-9a-f]+\)$" % target)),
+            ("resize", re.compile(r"resize %s to (\d+)x(\d+) at (-?\d+),(-?\d+)$" % target)),
         ]
         previous = None
         sent = 0
@@ -719,6 +743,11 @@ class Driver:
                 self.key(w, m.group(1))
             elif verb == "type":
                 self.type_text(w, ast.literal_eval(m.group(1)))
+            elif verb == "resize":
+                self.note("resize %s to %sx%s at %s,%s" % ((self.label(w),) + m.groups()[2:]))
+                self.x.move_resize(w.id, int(m.group(5)), int(m.group(6)), int(m.group(3)), int(m.group(4)))
+                self.x.sync()
+                self.counts["resizes"] += 1
             else:
                 self.close(w)
             sent += 1
@@ -973,15 +1002,16 @@ class Driver:
 
     def event_count(self):
         c = self.counts
-        return c["clicks"] + c["drags"] + c["keys"] + c["texts"] + c["closes"]
+        return c["clicks"] + c["drags"] + c["keys"] + c["texts"] + c["closes"] + c["resizes"]
 
     def summary(self):
         c = self.counts
         events = self.event_count()
-        log("random input: seed %d, %.0f s, %d events (%d clicks, %d drags, %d keys, %d texts, %d closes), "
-            "%d starts, %d normal ends, %d pings (slowest answer %.1f s, %d after Esc)" %
+        log("random input: seed %d, %.0f s, %d events (%d clicks, %d drags, %d keys, %d texts, %d closes, "
+            "%d resizes), %d starts, %d normal ends, %d pings (slowest answer %.1f s, %d after Esc)" %
             (self.seed, time.monotonic() - self.t0, events, c["clicks"], c["drags"], c["keys"], c["texts"],
-             c["closes"], self.starts, self.normal_exits, self.pings, self.max_ping, self.slow_pings))
+             c["closes"], c["resizes"], self.starts, self.normal_exits, self.pings, self.max_ping,
+             self.slow_pings))
         log("random input: events aimed at " + ", ".join("%s %d" % (k[3:], n) for k, n in sorted(c.items())
                                                           if k.startswith("to ")))
         log("random input: %d windows seen: %s" % (len(self.seen), ", ".join(sorted(self.seen))))

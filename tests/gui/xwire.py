@@ -212,6 +212,20 @@ class XConnection:
         x, y, w, h = struct.unpack_from("<hhHH", reply, 12)
         return x, y, w, h
 
+    def raise_window(self, window):
+        self._request(struct.pack("<BxHIII", 12, 4, window, 0x40, 0))  # stack mode Above
+
+    def move_resize(self, window, x, y, width, height):
+        self._request(struct.pack("<BxHIIiiII", 12, 7, window, 0xF, x, y, width, height))
+
+    def resizable(self, window):
+        """False when the window's size hints fix its size (a window manager would not resize it)."""
+        hints = self.cardinals(window, "WM_NORMAL_HINTS")
+        if len(hints) < 9:
+            return True
+        flags = hints[0]
+        return not (flags & 16 and flags & 32 and hints[5] == hints[7] and hints[6] == hints[8])
+
     def focus(self, window):
         self._request(struct.pack("<BBHII", 42, 2, 3, window, 0))
 
