@@ -4,8 +4,13 @@
 # bursts that the program still answers, that it wrote no sanitizer report and that the files it was given are
 # whole. Any crash, hang, report or lost file fails the run and prints the seed and the last events.
 #
-# Usage: random_input.py --program PATH --source DIR --work DIR [--seconds N] [--seed N]
-# (or RANDOM_INPUT_SECONDS / RANDOM_INPUT_SEED), with DISPLAY naming a display of at least 1024x768.
+# A given file counts as lost when it is deleted, or changed in a burst where no question box (the toolkit's
+# "replace?" question included) was answered, or changed into something that is not a whole file of its kind.
+# A file replaced after such an answer is the user's choice and becomes the new reference.
+#
+# Usage: random_input.py --program PATH --source DIR --work DIR [--seconds N] [--seed N] [--keep-going]
+# [--replay EVENTS_LOG] (or RANDOM_INPUT_SECONDS / RANDOM_INPUT_SEED / RANDOM_INPUT_KEEP_GOING=1), with DISPLAY
+# naming a display of at least 1024x768.
 import argparse
 import ast
 import collections
@@ -802,33 +807,37 @@ class Driver:
             if now == digest:
                 continue
             size = os.path.getsize(path)
-            why = self.whole_file_problem(path)
+            why = self.whole_file_problem(rel)
             if self.answered_box and why is None:
                 self.note("given file %s replaced after a confirmation (%d bytes): new reference" % (rel, size))
                 self.replaced.append(rel)
                 self.given[rel] = now
                 continue
-            raise Fault("lost file", "the given file %s changed (%d bytes now)%s" % (
-                rel, size, "" if self.answered_box else " while no question was answered"
-                if why is None else ": " + why))
+            raise Fault("lost file", "the given file %s changed (%d bytes now): %s" % (
+                rel, size, why or "no question was answered since the last check"))
         self.answered_box = False
 
-    def whole_file_problem(self, path):
-        size = os.path.getsize(path)
-        if size == 0:
+    def whole_file_problem(self, rel):
+        """Why the file the program wrote over a given one is not a whole file of its kind, or None: pictures
+        must be readable by ImageMagick, landscapes, schemes and scripts must begin as the given file began."""
+        path = os.path.join(self.scratch, rel)
+        if os.path.getsize(path) == 0:
             return "it is empty"
         ext = os.path.splitext(path)[1].lower()
-        with open(path, "rb") as f:
-            head = f.read(32)
-        if ext in (".d4s", ".dem", ".scm", ".dl4") and not head.startswith(b"Dalve"):
-            return "it has no landscape header"
-        if ext == ".scr" and not head.startswith(b"Dalve Script File"):
-            return "it has no script header"
-        if ext in (".tga", ".jpg", ".bmp", ".pcx") and shutil.which("identify"):
+        if ext in (".tga", ".jpg", ".bmp", ".pcx"):
+            if not shutil.which("identify"):
+                return None
             r = subprocess.run(["identify", "-regard-warnings", path], stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE, timeout=60)
             if r.returncode != 0:
                 return "ImageMagick cannot read it: " + r.stderr.decode(errors="replace")[:300]
+            return None
+        with open(path, "rb") as f:
+            head = f.read(12)
+        with open(os.path.join(self.pristine, rel), "rb") as f:
+            was = f.read(12)
+        if was.startswith((b"DL4 ", b"Dalve")) and head != was:  # landscapes, schemes and scripts
+            return "it begins with %r instead of %r" % (head, was)
         return None
 
     def prune_scratch(self):
@@ -907,7 +916,13 @@ class Driver:
 
     def restore_given(self):
         for rel in self.given:
-            shutil.copy(os.path.join(self.pristine, rel), os.path.join(self.scratch, rel))
+            path = os.path.join(self.scratch, rel)
+            if os.path.isfile(path) and sha(path) != self.given[rel]:
+                # The changed file is kept for a look at what the program wrote.
+                kept = os.path.join(self.work, "changed-%d" % len(self.faults), rel)
+                os.makedirs(os.path.dirname(kept), exist_ok=True)
+                shutil.copy(path, kept)
+            shutil.copy(os.path.join(self.pristine, rel), path)
             self.given[rel] = self.pristine_digest[rel]
         self.answered_box = False
 
