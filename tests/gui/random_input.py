@@ -665,15 +665,16 @@ class Driver:
             self.key(w, self.rng.choice(["Return", "Tab", "Escape"]))
 
     def act_resize(self):
-        """A window the user may resize gets a new size, from tiny to larger than the screen, or a new place
-        partly off the screen."""
+        """A window the user may resize gets a new size, from the smallest its hints allow to larger than the
+        screen, and a new place, partly off the screen."""
         ws = [w for w in self.program_windows() if self.x.resizable(w.id)]
         if not ws:
             return
         w = self.rng.choice(ws)
         sw, sh = self.x.screen_width, self.x.screen_height
-        width = self.rng.choice([1, 20, self.rng.randint(50, sw), sw + 300])
-        height = self.rng.choice([1, 20, self.rng.randint(50, sh), sh + 300])
+        min_w, min_h = self.x.min_size(w.id)
+        width = max(min_w, self.rng.choice([1, 20, self.rng.randint(50, sw), sw + 300]))
+        height = max(min_h, self.rng.choice([1, 20, self.rng.randint(50, sh), sh + 300]))
         x = self.rng.choice([w.x, self.rng.randint(-200, sw - 50)])
         y = self.rng.choice([w.y, self.rng.randint(-50, sh - 50)])
         self.aim(w)
@@ -961,6 +962,11 @@ class Driver:
             elif main:
                 self.note("quit: close the main window")
                 self.x.ask_close(main.id)
+            elif self.program_windows():
+                w = self.program_windows()[-1]
+                self.note("quit: no main window shown; Alt+X to %s" % self.label(w))
+                self.give_focus(w)
+                self.xdo("key", "alt+x")
             time.sleep(1.0)
         status = self.proc.poll()
         if status is None:

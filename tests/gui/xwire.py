@@ -199,11 +199,11 @@ class XConnection:
         return list(struct.unpack_from("<%dI" % n, reply, 32))
 
     def attributes(self, window):
-        """(map state, override redirect) or None."""
+        """(map state, override redirect, class: 1 InputOutput, 2 InputOnly) or None."""
         reply = self._reply(self._request(struct.pack("<BxHI", 3, 2, window)))
         if not reply:
             return None
-        return reply[26], reply[27]
+        return reply[26], reply[27], struct.unpack_from("<H", reply, 12)[0]
 
     def geometry(self, window):
         reply = self._reply(self._request(struct.pack("<BxHI", 14, 2, window)))
@@ -226,6 +226,13 @@ class XConnection:
         flags = hints[0]
         return not (flags & 16 and flags & 32 and hints[5] == hints[7] and hints[6] == hints[8])
 
+    def min_size(self, window):
+        """The smallest size the window's hints allow, (1, 1) without hints."""
+        hints = self.cardinals(window, "WM_NORMAL_HINTS")
+        if len(hints) >= 7 and hints[0] & 16:
+            return max(1, hints[5]), max(1, hints[6])
+        return 1, 1
+
     def focus(self, window):
         self._request(struct.pack("<BBHII", 42, 2, 3, window, 0))
 
@@ -240,10 +247,10 @@ class XConnection:
         out = []
         for wid in self.children(self.root):
             attrs = self.attributes(wid)
-            if not attrs or attrs[0] != 2:
+            if not attrs or attrs[0] != 2 or attrs[2] != 1:
                 continue
             geo = self.geometry(wid)
-            if not geo or geo[2] < 8 or geo[3] < 8:
+            if not geo:
                 continue
             w = Window()
             w.id = wid
