@@ -888,11 +888,14 @@ class Driver:
                     need_start = False
                     self.start()
                 self.counts["bursts"] += 1
+                # Each burst has its pace: a calm user, a quick one, or a frantic one whose events pile up while
+                # the program is busy.
+                pace = self.rng.choice([[0.1, 0.2, 0.4], [0.02, 0.05, 0.1, 0.2], [0.0, 0.0, 0.01]])
                 for _ in range(self.rng.randint(8, 30)):
                     if self.proc.poll() is not None:
                         break
                     self.act()
-                    time.sleep(self.rng.choice([0.02, 0.05, 0.1, 0.1, 0.2, 0.4]))
+                    time.sleep(self.rng.choice(pace))
                 time.sleep(0.2)
                 self.answers()
                 self.check_files()
