@@ -596,28 +596,29 @@ class Driver:
         y = self.rng.choice(TOOL_Y)
         self.click(sel, 1, region=(sel.width // 3, y - 4, 2 * sel.width // 3, y + 4))
 
+    def pointer_action(self, w, left, right, drag, double):
+        """A left click, right click, drag or double click on w, in the given proportions."""
+        r = self.rng.random() * (left + right + drag + double)
+        if r < left:
+            self.click(w, 1)
+        elif r < left + right:
+            self.click(w, 3)
+        elif r < left + right + drag:
+            self.drag(w, 1)
+        else:
+            self.click(w, 1, double=True)
+
     def act_map(self):
         topo = self.first("topo")
         if not topo:
             return self.act_panel()
-        r = self.rng.random()
-        if r < 0.6:
-            self.click(topo, 1)
-        elif r < 0.7:
-            self.click(topo, 3)
-        elif r < 0.95:
-            self.drag(topo, 1)
-        else:
-            self.click(topo, 1, double=True)
+        self.pointer_action(topo, 60, 10, 25, 5)
 
     def act_preview(self):
         pv = self.first("preview")
         if not pv:
             return self.act_panel()
-        if self.rng.random() < 0.8:
-            self.click(pv, self.rng.choice([1, 1, 1, 3]))
-        else:
-            self.drag(pv, 1)
+        self.pointer_action(pv, 60, 20, 20, 0)
 
     def act_panel(self):
         ws = self.of_kind("panel", "popup", "render", "select", "topo", "preview")
@@ -626,15 +627,7 @@ class Driver:
         self.act_in_window(self.rng.choice(ws))
 
     def act_in_window(self, w):
-        r = self.rng.random()
-        if r < 0.75:
-            self.click(w, 1)
-        elif r < 0.83:
-            self.click(w, 3)
-        elif r < 0.93:
-            self.drag(w, 1)
-        else:
-            self.click(w, 1, double=True)
+        self.pointer_action(w, 75, 8, 10, 7)
         if self.rng.random() < 0.3:
             self.key(w, self.rng.choice(PLAIN_KEYS))
 
@@ -901,11 +894,7 @@ class Driver:
                 self.check_files()
                 self.prune_scratch()
             except Fault as f:
-                if not self.args.keep_going:
-                    raise
-                # A long campaign notes the fault and goes on with a new program and whole files.
-                self.report_fault(f)
-                self.stop_program()
+                self.go_on_after(f)
                 self.restore_given()
                 need_start = True
         if need_start:
@@ -913,10 +902,14 @@ class Driver:
         try:
             self.finish()
         except Fault as f:
-            if not self.args.keep_going:
-                raise
-            self.report_fault(f)
-            self.stop_program()
+            self.go_on_after(f)
+
+    def go_on_after(self, fault):
+        """A long campaign notes the fault and goes on (with a new program and whole files); a test stops."""
+        if not self.args.keep_going:
+            raise fault
+        self.report_fault(fault)
+        self.stop_program()
 
     def restore_given(self):
         for rel in self.given:
