@@ -114,6 +114,8 @@ class Driver:
         self.faults = []
         self.quitting = False
         self.seen = set()
+        self.menu_since = {}
+        self.left_alone = set()
         self.program = os.path.abspath(args.program)
         self.source = os.path.abspath(args.source)
         self.artifacts = os.environ.get("DALVENOR_TEST_ARTIFACTS") or self.work
@@ -365,15 +367,28 @@ class Driver:
         except xwire.XError as e:
             raise Fault("display", str(e))
         by_id = {w.id: w for w in wins}
+        now = time.monotonic()
         for w in wins:
             w.kind = self.classify(w, by_id)
-            if w.kind not in ("menu", "render"):  # the render window's title follows the progress
+            if w.kind == "menu":
+                # A menu open for long is no menu (or a stuck one): the driver stops aiming at it.
+                since = self.menu_since.setdefault(w.id, now)
+                if now - since > 30:
+                    if w.id not in self.left_alone:
+                        self.left_alone.add(w.id)
+                        self.note("the override window %r stays open: left alone" % w)
+                    w.kind = "passive"
+            if w.kind not in ("menu", "passive", "render"):  # the render window title follows the progress
                 self.seen.add("%s %r" % (w.kind, w.name))
         self.windows = wins
 
     @staticmethod
     def classify(w, by_id):
         if w.override:
+            # Menus, drop-down lists and the like; tooltips and drag icons are left alone.
+            passive = {"_NET_WM_WINDOW_TYPE_TOOLTIP", "_NET_WM_WINDOW_TYPE_DND", "_NET_WM_WINDOW_TYPE_NOTIFICATION"}
+            if passive & set(w.types) or w.width < 8 or w.height < 8:
+                return "passive"
             return "menu"
         if w.role == "GtkFileChooserDialog":
             return "filedialog"
@@ -637,7 +652,7 @@ class Driver:
             self.click(main, self.rng.choice([1, 1, 3]))
 
     def program_windows(self):
-        return [w for w in self.windows if w.kind != "menu"]
+        return [w for w in self.windows if w.kind not in ("menu", "passive")]
 
     def act_key(self):
         ws = self.program_windows()
@@ -942,9 +957,14 @@ class Driver:
             popups = self.of_kind("popup")
             main = self.first("main")
             tries += 1
-            if self.of_kind("menu"):
-                self.note("quit: Esc to the open menu")
-                self.xdo("key", "Escape")
+            menus = self.of_kind("menu")
+            if menus and tries <= 6:
+                # Esc shuts a menu; a click outside it, on the empty screen, as well.
+                self.note("quit: %s to the open menu %r" % ("Esc" if tries % 2 else "a click outside", menus[-1]))
+                if tries % 2:
+                    self.xdo("key", "Escape")
+                else:
+                    self.xdo("mousemove", self.x.screen_width - 2, self.x.screen_height - 2, "click", 1)
             elif modal is not None:
                 how = "Escape" if modal.kind in ("filedialog", "confirm") else "Return"
                 self.note("quit: %s to %s" % (how, self.label(modal)))
