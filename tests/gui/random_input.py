@@ -104,7 +104,7 @@ class Driver:
         self.args = args
         self.seed = args.seed
         self.rng = random.Random(args.seed)
-        self.work = os.path.abspath(args.work)
+        self.work = os.path.realpath(args.work)  # as the mount table names it
         self.scratch = os.path.join(self.work, "scratch")
         self.home = os.path.join(self.work, "home")
         self.tmp = os.path.join(self.work, "tmp")
