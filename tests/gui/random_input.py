@@ -97,6 +97,7 @@ class Fault(Exception):
         super().__init__(kind)
         self.kind = kind
         self.detail = detail
+        self.path = None  # a file the fault left, which a long campaign removes before it goes on
 
 
 class Driver:
@@ -850,9 +851,18 @@ class Driver:
         return None
 
     def prune_scratch(self):
+        """Checks the names of the files the program made, and removes the largest of them when the scratch
+        folder grows too large."""
         total = 0
         made = []
-        for dirpath, _, files in os.walk(self.scratch):
+        for dirpath, dirs, files in os.walk(self.scratch):
+            for name in files + dirs:
+                # Every name the driver types is printable text: a name with control characters or bytes that
+                # are no text was made up by the program.
+                if any(ord(c) < 32 or 0xDC80 <= ord(c) <= 0xDCFF for c in name):
+                    fault = Fault("garbage file name", "the program made %r in %s" % (name, dirpath))
+                    fault.path = os.path.join(dirpath, name)
+                    raise fault
             for name in files:
                 path = os.path.join(dirpath, name)
                 try:
@@ -911,6 +921,8 @@ class Driver:
             except Fault as f:
                 self.go_on_after(f)
                 self.restore_given()
+                if f.path:
+                    shutil.rmtree(f.path, ignore_errors=True) if os.path.isdir(f.path) else os.remove(f.path)
                 need_start = True
         if need_start:
             return
