@@ -81,13 +81,18 @@ int32_t color_landscape() {
       rows, [&](int32_t first) { show_progress("Color", first * s, last_row > 0 ? last_row : 1); },
       [&](int32_t first, int32_t end) {
         random8_state = random_stream_after(stream_start, draws_before[static_cast<size_t>(first)]);
+        // Each row's roughness, worked out for the whole row at once.
+        thread_local std::vector<int32_t> roughness;
+        const int32_t columns = last_col / s + 1;
+        roughness.resize(static_cast<size_t>(columns));
         for (int32_t i = first; i < end; ++i) {
           const int32_t row = i * s;
           const int16_t* e = elevation_row(row);
           CoverCell* cover = cover_row(row);
+          row_roughness(row, s, columns, terrain_settings.roughness_radius, roughness.data());
           for (int32_t col = 0; col <= last_col; col += s) {
             if (kept_class(cover[col].color_class)) continue;
-            const int32_t r = cell_roughness(col, row, terrain_settings.roughness_radius);
+            const int32_t r = roughness[static_cast<size_t>(col / s)];
             const int32_t v = e[col] + rand_amplitude_i16(jitter);
             int32_t c;
             if (v - r <= terrain_settings.snow_line)
