@@ -2,8 +2,10 @@
 #include "engine/render/palette_predict.h"
 #include "engine/render/palette_predict_steps.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "engine/core/grid.h"
 #include "engine/core/random.h"
@@ -89,6 +91,46 @@ TEST_F(PaletteTest, FrequencySearchesMatchOneLoopKeepingTheStrictlyBetterBin) {
     }
     EXPECT_EQ(most_frequent_color(), most) << "trial " << trial;
     EXPECT_EQ(least_frequent_color(), least) << "trial " << trial;
+  }
+}
+
+// The picking loop chooses, colour by colour, what the two searches would choose from the histogram as the merges
+// before have left it: random histograms, sparse and dense, with ties and counts about the 32767 limit.
+TEST_F(PaletteTest, PickingChoosesWhatTheSearchesChooseAfterEachMerge) {
+  uint32_t state = 777;
+  auto next = [&] { return state = state * 1664525u + 1013904223u; };
+  std::vector<uint16_t> start(kHistogramBins);
+  for (int32_t trial = 0; trial < 12; ++trial) {
+    const uint32_t fill = trial % 3;  // every bin, one in 8, one in 300
+    for (int32_t c = 0; c < kHistogramBins; ++c) {
+      const uint32_t r = next();
+      const bool empty = (fill == 1 && (r & 7) != 0) || (fill == 2 && r % 300 != 0);
+      const uint32_t kind = (r >> 8) % 6;
+      start[static_cast<size_t>(c)] =
+          empty ? 0 : static_cast<uint16_t>(kind == 0 ? 32766 + (r >> 16) % 3 : 1 + (r >> 16) % (kind * 9 + 1));
+    }
+    render_settings.palette_colors = trial % 2 ? 256 : 37;
+    // The reference: the searches over every bin and the merges, one colour at a time, then the sort.
+    auto begin = [&] {
+      std::copy(start.begin(), start.end(), color_cache);
+      count_histogram();
+      palette_slots_left = static_cast<uint32_t>(render_settings.palette_colors - 1);
+      std::memset(image_palette, 0, sizeof image_palette);
+    };
+    begin();
+    for (int32_t i = 1; i < render_settings.palette_colors; ++i) {
+      const int32_t c = (i % 4) != 0 ? most_frequent_color() : least_frequent_color();
+      set_palette_entry_555(i, c);
+      merge_nearby_colors(c);
+    }
+    sort_palette();
+    std::vector<uint32_t> want;
+    for (int32_t i = 0; i < 256; ++i) want.push_back(entry_rgb(i));
+    const std::vector<uint16_t> want_left(color_cache, color_cache + kHistogramBins);
+    begin();
+    ASSERT_EQ(pick_palette_colors(1), 1);
+    for (int32_t i = 0; i < 256; ++i) ASSERT_EQ(entry_rgb(i), want[static_cast<size_t>(i)]) << "trial " << trial << " entry " << i;
+    EXPECT_TRUE(std::equal(want_left.begin(), want_left.end(), color_cache)) << "trial " << trial;
   }
 }
 
