@@ -9,6 +9,7 @@
 
 #include "engine/core/grid.h"
 #include "engine/core/random.h"
+#include "engine/host/worker_threads.h"
 #include "engine/raster/dither.h"
 #include "engine/raster/haze.h"
 #include "engine/raster/image_palette.h"
@@ -233,6 +234,38 @@ TEST_F(PaletteTest, PredictionRestartsTheRandomStreamsFromZero) {
   const int32_t after = random8();
   random_seed(0);
   EXPECT_EQ(after, random8());
+}
+
+// The prediction split over workers counts the histogram one thread counts, and leaves the noise and the haze
+// where one thread leaves them: classes with and without highlights, a landscape of many classes.
+TEST_F(PaletteTest, PredictionIsTheSameOnEveryWorkerCount) {
+  set_landscape_size(130, 98);
+  for (int32_t r = 0; r < grid_height; ++r)
+    for (int32_t c = 0; c < grid_width; ++c) cover_row(r)[c].color_class = static_cast<uint8_t>(40 + (r * 3 + c) % 24);
+  for (int32_t k = 0; k < 256; k += 3) class_attributes[k].phong_intensity = static_cast<uint8_t>(k % 7 == 0 ? 0 : 40);
+  render_settings.phong_enabled = 1;
+  std::vector<uint16_t> want;
+  uint32_t want_dither = 0;
+  float want_distance = 0, want_haze = 0;
+  for (int32_t workers : {1, 3, 8}) {
+    set_render_worker_count(workers);
+    dither_seed = 4242;
+    zero_color_cache();
+    predict_colors();
+    if (workers == 1) {
+      want.assign(color_cache, color_cache + kHistogramBins);
+      want_dither = dither_seed;
+      want_distance = point_distance;
+      want_haze = haze_factor;
+      continue;
+    }
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), color_cache)) << workers;
+    EXPECT_EQ(dither_seed, want_dither) << workers;
+    EXPECT_EQ(point_distance, want_distance) << workers;
+    EXPECT_EQ(haze_factor, want_haze) << workers;
+  }
+  set_render_worker_count(0);
+  reset_class_attributes();
 }
 
 TEST_F(PaletteTest, SchemeColourWithRedZeroIsPredictedButBlackIsNot) {
