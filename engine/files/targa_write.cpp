@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/files/row_encoding.h"
 #include "engine/files/safe_write.h"
 #include "engine/files/targa.h"
 
@@ -24,25 +25,21 @@ int32_t targa_write_rows(const char* path, int32_t width, int32_t height, int32_
     return 0;
   }
   const int32_t bpp = bits / 8;
-  std::vector<uint8_t> coded(targa_rle_row_bound(width, bpp));
-  std::vector<uint32_t> pixels(static_cast<size_t>(width));
   // File rows go bottom-up: the source's row index counts from the picture's bottom row.
-  for (int32_t i = 0; i < height; ++i) {
+  const int32_t ok = write_coded_rows(&out, height, targa_rle_row_bound(width, bpp), [&](int32_t i, uint8_t* coded) {
+    thread_local std::vector<uint32_t> pixels;
+    pixels.resize(static_cast<size_t>(width));
     source(i, pixels.data());
-    size_t n;
-    if (rle) {
-      n = static_cast<size_t>(targa_write_rle_row(pixels.data(), width, bpp, coded.data()));
-    } else {
-      if (bpp == 3)
-        targa_pack_row24(pixels.data(), width, coded.data());
-      else
-        targa_pack_row32(pixels.data(), width, coded.data());
-      n = static_cast<size_t>(width) * bpp;
-    }
-    if (!safe_write_bytes(&out, coded.data(), n)) {
-      safe_write_abort(&out);
-      return 0;
-    }
+    if (rle) return static_cast<size_t>(targa_write_rle_row(pixels.data(), width, bpp, coded));
+    if (bpp == 3)
+      targa_pack_row24(pixels.data(), width, coded);
+    else
+      targa_pack_row32(pixels.data(), width, coded);
+    return static_cast<size_t>(width) * bpp;
+  });
+  if (!ok) {
+    safe_write_abort(&out);
+    return 0;
   }
   return safe_write_commit(&out);
 }
