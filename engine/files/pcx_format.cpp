@@ -3,7 +3,6 @@
 #include "engine/files/byte_order.h"
 
 #include <cstring>
-#include <vector>
 
 #include "engine/files/row_encoding.h"
 #include "engine/files/safe_write.h"
@@ -180,12 +179,11 @@ int32_t pcx_write_image(const char* path, int32_t width, int32_t height, PcxRowS
   int32_t ok = safe_write_bytes(&w, raw, sizeof raw);
   // A row's coding takes at most two bytes a pixel.
   if (ok) {
-    ok = write_coded_rows(&w, height, static_cast<size_t>(width) * 2, [&](int32_t y, uint8_t* out) {
-      thread_local std::vector<uint8_t> row;
-      row.resize(static_cast<size_t>(width));
-      source(context, y, row.data(), width);
-      return static_cast<size_t>(encode_pcx_row(row.data(), out, width));
-    });
+    ok = write_coded_rows(&w, height, static_cast<size_t>(width) * 2, static_cast<size_t>(width),
+                          [&](int32_t y, uint8_t* out, uint8_t* row) {
+                            source(context, y, row, width);
+                            return static_cast<size_t>(encode_pcx_row(row, out, width));
+                          });
   }
   const uint8_t marker = 12;
   if (ok) ok = safe_write_bytes(&w, &marker, 1) && safe_write_bytes(&w, palette_rgb, 768);

@@ -26,17 +26,19 @@ int32_t targa_write_rows(const char* path, int32_t width, int32_t height, int32_
   }
   const int32_t bpp = bits / 8;
   // File rows go bottom-up: the source's row index counts from the picture's bottom row.
-  const int32_t ok = write_coded_rows(&out, height, targa_rle_row_bound(width, bpp), [&](int32_t i, uint8_t* coded) {
-    thread_local std::vector<uint32_t> pixels;
-    pixels.resize(static_cast<size_t>(width));
-    source(i, pixels.data());
-    if (rle) return static_cast<size_t>(targa_write_rle_row(pixels.data(), width, bpp, coded));
-    if (bpp == 3)
-      targa_pack_row24(pixels.data(), width, coded);
-    else
-      targa_pack_row32(pixels.data(), width, coded);
-    return static_cast<size_t>(width) * bpp;
-  });
+  // The row's pixels go to the scratch behind its coding, rounded up to whole pixels.
+  const size_t bound = (targa_rle_row_bound(width, bpp) + 3) / 4 * 4;
+  const int32_t ok = write_coded_rows(&out, height, bound, static_cast<size_t>(width) * 4,
+                                      [&](int32_t i, uint8_t* coded, uint8_t* scratch) {
+                                        auto* pixels = reinterpret_cast<uint32_t*>(scratch);
+                                        source(i, pixels);
+                                        if (rle) return static_cast<size_t>(targa_write_rle_row(pixels, width, bpp, coded));
+                                        if (bpp == 3)
+                                          targa_pack_row24(pixels, width, coded);
+                                        else
+                                          targa_pack_row32(pixels, width, coded);
+                                        return static_cast<size_t>(width) * bpp;
+                                      });
   if (!ok) {
     safe_write_abort(&out);
     return 0;
