@@ -131,11 +131,12 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   // waits for nothing; no more than that, since one line of a dense 3-D forest can take tens of megabytes.
   // Each line has its own tape.
   const int32_t window = threads + 1;
-  constexpr size_t kAheadBytes = size_t{96} << 20;   // tape memory set-up may fill ahead of the bands
+  // Tape memory set-up may fill ahead of the bands: what the tapes' pool keeps from frame to frame.
+  constexpr size_t kAheadBytes = kTapePoolBytes;
 
   // A line's tape hands its blocks to the tapes' shared pool once every band has drawn it, and the lines set up
-  // next take them from there; the pool keeps some of them from frame to frame (walks run one at a time, on the
-  // frame's thread).
+  // next take them from there; the pool keeps them from frame to frame (walks run one at a time, on the frame's
+  // thread).
   static std::vector<BandedTape> tapes;
   if (tapes.size() < static_cast<size_t>(line_count)) tapes.resize(static_cast<size_t>(line_count));
   for (BandedTape& t : tapes) t.set_bands(bands, band_rows.data());
