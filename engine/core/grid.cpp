@@ -157,7 +157,7 @@ void clear_grid(RowTable table) {
   if (!table) return;
   parallel_rows(grid_height, [&](int32_t first, int32_t end) {
     for (int32_t r = first; r < end; ++r) fill_u16(table[r], grid_width, 0);
-  });
+  }, rows_worth_a_worker(grid_width));
 }
 }  // namespace
 

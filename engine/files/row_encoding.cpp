@@ -11,7 +11,7 @@
 int32_t write_coded_rows(SafeWrite* w, int32_t rows, size_t row_bound, size_t scratch_bytes,
                          const std::function<size_t(int32_t row, uint8_t* out, uint8_t* scratch)>& code) {
   // Batches of rows small enough to keep the block small for any picture, large enough to share among workers.
-  constexpr int32_t kBatchRows = 64;
+  constexpr int32_t kBatchRows = 256;
   const int32_t batch = std::min(rows, kBatchRows);
   if (batch <= 0) return 1;
   // Each row of a batch has its slot for its coding and its scratch.
@@ -27,7 +27,7 @@ int32_t write_coded_rows(SafeWrite* w, int32_t rows, size_t row_bound, size_t sc
         uint8_t* at = block + slot * static_cast<size_t>(i);
         length[i] = code(first + i, at, at + row_bound);
       }
-    });
+    }, rows_worth_a_worker(static_cast<int32_t>(std::min<size_t>(row_bound, 1 << 20))));
     // The coded rows, each at the start of its slot, closed up into one run.
     size_t n = length[0];
     for (int32_t i = 1; i < count; ++i) {

@@ -151,10 +151,15 @@ WorkerGroup::~WorkerGroup() {
   delete impl_;
 }
 
-void parallel_rows(int32_t count, const std::function<void(int32_t first, int32_t end)>& body) {
+int32_t rows_worth_a_worker(int32_t items) {
+  constexpr int32_t kItemsPerWorker = 1 << 17;
+  return std::max(8, kItemsPerWorker / std::max(items, 1));
+}
+
+void parallel_rows(int32_t count, const std::function<void(int32_t first, int32_t end)>& body, int32_t min_rows) {
   if (count <= 0) return;
   // Below a few rows per worker the threads cost more than they save.
-  const int32_t workers = std::min(render_worker_count(), std::max(count / 8, 1));
+  const int32_t workers = std::min(render_worker_count(), std::max(count / std::max(min_rows, 1), 1));
   if (workers <= 1) {
     body(0, count);
     return;

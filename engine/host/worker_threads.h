@@ -30,5 +30,9 @@ class WorkerGroup {
 };
 
 // Splits rows 0..count-1 into contiguous ranges, one per worker, and runs body(first, end) on each, the calling
-// thread taking the first range; returns when all are done. One worker, or few rows, runs in the caller alone.
-void parallel_rows(int32_t count, const std::function<void(int32_t first, int32_t end)>& body);
+// thread taking the first range; returns when all are done. One worker, or few rows, runs in the caller alone:
+// every worker gets at least min_rows rows.
+void parallel_rows(int32_t count, const std::function<void(int32_t first, int32_t end)>& body, int32_t min_rows = 8);
+// The least rows per worker worth handing out for rows of `items` light items each (a sample filled, copied or
+// compared): waking a worker costs about as much as some hundred thousand of them.
+int32_t rows_worth_a_worker(int32_t items);

@@ -218,7 +218,7 @@ void scan_elevation_range() {
           }
           range[static_cast<size_t>(r)] = {low, high, high_col};
         }
-      });
+      }, rows_worth_a_worker(cols));
       for (int32_t r = 0; r < rows; ++r) {
         const RowRange& k = range[static_cast<size_t>(r)];
         if (k.low < landscape_view.base_level) landscape_view.base_level = k.low;

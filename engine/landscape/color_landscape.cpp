@@ -73,7 +73,7 @@ int32_t color_landscape() {
       for (int32_t col = 0; col <= last_col; col += s) n += kept_class(cover[col].color_class) ? 0 : 3;
       draws_before[static_cast<size_t>(i) + 1] = n;
     }
-  });
+  }, rows_worth_a_worker(last_col / s + 1));
   for (size_t i = 1; i < draws_before.size(); ++i) draws_before[i] += draws_before[i - 1];
   const uint32_t stream_start = random8_state;
   int32_t rows_done = 0;

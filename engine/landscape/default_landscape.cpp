@@ -15,7 +15,7 @@ void make_default_landscape() {
       for (int32_t c = 0; c < grid_width; ++c) row[c] = static_cast<int16_t>((random8() & 3) + 1);
     }
     random8_state = saved;
-  });
+  }, rows_worth_a_worker(grid_width));
   random8_state = random_stream_after(start, static_cast<uint64_t>(grid_height) * static_cast<uint64_t>(grid_width));
   const int32_t cr = land_height / 2, cc = land_width / 2;
   for (int32_t k = 7; k >= 0; --k) {

@@ -99,7 +99,7 @@ void scatter_trees() {
         mine.push_back({c, static_cast<uint8_t>(cls), level_enough});
       }
     }
-  });
+  }, rows_worth_a_worker(4 * (land_width / s + 1)));
   // The draws, in row order on this thread: they follow one stream, and a cell that gets a tree takes one more
   // draw for its kind than a cell that does not. The density draw is random8() + 128, taken here straight from the
   // stream, which is handed to pick_tree_kind for the kind.

@@ -47,7 +47,7 @@ bool ShadowField::build(const ShadowRay& ray, int32_t max_elevation) {
         }
         highest_of[static_cast<size_t>(r)] = h;
       }
-    });
+    }, rows_worth_a_worker(stride_));
     for (int32_t h : highest_of) highest = std::max(highest, h);
   }
   // What a sample passes on to the samples that step onto it: its own limit or its bound, less one step's climb.
@@ -78,7 +78,7 @@ bool ShadowField::build(const ShadowRay& ray, int32_t max_elevation) {
     if (!beside) {
       parallel_rows(rows, [&](int32_t first, int32_t end) {
         for (int32_t r = first; r < end; ++r) row_pass(r);
-      });
+      }, rows_worth_a_worker(stride_));
     } else {
       for (int32_t r = dy > 0 ? rows - 1 : 0; r >= 0 && r < rows; r -= dy) row_pass(r);
     }

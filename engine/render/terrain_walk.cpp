@@ -206,7 +206,7 @@ std::vector<WalkUnit> plan_units(const WalkPlan& p, const std::vector<int32_t>& 
       for (int32_t k = 0; k < cells; ++k) w += p.cell_weight(lines[static_cast<size_t>(i)], p.cell_at(k));
       weight[static_cast<size_t>(i)] = w;
     }
-  });
+  }, rows_worth_a_worker(cells));
   int64_t total = 0;
   for (int64_t w : weight) total += w;
   // About two dozen pieces per thread, of at least a line of plain terrain.

@@ -33,8 +33,8 @@ Picture frame_picture(int32_t w, int32_t h) {
 TEST(RowCodedFiles, EveryRowOfATallPictureReachesTheFileInItsPlace) {
   ScopedHeadlessHost host;
   imgtest::TempDir dir;
-  // 203 rows: three whole batches and a short one.
-  const int32_t w = 157, h = 203;
+  // Rows wide enough to be shared among workers, and more of them than one batch holds.
+  const int32_t w = 1501, h = 300;
   imgtest::FrameScope frame(w, h);
   const Picture want = imgtest::make_picture(w, h, runs, 0);
   for (int32_t y = 0; y < h; ++y)
@@ -66,7 +66,7 @@ TEST(RowCodedFiles, EveryRowOfATallPictureReachesTheFileInItsPlace) {
     ASSERT_EQ(targa_load_into_frame(dir.file("frame8.tga").c_str(), 0), 1);
     EXPECT_EQ(frame_picture(w, h).pixels, want.pixels) << "compression " << compression;
     ASSERT_EQ(load_pcx_to_screen(dir.file("frame8.pcx").c_str()), kPcxOk);
-    for (int32_t y = 0; y < h; y += 17)
+    for (int32_t y = 0; y < h; y += 7)
       for (int32_t x = 0; x < w; ++x) ASSERT_EQ(vidmem8_row(y)[x], runs(x, y, 0) % 251) << x << "," << y;
     // And in ImageMagick, which applies the file's bottom-up row order only when asked to.
     if (imgtest::have_convert()) {
