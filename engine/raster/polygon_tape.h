@@ -93,7 +93,7 @@ struct BandedTape {
 // kTapePoolBytes are freed. As much as a walk lets set-up run ahead of the bands: the blocks a frame takes are then
 // kept for the next frame instead of being freed and their pages mapped and touched anew. Blocks are small, so a
 // line's tape on a band that takes little of it holds little.
-constexpr size_t kTapePoolBytes = size_t{96} << 20;
+constexpr size_t kTapePoolBytes = size_t{64} << 20;
 size_t tape_blocks_held_in_pool();
 
 // While a thread's tape is set, rasterize_polygon and the star field record into it instead of drawing.
