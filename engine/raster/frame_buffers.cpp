@@ -131,6 +131,10 @@ int32_t allocate_frame_buffers() {
   frame_alloc_width = width;
   frame_alloc_height = height;
   render_scale = std::max(image_width, image_height);
+  // New buffers are zero already, but their pages are not yet the process's own: written over now, on every
+  // worker, each page is taken once. Read first (as doubling an image not yet drawn reads it), a page would be
+  // shared zeros that every thread's later write has to take back, each time stopping the other threads.
+  clear_frame_buffers();
   return 1;
 }
 
