@@ -174,13 +174,9 @@ void build_sight_slopes(int32_t cx, int32_t cy, int32_t cz) {
   };
   const int32_t threads = std::min(render_worker_count(), 8);
   std::atomic<int32_t> next{0};
-  auto take = [&](int32_t) {
+  run_beside(threads - 1, [&](bool) {  // no helper with one worker
     for (int32_t i = next++; i < 8; i = next++) side(i);
-  };
-  {
-    WorkerGroup others(threads - 1, take);  // none with one worker
-    take(0);
-  }
+  });
   camera_cx = cx;
   camera_cy = cy;
   camera_cz = cz;

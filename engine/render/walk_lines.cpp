@@ -278,12 +278,7 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
     }
   };
 
-  {
-    WorkerGroup helpers(threads - 1, [&](int32_t) { work(false); });
-    work(true);
-    changed.notify_all();
-    helpers.join();
-  }
+  run_beside(threads - 1, work, [&] { changed.notify_all(); });
   // Lines a stop left undrawn hand their blocks to the pool too.
   for (int32_t k = all_done; k < line_count; ++k) tapes[static_cast<size_t>(k)].release();
   // The calling thread goes on with band 0's dither stream, which has passed over every other band's draws.
