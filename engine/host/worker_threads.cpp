@@ -77,17 +77,23 @@ void pooled_thread_main(PooledThread* t) {
   }
 }
 
-// Starts a thread and parks it at once; false when it cannot be started.
-bool start_parked_thread() {
+// A new thread waiting for its first job; null when it cannot be started.
+PooledThread* start_thread() {
   auto* fresh = new PooledThread;
   try {
     std::thread(pooled_thread_main, fresh).detach();
   } catch (...) {
     delete fresh;
-    return false;
+    return nullptr;
   }
-  park(fresh);
-  return true;
+  return fresh;
+}
+
+// Starts a thread and parks it at once; false when it cannot be started.
+bool start_parked_thread() {
+  PooledThread* t = start_thread();
+  if (t) park(t);
+  return t != nullptr;
 }
 
 // Runs job on a parked thread or a new one; false when no thread could be started.
@@ -100,16 +106,8 @@ bool run_pooled(std::function<void()> job) {
       pool().parked.pop_back();
     }
   }
-  if (t == nullptr) {
-    auto* fresh = new PooledThread;
-    try {
-      std::thread(pooled_thread_main, fresh).detach();
-    } catch (...) {
-      delete fresh;
-      return false;
-    }
-    t = fresh;
-  }
+  if (t == nullptr) t = start_thread();
+  if (t == nullptr) return false;
   {
     std::lock_guard<std::mutex> lock(t->m);
     t->job = std::move(job);

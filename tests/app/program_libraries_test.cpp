@@ -2,50 +2,18 @@
 // it makes a movie; without its modules beside it the program still runs and says what it cannot do.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <sys/wait.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "tests/support/engine_test.h"
+#include "tests/app/program_run_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kHeader[] = "Dalve Script File\n  CameraX,   CameraY,   CameraZ,      Bank,   Heading,     Pitch,\n";
-
-class ProgramLibraries : public EngineTest {
+class ProgramLibraries : public ProgramRun {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "dalvenor_libraries_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void script(const std::string& name, const std::string& body) {
-    std::ofstream(dir_ / name, std::ios::binary) << kHeader << body;
-  }
-  // Runs program in the folder with the environment settings env; returns its exit status, with its standard
-  // error (the dynamic loader's trace among it when asked for) in err_.
-  int run(const std::string& program, const std::string& env, const std::string& arguments) {
-    const std::string command =
-        "cd '" + dir_.string() + "' && " + env + " '" + program + "' " + arguments + " 2>err.txt";
-    const int status = std::system(command.c_str());
-    std::ifstream in(dir_ / "err.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    err_ = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
   bool mapped(const std::string& library) const { return err_.find(library) != std::string::npos; }
-
-  fs::path dir_;
-  std::string err_;
 };
 
 TEST_F(ProgramLibraries, AnUnattendedRunMapsTheCodecsOnlyForAMovieAndTheToolkitNever) {
@@ -58,7 +26,7 @@ TEST_F(ProgramLibraries, AnUnattendedRunMapsTheCodecsOnlyForAMovieAndTheToolkitN
   const Case cases[] = {{"-b exit.scr", false}, {"-b -oframe movie.scr", false}, {"-b -ta -oanim movie.scr", true}};
   for (const Case& c : cases) {
     // The loader's trace names every object it opens, the program's own libraries and modules among them.
-    ASSERT_EQ(run(DALVENOR_PROGRAM, "LD_DEBUG=files", c.arguments), 0) << c.arguments << "\n" << err_;
+    ASSERT_EQ(run_program(DALVENOR_PROGRAM, "LD_DEBUG=files", c.arguments), 0) << c.arguments << "\n" << err_;
     ASSERT_TRUE(mapped("libc.so")) << "no trace of the dynamic loader:\n" << err_;
     for (const char* toolkit : {"libwx_", "libgtk", "dalvenor_desktop"})
       EXPECT_FALSE(mapped(toolkit)) << c.arguments << " mapped " << toolkit;
@@ -76,14 +44,14 @@ TEST_F(ProgramLibraries, WithoutItsModulesTheProgramRunsUnattendedAndSaysWhatItC
   const std::string program = (alone / "dalvenor").string();
   script("picture.scr", "ImageSize 48 32\nRender\nSaveTarga24 picture.tga\n");
   // A display is named, but the desktop program cannot be loaded: the run goes on without windows.
-  EXPECT_EQ(run(program, "DISPLAY=:99999", "picture.scr"), 0) << err_;
+  EXPECT_EQ(run_program(program, "DISPLAY=:99999", "picture.scr"), 0) << err_;
   EXPECT_TRUE(fs::exists(dir_ / "picture.tga"));
 #ifdef DALVENOR_HAS_DESKTOP
   EXPECT_NE(err_.find("desktop program could not be loaded"), std::string::npos) << err_;
 #endif
   // A movie cannot be made without the movie module: the run fails and says why.
   script("movie.scr", "ImageSize 48 32\nRender\n");
-  EXPECT_NE(run(program, "", "-b -ta -oanim movie.scr"), 0);
+  EXPECT_NE(run_program(program, "", "-b -ta -oanim movie.scr"), 0);
   EXPECT_NE(err_.find("the movie library did not load"), std::string::npos) << err_;
   EXPECT_FALSE(fs::exists(dir_ / "anim.AVI"));
 }
