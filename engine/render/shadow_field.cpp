@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/float_convert.h"
 #include "engine/core/grid.h"
@@ -31,7 +32,13 @@ bool ShadowField::build(const ShadowRay& ray, int32_t max_elevation) {
   const bool diagonal = ax == 1024 && ay == 1024;
   stride_ = land_width + 1;
   const int32_t rows = land_height + 1;
-  samples_.resize(static_cast<size_t>(stride_) * static_cast<size_t>(rows));
+  const size_t count = static_cast<size_t>(stride_) * static_cast<size_t>(rows);
+  // Left as it comes (every sample is written below before it is read), so that its pages are first touched by
+  // the workers that fill it.
+  if (count > capacity_) {
+    samples_.reset(new Sample[count]);
+    capacity_ = count;
+  }
   int32_t highest = INT32_MIN;
   // The limits, row by row on every worker, with the highest sample.
   {
@@ -106,7 +113,7 @@ bool ShadowField::build(const ShadowRay& ray, int32_t max_elevation) {
 }
 
 int32_t ShadowField::shadowed(int32_t row, int32_t col) const {
-  const Sample* grid = samples_.data();
+  const Sample* grid = samples_.get();
   const int32_t e = elevation_row(row)[col];
   const double z_start = (static_cast<double>(e) + half_rise_) * 1024.0;
   // A start already above the top (or undefined) ends the ray as lit.

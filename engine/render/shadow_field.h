@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "engine/render/lighting.h"
 
@@ -29,7 +29,8 @@ class ShadowField {
   struct Sample {
     int32_t limit, ahead;
   };
-  std::vector<Sample> samples_;
+  std::unique_ptr<Sample[]> samples_;  // every sample is written by each build before it is read
+  size_t capacity_ = 0;
   int32_t stride_ = 0;
   int64_t step_x_ = 0, step_y_ = 0, step_z_ = 0;
   int64_t x_end_ = 0, y_end_ = 0, z_top_ = 0;
