@@ -47,11 +47,14 @@ void clear_tree_marks() {
 
 namespace {
 
-// A cell that takes a density draw: its column, its tree class and whether it is level enough for a tree.
+// A cell that takes a density draw: its column, its tree class and whether it is level enough for a tree; then
+// whether it gets a tree, and the draw that picks the tree's kind.
 struct Candidate {
   int32_t col;
   uint8_t tree_class;
   bool level_enough;
+  bool tree;
+  int8_t kind_draw;
 };
 
 // Each lattice row's candidates, kept from pass to pass so that their memory is not mapped anew each time.
@@ -96,30 +99,35 @@ void scatter_trees() {
             level_enough = static_cast<float>(g) < grid_spacing_x;
           }
         }
-        mine.push_back({c, static_cast<uint8_t>(cls), level_enough});
+        mine.push_back({c, static_cast<uint8_t>(cls), level_enough, false, 0});
       }
     }
   }, rows_worth_a_worker(4 * (land_width / s + 1)));
   // The draws, in row order on this thread: they follow one stream, and a cell that gets a tree takes one more
-  // draw for its kind than a cell that does not. The density draw is random8() + 128, taken here straight from the
-  // stream, which is handed to pick_tree_kind for the kind.
+  // draw for its kind than a cell that does not. The density draw is random8() + 128, and the kind's draw the
+  // next random8(), both taken here straight from the stream; which of the two the stream goes on from is chosen
+  // without a branch, since the density draws are as good as random. The kinds are set after, on every worker.
   int32_t density[kLastTreeClass - kFirstTreeClass + 1];
   std::copy(std::begin(tree_settings.tree_density), std::end(tree_settings.tree_density), density);
   uint32_t x = random8_state;
   for (int32_t i = 0; i < rows; ++i) {
-    const int32_t r = i * s;
-    show_progress("Trees", r, land_height);
-    CoverCell* cover = cover_row(r);
-    for (const Candidate& k : found[static_cast<size_t>(i)]) {
+    show_progress("Trees", i * s, land_height);
+    for (Candidate& k : found[static_cast<size_t>(i)]) {
       // The density draw is made for every empty tree-class cell, also where the slope then refuses the tree.
-      x = x * 1103515245u + 12345u;
-      const int32_t draw = static_cast<int32_t>((x >> 16) & 255);
-      if (draw < density[k.tree_class - kFirstTreeClass] && k.level_enough) {
-        random8_state = x;
-        cover[k.col].object = static_cast<uint8_t>(pick_tree_kind(k.tree_class));
-        x = random8_state;
-      }
+      const uint32_t after_density = x * 1103515245u + 12345u;
+      const uint32_t after_kind = after_density * 1103515245u + 12345u;
+      const int32_t draw = static_cast<int32_t>((after_density >> 16) & 255);
+      k.tree = draw < density[k.tree_class - kFirstTreeClass] && k.level_enough;
+      k.kind_draw = static_cast<int8_t>(static_cast<int32_t>((after_kind >> 16) & 255) - 128);
+      x = k.tree ? after_kind : after_density;
     }
   }
+  parallel_rows(rows, [&](int32_t first, int32_t end) {
+    for (int32_t i = first; i < end; ++i) {
+      CoverCell* cover = cover_row(i * s);
+      for (const Candidate& k : found[static_cast<size_t>(i)])
+        if (k.tree) cover[k.col].object = static_cast<uint8_t>(tree_kind_of_draw(k.tree_class, k.kind_draw));
+    }
+  }, rows_worth_a_worker(land_width / s + 1));
   random8_state = x;
 }
