@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -267,10 +268,25 @@ int32_t walk_on_workers(const WalkPlan& p, const char* caption, int32_t threads)
     uint8_t* cur_codes = codes.data();
     uint8_t* next_codes = cur_codes + kLineBufferEntries;
     const WalkUnit& u = units[static_cast<size_t>(k)];
+    // The lines the buffers hold: a piece's lines follow one another, so a line's projection serves as the next
+    // line of the line before it (walking up to the camera) or as the line after the next one (walking down).
+    int32_t cur_line = INT32_MIN, next_line = INT32_MIN;
     for (int32_t i = u.first_line; i < u.end_line; ++i) {
       const int32_t line = lines[static_cast<size_t>(i)];
-      p.project(line, cur, cur_codes);
-      p.project(line + p.s, next, next_codes);
+      if (next_line == line) {
+        std::swap(cur, next);
+        std::swap(cur_codes, next_codes);
+        p.project(line + p.s, next, next_codes);
+      } else if (cur_line == line + p.s) {
+        std::swap(cur, next);
+        std::swap(cur_codes, next_codes);
+        p.project(line, cur, cur_codes);
+      } else {
+        p.project(line, cur, cur_codes);
+        p.project(line + p.s, next, next_codes);
+      }
+      cur_line = line;
+      next_line = line + p.s;
       const int32_t first = u.first_cell < 0 ? 0 : u.first_cell;
       const int32_t end = u.first_cell < 0 ? p.cell_count() : u.end_cell;
       if (p.cells(line, cur_codes, next_codes, false, first, end, &stop) == -1) return;
