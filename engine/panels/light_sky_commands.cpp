@@ -9,6 +9,7 @@
 #include "engine/panels/color_panel.h"
 #include "engine/panels/command_rows.h"
 #include "engine/panels/direction_picker.h"
+#include "engine/panels/light_panel.h"
 #include "engine/panels/sky_body_dialogs.h"
 #include "engine/panels/texture_map_panels.h"
 #include "engine/panels/topo_map.h"
@@ -29,10 +30,10 @@ void sun_preset(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   gadget_select(panel, id);
   status_show_landscape_name();
   switch (id) {
-    case 1048: sun_preset_north(); break;
-    case 1049: sun_preset_south(); break;
-    case 1050: sun_preset_west(); break;
-    default: sun_preset_east(); break;
+    case kSunNorthButton: sun_preset_north(); break;
+    case kSunSouthButton: sun_preset_south(); break;
+    case kSunEastButton: sun_preset_east(); break;
+    default: sun_preset_west(); break;
   }
   topo_and_preview_redraw();
   redraw_panel(panel);
@@ -146,8 +147,8 @@ void body_size(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 }  // namespace
 
 const CommandRow light_sky_commands[] = {
-    {1048, sun_preset},     {1049, sun_preset},     {1050, sun_preset},     {1051, sun_preset},
-    {1160, sun_knob},       {1218, sun_angle},      {1217, sun_angle},      {1222, shadows},
+    {kSunNorthButton, sun_preset}, {kSunSouthButton, sun_preset}, {kSunEastButton, sun_preset},
+    {kSunWestButton, sun_preset},  {kSunKnob, sun_knob},       {1218, sun_angle},      {1217, sun_angle},      {1222, shadows},
     {1213, irregularity},   {1161, exaggeration},   {1327, contrast_brightness}, {1328, contrast_brightness},
     {1329, contrast_brightness}, {1330, contrast_brightness}, {1361, colors_button}, {1317, sky_textures},
     {1249, sky_toggle},     {1250, sky_toggle},     {1197, haze_density},   {1255, clouds_toggle},
