@@ -6,6 +6,7 @@
 #include "engine/panels/command_dispatch_internal.h"
 #include "engine/panels/command_rows.h"
 #include "engine/panels/light_panel.h"
+#include "engine/panels/sky_panel.h"
 #include "engine/scene/cloud_pattern.h"
 #include "engine/ui/popup_slots.h"
 #include "tests/panels/scene_commands_fixture.h"
@@ -77,11 +78,21 @@ TEST_F(LightSkyCommands, EveryIdReachesItsOperation) {
       {"clouds off", S, [&] { clouds_enabled = 1; press(S, 1255, 0); }, [] { EXPECT_EQ(clouds_enabled, 0); EXPECT_EQ(cloud_panel, nullptr); }},
       {"stars on", S, [&] { press(S, 1248, 1); },
        [] { EXPECT_EQ(sun_moon_state.stars_enabled, 1); EXPECT_EQ(sun_moon_state.moon_enabled, 1); }},
-      {"moon knob", S, [&] { press(S, 1408, 1); },
+      {"moon knob", S, [&] { press(S, kMoonKnob, 1); },
        [&] {
          ASSERT_NE(getvect_state.panel, nullptr);
-         EXPECT_EQ(getvect_state.panel->id, 9);
-         EXPECT_EQ(gadget(S, 1408).state, kGadgetOff);
+         EXPECT_EQ(getvect_state.panel->id, kGetvectMoon);
+         EXPECT_EQ(getvect_state.panel->parent, panel(S));
+         EXPECT_EQ(gadget(S, kMoonKnob).state, kGadgetOff);
+       }},
+      // The Sky panel's sun knob places the sun body; the light vector is not what it edits.
+      {"sky sun knob", S, [&] { press(S, kSunKnob, 1); },
+       [&] {
+         ASSERT_NE(getvect_state.panel, nullptr);
+         EXPECT_EQ(getvect_state.panel->id, kGetvectSun);
+         EXPECT_EQ(getvect_state.panel->parent, panel(S));
+         EXPECT_NE(getvect_state.vector, &light_state.light_x);
+         EXPECT_EQ(gadget(S, kSunKnob).state, kGadgetOff);
        }},
       {"moon size field", S, [&] { enter(S, 1410, 20); }, [] { EXPECT_EQ(sun_moon_state.moon_size, 20); }},
       {"moon size slider", S, [&] { enter(S, 1411, 21); }, [] { EXPECT_EQ(sun_moon_state.moon_size, 21); }},
