@@ -419,7 +419,8 @@ TEST_F(LandscapeFileTest, StartUpPathIsStoredAsAnEmptyPathWithTheJetSettings) {
   const auto bytes = imgtest::read_bytes(path);
   const uint32_t block = read32(bytes, 200);
   ASSERT_EQ(block + static_cast<size_t>(kPathBlockBytes), bytes.size());  // the last section
-  const int32_t start[19] = {0, 0, 0, 1, 1, 0, 0, 1, 2, 0, 1, 200, 3000, 10, 100, 15, 20, 0, 30};
+  // Word 1 is set: air flights keep their clearance above the ground.
+  const int32_t start[19] = {0, 1, 0, 1, 1, 0, 0, 1, 2, 0, 1, 200, 3000, 10, 100, 15, 20, 0, 30};
   for (int32_t i = 0; i < 19; ++i) EXPECT_EQ(static_cast<int32_t>(read32(bytes, block + 4 * i)), start[i]) << i;
   EXPECT_EQ(get_f32(bytes.data() + block + 76), 1.0f);
 }
