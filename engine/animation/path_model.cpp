@@ -27,7 +27,9 @@ int32_t node_topo_y[kPathNodeCapacity];
 int32_t node_start_frames[kPathNodeCapacity + 1];
 uint8_t closed_loop = 0;
 uint8_t closed_loop_work = 0;
-uint8_t use_min_clearance = 0;
+// New flights of air vehicles keep min_clearance above the ground, so that a curve between nodes placed at
+// node_height never runs through a hill between them; a loaded path block brings its own setting.
+uint8_t use_min_clearance = 1;
 uint8_t fixed_frame_count = 0;
 uint8_t preset_flag = 0;
 int32_t pitch_offset = 0;
@@ -38,7 +40,8 @@ void reset_path_state() {
   std::memset(node_topo_x, 0, sizeof node_topo_x);
   std::memset(node_topo_y, 0, sizeof node_topo_y);
   std::memset(node_start_frames, 0, sizeof node_start_frames);
-  closed_loop = closed_loop_work = use_min_clearance = fixed_frame_count = preset_flag = 0;
+  closed_loop = closed_loop_work = fixed_frame_count = preset_flag = 0;
+  use_min_clearance = 1;
   pitch_offset = 0;
   path_node_count = 0;
   path_frame_count = 0;

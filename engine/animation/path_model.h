@@ -70,7 +70,7 @@ extern int32_t node_topo_y[kPathNodeCapacity];
 extern int32_t node_start_frames[kPathNodeCapacity + 1];  // first frame of each node's segment
 extern uint8_t closed_loop;        // last node joined to the first ("Closed loop")
 extern uint8_t closed_loop_work;   // closed_loop as taken by the last generation
-extern uint8_t use_min_clearance;  // air vehicles keep min_clearance above ground (path block only)
+extern uint8_t use_min_clearance;  // air vehicles keep min_clearance above ground (1 at start; path blocks set it)
 extern uint8_t fixed_frame_count;  // Bezier paths step by path_frame_target (path block only)
 extern uint8_t preset_flag;        // 1 once a preset was chosen; stored in the path block
 extern int32_t pitch_offset;       // degrees added to every pitch ("Extra pitch")

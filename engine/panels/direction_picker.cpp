@@ -13,6 +13,7 @@
 #include "engine/landscape/sun.h"
 #include "engine/landscape/waves.h"
 #include "engine/panels/gadget_table.h"
+#include "engine/scene/sun_moon.h"
 #include "engine/ui/panel_draw.h"
 #include "engine/ui/panel_hooks.h"
 #include "engine/ui/panel_input.h"
@@ -24,8 +25,8 @@ GetvectState getvect_state;
 
 namespace {
 constexpr double kRad = M_PI / 180.0;
-const char* const kTitles[] = {"       Set moon position:       ", "      Select light source:      ",
-                               "      Select wave source:       ", "   Select stacking direction:   "};
+const char* const kTitles[] = {"      Select light source:      ", "      Select wave source:       ",
+                               "   Select stacking direction:   "};
 char getvect_title[64];
 char declination_text[16], azimuth_text[16];
 GadgetRecord picker_gadgets[4];
@@ -107,9 +108,11 @@ void accept(PanelRecord* panel) {
   for (int32_t i = 0; i < 3; ++i) s.vector[i] = v[i];
   switch (panel->id) {
     case kGetvectMoon:
-      sun_moon_state.moon_position_x = sun_moon_state.moon_distance * v[0];
-      sun_moon_state.moon_position_y = sun_moon_state.moon_distance * v[1];
-      sun_moon_state.moon_position_z = sun_moon_state.moon_distance * v[2];
+      moon_position_dialog_accept(v);
+      preview_refresh();
+      break;
+    case kGetvectSun:  // the sun body alone moves; the light keeps its direction
+      sun_position_dialog_accept(v);
       preview_refresh();
       break;
     case kGetvectLight:
@@ -194,17 +197,17 @@ PanelRecord* getvect(PanelRecord* parent, const char* title, float* vector, int3
 }
 
 PanelRecord* getvect_for(PanelRecord* parent, int32_t mode) {
-  static float moon_vector[3];
+  static float body_vector[3];
   switch (mode) {
-    case kGetvectMoon: {
-      const SunMoonState& m = sun_moon_state;
-      const float d = m.moon_distance != 0 ? m.moon_distance : 1;
-      moon_vector[0] = m.moon_position_x / d, moon_vector[1] = m.moon_position_y / d, moon_vector[2] = m.moon_position_z / d;
-      return getvect(parent, kTitles[0], moon_vector, mode);
-    }
-    case kGetvectLight: return getvect(parent, kTitles[1], &light_state.light_x, mode);
-    case kGetvectWave: return getvect(parent, kTitles[2], nullptr, mode);
-    case kGetvectStrata: return getvect(parent, kTitles[3], &terrain_settings.strata_normal_x, mode);
+    case kGetvectMoon:
+      moon_position_dialog_vector(body_vector);
+      return getvect(parent, kMoonPositionTitle, body_vector, mode);
+    case kGetvectSun:
+      sun_position_dialog_vector(body_vector);
+      return getvect(parent, kSunPositionTitle, body_vector, mode);
+    case kGetvectLight: return getvect(parent, kTitles[0], &light_state.light_x, mode);
+    case kGetvectWave: return getvect(parent, kTitles[1], nullptr, mode);
+    case kGetvectStrata: return getvect(parent, kTitles[2], &terrain_settings.strata_normal_x, mode);
     default: return nullptr;
   }
 }

@@ -8,6 +8,7 @@
 #include "engine/files/elevation_pcx.h"
 #include "engine/files/file_messages.h"
 #include "engine/files/raw_elevations.h"
+#include "engine/files/scenery_import.h"
 #include "engine/files/targa.h"
 #include "engine/landscape/camera.h"
 #include "engine/panels/command_dispatch_internal.h"
@@ -27,6 +28,9 @@
 #include "engine/ui/status.h"
 
 namespace {
+// Import, Elevations, Scenery Animator Landscape: an id of its own beside the other elevation imports.
+constexpr int32_t kImportScenery = 1427;
+
 // What every body ends with unless its row says otherwise: map, preview and the sending panel.
 void map_preview_sender(PanelRecord* panel) {
   topo_and_preview_redraw();
@@ -102,6 +106,13 @@ void import_binary(int32_t, int32_t, int32_t, PanelRecord* panel) {
   const int32_t r = load_binary_dialog();
   if (r == 1) elevation_refresh();
   else if (r != -1) msg_error_reading(binary_path);
+  map_preview_sender(panel);
+}
+
+// The landscape import reports its own failures; a landscape it read replaces the old one as a load does.
+void import_scenery(int32_t, int32_t, int32_t, PanelRecord* panel) {
+  status_show_landscape_name();
+  if (load_scenery_animator_dialog() == 1) landscape_refresh(1, panel);
   map_preview_sender(panel);
 }
 
@@ -209,6 +220,7 @@ const CommandRow file_menu_commands[] = {
     {1124, open_landscape},         {1125, open_region},              {1134, save_with_disabled_panel},
     {1133, save_with_disabled_panel}, {1130, load_scheme},            {1144, save_with_disabled_panel},
     {1126, import_binary},          {1268, import_pcx_elevations},    {1271, import_view_elevations},
+    {kImportScenery, import_scenery},
     {1270, import_pcx_ground_colors}, {1272, import_view_ground_colors}, {1267, export_pcx_elevations},
     {1138, save_with_disabled_panel}, {1136, save_with_disabled_panel}, {1137, save_with_disabled_panel},
     {1269, export_pcx_ground_colors}, {1139, export_texture_map},     {1278, quality_preset},

@@ -1,5 +1,5 @@
 // The Creation and Manipulation panels' commands and the grid keys: size, fractal creation, smoothing, erosion,
-// roughening, stretching, enlarging, shrinking, vertical scale, sample spacing, mirrors and the border keys.
+// roughening, stretching, enlarging, shrinking, vertical scale, sample spacing, mirrors, Cloudify and the border keys.
 #include <cmath>
 #include <cstdint>
 
@@ -15,6 +15,7 @@
 #include "engine/landscape/resample.h"
 #include "engine/panels/command_rows.h"
 #include "engine/panels/enlarge_command.h"
+#include "engine/panels/reshape_keys.h"
 #include "engine/panels/setsize_panel.h"
 #include "engine/panels/topo_map.h"
 #include "engine/panels/view_reset.h"
@@ -228,9 +229,9 @@ void sample_spacing_field(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 
 void grid_key(int32_t id, int32_t, int32_t, PanelRecord*) {
   switch (id) {
-    case 0x10635: flip_rows(); break;
-    case 0x10736: flip_columns(); break;
-    case 0x10B30:
+    case kKeyFlipRows: flip_rows(); break;
+    case kKeyFlipColumns: flip_columns(); break;
+    case kKeyZeroBorder:
       status_show_landscape_name();
       zero_grid_border();
       break;
@@ -241,7 +242,30 @@ void grid_key(int32_t id, int32_t, int32_t, PanelRecord*) {
   }
   derived_data.landscape_changed = 1;
   main_panels_redraw();
-  if (id == 0x10B30 || id == 0x11265) mark_shading_stale();
+  if (id == kKeyZeroBorder || id == kKeyReplicateEdges) mark_shading_stale();
+}
+
+// Cloudify changes every sample and cannot be worked back from its result, so the elevations are kept in the
+// minimum grid (which the renderer rebuilds) until the user has seen the new landscape and accepted it.
+void cloudify_key(int32_t, int32_t, int32_t, PanelRecord*) {
+  const bool undo = min_elevation_rows != nullptr && elevation_rows != nullptr;
+  if (undo) {
+    for (int32_t y = 0; y < grid_height; ++y) copy_u16(elevation_rows[y], min_elevation_rows[y], grid_width);
+  } else if (requester("Not Enough memory for UNDO buffer.", "Continue", "Cancel") != 1) {
+    return;
+  }
+  cloudify();
+  scan_elevation_range();
+  derived_data.landscape_changed = 1;
+  main_panels_redraw();
+  if (undo && requester("Accept Cloudify?", "  Yes ", "  No  ") != 1) {
+    for (int32_t y = 0; y < grid_height; ++y) copy_u16(min_elevation_rows[y], elevation_rows[y], grid_width);
+    scan_elevation_range();
+    derived_data.landscape_changed = 1;
+    mark_colours_cliffs_shading_stale();
+    main_panels_redraw();
+  }
+  status_show_landscape_name();
 }
 
 void surface_features(int32_t, int32_t, int32_t, PanelRecord*) {
@@ -256,6 +280,7 @@ const CommandRow landscape_commands[] = {
     {1227, feature_size_radio}, {1228, feature_size_radio},  {1229, feature_size_radio},  {1230, feature_size_radio},
     {1099, smooth_or_erode},    {1152, smooth_or_erode},     {1151, roughen_or_stretch},  {1153, roughen_or_stretch},
     {1170, enlarge_section},    {1169, enlarge_all_or_shrink}, {1171, enlarge_all_or_shrink},
-    {1214, vertical_scale_field}, {1150, sample_spacing_field}, {0x10635, grid_key},      {0x10736, grid_key},
-    {0x10B30, grid_key},        {0x11265, grid_key},         {1421, surface_features},    {0, nullptr},
+    {1214, vertical_scale_field}, {1150, sample_spacing_field}, {kKeyFlipRows, grid_key}, {kKeyFlipColumns, grid_key},
+    {kKeyZeroBorder, grid_key}, {kKeyReplicateEdges, grid_key}, {kKeyCloudify, cloudify_key}, {1421, surface_features},
+    {0, nullptr},
 };

@@ -8,8 +8,11 @@
 #include "engine/panels/cloud_panel.h"
 #include "engine/panels/color_panel.h"
 #include "engine/panels/command_rows.h"
+#include "engine/panels/control_panels.h"
 #include "engine/panels/direction_picker.h"
+#include "engine/panels/light_panel.h"
 #include "engine/panels/sky_body_dialogs.h"
+#include "engine/panels/sky_panel.h"
 #include "engine/panels/texture_map_panels.h"
 #include "engine/panels/topo_map.h"
 #include "engine/render/render_start.h"
@@ -29,19 +32,21 @@ void sun_preset(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   gadget_select(panel, id);
   status_show_landscape_name();
   switch (id) {
-    case 1048: sun_preset_north(); break;
-    case 1049: sun_preset_south(); break;
-    case 1050: sun_preset_west(); break;
-    default: sun_preset_east(); break;
+    case kSunNorthButton: sun_preset_north(); break;
+    case kSunSouthButton: sun_preset_south(); break;
+    case kSunEastButton: sun_preset_east(); break;
+    default: sun_preset_west(); break;
   }
   topo_and_preview_redraw();
   redraw_panel(panel);
   palette_stale();
 }
 
+// The sun knob: on the Light panel it turns the light source; on the Sky panel it places the sun in the sky.
 void sun_knob(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   status_show_landscape_name();
-  getvect(panel, "      Select light source:      ", &light_state.light_x, kGetvectLight);
+  if (panel && panel->id == kPanelSky) set_sun_position_dialog(panel);
+  else getvect(panel, "      Select light source:      ", &light_state.light_x, kGetvectLight);
   gadget_deselect(panel, id);
 }
 
@@ -146,11 +151,12 @@ void body_size(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 }  // namespace
 
 const CommandRow light_sky_commands[] = {
-    {1048, sun_preset},     {1049, sun_preset},     {1050, sun_preset},     {1051, sun_preset},
-    {1160, sun_knob},       {1218, sun_angle},      {1217, sun_angle},      {1222, shadows},
-    {1213, irregularity},   {1161, exaggeration},   {1327, contrast_brightness}, {1328, contrast_brightness},
-    {1329, contrast_brightness}, {1330, contrast_brightness}, {1361, colors_button}, {1317, sky_textures},
-    {1249, sky_toggle},     {1250, sky_toggle},     {1197, haze_density},   {1255, clouds_toggle},
-    {1248, stars_and_moon}, {1408, moon_knob},      {1410, body_size},      {1411, body_size},
-    {1415, body_size},      {1416, body_size},      {0, nullptr},
+    {kSunNorthButton, sun_preset}, {kSunSouthButton, sun_preset}, {kSunEastButton, sun_preset},
+    {kSunWestButton, sun_preset},  {kSunKnob, sun_knob},          {1218, sun_angle},
+    {1217, sun_angle},      {1222, shadows},        {1213, irregularity},   {1161, exaggeration},
+    {1327, contrast_brightness}, {1328, contrast_brightness}, {1329, contrast_brightness}, {1330, contrast_brightness},
+    {1361, colors_button},  {1317, sky_textures},   {1249, sky_toggle},     {1250, sky_toggle},
+    {1197, haze_density},   {1255, clouds_toggle},  {1248, stars_and_moon}, {kMoonKnob, moon_knob},
+    {1410, body_size},      {1411, body_size},      {1415, body_size},      {1416, body_size},
+    {0, nullptr},
 };

@@ -31,19 +31,20 @@ void place_rows(const std::vector<T>& source, const PendingLandscape& p, RowTabl
   }
 }
 
+// Every slot takes the file's deformation, whether its texture is embedded, found by name, lost or absent.
 void install_textures(PendingLandscape& p) {
   texture_slots_free_all();
   if (!p.has_texture_table) return;
   for (int32_t n = 0; n < 256; ++n) {
     TextureEntry& e = p.textures[n];
     TextureSlot& s = texture_slots[n];
+    s.deformation = e.deformation;
     if (e.name[0] == 0) continue;
     if (p.blocks[n]) {
       // Embedded: the slot takes the block; its levels point into it.
       uint8_t* block = p.blocks[n].release();
       auto* base = reinterpret_cast<uint32_t*>(block);
       s.loaded = e.loaded;
-      s.deformation = e.deformation;
       std::memcpy(s.name, e.name, sizeof s.name);
       for (int32_t l = 0; l < kTextureLevels; ++l) {
         s.levels[l].width = e.width[l];
@@ -60,7 +61,7 @@ void install_textures(PendingLandscape& p) {
     }
     char name[256];
     std::memcpy(name, e.name, sizeof name);
-    if (texture_slot_load_or_ask(n, name) == 1) s.deformation = e.deformation;
+    texture_slot_load_or_ask(n, name);
   }
 }
 

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "engine/files/byte_order.h"
+#include "engine/files/targa.h"
 
 namespace {
 constexpr int32_t kLevels = 260;  // offset of the nine level records
-constexpr uint32_t kMaxSide = 8192;
 }  // namespace
 
 void texture_entry_from_slot(const TextureSlot& s, uint8_t* e) {
@@ -51,7 +51,11 @@ void texture_entry_parse(const uint8_t* b, TextureEntry* e) {
 }
 
 bool texture_entry_block_sound(const TextureEntry& e) {
-  if (e.width[0] == 0 || e.height[0] == 0 || e.width[0] > kMaxSide || e.height[0] > kMaxSide) return false;
+  // The same limit as a texture read from a Targa file: any shape of at most kTargaMaxPixels pixels, in a
+  // block no larger than the one the program makes for that shape.
+  if (e.width[0] == 0 || e.height[0] == 0) return false;
+  if (uint64_t{e.width[0]} * e.height[0] > kTargaMaxPixels) return false;
+  if (e.bytes0 > texture_block_bytes(e.width[0], e.height[0])) return false;
   for (int32_t l = 0; l < kTextureLevels; ++l) {
     if (l > 0) {
       const uint32_t w = e.width[l - 1] / 2 > 0 ? e.width[l - 1] / 2 : 1;

@@ -25,6 +25,7 @@ struct TextureEntry {
   uint32_t width[kTextureLevels], height[kTextureLevels], bytes0, data[kTextureLevels];
 };
 void texture_entry_parse(const uint8_t* bytes, TextureEntry* entry);
-// 1 when the entry's embedded block is consistent: level sizes halve from a level 0 of 1 to 8192 pixels a
-// side and every level lies inside the block of bytes0 bytes.
+// 1 when the entry's embedded block is consistent: a level 0 of at most as many pixels as a Targa texture may
+// have, level sizes halving from it, a block no larger than the program makes for that size, and every level
+// inside the block of bytes0 bytes.
 bool texture_entry_block_sound(const TextureEntry& entry);

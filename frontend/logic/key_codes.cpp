@@ -68,9 +68,9 @@ FrameKeyAction frame_special_key(SpecialKey key) {
     case kSpecialPadMinus: a.command = 0x14A2D; a.camera = true; break;
     case kSpecialF2: a.command = 1420; break;
     case kSpecialF3: a.command = 1422; break;
+    case kSpecialF5: a.command = 0x10000u | static_cast<uint32_t>(special_key_code(kSpecialF5)); break;  // Cloudify
     case kSpecialF6: a.command = 1421; break;
-    case kSpecialF1:
-    case kSpecialF5: break;
+    case kSpecialF1: break;
     default: return a;
   }
   a.consumed = true;

@@ -21,7 +21,7 @@ int32_t special_key_code(SpecialKey key);
 int32_t character_key_code(int32_t character);
 
 // What a key does at the main frame while the engine is idle: an engine command with the Camera or the Topo
-// record, or a key that is consumed without a command (F1, F5).
+// record (F5 sends its own engine key code, which runs Cloudify), or a key consumed without a command (F1).
 struct FrameKeyAction {
   uint32_t command = 0;   // 0: none
   bool camera = false;    // sent with the Camera panel's record, else with the Topo record

@@ -41,7 +41,8 @@ FILE* stream_of(const std::vector<uint8_t>& bytes) {
 
 TEST_F(PathBlock, InitialHeaderValuesInTheirOrder) {
   const std::vector<uint8_t> b = written_block();
-  const int32_t expected[] = {0, 0, 0, 1, 1, 0, 0, 1, 2, 0, 1, 200, 3000, 10, 100, 15, 20, 0, 30};
+  // Field 1: new air flights keep their clearance above the ground.
+  const int32_t expected[] = {0, 1, 0, 1, 1, 0, 0, 1, 2, 0, 1, 200, 3000, 10, 100, 15, 20, 0, 30};
   for (size_t i = 0; i < 19; ++i) EXPECT_EQ(word(b, 4 * i), expected[i]) << "field " << i;
   const uint8_t one[4] = {0x00, 0x00, 0x80, 0x3F};  // 1.0f little-endian
   for (int i = 0; i < 4; ++i) EXPECT_EQ(b[76 + i], one[i]);

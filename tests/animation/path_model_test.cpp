@@ -22,7 +22,7 @@ TEST_F(PathModel, StartsAtTheJetSettings) {
   EXPECT_EQ(vehicle.min_clearance, 30);
   EXPECT_EQ(vehicle.profile_zoom, 1.0f);
   EXPECT_EQ(preset_flag, 0);
-  EXPECT_EQ(use_min_clearance, 0);
+  EXPECT_EQ(use_min_clearance, 1);  // air flights keep min_clearance above the ground
   EXPECT_EQ(fixed_frame_count, 0);
   EXPECT_EQ(pitch_offset, 0);
 }

@@ -28,7 +28,7 @@ TEST(KeyCodes, CharactersCarryTheirKeysScanCode) {
 }
 
 TEST(KeyCodes, FrameKeysWhileIdle) {
-  // Arrows and the keypad's plus and minus go to the Camera panel; F2, F3 and F6 to the map; F1 and F5 are
+  // Arrows and the keypad's plus and minus go to the Camera panel; F2, F3, F5 and F6 to the map; F1 is
   // consumed without a command; other keys pass.
   EXPECT_EQ(frame_special_key(kSpecialLeft).command, 0x14B00u);
   EXPECT_TRUE(frame_special_key(kSpecialLeft).camera);
@@ -38,10 +38,11 @@ TEST(KeyCodes, FrameKeysWhileIdle) {
   EXPECT_FALSE(frame_special_key(kSpecialF2).camera);
   EXPECT_EQ(frame_special_key(kSpecialF3).command, 1422u);
   EXPECT_EQ(frame_special_key(kSpecialF6).command, 1421u);
-  for (SpecialKey k : {kSpecialF1, kSpecialF5}) {
-    EXPECT_TRUE(frame_special_key(k).consumed);
-    EXPECT_EQ(frame_special_key(k).command, 0u);
-  }
+  EXPECT_EQ(frame_special_key(kSpecialF5).command, 0x13F00u);  // the engine's key code of F5: Cloudify
+  EXPECT_TRUE(frame_special_key(kSpecialF5).consumed);
+  EXPECT_FALSE(frame_special_key(kSpecialF5).camera);
+  EXPECT_TRUE(frame_special_key(kSpecialF1).consumed);
+  EXPECT_EQ(frame_special_key(kSpecialF1).command, 0u);
   for (SpecialKey k : {kSpecialEscape, kSpecialEnter, kSpecialF4, kSpecialHome}) {
     EXPECT_FALSE(frame_special_key(k).consumed) << k;
   }

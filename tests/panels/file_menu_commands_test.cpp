@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/animation/quality_scripts.h"
+#include "engine/core/landscape_names.h"
 #include "engine/core/settings.h"
 #include "engine/files/default_dirs.h"
 #include "engine/panels/info_panels.h"
@@ -125,6 +126,51 @@ TEST_F(FileMenuCommands, BinaryElevationsImportAndItsErrors) {
   send(1126);
   EXPECT_TRUE(asked_prefix("Error reading file:"));
   EXPECT_EQ(at(0, 0), 9);
+}
+
+// Import, Elevations, Scenery Animator Landscape: the file's heights replace the landscape (resized when any
+// size is allowed) and the view starts afresh as after a load; a cancelled choice or a foreign file changes
+// nothing.
+TEST_F(FileMenuCommands, SceneryImportReplacesTheLandscape) {
+  // Four columns by three rows, each row its first sample in two bytes and then byte-sized steps.
+  const std::vector<uint8_t> file = {
+      'S', 'A', 'N', 'M', 0, 0, 0, 0,
+      'D', 'E', 'M', 'H', 0, 0, 0, 36, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0,
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'V', 0,
+      'D', 'E', 'M', ' ', 0, 0, 0, 15,
+      0x01, 0xF4, 10, 10, 10,  0x02, 0x00, 5, 5, 5,  0x03, 0x00, 1, 1, 1};
+  imgtest::write_bytes(dir.file("vale.dem"), file);
+  imgtest::write_bytes(dir.file("other.dem"), std::vector<uint8_t>(200, 'x'));
+  const int16_t before = at(20, 20) = 321;
+  camera_state.camera_x = 1234.0f;
+  region_mode = 1;
+  struct Case {
+    const char* chosen;  // null: cancelled
+    bool imported;
+  };
+  const Case cases[] = {{nullptr, false}, {"other.dem", false}, {"vale.dem", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen ? c.chosen : "cancelled");
+    host_->file_choices.clear();
+    if (c.chosen) host_->file_choices.push_back(dir.file(c.chosen));
+    send(1427);
+    EXPECT_TRUE(host_->file_choices.empty());
+    if (!c.imported) {
+      EXPECT_EQ(grid_width, 258);
+      EXPECT_EQ(at(20, 20), before);
+      EXPECT_EQ(camera_state.camera_x, 1234.0f);
+      continue;
+    }
+    EXPECT_EQ(grid_width, 10);
+    EXPECT_EQ(grid_height, 10);
+    EXPECT_EQ(at(0, 0), 500);
+    EXPECT_EQ(at(0, 3), 530);
+    EXPECT_EQ(at(2, 3), 771);
+    EXPECT_STREQ(landscape_name, "Scenery Animator Landscape");
+    EXPECT_EQ(landscape_view.max_elevation, 771);
+    EXPECT_NE(camera_state.camera_x, 1234.0f);  // the view starts afresh on the new landscape
+  }
+  region_mode = 0;
 }
 
 TEST_F(FileMenuCommands, ElevationsAndGroundColoursAsPcx) {

@@ -5,11 +5,14 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/camera.h"
 #include "engine/landscape/fractal.h"
+#include "engine/panels/reshape_keys.h"
+#include "engine/ui/panel_hooks.h"
 #include "engine/panels/setsize_panel.h"
 #include "engine/panels/view_reset.h"
 #include "tests/panels/command_panel.h"
@@ -128,6 +131,43 @@ TEST_F(LandscapeCommands, EveryIdReachesItsOperation) {
     c.before();
     engine_command(c.id, 0, 0, creation.get());
     c.check();
+    EXPECT_EQ(engine_busy, 0);
+  }
+}
+
+// F5 runs Cloudify from the map's record: the landscape is reshaped and drawn, then "Accept Cloudify?" keeps it
+// on "  Yes " and puts every sample back on "  No  ".
+TEST_F(LandscapeCommands, CloudifyKeyAsksAndTakesBackOnNo) {
+  struct Case {
+    int answer;
+    int16_t low, middle, high;  // the three samples after the command
+  };
+  // Ground at 100 with a sample of 350 and a peak of 1100: the range is 1000 above the base level 100.
+  const Case cases[] = {{1, 0, 707, 1000}, {0, 100, 350, 1100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer ? "accepted" : "taken back");
+    for (int32_t r = 0; r < grid_height; ++r)
+      for (int32_t col = 0; col < grid_width; ++col) at(r, col) = 100;
+    at(40, 40) = 350;
+    at(80, 80) = 1100;
+    scan_elevation_range();
+    derived_data.landscape_changed = 1;
+    main_panels_redraw();
+    const std::vector<uint8_t> map_before = topo_canvas()->pixels;
+    derived_data.shades_done_step = derived_data.colors_done_step = derived_data.cliffs_done_step = 1;
+    host_->messages.clear();
+    host_->yes_no_answers = {c.answer};
+    engine_command(kKeyCloudify, 0, 0, topo_panel);
+    // The map shows the landscape the answer leaves.
+    EXPECT_EQ(topo_canvas()->pixels == map_before, c.answer == 0);
+    EXPECT_TRUE(asked("Accept Cloudify?"));
+    EXPECT_EQ(at(10, 10), c.low);
+    EXPECT_EQ(at(40, 40), c.middle);
+    EXPECT_EQ(at(80, 80), c.high);
+    EXPECT_EQ(landscape_view.max_elevation, c.high);
+    EXPECT_EQ(derived_data.shades_done_step, land_width);
+    EXPECT_EQ(derived_data.colors_done_step, land_width);
+    EXPECT_EQ(derived_data.cliffs_done_step, land_width);
     EXPECT_EQ(engine_busy, 0);
   }
 }

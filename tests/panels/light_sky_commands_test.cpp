@@ -1,9 +1,12 @@
 // The Light and Sky panels' commands: every id reaches its operation, with the edge cases of the haze field,
 // the compass buttons and the stars and moon switch.
 #include <climits>
+#include <string>
 
 #include "engine/panels/command_dispatch_internal.h"
 #include "engine/panels/command_rows.h"
+#include "engine/panels/light_panel.h"
+#include "engine/panels/sky_panel.h"
 #include "engine/scene/cloud_pattern.h"
 #include "engine/ui/popup_slots.h"
 #include "tests/panels/scene_commands_fixture.h"
@@ -25,8 +28,11 @@ TEST_F(LightSkyCommands, EveryIdReachesItsOperation) {
       {"N", L, [&] { press(L, 1048, 1); },
        [] { EXPECT_EQ(light_state.sun_azimuth, 0.0f); EXPECT_EQ(light_state.sun_declination, 45.0f); }},
       {"S", L, [&] { press(L, 1049, 1); }, [] { EXPECT_EQ(light_state.sun_azimuth, 180.0f); }},
-      {"W", L, [&] { press(L, 1050, 1); }, [] { EXPECT_EQ(light_state.sun_azimuth, 90.0f); }},
-      {"E", L, [&] { press(L, 1051, 1); }, [] { EXPECT_EQ(light_state.sun_azimuth, -90.0f); }},
+      // Each compass letter places the sun where its label and tooltip say: E towards +x, W towards -x.
+      {"E", L, [&] { press(L, kSunEastButton, 1); },
+       [] { EXPECT_EQ(light_state.sun_azimuth, -90.0f); EXPECT_GT(light_state.light_x, 0.7f); }},
+      {"W", L, [&] { press(L, kSunWestButton, 1); },
+       [] { EXPECT_EQ(light_state.sun_azimuth, 90.0f); EXPECT_LT(light_state.light_x, -0.7f); }},
       {"sun knob", L, [&] { press(L, 1160, 1); },
        [&] {
          ASSERT_NE(getvect_state.panel, nullptr);
@@ -72,11 +78,21 @@ TEST_F(LightSkyCommands, EveryIdReachesItsOperation) {
       {"clouds off", S, [&] { clouds_enabled = 1; press(S, 1255, 0); }, [] { EXPECT_EQ(clouds_enabled, 0); EXPECT_EQ(cloud_panel, nullptr); }},
       {"stars on", S, [&] { press(S, 1248, 1); },
        [] { EXPECT_EQ(sun_moon_state.stars_enabled, 1); EXPECT_EQ(sun_moon_state.moon_enabled, 1); }},
-      {"moon knob", S, [&] { press(S, 1408, 1); },
+      {"moon knob", S, [&] { press(S, kMoonKnob, 1); },
        [&] {
          ASSERT_NE(getvect_state.panel, nullptr);
-         EXPECT_EQ(getvect_state.panel->id, 9);
-         EXPECT_EQ(gadget(S, 1408).state, kGadgetOff);
+         EXPECT_EQ(getvect_state.panel->id, kGetvectMoon);
+         EXPECT_EQ(getvect_state.panel->parent, panel(S));
+         EXPECT_EQ(gadget(S, kMoonKnob).state, kGadgetOff);
+       }},
+      // The Sky panel's sun knob places the sun body; the light vector is not what it edits.
+      {"sky sun knob", S, [&] { press(S, kSunKnob, 1); },
+       [&] {
+         ASSERT_NE(getvect_state.panel, nullptr);
+         EXPECT_EQ(getvect_state.panel->id, kGetvectSun);
+         EXPECT_EQ(getvect_state.panel->parent, panel(S));
+         EXPECT_NE(getvect_state.vector, &light_state.light_x);
+         EXPECT_EQ(gadget(S, kSunKnob).state, kGadgetOff);
        }},
       {"moon size field", S, [&] { enter(S, 1410, 20); }, [] { EXPECT_EQ(sun_moon_state.moon_size, 20); }},
       {"moon size slider", S, [&] { enter(S, 1411, 21); }, [] { EXPECT_EQ(sun_moon_state.moon_size, 21); }},
@@ -106,6 +122,30 @@ TEST_F(LightSkyCommands, EveryIdHasARowInItsFamily) {
     bool in_family = false;
     for (const CommandRow* r = light_sky_commands; r->run; ++r) in_family |= r == row;
     EXPECT_TRUE(in_family) << id;
+  }
+}
+
+// Pressing a compass letter as the Light panel shows it sends the sun where the letter says, and the panel then
+// lights that same letter (the label, the command and the synchronisation agree).
+TEST_F(LightSkyCommands, EachCompassLetterPlacesTheSunWhereItSays) {
+  struct Case {
+    const char* letter;
+    float light_x, light_y;  // the horizontal direction towards the sun, times cos 45
+  };
+  const Case cases[] = {{"N", 0, 1}, {"S", 0, -1}, {"E", 1, 0}, {"W", -1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.letter);
+    reset_scene_settings();
+    const GadgetRecord* button = nullptr;
+    for (const GadgetRecord* g = panel(kPanelLight)->gadgets; g; g = g->next)
+      if (g->kind == kGadgetButton && g->text && std::string(g->text) == c.letter) button = g;
+    ASSERT_NE(button, nullptr);
+    press(kPanelLight, button->id, 1);
+    EXPECT_NEAR(light_state.light_x, c.light_x * 0.70710678f, 1e-4);
+    EXPECT_NEAR(light_state.light_y, c.light_y * 0.70710678f, 1e-4);
+    light_panel_sync();
+    for (const GadgetRecord* g = panel(kPanelLight)->gadgets; g; g = g->next)
+      if (g->group == 64) EXPECT_EQ(g->state, g == button ? kGadgetOn : kGadgetOff) << g->text;
   }
 }
 

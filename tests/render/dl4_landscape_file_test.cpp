@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
 
+#include "engine/render/color_scheme_files.h"
 #include "engine/render/landscape_open_save.h"
 #include "engine/files/session_section_hooks.h"
 #include "engine/animation/path_model.h"
@@ -287,6 +291,113 @@ TEST_F(LandscapeFileTest, TexturesRoundTripEmbeddedAndByName) {
   }
 }
 
+// Every slot comes back with the deformation it was saved with: slots with a texture by name, embedded, lost
+// (its file gone, the user skips it) and slots without a texture alike, from landscape and scheme files.
+TEST_F(LandscapeFileTest, EverySlotTakesTheFilesDeformation) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> save;
+    std::function<void(const std::string&)> load;
+  };
+  const Case cases[] = {
+      {"landscape, names only", [](const std::string& p) { ASSERT_EQ(save_dl4_file(p.c_str(), 1, 1, 0, 1, 1, 1, 1, 1), 1); },
+       [](const std::string& p) { ASSERT_EQ(load_landscape(p.c_str()), 2); }},
+      {"landscape, embedded", [](const std::string& p) { ASSERT_EQ(save_dl4_file(p.c_str(), 1, 1, 1, 1, 1, 1, 1, 1), 1); },
+       [](const std::string& p) { ASSERT_EQ(load_landscape(p.c_str()), 2); }},
+      {"colour scheme",
+       [this](const std::string& p) {
+         host_->file_choices = {p};
+         host_->yes_no_answers = {1};  // embed textures
+         ASSERT_EQ(save_scheme_dialog(), 1);
+       },
+       [](const std::string& p) { ASSERT_EQ(load_scheme_file(p.c_str()), 1); }},
+  };
+  std::vector<uint32_t> pixels(4 * 4, 0xFF102030u);
+  const std::string tga = file("ground.tga");
+  ASSERT_EQ(targa_save_texture(tga.c_str(), pixels.data(), 4, 4), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    texture_slots_free_all();
+    char name[256];
+    std::snprintf(name, sizeof name, "%s", tga.c_str());
+    ASSERT_EQ(texture_slot_load(40, name), 1);       // by name
+    make_texture(41, 8, 8, 3, "in_memory.tga");       // embedded, or lost when only names are kept
+    for (int32_t n = 0; n < 256; ++n) texture_slots[n].deformation = static_cast<int16_t>(n * 7 - 900);
+    texture_slots[56].deformation = 37;               // a ground slot without a texture
+    const std::string path = file("deform.d4s");
+    c.save(path);
+    texture_slots_init();  // the start values: 100, 0 for the road slots
+    c.load(path);
+    for (int32_t n = 0; n < 256; ++n)
+      EXPECT_EQ(texture_slots[n].deformation, n == 56 ? 37 : n * 7 - 900) << "slot " << n;
+    host_->messages.clear();
+  }
+}
+
+// A texture of any shape the Targa reader takes (wider or taller than the largest frame side, within its
+// pixel count) is embedded and comes back whole.
+TEST_F(LandscapeFileTest, WideAndTallEmbeddedTexturesComeBack) {
+  struct Case {
+    int32_t slot, width, height;
+  };
+  const Case cases[] = {{40, 9000, 2}, {41, 3, 8200}};
+  for (const Case& c : cases) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(c.width) * c.height);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    const std::string tga = file("wide" + std::to_string(c.slot) + ".tga");
+    ASSERT_EQ(targa_save_texture(tga.c_str(), pixels.data(), c.width, c.height), 1);
+    char name[256];
+    std::snprintf(name, sizeof name, "%s", tga.c_str());
+    ASSERT_EQ(texture_slot_load(c.slot, name), 1) << c.width << " by " << c.height;
+  }
+  const auto wide = texture_pixels(40), tall = texture_pixels(41);
+  const std::string path = file("wide.d4s");
+  ASSERT_EQ(save_dl4_file(path.c_str(), 1, 1, 1, 1, 1, 1, 1, 1), 1);
+  for (const Case& c : cases) std::remove(file("wide" + std::to_string(c.slot) + ".tga").c_str());
+  texture_slots_free_all();
+  ASSERT_EQ(load_landscape(path.c_str()), 2);
+  EXPECT_TRUE(host_->messages.empty()) << first_message(*host_);
+  for (const Case& c : cases) {
+    EXPECT_EQ(texture_slots[c.slot].levels[0].width, static_cast<uint32_t>(c.width));
+    EXPECT_EQ(texture_slots[c.slot].levels[0].height, static_cast<uint32_t>(c.height));
+  }
+  EXPECT_TRUE(texture_pixels(40) == wide);
+  EXPECT_TRUE(texture_pixels(41) == tall);
+}
+
+// An embedded entry is refused when its shape has more pixels than a Targa texture may, or when its block is
+// larger than the program makes for its shape: a damaged entry never asks for more memory than that.
+TEST(TextureTableEntries, ShapeAndBlockLimits) {
+  auto entry = [](uint32_t w, uint32_t h, int64_t extra_bytes) {
+    TextureEntry e{};
+    e.loaded = 1;
+    uint32_t lw = w, lh = h;
+    uint64_t offset = 0;
+    for (int32_t l = 0; l < kTextureLevels; ++l) {
+      e.width[l] = lw, e.height[l] = lh;
+      e.data[l] = l == 0 ? 1024 : static_cast<uint32_t>(offset);
+      offset += uint64_t{lw} * lh * 4;
+      lw = lw / 2 > 0 ? lw / 2 : 1;
+      lh = lh / 2 > 0 ? lh / 2 : 1;
+    }
+    e.bytes0 = static_cast<uint32_t>(static_cast<int64_t>(texture_block_bytes(w, h)) + extra_bytes);
+    return e;
+  };
+  struct Case {
+    uint32_t w, h;
+    int64_t extra_bytes;
+    bool sound;
+  };
+  const Case cases[] = {
+      {9000, 2, 0, true},       {2, 9000, 0, true},           {8192, 8192, 0, true},
+      {16384, 4096, 0, true},   {16385, 4096, 0, false},      {65536, 65536, 0, false},
+      {9000, 2, 4, false},      {9000, 2, -4, true},          {0, 5, 0, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(texture_entry_block_sound(entry(c.w, c.h, c.extra_bytes)), c.sound)
+        << c.w << " by " << c.h << " block " << c.extra_bytes;
+}
+
 TEST_F(LandscapeFileTest, FailedSaveKeepsThePreviousFile) {
   const std::string path = file("keep.d4s");
   ASSERT_EQ(save_dl4_file(path.c_str(), 1, 1, 0, 1, 1, 1, 1, 1), 1);
@@ -308,7 +419,8 @@ TEST_F(LandscapeFileTest, StartUpPathIsStoredAsAnEmptyPathWithTheJetSettings) {
   const auto bytes = imgtest::read_bytes(path);
   const uint32_t block = read32(bytes, 200);
   ASSERT_EQ(block + static_cast<size_t>(kPathBlockBytes), bytes.size());  // the last section
-  const int32_t start[19] = {0, 0, 0, 1, 1, 0, 0, 1, 2, 0, 1, 200, 3000, 10, 100, 15, 20, 0, 30};
+  // Word 1 is set: air flights keep their clearance above the ground.
+  const int32_t start[19] = {0, 1, 0, 1, 1, 0, 0, 1, 2, 0, 1, 200, 3000, 10, 100, 15, 20, 0, 30};
   for (int32_t i = 0; i < 19; ++i) EXPECT_EQ(static_cast<int32_t>(read32(bytes, block + 4 * i)), start[i]) << i;
   EXPECT_EQ(get_f32(bytes.data() + block + 76), 1.0f);
 }
