@@ -42,7 +42,9 @@ TEST_F(Picker, ConversionsFromVectorsAndDialPoints) {
                         {0, 128, 180, 0}, {0, -64, 0, 45}, {200, 0, -90, 0}};
   for (const Case& c : cases) {
     getvect_dial_to_angles(c.dx, c.dy, &az, &el);
-    if (c.dx || c.dy) EXPECT_FLOAT_EQ(az, c.az) << c.dx << "," << c.dy;
+    if (c.dx || c.dy) {
+      EXPECT_FLOAT_EQ(az, c.az) << c.dx << "," << c.dy;
+    }
     EXPECT_FLOAT_EQ(el, c.el) << c.dx << "," << c.dy;
   }
   float v[3];

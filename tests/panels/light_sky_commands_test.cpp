@@ -145,7 +145,9 @@ TEST_F(LightSkyCommands, EachCompassLetterPlacesTheSunWhereItSays) {
     EXPECT_NEAR(light_state.light_y, c.light_y * 0.70710678f, 1e-4);
     light_panel_sync();
     for (const GadgetRecord* g = panel(kPanelLight)->gadgets; g; g = g->next)
-      if (g->group == 64) EXPECT_EQ(g->state, g == button ? kGadgetOn : kGadgetOff) << g->text;
+      if (g->group == 64) {
+        EXPECT_EQ(g->state, g == button ? kGadgetOn : kGadgetOff) << g->text;
+      }
   }
 }
 

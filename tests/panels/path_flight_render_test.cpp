@@ -196,8 +196,9 @@ TEST_F(PathFlightRender, ClickedFlightOverThePyramidStaysAboveTheGround) {
         const uint32_t slot = vidmem24_row(y)[x] >> 24;
         terrain += slot != 25 && slot != 26 && slot != 32 && slot != 33 && slot != 77;
       }
-    if (camera_state.camera_pitch <= 5.0f)
+    if (camera_state.camera_pitch <= 5.0f) {
       EXPECT_GT(terrain, image_width * image_height / 5) << "frame " << i << " shows no ground";
+    }
   }
 }
 
