@@ -37,6 +37,7 @@
 #include "engine/ui/panel_input.h"
 #include "engine/ui/popup_slots.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/pointer.h"
 #include "engine/ui/status.h"
 #include "engine/render/elevation_exchange.h"
 
@@ -65,6 +66,7 @@ void reset_engine_state() {
   polygon_count = 0;  // the statistics panel counts nothing until a frame is drawn
   user_abort = 0;
   engine_busy = 0;
+  pointer_following = 0;
   reset_map_state();
   reset_getvect_state();
   reset_popup_slots();

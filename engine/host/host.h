@@ -98,6 +98,9 @@ class Host {
   virtual void canvas_changed(Canvas* canvas) {
     if (canvas) canvas->needs_repaint = 1;
   }
+  // Shows at once every canvas drawn into since it was last shown, and takes no input meanwhile: a loop that
+  // follows the pointer calls it between two polls, so that what it draws is seen while it runs.
+  virtual void show_canvases() {}
   // The canvases of the map (Topo, 340 by 385), the Preview (300 by 500) and the render window (24-bit).
   // These default ones are made on first use and live as long as the host.
   virtual Canvas* main_canvas(MainCanvas which);

@@ -5,6 +5,7 @@
 #include "engine/animation/path_scripts.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/camera.h"
+#include "engine/landscape/topo_view.h"
 #include "engine/panels/command_rows.h"
 #include "engine/panels/preview_panel.h"
 #include "engine/panels/region_picks.h"
@@ -133,7 +134,7 @@ void topo_button(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   switch (id) {
     case 1320: topo_zoom_in(); break;
     case 1321: topo_zoom_out(); break;
-    case 1322: topo_zoom_reset(); break;
+    case 1322: topo_reset_view(); break;
     case 1323: topo_center_on_camera(); break;
     case 1324: topo_center_on_target(); break;
     default: break;

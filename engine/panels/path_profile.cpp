@@ -168,7 +168,7 @@ int32_t drag_node_altitude(int32_t x, int32_t y) {
       }
     }
     if (r == 1) break;
-    sleep_ms(20);
+    pointer_pause(20, true);
   }
   draw_xor_box(panel, -1, -1, -1, -1);
   // Moving up raises the node; the altitude stays within the range nodes may take.

@@ -14,14 +14,15 @@ void reset_view_state() {
   terrain_settings.sea_level = 0;
   scan_elevation_range();
   render_settings.bbox_enabled = 0;
+  sync_bbox_button();  // the "BB" button is released with the box
   default_view_high();
   default_levels();
   clear_colors();
   clear_shades();
   derived_data.landscape_changed = 1;
+  clear_path();  // before the map is redrawn, so that it shows no path of the landscape before
   topo_reset_view();
   status_show_landscape_name();
-  clear_path();
   derived_data.colors_done_step = land_width;
   derived_data.cliffs_done_step = land_width;
   derived_data.shades_done_step = land_width;

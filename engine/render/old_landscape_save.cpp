@@ -8,16 +8,15 @@
 #include "engine/files/file_messages.h"
 #include "engine/files/landscape_header.h"
 #include "engine/core/landscape_names.h"
-#include "engine/files/landscape_placement.h"
 #include "engine/files/landscape_row_codecs.h"
 #include "engine/render/old_landscape_file.h"
 #include "engine/files/safe_write.h"
 #include "engine/core/float_convert.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
+#include "engine/ui/panel_hooks.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
-#include "engine/landscape/topo_view.h"
 
 int32_t write_old_dem(const char* path, int32_t corner_column, int32_t corner_row, int32_t columns, int32_t rows) {
   show_status("Saving Landscape");
@@ -66,12 +65,10 @@ int32_t save_old_dem(const char* path) {
     columns = land_width / 2 + 2;
     rows = land_height / 2 + 2;
     show_status("Mark Region:");
-    int32_t x = 0, y = 0;
-    if (!wait_map_click(&x, &y)) return -1;
-    const int64_t c = int64_t{x - kTopoLeft} * land_max_side / kTopoSize;
-    const int64_t r = int64_t{kTopoBottom - y} * land_max_side / kTopoSize;
-    corner_column = static_cast<int32_t>(std::clamp<int64_t>(c, 0, land_width / 2));
-    corner_row = static_cast<int32_t>(std::clamp<int64_t>(r, 0, land_height / 2));
+    int32_t c = 0, r = 0;
+    if (pick_region_corner(&c, &r) != 1) return -1;
+    corner_column = std::clamp(c, 0, land_width / 2);
+    corner_row = std::clamp(r, 0, land_height / 2);
   }
   return write_old_dem(path, corner_column, corner_row, columns, rows);
 }

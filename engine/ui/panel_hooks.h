@@ -1,5 +1,8 @@
-// Redraw requests that the control panels answer; the layers below the panels call them through here.
+// Redraw requests and map picks that the control panels answer; the layers below the panels call them through
+// here.
 #pragma once
+
+#include <cstdint>
 
 struct PanelRecord;
 
@@ -16,3 +19,9 @@ void window_stack_pop();
 void preview_refresh();
 // Lets the panel bring its gadgets up to date and redraws it (panel_ops.cpp).
 void redraw_panel(PanelRecord* panel);
+// The map's scroll or zoom changed: the map image is rebuilt, the map redrawn and its sliders set (topo_map.cpp).
+void topo_view_changed();
+// The corner of a square of half the map's side placed with the pointer (the map first shows the whole
+// landscape). 1 after a left click, 3 when the right button or Esc cancelled; the corner sample is written either
+// way (region_picks.cpp).
+int32_t pick_region_corner(int32_t* column, int32_t* row);

@@ -255,7 +255,7 @@ CanvasView* DesktopHost::view_of(Canvas* canvas) const {
 
 void DesktopHost::show_changed_canvases() {
   for (auto& [canvas, view] : views_)
-    if (canvas->needs_repaint) view->RequestShow();
+    if (canvas->needs_repaint) view->ShowNow();
   if (render_dirty_ && render_frame) {
     render_frame->ShowImage();
     render_dirty_ = false;

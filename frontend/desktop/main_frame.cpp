@@ -143,6 +143,8 @@ void engine_call_started() { desktop_host().new_engine_call(); }
 
 void engine_idle_again() {
   if (engine_in_use()) return;
+  // What the engine drew last, after its last change of window, is shown too.
+  desktop_host().show_changed_canvases();
   PopupFrame::DestroyClosed();
   if (quit_requested && main_frame) main_frame->Close(true);
 }

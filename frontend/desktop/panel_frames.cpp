@@ -10,6 +10,7 @@
 #include "engine/panels/command_dispatch.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/panel_ops.h"
+#include "engine/ui/pointer.h"
 #include "engine/ui/screen.h"
 #include "frontend/desktop/desktop_host.h"
 #include "frontend/desktop/desktop_state.h"
@@ -73,8 +74,9 @@ void deliver_mouse(PanelRecord* record, wxMouseEvent& event) {
   const bool nested = engine_in_use();
   note_button_press(event);
   // An event that arrives while the engine handles another one (it dispatches messages while it polls) is left to
-  // that poll, except the right button, which asks a running command to stop.
-  if (nested && !(event.RightDown() || event.RightDClick())) return;
+  // that poll, except the right button, which asks a running command to stop; a loop that follows the pointer
+  // takes that one itself.
+  if (nested && (pointer_following || !(event.RightDown() || event.RightDClick()))) return;
   EngineCall call;
   record->event(record);
   // A press that came while the engine handled this event is handed to it now.

@@ -101,6 +101,23 @@ click_in() {
   xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
 }
 
+# A quick tap at a point of a window, as on a touchpad: the left button pressed and released with no pause.
+tap() {
+  xdotool mousemove --window "$1" "$2" "$3" mousedown 1 mouseup 1
+}
+
+# The colour of pixel (x, y) of a picture as "R,G,B" (0 to 255 each).
+pixel_rgb() {
+  convert "$1" -format "%[fx:round(255*p{$2,$3}.r)],%[fx:round(255*p{$2,$3}.g)],%[fx:round(255*p{$2,$3}.b)]" info: 2>/dev/null
+}
+
+# The number of pixels that differ between two pictures of the same size inside the rectangle of width $3 and
+# height $4 at ($5, $6).
+pixels_differ_in() {
+  convert "$1" -crop "$3x$4+$5+$6" +repage crop_a.png && convert "$2" -crop "$3x$4+$5+$6" +repage crop_b.png &&
+    compare -metric AE crop_a.png crop_b.png null: 2>&1 | cut -d' ' -f1
+}
+
 # Geometry of a window into WIDTH, HEIGHT, X and Y.
 geometry() {
   eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)"

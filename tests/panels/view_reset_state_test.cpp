@@ -9,6 +9,7 @@
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/topo_view.h"
+#include "engine/panels/topo_map.h"
 #include "engine/panels/view_reset.h"
 #include "tests/support/engine_test.h"
 
@@ -71,7 +72,9 @@ TEST_F(ViewResetStateTest, PutsViewLevelsDerivedDataAndPathBack) {
   EXPECT_EQ(terrain_settings.snow_line, landscape_view.base_level + 2 * (landscape_view.max_elevation - landscape_view.base_level) / 3);
   EXPECT_EQ(cover_row(10)[10].color_class, 0);
   EXPECT_EQ(shade_row(10)[10], 0);
-  EXPECT_EQ(derived_data.landscape_changed, 1);
+  // The map image was rebuilt for the new landscape at once, as the map is redrawn.
+  EXPECT_EQ(derived_data.landscape_changed, 0);
+  EXPECT_EQ(row_of<uint8_t>(topo_image, 0)[0], topo_sample_color(topo_origin_x, topo_origin_y, topo_mode));
   EXPECT_EQ(path_node_count, 0);
   EXPECT_EQ(path_frame_count, 0);
   EXPECT_EQ(derived_data.colors_done_step, 128);

@@ -7,6 +7,9 @@
 
 #include "engine/render/landscape_open_save.h"
 #include "engine/render/lighting.h"
+#include "engine/landscape/topo_view.h"
+#include "engine/panels/topo_map.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/panel_record.h"
 #include "tests/files/landscape_file_fixture.h"
@@ -170,6 +173,40 @@ TEST_F(OldFormatTest, LargerFileIsCroppedInFixedSizeMode) {
   EXPECT_EQ(grid_width, 34);
   for (int32_t r = 0; r < 34; ++r)
     for (int32_t c = 0; c < 34; ++c) ASSERT_EQ(elevation_row(r)[c], saved.elevations[static_cast<size_t>(r) * 66 + c]);
+}
+
+TEST_F(OldFormatTest, HalfSizeBlockOfAZoomedMapIsTheOneTheMapShowsWhereClicked) {
+  ASSERT_EQ(set_landscape_size(130, 130), 1);  // 128 by 128 cells, land_max_side 129: whole map at zoom 8
+  fill_grids(15);
+  scan_elevation_range();
+  maptest::ScopedMapPanel map;
+  topo_set_view(60, 60, 4);  // zoomed in
+  host_->yes_no_answers = {0};  // "Save entire landscape?" No
+  // At the whole landscape's scale sample (16, 16) lies at map pixel (30 + 32, 280 - 32).
+  for (int i = 0; i < 3; ++i) host_->pointer_script.push_back({62, 248, 0});  // the user looks, then clicks
+  maptest::left_click(*host_, 62, 248);
+  // While the pick waits, the map on the screen shows the whole landscape, two pixels per sample (a few pixels of
+  // the row lie under the band, the view wedge or the markers).
+  int32_t whole_shows = 0, shows = 0;
+  host_->on_show = [&] {
+    ++shows;
+    const Canvas* c = topo_canvas();
+    int32_t same = 0;
+    for (int32_t i = 0; i < 256; ++i)
+      same += c->pixels[static_cast<size_t>(280 - 64) * c->width + 30 + i] == topo_sample_color(i / 2, 32, topo_mode);
+    if (same >= 248) ++whole_shows;
+  };
+  const std::string path = file("zoomed.dem");
+  ASSERT_EQ(save_old_dem(path.c_str()), 1);
+  EXPECT_GE(shows, 1);
+  EXPECT_EQ(whole_shows, shows);
+  // The block starts at sample (16, 16): its origin is 16 samples of 30 m from the landscape's.
+  const Bytes b = imgtest::read_bytes(path);
+  ASSERT_GT(b.size(), 176u);
+  auto be = [&](size_t at) { return (b[at] << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3]; };
+  EXPECT_EQ(be(164), 16 * 30);
+  EXPECT_EQ(be(168), 16 * 30);
+  EXPECT_EQ(be(136), 128 / 2 + 2);
 }
 
 TEST_F(OldFormatTest, HalfSizeBlockFromTheMarkedCorner) {
