@@ -194,7 +194,9 @@ int DesktopHost::choose_file(const HostFileChoice& choice, char* result, size_t 
   // Open dialogs of pictures and landscapes show the selected file's preview beside the file list.
   if (!choice.save && preview_pane_kind(choice.filter)) dialog.SetExtraControlCreator(&FilePreviewPane::Create);
   if (dialog.ShowModal() != wxID_OK) return -1;
-  const wxScopedCharBuffer path = dialog.GetPath().utf8_str();
+  // The converted bytes live in the string: it must outlive them.
+  const wxString chosen = dialog.GetPath();
+  const wxScopedCharBuffer path = chosen.utf8_str();
   if (path.length() + 1 > result_size) return -1;  // a path that does not fit is refused, not cut
   std::snprintf(result, result_size, "%s", path.data());
   return 1;
