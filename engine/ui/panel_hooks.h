@@ -14,5 +14,7 @@ void use_topo_window();
 void window_stack_pop();
 // Redraws the wire-frame preview.
 void preview_refresh();
+// Shows the rendered image, scaled, in the Preview panel (a script's frames as they are made).
+void preview_show_image();
 // Lets the panel bring its gadgets up to date and redraws it (panel_ops.cpp).
 void redraw_panel(PanelRecord* panel);
