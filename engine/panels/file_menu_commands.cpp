@@ -12,6 +12,7 @@
 #include "engine/landscape/camera.h"
 #include "engine/panels/command_dispatch_internal.h"
 #include "engine/panels/command_rows.h"
+#include "engine/panels/control_panels.h"
 #include "engine/panels/info_panels.h"
 #include "engine/panels/topo_map.h"
 #include "engine/panels/view_reset.h"
@@ -188,6 +189,7 @@ void quality_preset(int32_t id, int32_t, int32_t, PanelRecord* panel) {
     default: run_iq_script_user(); break;
   }
   map_preview_sender(panel);
+  redraw_control_panels();  // the script may have changed what any panel shows
 }
 
 // The help and community pages are numbered by their command ids.
