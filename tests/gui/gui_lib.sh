@@ -268,3 +268,18 @@ answer_questions() {
     sleep 0.5
   done
 }
+
+# Chooses a file in the program's file dialog titled by the pattern $1: the whole path $2 is typed into the dialog's
+# name field (an open dialog opens its location field for it first) and confirmed with Return.
+choose_file_in_dialog() {
+  local dialog
+  dialog=$(wait_window "$1" 60) || fail "no file dialog matching $1"
+  sleep 1
+  keys_to "$dialog" ctrl+l
+  sleep 0.5
+  xdotool key ctrl+a
+  xdotool type --delay 30 "$2"
+  sleep 0.5
+  xdotool key Return
+  wait_gone "$1" 30 || fail "the file dialog $1 did not take $2"
+}
