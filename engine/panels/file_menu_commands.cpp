@@ -44,6 +44,7 @@ void landscape_refresh(int32_t load_result, PanelRecord* panel) {
   main_panels_redraw();
   preview_refresh();
   redraw_panel(panel);
+  redraw_control_panels();  // the file's settings reach every open panel
   status_show_landscape_name();
 }
 

@@ -222,6 +222,27 @@ TEST_F(FileMenuCommands, QualityPresetsRunTheirScripts) {
   }
 }
 
+// A landscape opened with its stored settings: the open panels show them (the Light panel the file's sun).
+TEST_F(FileMenuCommands, PanelsShowTheSettingsOfAnOpenedLandscape) {
+  scene_panels_create();
+  Canvas light_canvas;
+  light_canvas.resize(300, 500);
+  control_panel(kPanelLight)->canvas = &light_canvas;
+  light_state.sun_azimuth = 33.0f;
+  host_->file_choices.assign({dir.file("sunny")});
+  send(1134);
+  light_state.sun_azimuth = -90.0f;
+  redraw_panel(control_panel(kPanelLight));
+  host_->file_choices.assign({dir.file("sunny.D4S")});
+  send(1124);
+  EXPECT_EQ(light_state.sun_azimuth, 33.0f);
+  EXPECT_EQ(gadget_float(control_panel(kPanelLight), 1217), 33.0f);
+  for (int32_t t = kPanelCamera; t <= kPanelTexture; ++t) {
+    control_panels[t]->canvas = nullptr;
+    control_panels[t] = nullptr;
+  }
+}
+
 // A quality preset may change any setting: the open panels show the settings it left (the Sky panel its haze).
 TEST_F(FileMenuCommands, PanelsShowWhatAQualityPresetSet) {
   const std::string folder = dir.path() + "/";
