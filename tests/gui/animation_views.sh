@@ -6,7 +6,6 @@
 source "$(dirname "$0")/gui_lib.sh"
 need_render_command
 script="$source_dir/tests/gui/red_sky_flight.scr"
-reader="$source_dir/tests/gui/read_field.py"
 mkdir -p frames
 
 # Pixels of a picture that are the frames' red sky.
@@ -52,23 +51,8 @@ frames=$(ls frames/RED000[0-9][0-9].BMP 2>/dev/null | wc -l)
 keys_to "$box" Return
 sleep 2
 
-# The Camera panel shows the last keyframe 2070, 1620, 445, bank 0, heading 29, pitch -3.
-click_tool 4
-cam=$(wait_window '^Camera$' 10) || fail "no Camera panel"
-sleep 2
-import -window "$cam" camera.png
-screenshot camera_after
-expect_field() {
-  local shown
-  shown=$(python3 "$reader" camera.png "$2" "$3" "$4")
-  [ "$shown" = "$5" ] || fail "after the series the Camera panel's $1 shows \"$shown\", not $5"
-}
-expect_field "camera X" 58 68 7 2070
-expect_field "camera Y" 58 92 7 1620
-expect_field "camera Z" 58 116 7 445
-expect_field "bank" 222 236 6 0
-expect_field "heading" 222 260 6 29
-expect_field "pitch" 222 284 6 -3
+# The Camera panel shows the last keyframe.
+expect_camera_panel 2070 1620 445 0 29 -3 "after the series"
 
 # The map's camera marker, a yellow square of 7 pixels, around 2070 / 30 + 30, 280 - 1620 / 30.
 topo=$(wait_window '^Topo$')

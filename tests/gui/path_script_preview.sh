@@ -4,7 +4,6 @@
 # script's last position (bank 0), which the Camera panel shows.
 source "$(dirname "$0")/gui_lib.sh"
 script="$source_dir/tests/gui/dots_flight.scr"
-reader="$source_dir/tests/gui/read_field.py"
 
 # Black pixels of the map image (256 by 256 at 30,25 of the Topo window).
 black_on_map() {
@@ -51,21 +50,6 @@ import -window "$topo" map_after.png
 [ "$(black_on_map map_after.png)" -eq "$before" ] || fail "the dots stay on the map after the preview"
 
 # The Camera panel shows the last camera position of the script.
-click_tool 4
-cam=$(wait_window '^Camera$' 10) || fail "no Camera panel"
-sleep 2
-import -window "$cam" camera.png
-screenshot camera_after
-expect_field() {
-  local shown
-  shown=$(python3 "$reader" camera.png "$2" "$3" "$4")
-  [ "$shown" = "$5" ] || fail "the Camera panel's $1 shows \"$shown\", not $5"
-}
-expect_field "camera X" 58 68 7 6300
-expect_field "camera Y" 58 92 7 5160
-expect_field "camera Z" 58 116 7 410
-expect_field "bank" 222 236 6 0
-expect_field "heading" 222 260 6 55
-expect_field "pitch" 222 284 6 -12
+expect_camera_panel 6300 5160 410 0 55 -12 "after the preview"
 quit_through_menu
 echo PASS
