@@ -151,8 +151,9 @@ TEST_F(PathCommands, TheMapPreviewDotsEachCameraPositionOnTheMap) {
   EXPECT_EQ(path_.canvas.pixels, panel_before);
 }
 
-// After the camera was moved by a played script or by an animation, the Camera panel shows where it is.
-TEST_F(PathCommands, TheCameraPanelFollowsAPlayedScriptAndAnAnimation) {
+// After the camera was moved by a played script, an animation or the path's slider, the Camera panel shows where
+// it is.
+TEST_F(PathCommands, TheCameraPanelFollowsAPlayedScriptAnAnimationAndThePathSlider) {
   camera_panel_create();
   Canvas camera_canvas;
   camera_canvas.resize(300, 500);
@@ -174,6 +175,12 @@ TEST_F(PathCommands, TheCameraPanelFollowsAPlayedScriptAndAnAnimation) {
   EXPECT_EQ(shown(1180), 1200.0f);
   EXPECT_EQ(shown(1181), 1500.0f);
   EXPECT_EQ(gadget_value(&camera_panel, 1191), 30);
+  // A path frame made current with the slider.
+  four_nodes();
+  path_gadget(1372)->value = 4;
+  send(1372);
+  EXPECT_EQ(shown(1180), path_frames[4].x);
+  EXPECT_EQ(shown(1181), path_frames[4].y);
   camera_panel.canvas = nullptr;
   control_panels[kPanelCamera] = nullptr;
   free_vidmem24();
