@@ -270,18 +270,22 @@ answer_questions() {
 }
 
 # Chooses a file in the program's file dialog titled by the pattern $1: the whole path $2 is typed into the dialog's
-# name field (an open dialog opens its location field for it first) and confirmed with Return.
+# name field (an open dialog opens its location field for it first) and confirmed with Return. A dialog that has not
+# taken the keys yet (a slow machine still building it) is given them again.
 choose_file_in_dialog() {
-  local dialog
+  local dialog try
   dialog=$(wait_window "$1" 60) || fail "no file dialog matching $1"
-  sleep 1
-  keys_to "$dialog" ctrl+l
-  sleep 0.5
-  xdotool key ctrl+a
-  xdotool type --delay 30 "$2"
-  sleep 0.5
-  xdotool key Return
-  wait_gone "$1" 30 || fail "the file dialog $1 did not take $2"
+  for try in 1 2 3; do
+    sleep $((try * 2))
+    keys_to "$dialog" ctrl+l
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type --delay 30 "$2"
+    sleep 0.5
+    xdotool key Return
+    wait_gone "$1" 10 && return 0
+  done
+  fail "the file dialog $1 did not take $2"
 }
 
 # Brings the Camera panel to the front and fails unless its fields show the camera pose given as camera X, Y, Z,
