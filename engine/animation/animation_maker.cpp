@@ -15,6 +15,7 @@
 #include "engine/files/file_utils.h"
 #include "engine/files/flc_writer.h"
 #include "engine/files/movie_writer.h"
+#include "engine/host/canvas.h"
 #include "engine/landscape/camera.h"
 #include "engine/core/settings.h"
 #include "engine/ui/engine_control.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/pointer.h"
 #include "engine/raster/render_window.h"
 #include "engine/ui/requesters.h"
+#include "engine/ui/screen.h"
 #include "engine/raster/frame_buffers.h"
 
 char anim_name[256] = "PIC";
@@ -276,6 +278,9 @@ int32_t make_animation(int32_t from_path) {
 
   pointer_hide();
   render_settings.view_mode = 0;
+  // The run draws no render window: one still open from an earlier render would show an unrelated picture
+  // all through it. The frames show in the Preview panel instead.
+  if (const Canvas* shown = render_canvas(); shown && shown->visible) render_window_close();
   render_set_busy(1);
   const int32_t r = run_script(script_path, anim_path, start);
   render_set_busy(0);
@@ -285,6 +290,7 @@ int32_t make_animation(int32_t from_path) {
   if (from_path != 0) remove_file(script_path);
   // The movie is finished here however the run ended, so that what was written plays.
   if (animation_state.animation_output == kOutputAvi || animation_state.animation_output == kOutputMpeg) avi_close();
+  set_current_window_title("Dalvenor");
   pointer_show();
   return r;
 }

@@ -1,7 +1,4 @@
 // Frame work of the script runner: derived data, render with background and foreground, preview and writers.
-//
-// Engine operations a scripted frame needs that are not available in the engine yet; each step below
-// marks where it belongs, and the step is skipped until then: preview_show_image.
 #include "engine/animation/script_frame_ops.h"
 
 #include <cstdio>
@@ -23,6 +20,7 @@
 #include "engine/render/render_start.h"
 #include "engine/core/settings.h"
 #include "engine/ui/engine_control.h"
+#include "engine/ui/panel_hooks.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
 #include "engine/raster/frame_buffers.h"
@@ -84,9 +82,7 @@ int32_t script_frame_render(int32_t frame, int32_t count) {
   return rr;
 }
 
-void script_frame_show() {
-  // Pending: preview_show_image.
-}
+void script_frame_show() { preview_show_image(); }
 
 void script_frame_status(const char* text) { show_status(text); }
 

@@ -12,8 +12,10 @@
 #include "engine/host/frontend_services.h"
 #include "engine/landscape/sun.h"
 #include "engine/landscape/waves.h"
+#include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/scene/sun_moon.h"
+#include "engine/ui/gadget_draw.h"
 #include "engine/ui/panel_draw.h"
 #include "engine/ui/panel_hooks.h"
 #include "engine/ui/panel_input.h"
@@ -91,14 +93,30 @@ void draw_reference(PanelRecord* panel, float azimuth, float elevation) {
                   kDialCenterY + static_cast<int32_t>(dy), ui_color_edit);
 }
 
-// The dial, the start direction from the vector, and the reference line.
+// The dial, the start direction from the vector, the reference line and the two angle fields showing it. All of
+// it goes into the picker's own window, whichever window the command that opened it came from.
 void start_from_vector(PanelRecord* panel) {
   GetvectState& s = getvect_state;
+  select_panel_window(panel);
   panel_attach_gadgets(panel, picker_gadgets);
   draw_dial(panel);
   getvect_azimuth_elevation(s.vector, &s.start_azimuth, &s.start_elevation);
   s.azimuth = s.start_azimuth, s.elevation = s.start_elevation;
   draw_reference(panel, s.start_azimuth, s.start_elevation);
+  show_angles(panel, s.start_azimuth, s.start_elevation);
+  draw_gadgets(panel, picker_gadgets);
+}
+
+// The panels that show the edited direction (knobs, the sun's angle fields and compass) catch up with it: the
+// opener, and for the sun both the Light and the Sky panel, whichever of them opened the picker.
+void show_new_direction(PanelRecord* opener, int32_t mode) {
+  if (mode == kGetvectLight) {
+    for (const int32_t type : {kPanelLight, kPanelSky}) {
+      PanelRecord* shown = control_panel(type);
+      if (shown && shown != opener && shown->canvas) redraw_panel(shown);
+    }
+  }
+  redraw_panel(opener);
 }
 
 void accept(PanelRecord* panel) {
@@ -255,10 +273,12 @@ void getvect_panel_event(PanelRecord* panel) {
       return;
   }
   PanelRecord* parent = panel->parent;
+  const int32_t mode = panel->id;
   s.panel = nullptr;
   s.vector = nullptr;
+  // The front end enables the opener again when it destroys the pop-up's window.
   ClosePanelWindow(panel);
-  enable_panel_gadgets(parent);
+  if (r == 1) show_new_direction(parent, mode);
 }
 
 void reset_getvect_state() { getvect_state = GetvectState{}; }

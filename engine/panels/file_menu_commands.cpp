@@ -13,6 +13,7 @@
 #include "engine/landscape/camera.h"
 #include "engine/panels/command_dispatch_internal.h"
 #include "engine/panels/command_rows.h"
+#include "engine/panels/control_panels.h"
 #include "engine/panels/info_panels.h"
 #include "engine/panels/topo_map.h"
 #include "engine/panels/view_reset.h"
@@ -47,6 +48,7 @@ void landscape_refresh(int32_t load_result, PanelRecord* panel) {
   main_panels_redraw();
   preview_refresh();
   redraw_panel(panel);
+  redraw_control_panels();  // the file's settings reach every open panel
   status_show_landscape_name();
 }
 
@@ -199,6 +201,7 @@ void quality_preset(int32_t id, int32_t, int32_t, PanelRecord* panel) {
     default: run_iq_script_user(); break;
   }
   map_preview_sender(panel);
+  redraw_control_panels();  // the script may have changed what any panel shows
 }
 
 // The help and community pages are numbered by their command ids.

@@ -11,6 +11,7 @@
 #include "engine/animation/quality_scripts.h"
 #include "engine/core/settings.h"
 #include "engine/host/host.h"
+#include "engine/panels/camera_panel.h"
 #include "engine/panels/command_dispatch_internal.h"
 #include "engine/panels/command_rows.h"
 #include "engine/panels/control_panels.h"
@@ -43,6 +44,13 @@ void sender(PanelRecord* panel) {
 void release_tool(int32_t id) { release_on_panel(kPanelPath, id); }
 
 void name() { status_show_landscape_name(); }
+
+// Map and preview after the camera may have moved (a played script, a path frame made current); the Camera
+// panel's read-outs follow, so that it agrees with the map.
+void map_preview_camera() {
+  topo_and_preview_redraw();
+  camera_panel_init(nullptr);
+}
 
 // The pointer's hide count back to nothing hidden, after long work that may have left it hidden.
 void pointer_restart() {
@@ -82,7 +90,7 @@ void preview_path_command(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   } else {
     preview_path(0, animation_state.frame_rate, 0);
   }
-  topo_and_preview_redraw();
+  map_preview_camera();
   sender(panel);
   gadget_deselect(panel, id);
   click_mode() = kIdle;
@@ -90,7 +98,7 @@ void preview_path_command(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 
 void position_slider(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   set_current_frame(gadget_value(panel, id));
-  topo_and_preview_redraw();
+  map_preview_camera();
   sender(panel);
   draw_altitude_profile(get_current_frame());
 }
@@ -112,7 +120,7 @@ void vehicle_preset(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   else apply_vehicle_preset(id);
   generate_path_frames(1);
   set_current_frame(path_slider_frame());
-  topo_and_preview_redraw();
+  map_preview_camera();
   sender(panel);
 }
 
@@ -139,7 +147,7 @@ void path_script(int32_t id, int32_t, int32_t, PanelRecord*) {
     case 1106: path_script_fly_to_target(); break;
     default:
       preview_path_script(animation_state.frame_rate, 0);
-      topo_and_preview_redraw();
+      map_preview_camera();
       break;
   }
 }
@@ -184,6 +192,8 @@ void create_animation(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   const int32_t r = make_animation(get_frame_count());
   pointer_restart();
   main_panels_redraw();
+  // The script set the camera to its last frame and may have changed any setting: every panel catches up.
+  redraw_control_panels();
   report_animation(r);
   sender(panel);
   name();
@@ -213,7 +223,7 @@ void draw_after_generation() {
 void path_regenerate_and_show() {
   generate_path_frames(1);
   set_current_frame(path_slider_frame());
-  topo_and_preview_redraw();
+  map_preview_camera();
 }
 
 void path_panel_refresh() {
@@ -300,6 +310,14 @@ void reset_path_editor_state() {
     preview_draw(flag);
     window_stack_pop();
   };
+  // The dots of a script's camera positions go on the map, whichever window the command came from.
+  path_preview_hooks.map_pixel = [](int32_t x, int32_t y, int32_t index) {
+    window_stack_push();
+    use_topo_window();
+    put_pixel(x, y, index);
+    window_stack_pop();
+  };
+  path_preview_hooks.realize_palette = [](PanelRecord*) { realize_ui_palette(); };
 }
 
 const CommandRow path_animation_commands[] = {

@@ -5,6 +5,7 @@
 #include "engine/core/settings.h"
 #include "engine/ui/status.h"
 #include "engine/landscape/topo_view.h"
+#include "engine/panels/control_panels.h"
 #include "engine/panels/view_reset.h"
 
 void reset_view_state() {
@@ -27,4 +28,5 @@ void reset_view_state() {
   derived_data.cliffs_done_step = land_width;
   derived_data.shades_done_step = land_width;
   derived_data.palette_stale = land_width;
+  redraw_control_panels();  // the open panels show the new camera and levels
 }

@@ -17,6 +17,8 @@ void use_topo_window();
 void window_stack_pop();
 // Redraws the wire-frame preview.
 void preview_refresh();
+// Shows the rendered image, scaled, in the Preview panel (a script's frames as they are made).
+void preview_show_image();
 // Lets the panel bring its gadgets up to date and redraws it (panel_ops.cpp).
 void redraw_panel(PanelRecord* panel);
 // The map's scroll or zoom changed: the map image is rebuilt, the map redrawn and its sliders set (topo_map.cpp).

@@ -55,6 +55,13 @@ DesktopHost& desktop_host() {
 
 DesktopHost::~DesktopHost() {
   for (Canvas* c : retired_) delete c;
+  delete preview_canvas_;
+}
+
+Canvas* DesktopHost::main_canvas(MainCanvas which) {
+  if (which != kCanvasPreview) return SystemHost::main_canvas(which);
+  if (!preview_canvas_) preview_canvas_ = canvas_create("Preview", 300, 500, 24);
+  return preview_canvas_;
 }
 
 void DesktopHost::open_panel_window(PanelRecord* panel) {

@@ -4,6 +4,8 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,8 @@
 #include "engine/files/flc_writer.h"
 #include "engine/files/movie_writer.h"
 #include "engine/raster/frame_buffers.h"
+#include "engine/raster/render_window.h"
+#include "engine/ui/screen.h"
 #include "script_test_fixture.h"
 #include "tests/files/movie_test_support.h"
 
@@ -173,6 +177,29 @@ TEST_F(AnimationMaker, FrameSequenceFilesAreCheckedBeforeTheyContinue) {
   ASSERT_EQ(dan_read_info(file("b.DAN").c_str(), &info), 1);
   EXPECT_EQ(info.frame_count, 3);
   EXPECT_EQ(fs::file_size(file("b.DAN")), 1024u + 3u * 32u * 24u);
+}
+
+// A render window left open by an earlier render is closed before the run, so that it does not show its picture
+// all through the run; afterwards the engine's current window has its title back.
+TEST_F(AnimationMaker, TheRunClosesAnOpenRenderWindowAndPutsTheTitleBack) {
+  render_window_fit(1);
+  render_window_release();
+  ASSERT_EQ(render_canvas()->visible, 1);
+  select_topo_canvas();
+  set_current_window_title("Frame 1 of 1");
+  host->window_events.clear();
+  EXPECT_EQ(make(kOutputTargaSeries, "100, 200, 300, 0, 0, 0,\n", "pic.tga"), 1);
+  EXPECT_EQ(render_canvas()->visible, 0);
+  const auto at = [this](const char* event) {
+    return std::find(host->window_events.begin(), host->window_events.end(), event) - host->window_events.begin();
+  };
+  EXPECT_LT(at("hide"), at("busy on"));
+  ASSERT_NE(current_hwnd, nullptr);
+  EXPECT_EQ(current_hwnd->title, "Dalvenor");
+  // A closed render window is left alone.
+  host->window_events.clear();
+  EXPECT_EQ(make(kOutputTargaSeries, "100, 200, 300, 0, 0, 0,\n", "pic.tga"), 1);
+  EXPECT_EQ(at("hide"), static_cast<std::ptrdiff_t>(host->window_events.size()));
 }
 
 TEST_F(AnimationMaker, MoviesOpenBeforeTheRunAndCloseAfterIt) {

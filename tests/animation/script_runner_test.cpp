@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/files/targa.h"
 #include "engine/ui/engine_control.h"
 #include "engine/raster/frame_buffers.h"
+#include "engine/ui/screen.h"
 #include "script_test_fixture.h"
 
 namespace {
@@ -327,6 +329,20 @@ TEST_F(ScriptRunner, RendersAndSavesAPicture) {
   EXPECT_GT(lit, 48 * 32 / 2);
   image_free(image);
   EXPECT_TRUE(host->messages.empty());
+}
+
+// Every rendered frame is shown in the Preview panel: after a frame rendered under a red sky the preview's band
+// holds the red of the UI palette's colour cube.
+TEST_F(ScriptRunner, EachFrameIsShownInThePreview) {
+  const Canvas* preview = preview_canvas();
+  const auto red_pixels = [preview] {
+    return std::count(preview->pixels.begin(), preview->pixels.end(), static_cast<uint8_t>(128 + 3));
+  };
+  ASSERT_EQ(red_pixels(), 0);
+  EXPECT_EQ(run("ImageSize 48 36\nSetColorSky 255 0 0\nSetColorSkyHaze 255 0 0\nSetColorHaze 255 0 0\n"
+                "3800, 200, 900, 0, 0, 0,\n"),
+            1);
+  EXPECT_GT(red_pixels(), 5000);
 }
 
 TEST_F(ScriptRunner, SaveTargaNeedsTheFrameBuffer) {

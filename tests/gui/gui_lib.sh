@@ -285,3 +285,41 @@ answer_questions() {
     sleep 0.5
   done
 }
+
+# Chooses a file in the program's file dialog titled by the pattern $1: the whole path $2 is typed into the dialog's
+# name field (an open dialog opens its location field for it first) and confirmed with Return. A dialog that has not
+# taken the keys yet (a slow machine still building it) is given them again.
+choose_file_in_dialog() {
+  local dialog try
+  dialog=$(wait_window "$1" 60) || fail "no file dialog matching $1"
+  for try in 1 2 3; do
+    sleep $((try * 2))
+    keys_to "$dialog" ctrl+l
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type --delay 30 "$2"
+    sleep 0.5
+    xdotool key Return
+    wait_gone "$1" 10 && return 0
+  done
+  fail "the file dialog $1 did not take $2"
+}
+
+# Brings the Camera panel to the front and fails unless its fields show the camera pose given as camera X, Y, Z,
+# bank, heading and pitch, as the panel writes them; $7 says when (for the message).
+expect_camera_panel() {
+  local cam shown i
+  local names=("camera X" "camera Y" "camera Z" bank heading pitch)
+  local at=("58 68 7" "58 92 7" "58 116 7" "222 236 6" "222 260 6" "222 284 6")
+  local want=("$1" "$2" "$3" "$4" "$5" "$6")
+  click_tool 4
+  cam=$(wait_window '^Camera$' 10) || fail "no Camera panel"
+  sleep 2
+  import -window "$cam" camera.png
+  screenshot camera_panel
+  for i in 0 1 2 3 4 5; do
+    # shellcheck disable=SC2086
+    shown=$(python3 "$source_dir/tests/gui/read_field.py" camera.png ${at[$i]})
+    [ "$shown" = "${want[$i]}" ] || fail "$7 the Camera panel's ${names[$i]} shows \"$shown\", not ${want[$i]}"
+  done
+}

@@ -12,7 +12,9 @@
 #include "engine/core/landscape_names.h"
 #include "engine/core/settings.h"
 #include "engine/files/default_dirs.h"
+#include "engine/panels/control_panels.h"
 #include "engine/panels/info_panels.h"
+#include "engine/panels/scene_panels.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/status.h"
@@ -263,6 +265,45 @@ TEST_F(FileMenuCommands, QualityPresetsRunTheirScripts) {
   for (int32_t i = 0; i < 5; ++i) {
     send(static_cast<uint32_t>(1278 + i));
     EXPECT_EQ(render_settings.haze_density, 10 + i) << 1278 + i;
+  }
+}
+
+// A landscape opened with its stored settings: the open panels show them (the Light panel the file's sun).
+TEST_F(FileMenuCommands, PanelsShowTheSettingsOfAnOpenedLandscape) {
+  scene_panels_create();
+  Canvas light_canvas;
+  light_canvas.resize(300, 500);
+  control_panel(kPanelLight)->canvas = &light_canvas;
+  light_state.sun_azimuth = 33.0f;
+  host_->file_choices.assign({dir.file("sunny")});
+  send(1134);
+  light_state.sun_azimuth = -90.0f;
+  redraw_panel(control_panel(kPanelLight));
+  host_->file_choices.assign({dir.file("sunny.D4S")});
+  send(1124);
+  EXPECT_EQ(light_state.sun_azimuth, 33.0f);
+  EXPECT_EQ(gadget_float(control_panel(kPanelLight), 1217), 33.0f);
+  for (int32_t t = kPanelCamera; t <= kPanelTexture; ++t) {
+    control_panels[t]->canvas = nullptr;
+    control_panels[t] = nullptr;
+  }
+}
+
+// A quality preset may change any setting: the open panels show the settings it left (the Sky panel its haze).
+TEST_F(FileMenuCommands, PanelsShowWhatAQualityPresetSet) {
+  const std::string folder = dir.path() + "/";
+  set_default_dir_iq(folder.c_str());
+  std::ofstream(dir.file("iq_low.scr")) << "Dalve Script File\n\nHaze 13\n";
+  scene_panels_create();
+  Canvas sky_canvas;
+  sky_canvas.resize(300, 500);
+  control_panel(kPanelSky)->canvas = &sky_canvas;
+  redraw_panel(control_panel(kPanelSky));
+  send(1278);
+  EXPECT_EQ(gadget_value(control_panel(kPanelSky), 1197), 13);
+  for (int32_t t = kPanelCamera; t <= kPanelTexture; ++t) {
+    control_panels[t]->canvas = nullptr;
+    control_panels[t] = nullptr;
   }
 }
 

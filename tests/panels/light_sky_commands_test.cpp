@@ -2,13 +2,16 @@
 // the compass buttons and the stars and moon switch.
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "engine/panels/command_dispatch_internal.h"
 #include "engine/panels/command_rows.h"
 #include "engine/panels/light_panel.h"
 #include "engine/panels/sky_panel.h"
 #include "engine/scene/cloud_pattern.h"
+#include "engine/ui/panel_ops.h"
 #include "engine/ui/popup_slots.h"
+#include "engine/ui/screen.h"
 #include "tests/panels/scene_commands_fixture.h"
 
 namespace {
@@ -171,6 +174,39 @@ TEST_F(LightSkyCommands, StarsOffRestoresTheSkyColours) {
   EXPECT_EQ(color_table[33].red, sky.red);
   EXPECT_EQ(color_table[33].green, sky.green);
   EXPECT_EQ(color_table[33].blue, sky.blue);
+}
+
+// The sun knob's picker draws only in its own window, its fields showing the light's direction; a click on the dial
+// takes the sun there, and the Light and Sky panels then show the new sun. The Light panel takes input again when
+// the front end destroys the pop-up's window, not before.
+TEST_F(LightSkyCommands, TheSunPickerDrawsInItsOwnWindowAndThePanelsShowTheNewSun) {
+  const int32_t L = kPanelLight, S = kPanelSky;
+  use_panel_window(panel(L));  // the knob's click comes from the Light panel's window
+  redraw_panel(panel(L));
+  const std::vector<uint8_t> light_before = canvases_[L].pixels;
+  const int32_t disabled = panel(L)->disabled;
+  press(L, 1160, 1);
+  PanelRecord* picker = getvect_state.panel;
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(canvases_[L].pixels, light_before);
+  EXPECT_NEAR(gadget_float(picker, kGetvectDeclination), 45.4f, 0.05f);
+  EXPECT_NEAR(gadget_float(picker, kGetvectAzimuth), -90.0f, 1e-3f);
+  EXPECT_EQ(panel(L)->disabled, disabled + 1);
+  for (const int32_t buttons : {0, static_cast<int32_t>(kHostButtonLeft), 0}) {
+    host_->pointer_script.push_back({picker->x0 + kDialCenterX + 45, picker->y0 + kDialCenterY - 45, buttons});
+    getvect_panel_event(picker);
+  }
+  ASSERT_EQ(getvect_state.panel, nullptr);
+  EXPECT_NEAR(light_state.sun_azimuth, -45.0f, 1e-3f);
+  EXPECT_NEAR(light_state.sun_declination, 45.0f, 1e-3f);
+  EXPECT_NEAR(gadget_float(panel(L), 1217), -45.0f, 1e-3f);
+  EXPECT_NEAR(gadget_float(panel(L), 1218), 45.0f, 1e-3f);
+  EXPECT_EQ(gadget(L, 1051).state, kGadgetOff);  // the compass no longer shows the sun in the east
+  EXPECT_EQ(gadget(L, 1160).value, -45);
+  EXPECT_EQ(gadget(S, 1160).value, -45);
+  EXPECT_EQ(panel(L)->disabled, disabled + 1);
+  popup_window_destroyed(picker);
+  EXPECT_EQ(panel(L)->disabled, disabled);
 }
 
 // The Clouds switch and the Textures button sent again while their pop-up is open leave one pop-up, and a

@@ -4,13 +4,17 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/animation/path_scripts.h"
 #include "engine/animation/script_dialog_buffers.h"
+#include "engine/panels/camera_panel.h"
 #include "engine/panels/command_dispatch_internal.h"
 #include "engine/panels/vehicle_dialog.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/ui/panel_ops.h"
+#include "engine/ui/screen.h"
 #include "tests/panels/path_edit_fixture.h"
 
 namespace fs = std::filesystem;
@@ -116,6 +120,71 @@ TEST_F(PathCommands, PreviewWithoutFramesPlaysOrImportsAScript) {
   send(1370);
   EXPECT_EQ(path_frame_count, 2);
   EXPECT_EQ(path_frames[1].y, 250.0f);
+}
+
+// The map preview of a script puts a black dot on the map at every camera position and nowhere else, in the map
+// window whichever window is current (the Path panel's, when its button sent the command).
+TEST_F(PathCommands, TheMapPreviewDotsEachCameraPositionOnTheMap) {
+  const std::string script = file("dots.scr");
+  std::ofstream(script, std::ios::binary) << kScriptHead
+                                          << "900, 1200, 300, 0, 0, -5,\nRem not a keyframe\n1500, 1500, 320, 0, 10, -6,\n"
+                                             "2100, 2250, 340, 0, 20, -7,\n";
+  topo_redraw();
+  const auto black_on_map = [] {
+    int32_t n = 0;
+    for (int32_t y = 25; y < 281; ++y)
+      for (int32_t x = 30; x < 286; ++x) n += map_at(x, y) == 0;
+    return n;
+  };
+  const int32_t before = black_on_map();
+  select_panel_window(&path_.panel);
+  const std::vector<uint8_t> panel_before = path_.canvas.pixels;
+  host_->file_choices.push_back(script);
+  EXPECT_EQ(preview_path_script(200, 0), 1);  // "2D": the first button
+  EXPECT_EQ(messages(), "2D or 3D preview?|End of script.");
+  for (const auto& [x, y] : {std::pair{900.0f, 1200.0f}, {1500.0f, 1500.0f}, {2100.0f, 2250.0f}}) {
+    int32_t mx, my;
+    preview_map_pixel(x, y, &mx, &my);
+    EXPECT_EQ(map_at(mx, my), 0) << x << "," << y;
+  }
+  EXPECT_EQ(black_on_map(), before + 3);
+  EXPECT_EQ(path_.canvas.pixels, panel_before);
+}
+
+// After the camera was moved by a played script, an animation or the path's slider, the Camera panel shows where
+// it is.
+TEST_F(PathCommands, TheCameraPanelFollowsAPlayedScriptAnAnimationAndThePathSlider) {
+  camera_panel_create();
+  Canvas camera_canvas;
+  camera_canvas.resize(300, 500);
+  camera_panel.canvas = &camera_canvas;
+  const auto shown = [](int32_t id) { return gadget_float(&camera_panel, id); };
+  const std::string script = file("flight.scr");
+  std::ofstream(script, std::ios::binary) << kScriptHead << "900, 1200, 300, 0, 0, -5,\n2100, 2250, 340, 0, 20, -7,\n";
+  host_->file_choices.push_back(script);
+  send(1370);
+  EXPECT_EQ(shown(1180), 2100.0f);
+  EXPECT_EQ(shown(1181), 2250.0f);
+  EXPECT_EQ(shown(1182), 340.0f);
+  EXPECT_EQ(gadget_value(&camera_panel, 1191), 20);
+  ASSERT_EQ(set_image_size(32, 24), 1);
+  std::ofstream(script, std::ios::binary) << kScriptHead << "1200, 1500, 400, 0, 30, -2,\n";
+  host_->file_choices.push_back(script);
+  host_->file_choices.push_back(file("out"));
+  send(1107);
+  EXPECT_EQ(shown(1180), 1200.0f);
+  EXPECT_EQ(shown(1181), 1500.0f);
+  EXPECT_EQ(gadget_value(&camera_panel, 1191), 30);
+  // A path frame made current with the slider.
+  four_nodes();
+  path_gadget(1372)->value = 4;
+  send(1372);
+  EXPECT_EQ(shown(1180), path_frames[4].x);
+  EXPECT_EQ(shown(1181), path_frames[4].y);
+  camera_panel.canvas = nullptr;
+  control_panels[kPanelCamera] = nullptr;
+  free_vidmem24();
+  free_vidmem8();
 }
 
 TEST_F(PathCommands, ExportNeedsFrames) {

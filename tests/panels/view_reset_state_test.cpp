@@ -10,7 +10,10 @@
 #include "engine/core/settings.h"
 #include "engine/landscape/topo_view.h"
 #include "engine/panels/topo_map.h"
+#include "engine/panels/control_panels.h"
+#include "engine/panels/scene_panels.h"
 #include "engine/panels/view_reset.h"
+#include "engine/ui/panel_ops.h"
 #include "tests/support/engine_test.h"
 
 namespace {
@@ -82,6 +85,27 @@ TEST_F(ViewResetStateTest, PutsViewLevelsDerivedDataAndPathBack) {
   EXPECT_EQ(derived_data.shades_done_step, 128);
   EXPECT_EQ(derived_data.palette_stale, 128);
   EXPECT_EQ(topo_zoom, 129 / 16);  // the whole landscape on the map
+}
+
+// The open panels show the new state: the Camera panel the default view, the Terrain panel the new levels.
+TEST_F(ViewResetStateTest, OpenPanelsShowTheNewViewAndLevels) {
+  scene_panels_create();
+  Canvas canvases[2];
+  const int32_t types[2] = {kPanelCamera, kPanelTerrain};
+  for (int32_t i = 0; i < 2; ++i) {
+    canvases[i].resize(300, 500);
+    control_panel(types[i])->canvas = &canvases[i];
+    redraw_panel(control_panel(types[i]));
+  }
+  disturb();
+  reset_view_state();
+  EXPECT_EQ(gadget_float(control_panel(kPanelCamera), 1180), camera_state.camera_x);
+  EXPECT_EQ(gadget_value(control_panel(kPanelTerrain), 1195), terrain_settings.tree_line);
+  EXPECT_EQ(gadget_value(control_panel(kPanelTerrain), 1196), terrain_settings.snow_line);
+  for (int32_t t = kPanelCamera; t <= kPanelTexture; ++t) {
+    control_panels[t]->canvas = nullptr;
+    control_panels[t] = nullptr;
+  }
 }
 
 TEST_F(ViewResetStateTest, TwiceGivesTheSameStateAsOnce) {
