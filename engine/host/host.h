@@ -62,7 +62,8 @@ class Host {
   virtual void invalidate_current_window() = 0;
 
   // Files and programs.
-  virtual int choose_file(const HostFileChoice& choice, char* result, size_t result_size) = 0;  // 1 chosen, -1 cancelled
+  // 1 chosen, -1 cancelled; 0 when a file was chosen whose path needs more than result_size bytes (result empty).
+  virtual int choose_file(const HostFileChoice& choice, char* result, size_t result_size) = 0;
   virtual int open_with_program(const char* path) = 0;  // 1 started, 0 failed
   // Process services that scripts ask for: end the program once control returns to the event loop,
   // and run the engine thread below normal (1) or at normal (0) priority.

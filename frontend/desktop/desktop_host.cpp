@@ -1,6 +1,9 @@
 // The desktop host's services: windows for panels, the event loop for the engine's polls, pointer and keys.
 #include "frontend/desktop/desktop_host.h"
 
+#include <cstring>
+#include <string>
+
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -194,9 +197,14 @@ int DesktopHost::choose_file(const HostFileChoice& choice, char* result, size_t 
   // Open dialogs of pictures and landscapes show the selected file's preview beside the file list.
   if (!choice.save && preview_pane_kind(choice.filter)) dialog.SetExtraControlCreator(&FilePreviewPane::Create);
   if (dialog.ShowModal() != wxID_OK) return -1;
-  const wxScopedCharBuffer path = dialog.GetPath().utf8_str();
-  if (path.length() + 1 > result_size) return -1;  // a path that does not fit is refused, not cut
-  std::snprintf(result, result_size, "%s", path.data());
+  // A copy of its own: the bytes of utf8_str() belong to the string they came from, so taking them from the
+  // dialog's temporary result would leave them freed before they are read.
+  const std::string path = dialog.GetPath().utf8_string();
+  if (path.size() + 1 > result_size) {  // a path that does not fit is refused, not cut; the engine says why
+    result[0] = 0;
+    return 0;
+  }
+  std::memcpy(result, path.c_str(), path.size() + 1);
   return 1;
 }
 
