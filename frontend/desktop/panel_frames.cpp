@@ -109,7 +109,7 @@ PanelFrame::PanelFrame(PanelRecord* record, const wxPoint& pos)
               kToolWindowStyle | wxSYSTEM_MENU | wxCLOSE_BOX),
       m_record(record) {
   m_canvas = new PanelCanvas(this, record);
-  Bind(wxEVT_CHAR_HOOK, frame_char_hook);
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) { frame_char_hook(e, {m_record, false}); });
   fix_client_size(this, record_size(record));
 }
 
@@ -206,7 +206,7 @@ void PanelCanvas::OnKeyUp(wxKeyEvent& event) {
   event.Skip();
 }
 
-void PanelCanvas::OnChar(wxKeyEvent& event) { frame_char(event); }
+void PanelCanvas::OnChar(wxKeyEvent& event) { frame_char(event, {m_panel, false}); }
 
 // ---- pop-ups ----
 
@@ -216,7 +216,7 @@ PopupFrame::PopupFrame(PanelRecord* record, const wxPoint& pos, const wxSize& si
                   wxNO_FULL_REPAINT_ON_RESIZE),
       m_record(record) {
   m_canvas = new PopupCanvas(this, record);
-  Bind(wxEVT_CHAR_HOOK, frame_char_hook);
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) { frame_char_hook(e, {m_closing ? nullptr : m_record, true}); });
   fix_client_size(this, record_size(record));
 }
 
@@ -315,4 +315,4 @@ void PopupCanvas::OnMouse(wxMouseEvent& event) {
   if (m_panel) deliver_mouse(m_panel, event);
 }
 
-void PopupCanvas::OnChar(wxKeyEvent& event) { frame_char(event); }
+void PopupCanvas::OnChar(wxKeyEvent& event) { frame_char(event, {m_panel, true}); }
