@@ -268,3 +268,38 @@ answer_questions() {
     sleep 0.5
   done
 }
+
+# Types into an engine field as a person does: a click on the field (x, y in the window), Space to clear it, the
+# text, and Return to accept it.
+type_into_field() {
+  local w="$1" x="$2" y="$3" text="$4"
+  click_in "$w" "$x" "$y"
+  sleep 0.3
+  keys_to "$w" space
+  xdotool type --delay 80 "$text"
+  xdotool key Return
+  sleep 0.5
+}
+
+# Chooses a file in the toolkit's file dialog titled $1 (a pattern) as a person does: in an open dialog
+# ($3 = open, the default) Ctrl+L and the path typed into the location field, in a save dialog ($3 = save) the
+# path typed over the offered name; then Return (again, when a completion list took the first one).
+choose_in_file_dialog() {
+  local pattern="$1" path="$2" mode="${3:-open}" dlg i
+  dlg=$(wait_window "$pattern" 30) || fail "no file dialog matching $pattern"
+  sleep 1
+  if [ "$mode" = open ]; then keys_to "$dlg" ctrl+l; else keys_to "$dlg" ctrl+a; fi
+  sleep 0.5
+  xdotool type --delay 30 "$path"
+  sleep 0.5
+  for i in 1 2 3; do
+    xdotool key Return
+    wait_gone "$pattern" 3 && return 0
+  done
+  fail "the file dialog did not take $path"
+}
+
+# The 32-bit float at byte offset $2 of file $1, as printed by od.
+float_at() {
+  od -A n -t f4 -j "$2" -N 4 "$1" | tr -d ' '
+}
