@@ -64,7 +64,9 @@ class Host {
   // Files and programs.
   // 1 chosen, -1 cancelled; 0 when a file was chosen whose path needs more than result_size bytes (result empty).
   virtual int choose_file(const HostFileChoice& choice, char* result, size_t result_size) = 0;
-  virtual int open_with_program(const char* path) = 0;  // 1 started, 0 failed
+  // Opens a file with the desktop's program for it. 1 started; 0 no opener to start (it is not installed); -1 the
+  // opener ended at once with a failure (no program for the file, or the file could not be opened).
+  virtual int open_with_program(const char* path) = 0;
   // Process services that scripts ask for: end the program once control returns to the event loop,
   // and run the engine thread below normal (1) or at normal (0) priority.
   virtual void post_quit() {}

@@ -213,7 +213,7 @@ int HeadlessHost::choose_file(const HostFileChoice&, char* result, size_t result
 
 int HeadlessHost::open_with_program(const char* path) {
   opened_files.push_back(text_or_empty(path));
-  return 1;
+  return open_result;
 }
 
 void* HeadlessHost::alloc_zeroed(size_t size) {
