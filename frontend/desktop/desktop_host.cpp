@@ -185,11 +185,10 @@ void DesktopHost::invalidate_current_window() {
 
 int DesktopHost::choose_file(const HostFileChoice& choice, char* result, size_t result_size) {
   if (!result || result_size == 0) return -1;
-  const wxString filter = wxString::FromUTF8(choice.filter && *choice.filter ? choice.filter : "*");
-  // The names are matched regardless of case, as the engine finds its files.
-  const wxString wildcard =
-      filter + "|" + wxString::FromUTF8(case_free_pattern(choice.filter && *choice.filter ? choice.filter : "*")) +
-      "|All files|*";
+  const std::string filter = choice.filter && *choice.filter ? choice.filter : "*";
+  // The names are matched regardless of case, as the engine finds its files. The filter's own patterns come first:
+  // the dialog gives a name it offers the extension of the first one, which must be a plain one.
+  const wxString wildcard = wxString::FromUTF8(filter + "|" + filter + ";" + case_free_pattern(filter) + "|All files|*");
   wxFileDialog dialog(main_frame, wxString::FromUTF8(choice.title ? choice.title : ""),
                       wxString::FromUTF8(choice.folder ? choice.folder : ""),
                       wxString::FromUTF8(choice.name ? choice.name : ""), wildcard,
