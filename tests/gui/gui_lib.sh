@@ -110,7 +110,8 @@ geometry() {
 keys_to() {
   local w="$1"
   shift
-  xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
+  # The focus is waited for, but not for ever: a window that cannot take it fails the test's next check instead.
+  timeout 10 xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
   xdotool key --delay 60 "$@"
 }
 
