@@ -60,6 +60,8 @@ int32_t save_texture_slot_dialog(int32_t n) {
   HostFileChoice choice{"Save texture map", ground_texture_dir, file, "*.TGA", 1};
   char chosen[256] = "";
   if (choose_host_file(choice, chosen, sizeof chosen) != 1) return -1;
+  // An existing file is replaced only when the user says so, as every save does.
+  if (file_exists(chosen) && confirm_replace(chosen) != 1) return -1;
   copy_name(s.name, chosen);
   const TextureLevel& l0 = s.levels[0];
   return targa_save_texture(s.name, l0.pixels, static_cast<int32_t>(l0.width), static_cast<int32_t>(l0.height));

@@ -192,7 +192,8 @@ int DesktopHost::choose_file(const HostFileChoice& choice, char* result, size_t 
   wxFileDialog dialog(main_frame, wxString::FromUTF8(choice.title ? choice.title : ""),
                       wxString::FromUTF8(choice.folder ? choice.folder : ""),
                       wxString::FromUTF8(choice.name ? choice.name : ""), wildcard,
-                      choice.save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST));
+                      // A save asks no question of its own: the engine asks before it replaces a file (and not twice).
+                      choice.save ? wxFD_SAVE : (wxFD_OPEN | wxFD_FILE_MUST_EXIST));
   // Open dialogs of pictures and landscapes show the selected file's preview beside the file list.
   if (!choice.save && preview_pane_kind(choice.filter)) dialog.SetExtraControlCreator(&FilePreviewPane::Create);
   if (dialog.ShowModal() != wxID_OK) return -1;

@@ -1,6 +1,7 @@
 # Files chosen in the toolkit's file dialogs reach the engine whole: a landscape opened by typing its path into the
-# open dialog's location field shows on the map exactly as when it is named on the command line, and a rendered
-# picture saved through the save dialog is written under the name typed there and holds the picture shown.
+# open dialog's location field shows on the map exactly as when it is named on the command line, a rendered
+# picture saved through the save dialog is written under the name typed there and holds the picture shown, and
+# saving over it asks one question before the file is replaced.
 source "$(dirname "$0")/gui_lib.sh"
 need_render_command
 mkdir -p lands
@@ -41,21 +42,25 @@ done
 screenshot landscape_opened
 [ $shown = yes ] || fail "the map does not show the landscape chosen in the dialog"
 
-# Render, then save the picture as a BMP file named in the dialog. Menu commands are refused while the engine
-# renders, so the menu is tried until the dialog comes.
+# Image > Save > Save BMP, until its dialog comes: menu commands are refused while the engine renders.
+open_save_bmp() {
+  local i
+  for i in $(seq 1 60); do
+    keys_to "$main" alt+i  # the Image menu
+    sleep 0.7
+    xdotool key --delay 300 Down Right  # its Save submenu
+    sleep 0.5
+    xdotool key b  # Save BMP; the menu closes with it
+    wait_window '^Save BMP file$' 3 >/dev/null && return 0
+  done
+  fail "Image > Save > Save BMP did not open its dialog"
+}
+
+# Render, then save the picture as a BMP file named in the dialog.
 click_render_tool
 for i in $(seq 1 100); do render_window >/dev/null && break; sleep 0.3; done
 render_window >/dev/null || fail "no render window"
-dlg=""
-for i in $(seq 1 60); do
-  keys_to "$main" alt+i  # the Image menu
-  sleep 0.7
-  xdotool key --delay 300 Down Right  # its Save submenu
-  sleep 0.5
-  xdotool key b  # Save BMP; the menu closes with it
-  dlg=$(wait_window '^Save BMP file$' 3) && break
-done
-[ -n "$dlg" ] || fail "Image > Save > Save BMP did not open its dialog"
+open_save_bmp
 choose_in_file_dialog '^Save BMP file$' "$work/my picture.bmp" save
 for i in $(seq 1 50); do [ -s "my picture.bmp" ] && break; sleep 0.2; done
 sleep 1
@@ -68,5 +73,23 @@ import -window "$rw" shown.png
 convert shown.png -gravity south -crop "${width}x${height}+0+0" +repage shown_picture.png
 convert "my picture.bmp" saved.png
 [ "$(pixels_differ shown_picture.png saved.png)" = 0 ] || fail "the saved picture is not the one shown"
+
+# Saving over it asks once, the program's own question, and its first answer replaces the file. The dialog opens in
+# the folder of the last save: the name is enough.
+before=$(stat -c %y "my picture.bmp")
+open_save_bmp
+dlg=$(wait_window '^Save BMP file$' 10) || fail "no save dialog"
+sleep 1
+keys_to "$dlg" ctrl+a
+xdotool type --delay 30 "my picture.bmp"
+sleep 1
+xdotool key Return
+wait_gone '^Save BMP file$' 10 || fail "the file dialog asks a question of its own before the program's"
+box=$(wait_question 20) || fail "no question before the file is replaced"
+keys_to "$box" Return
+for i in $(seq 1 50); do [ "$(stat -c %y "my picture.bmp")" != "$before" ] && break; sleep 0.2; done
+[ "$(stat -c %y "my picture.bmp")" != "$before" ] || fail "the file was not replaced"
+sleep 1
+[ -z "$(wait_question 2)" ] || fail "a second question after the file was replaced"
 quit_through_menu
 echo PASS
