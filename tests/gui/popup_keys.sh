@@ -1,6 +1,7 @@
-# Keys reach the pop-up panels while the engine waits for the user: Esc and Enter close the About, About Landscape,
-# About Image and Display (Image panel, Display options) pop-ups; in the Colours panel a red value typed into its field shows on the current
-# colour's swatch, Enter accepts it (the panel opened again shows it) and Esc cancels a further change.
+# Keys reach the panels while the engine waits for the user: F10 redraws a control panel; Esc and Enter close the
+# About, About Landscape, About Image and Display (Image panel, Display options) pop-ups; in the Colours panel a red
+# value typed into its field shows on the current colour's swatch, Enter accepts it (the panel opened again shows
+# it) and Esc cancels a further change.
 source "$(dirname "$0")/gui_lib.sh"
 start_program
 wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
@@ -16,6 +17,29 @@ open_help_item() {
   click_in "$menu" 60 $((HEIGHT - $1))
   wait_window "$2" 20 || fail "the $2 pop-up did not open"
 }
+
+# F10 in a control panel redraws it and puts the landscape's name back on the map's status strip, here over the
+# camera position that a nudge with the Left key showed there.
+topo=$(wait_window '^Topo$')
+cam=$(wait_window '^Camera$')
+click_in "$cam" 85 49  # Place camera: the arrow keys now nudge the camera
+sleep 0.5
+xdotool mousemove --window "$cam" 150 480
+keys_to "$cam" Left
+sleep 1
+import -window "$topo" topo0.png
+convert topo0.png -crop 256x16+30+1 +repage strip0.png
+keys_to "$cam" F10
+strip_back=no
+for i in $(seq 1 20); do
+  import -window "$topo" topo1.png
+  convert topo1.png -crop 256x16+30+1 +repage strip1.png
+  [ "$(pixels_differ strip0.png strip1.png)" -gt 20 ] && { strip_back=yes; break; }
+  sleep 0.3
+done
+[ $strip_back = yes ] || fail "F10 in the Camera panel did not reach it"
+click_in "$cam" 85 49
+sleep 0.5
 
 # Each pop-up closes with each key, pressed with the pointer resting elsewhere.
 for key in Escape Return; do
