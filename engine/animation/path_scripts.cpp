@@ -299,6 +299,7 @@ int32_t walkabout(PanelRecord* panel) {
         case 0x14F00: set_side = -30.0f; break;
         case 0x15100: set_side = 30.0f; break;
         case 0x10D2B:
+        case 0x1002B:  // "+" typed as a character
         case 0x14E2B:
           camera_state.camera_pitch = camera_state.camera_pitch + 1.0f > 89.0f ? 89.0f : camera_state.camera_pitch + 1.0f;
           break;

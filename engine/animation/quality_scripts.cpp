@@ -11,6 +11,7 @@
 #include "engine/files/file_open.h"
 #include "engine/files/file_requester.h"
 #include "engine/files/file_utils.h"
+#include "engine/ui/engine_control.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/requesters.h"
 
@@ -27,7 +28,7 @@ int32_t view_animation(const char* title, const char* filter) {
   wait_mouse_release();
   engine_cleanup();
   // The engine's window would be minimised while the player runs; the front end keeps it as it is.
-  host().open_with_program(anim_path);
+  open_with_outside_program(anim_path);
   return 1;
 }
 
@@ -69,5 +70,22 @@ int32_t open_web_link(int32_t page) {
     requester("The help page is missing: README.md belongs in the program's folder.", "  OK  ", nullptr);
     return 0;
   }
-  return host().open_with_program(path) ? 1 : 0;
+  return open_with_outside_program(path);
+}
+
+int32_t open_with_outside_program(const char* path) {
+  const int opened = host().open_with_program(path);
+  if (opened == 1) return 1;
+  if (opened == 0) {
+    std::snprintf(text_buffer, sizeof text_buffer,
+                  "Cannot open \"%.300s\":\nthe program that opens files with the desktop's programs (xdg-open,\n"
+                  "package xdg-utils) is not installed.",
+                  path ? path : "");
+  } else {
+    std::snprintf(text_buffer, sizeof text_buffer,
+                  "Cannot open \"%.300s\":\nxdg-open found no program to open it with, or that program failed.",
+                  path ? path : "");
+  }
+  requester(text_buffer, "  OK  ", nullptr);
+  return 0;
 }

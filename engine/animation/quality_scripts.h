@@ -19,7 +19,10 @@ int32_t view_flc_animation();
 int32_t view_avi_animation();
 
 // Opens the page of a Help or community command (1073 to 1093) with the desktop's opener; other numbers do
-// nothing. 1 when a page was handed over; 0 with a message when the help page is missing.
+// nothing. 1 when a page was handed over; 0 with a message when the help page is missing or cannot be opened.
 int32_t open_web_link(int32_t page);
+// Opens a file with the desktop's program for it; 1 when it was handed over, else 0 after a message saying what
+// failed (no opener installed, or no program for the file).
+int32_t open_with_outside_program(const char* path);
 // The address of a page (the program's own help page), or null when the number is outside the table.
 const char* web_link_address(int32_t page);

@@ -90,6 +90,8 @@ void save_with_disabled_panel(int32_t id, int32_t, int32_t, PanelRecord* panel) 
     default: export_ascii_grid_dialog(); break;
   }
   enable_panel_gadgets(panel);
+  // The status shows the landscape's name again (a saved landscape's new name), not the writer's last progress.
+  status_show_landscape_name();
   if (id == 1144) {
     topo_redraw();
     return;

@@ -1,6 +1,9 @@
 // The desktop host's services: windows for panels, the event loop for the engine's polls, pointer and keys.
 #include "frontend/desktop/desktop_host.h"
 
+#include <cstring>
+#include <string>
+
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -189,22 +192,26 @@ void DesktopHost::invalidate_current_window() {
 
 int DesktopHost::choose_file(const HostFileChoice& choice, char* result, size_t result_size) {
   if (!result || result_size == 0) return -1;
-  const wxString filter = wxString::FromUTF8(choice.filter && *choice.filter ? choice.filter : "*");
-  // The names are matched regardless of case, as the engine finds its files.
-  const wxString wildcard =
-      filter + "|" + wxString::FromUTF8(case_free_pattern(choice.filter && *choice.filter ? choice.filter : "*")) +
-      "|All files|*";
+  const std::string filter = choice.filter && *choice.filter ? choice.filter : "*";
+  // The names are matched regardless of case, as the engine finds its files. The filter's own patterns come first:
+  // the dialog gives a name it offers the extension of the first one, which must be a plain one.
+  const wxString wildcard = wxString::FromUTF8(filter + "|" + filter + ";" + case_free_pattern(filter) + "|All files|*");
   wxFileDialog dialog(main_frame, wxString::FromUTF8(choice.title ? choice.title : ""),
                       wxString::FromUTF8(choice.folder ? choice.folder : ""),
                       wxString::FromUTF8(choice.name ? choice.name : ""), wildcard,
-                      choice.save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST));
+                      // A save asks no question of its own: the engine asks before it replaces a file (and not twice).
+                      choice.save ? wxFD_SAVE : (wxFD_OPEN | wxFD_FILE_MUST_EXIST));
   // Open dialogs of pictures and landscapes show the selected file's preview beside the file list.
   if (!choice.save && preview_pane_kind(choice.filter)) dialog.SetExtraControlCreator(&FilePreviewPane::Create);
   if (dialog.ShowModal() != wxID_OK) return -1;
-  const wxString chosen = dialog.GetPath();  // the UTF-8 buffer below lives no longer than this string
-  const wxScopedCharBuffer path = chosen.utf8_str();
-  if (path.length() + 1 > result_size) return -1;  // a path that does not fit is refused, not cut
-  std::snprintf(result, result_size, "%s", path.data());
+  // A copy of its own: the bytes of utf8_str() belong to the string they came from, so taking them from the
+  // dialog's temporary result would leave them freed before they are read.
+  const std::string path = dialog.GetPath().utf8_string();
+  if (path.size() + 1 > result_size) {  // a path that does not fit is refused, not cut; the engine says why
+    result[0] = 0;
+    return 0;
+  }
+  std::memcpy(result, path.c_str(), path.size() + 1);
   return 1;
 }
 

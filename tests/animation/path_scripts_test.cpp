@@ -226,14 +226,15 @@ TEST_F(PathScripts, WalkaboutStaysOnTheLandscapeAndFollowsTheGround) {
   camera_state.camera_heading = 90.0f;  // looking along -x
   camera_state.camera_pitch = 30.0f;
   for (int i = 0; i < 5; ++i) host->keys.push_back(0x4800);  // Up: 30 metres forward each
-  host->keys.push_back(0x0D2B);                              // "+"
+  host->keys.push_back(0x0D2B);                              // "+" with its key's scan code
+  host->keys.push_back(0x002B);                              // "+" typed as the desktop gives it
   host->keys.push_back(0x4B00);                              // Left
   host->keys.push_back(0x011B);                              // Esc
   EXPECT_EQ(walkabout(nullptr), 1);
   EXPECT_EQ(camera_state.camera_x, 0.0f);
   EXPECT_EQ(camera_state.camera_y, 7680.0f);
   EXPECT_EQ(camera_state.camera_z, 40.0f + camera_state.camera_height);
-  EXPECT_EQ(camera_state.camera_pitch, 1.0f);
+  EXPECT_EQ(camera_state.camera_pitch, 2.0f);
   EXPECT_EQ(camera_state.camera_heading, 91.0f);
   EXPECT_EQ(host->status_texts.front().find("Press ESC to terminate.") != std::string::npos, true);
   EXPECT_EQ(host->cursor, 1);

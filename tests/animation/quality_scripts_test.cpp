@@ -111,4 +111,28 @@ TEST_F(QualityScripts, EveryHelpPageOpensTheProgramsOwnHelpPage) {
   EXPECT_EQ(host->opened_files[0], "README.md");
 }
 
+// When nothing can open the page or the animation, a message says what failed.
+TEST_F(QualityScripts, AFailedOpeningIsExplained) {
+  write("README.md", "help");
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir_);
+  struct Case {
+    int host_answer;
+    const char* said;
+  };
+  for (const Case& c : {Case{0, "xdg-utils"}, Case{-1, "found no program"}}) {
+    host->messages.clear();
+    host->open_result = c.host_answer;
+    EXPECT_EQ(open_web_link(1093), 0) << c.host_answer;
+    ASSERT_EQ(host->messages.size(), 1u) << c.host_answer;
+    EXPECT_NE(host->messages[0].text.find(c.said), std::string::npos) << host->messages[0].text;
+    EXPECT_NE(host->messages[0].text.find("README.md"), std::string::npos);
+    host->file_choices.push_back((dir_ / "fly.avi").string());
+    EXPECT_EQ(view_avi_animation(), 1);
+    ASSERT_EQ(host->messages.size(), 2u) << c.host_answer;
+    EXPECT_NE(host->messages[1].text.find("fly.avi"), std::string::npos);
+  }
+  fs::current_path(cwd);
+}
+
 }  // namespace

@@ -29,8 +29,8 @@ click_tool 17
 anim=$(wait_window '^Animation$' 20) || fail "the Animation panel did not open"
 sleep 2
 click_in "$anim" 150 216
-choose_file_in_dialog '^Script Name:$' "$script"
-choose_file_in_dialog '^Base Picture Name:$' "$work/frames/RED.BMP"
+choose_in_file_dialog '^Script Name:$' "$script" open
+choose_in_file_dialog '^Base Picture Name:$' "$work/frames/RED.BMP" save
 preview=$(wait_window '^Preview$')
 end=$((SECONDS + 300))
 seen=0

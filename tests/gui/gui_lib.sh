@@ -127,7 +127,8 @@ geometry() {
 keys_to() {
   local w="$1"
   shift
-  xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
+  # The focus is waited for, but not for ever: a window that cannot take it fails the test's next check instead.
+  timeout 10 xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
   xdotool key --delay 60 "$@"
 }
 
@@ -286,25 +287,6 @@ answer_questions() {
   done
 }
 
-# Chooses a file in the program's file dialog titled by the pattern $1: the whole path $2 is typed into the dialog's
-# name field (an open dialog opens its location field for it first) and confirmed with Return. A dialog that has not
-# taken the keys yet (a slow machine still building it) is given them again.
-choose_file_in_dialog() {
-  local dialog try
-  dialog=$(wait_window "$1" 60) || fail "no file dialog matching $1"
-  for try in 1 2 3; do
-    sleep $((try * 2))
-    keys_to "$dialog" ctrl+l
-    sleep 0.5
-    xdotool key ctrl+a
-    xdotool type --delay 30 "$2"
-    sleep 0.5
-    xdotool key Return
-    wait_gone "$1" 10 && return 0
-  done
-  fail "the file dialog $1 did not take $2"
-}
-
 # Brings the Camera panel to the front and fails unless its fields show the camera pose given as camera X, Y, Z,
 # bank, heading and pitch, as the panel writes them; $7 says when (for the message).
 expect_camera_panel() {
@@ -322,4 +304,43 @@ expect_camera_panel() {
     shown=$(python3 "$source_dir/tests/gui/read_field.py" camera.png ${at[$i]})
     [ "$shown" = "${want[$i]}" ] || fail "$7 the Camera panel's ${names[$i]} shows \"$shown\", not ${want[$i]}"
   done
+}
+
+# Types into an engine field as a person does: a click on the field (x, y in the window), Space to clear it, the
+# text, and Return to accept it.
+type_into_field() {
+  local w="$1" x="$2" y="$3" text="$4"
+  click_in "$w" "$x" "$y"
+  sleep 0.3
+  keys_to "$w" space
+  xdotool type --delay 80 "$text"
+  xdotool key Return
+  sleep 0.5
+}
+
+# Chooses a file in the toolkit's file dialog titled $1 (a pattern) as a person does: in an open dialog
+# ($3 = open, the default) Ctrl+L and the path typed into the location field, in a save dialog ($3 = save) the
+# path typed over the offered name; then Return (again, when a completion list took the first one). A dialog that
+# has not taken the keys yet (a slow machine still building it) is given them again.
+choose_in_file_dialog() {
+  local pattern="$1" path="$2" mode="${3:-open}" dlg try i
+  dlg=$(wait_window "$pattern" 60) || fail "no file dialog matching $pattern"
+  for try in 1 2 3; do
+    sleep "$try"
+    if [ "$mode" = open ]; then keys_to "$dlg" ctrl+l; else keys_to "$dlg" ctrl+a; fi
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type --delay 30 "$path"
+    sleep 0.5
+    for i in 1 2 3; do
+      xdotool key Return
+      wait_gone "$pattern" 3 && return 0
+    done
+  done
+  fail "the file dialog $pattern did not take $path"
+}
+
+# The 32-bit float at byte offset $2 of file $1, as printed by od.
+float_at() {
+  od -A n -t f4 -j "$2" -N 4 "$1" | tr -d ' '
 }

@@ -28,7 +28,7 @@ preview=$(wait_window '^Preview$')
 import -window "$preview" preview_before.png
 
 click_in "$light" 234 79
-picker=$(wait_window '^getvect$' 20) || fail "the knob did not open the direction picker"
+picker=$(wait_window '^Select light source$' 20) || fail "the knob did not open the direction picker"
 sleep 2
 import -window "$picker" picker.png
 screenshot picker_open
@@ -44,7 +44,7 @@ sleep 0.5
 xdotool mousemove --window "$picker" 173 115
 sleep 1
 xdotool click 1
-wait_gone '^getvect$' 20 || fail "a click on the dial did not close the picker"
+wait_gone '^Select light source$' 20 || fail "a click on the dial did not close the picker"
 sleep 2
 import -window "$light" light_after.png
 screenshot light_after

@@ -59,16 +59,7 @@ click_in "$main" 18 10
 menu=$(open_menu_window) || fail "the File menu did not open"
 geometry "$menu"
 click_in "$menu" 60 $((112 - Y))
-dlg=$(wait_window '^Save Dalvenor Landscape$' 30) || fail "no file dialog for Save Elevations Only"
-sleep 1
-keys_to "$dlg" ctrl+a
-sleep 0.5
-xdotool type --delay 30 "$work/zoomed.dem"
-sleep 0.5
-for i in 1 2 3; do
-  xdotool key Return
-  wait_gone '^Save Dalvenor Landscape$' 3 && break
-done
+choose_in_file_dialog '^Save Dalvenor Landscape$' "$work/zoomed.dem" save
 box=$(wait_question 30) || fail "no question whether to save the entire landscape"
 keys_to "$box" Tab Return
 sleep 1.5

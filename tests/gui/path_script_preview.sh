@@ -21,7 +21,7 @@ import -window "$topo" map_before.png
 before=$(black_on_map map_before.png)
 
 click_in "$path" 150 272
-choose_file_in_dialog '^Script Name:$' "$script"
+choose_in_file_dialog '^Script Name:$' "$script" open
 box=$(wait_question 30) || fail "no question \"2D or 3D preview?\""
 keys_to "$box" Return
 box=$(wait_question 60) || fail "the preview did not end with \"End of script.\""

@@ -36,12 +36,12 @@ import -window "$light" light_before.png
 # Opens the picker from the Sky panel's knob at $1,$2 and waits for it; its id in $picker.
 open_picker() {
   click_in "$sky" "$1" "$2"
-  picker=$(wait_window '^getvect$' 20) || fail "the knob at $1,$2 opened no direction picker"
+  picker=$(wait_window '^(Set sun position|Set moon position)$' 20) || fail "the knob at $1,$2 opened no direction picker"
   sleep 1
 }
 close_picker() {
   click_in "$picker" 20 20 3  # the right button cancels
-  wait_gone '^getvect$' 10 || fail "the right button did not close the picker"
+  wait_gone '^(Set sun position|Set moon position)$' 10 || fail "the right button did not close the picker"
 }
 # Points at the dial point $1,$2 (picker pixels) and clicks there.
 pick_at() {
@@ -50,7 +50,7 @@ pick_at() {
   xdotool mousemove --window "$picker" "$1" $(($2 + 1))
   sleep 0.3
   click_in "$picker" "$1" $(($2 + 1))
-  wait_gone '^getvect$' 10 || fail "a click on the dial did not close the picker"
+  wait_gone '^(Set sun position|Set moon position)$' 10 || fail "a click on the dial did not close the picker"
 }
 
 click_tool 6

@@ -59,6 +59,11 @@ TEST_F(FileMenuCommands, SaveThenOpenLandscapeBringsTheElevationsBack) {
   host_->file_choices.assign({dir.file("land")});
   send(1134);
   ASSERT_TRUE(imgtest::exists(dir.file("land.D4S")));
+  // The status and the render window's title are left with the saved name, not the writer's "Saving: 99%".
+  ASSERT_FALSE(host_->status_texts.empty());
+  EXPECT_NE(host_->status_texts.back().find("land.D4S"), std::string::npos) << host_->status_texts.back();
+  ASSERT_FALSE(host_->titles.empty());
+  EXPECT_EQ(host_->titles.back(), "Dalvenor Image");
   at(40, 40) = 0;
   camera_state.camera_x = 1234.0f;
   host_->file_choices.assign({dir.file("land.D4S")});

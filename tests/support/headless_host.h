@@ -65,6 +65,7 @@ class HeadlessHost : public Host {
   std::vector<std::string> titles;       // render window titles
   std::vector<std::string> window_events;  // render window and panel window events in order
   std::vector<std::string> opened_files;  // files opened with their program
+  int open_result = 1;                    // what open_with_program answers
   int32_t cursor = 1;
   long rows24 = 0, rows8 = 0;           // render window rows received
   // The render window's rows as received: position, count and depth; the pixels too while keep_row_pixels is set
