@@ -28,7 +28,7 @@
 #include "engine/panels/region_picks.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/raster/render_window.h"
-#include "engine/render/landscape_open_save.h"
+#include "engine/landfiles/landscape_open_save.h"
 #include "engine/scene/cloud_layer.h"
 #include "engine/scene/cloud_pattern.h"
 #include "engine/scene/star_field.h"
@@ -39,7 +39,7 @@
 #include "engine/ui/screen.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/status.h"
-#include "engine/render/elevation_exchange.h"
+#include "engine/landfiles/elevation_exchange.h"
 
 void reset_engine_state() {
   reset_settings_defaults();

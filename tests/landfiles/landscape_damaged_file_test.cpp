@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "engine/render/dl4_landscape_file.h"
-#include "engine/render/landscape_open_save.h"
-#include "engine/render/old_landscape_file.h"
+#include "engine/landfiles/dl4_landscape_file.h"
+#include "engine/landfiles/landscape_open_save.h"
+#include "engine/landfiles/old_landscape_file.h"
 #include "tests/files/landscape_file_fixture.h"
 
 using namespace landtest;

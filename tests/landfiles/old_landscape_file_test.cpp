@@ -1,11 +1,11 @@
 // The older landscape format: header examples, elevation rows, the settings blocks and Save Elevations Only.
-#include "engine/render/old_landscape_file.h"
+#include "engine/landfiles/old_landscape_file.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "engine/render/landscape_open_save.h"
+#include "engine/landfiles/landscape_open_save.h"
 #include "engine/render/lighting.h"
 #include "engine/landscape/topo_view.h"
 #include "engine/panels/topo_map.h"

@@ -1,12 +1,12 @@
 // Region loading: tiles placed by their origins into one large landscape, clipped to it, and damaged or
 // foreign files in the folder skipped without touching the grid.
-#include "engine/render/region_load.h"
+#include "engine/landfiles/region_load.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/landscape_names.h"
 #include "engine/files/default_dirs.h"
-#include "engine/render/old_landscape_file.h"
+#include "engine/landfiles/old_landscape_file.h"
 #include "tests/files/landscape_file_fixture.h"
 
 using namespace landtest;

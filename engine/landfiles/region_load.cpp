@@ -1,6 +1,6 @@
 // Region loading: the chosen tile sets origin, spacing and colours; every tile of the folder is read into a
 // temporary block and placed only when it was read whole.
-#include "engine/render/region_load.h"
+#include "engine/landfiles/region_load.h"
 
 #include <cmath>
 #include <cstdio>
@@ -20,8 +20,8 @@
 #include "engine/files/landscape_header.h"
 #include "engine/files/old_landscape_header.h"
 #include "engine/host/host.h"
-#include "engine/render/color_scheme_files.h"
-#include "engine/render/landscape_open_save.h"
+#include "engine/landfiles/color_scheme_files.h"
+#include "engine/landfiles/landscape_open_save.h"
 #include "engine/render/render_start.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"

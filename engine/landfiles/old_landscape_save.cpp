@@ -9,7 +9,7 @@
 #include "engine/files/landscape_header.h"
 #include "engine/core/landscape_names.h"
 #include "engine/files/landscape_row_codecs.h"
-#include "engine/render/old_landscape_file.h"
+#include "engine/landfiles/old_landscape_file.h"
 #include "engine/files/safe_write.h"
 #include "engine/core/float_convert.h"
 #include "engine/core/grid.h"

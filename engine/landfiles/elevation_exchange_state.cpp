@@ -3,7 +3,7 @@
 #include "engine/files/elevation_pcx.h"
 #include "engine/files/raw_elevations.h"
 #include "engine/files/scenery_import.h"
-#include "engine/render/elevation_exchange.h"
+#include "engine/landfiles/elevation_exchange.h"
 
 void reset_elevation_exchange_state() {
   reset_raw_elevation_import();

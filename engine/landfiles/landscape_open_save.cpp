@@ -1,18 +1,18 @@
 // Landscape open and save commands: the format dispatch of load_landscape and the three dialogs.
-#include "engine/render/landscape_open_save.h"
+#include "engine/landfiles/landscape_open_save.h"
 
 #include <cstring>
 
 #include "engine/files/default_dirs.h"
-#include "engine/render/dl4_landscape_file.h"
+#include "engine/landfiles/dl4_landscape_file.h"
 #include "engine/files/file_messages.h"
 #include "engine/files/file_utils.h"
 #include "engine/files/landscape_file_reader.h"
 #include "engine/files/landscape_header.h"
 #include "engine/core/landscape_names.h"
-#include "engine/render/old_landscape_file.h"
-#include "engine/render/color_scheme_files.h"
-#include "engine/render/settings_snapshot.h"
+#include "engine/landfiles/old_landscape_file.h"
+#include "engine/landfiles/color_scheme_files.h"
+#include "engine/landfiles/settings_snapshot.h"
 #include "engine/core/color_classes.h"
 #include "engine/core/settings.h"
 #include "engine/files/file_requester.h"

@@ -1,6 +1,6 @@
 // The current landscape format: whole-session round trips at several sizes, the settings snapshot,
 // textures by name and embedded, and damaged files that must leave everything as it was.
-#include "engine/render/dl4_landscape_file.h"
+#include "engine/landfiles/dl4_landscape_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/render/color_scheme_files.h"
-#include "engine/render/landscape_open_save.h"
+#include "engine/landfiles/color_scheme_files.h"
+#include "engine/landfiles/landscape_open_save.h"
 #include "engine/files/session_section_hooks.h"
 #include "engine/animation/path_model.h"
 #include "engine/core/random.h"
