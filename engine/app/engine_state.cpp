@@ -1,12 +1,12 @@
 // One reset for the whole engine state, so start-up and every test begin from the same values.
 #include "engine/app/engine_state.h"
 
-#include "engine/animation/animation_maker.h"
-#include "engine/animation/path_model.h"
-#include "engine/animation/path_scripts.h"
-#include "engine/animation/script_dialog_buffers.h"
-#include "engine/animation/script_interpreter.h"
-#include "engine/animation/script_runner.h"
+#include "engine/script/animation_maker.h"
+#include "engine/flight/path_model.h"
+#include "engine/script/path_scripts.h"
+#include "engine/script/script_dialog_buffers.h"
+#include "engine/script/script_interpreter.h"
+#include "engine/script/script_runner.h"
 #include "engine/core/color_classes.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"

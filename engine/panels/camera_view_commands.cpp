@@ -2,7 +2,7 @@
 // panels' small buttons: the camera and view command family.
 #include <cmath>
 
-#include "engine/animation/path_scripts.h"
+#include "engine/script/path_scripts.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/camera.h"
 #include "engine/landscape/topo_view.h"

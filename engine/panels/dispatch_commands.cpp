@@ -1,5 +1,5 @@
 // Panel activation, the map display keys, the start-up command and F10: the dispatcher's own command family.
-#include "engine/animation/path_model.h"
+#include "engine/flight/path_model.h"
 #include "engine/core/color_classes.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/camera.h"

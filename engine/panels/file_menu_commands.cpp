@@ -1,6 +1,6 @@
 // The File, Quality and Help menus: landscape open and save, colour schemes, elevation and ground-colour imports
 // and exports, the image-quality presets, the help pages and the priority key.
-#include "engine/animation/quality_scripts.h"
+#include "engine/script/quality_scripts.h"
 #include "engine/core/color_classes.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"

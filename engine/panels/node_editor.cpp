@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/animation/path_camera.h"
-#include "engine/animation/path_limits.h"
-#include "engine/animation/path_model.h"
-#include "engine/animation/path_spline.h"
+#include "engine/flight/path_camera.h"
+#include "engine/flight/path_limits.h"
+#include "engine/flight/path_model.h"
+#include "engine/flight/path_spline.h"
 #include "engine/core/float_convert.h"
 #include "engine/host/frontend_services.h"
 #include "engine/landscape/topo_view.h"

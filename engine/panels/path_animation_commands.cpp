@@ -2,13 +2,13 @@
 // Animation panel's outputs and viewers; and the map clicks of the path tools.
 #include <cstdio>
 
-#include "engine/animation/animation_maker.h"
-#include "engine/animation/motion_export.h"
-#include "engine/animation/path_camera.h"
-#include "engine/animation/path_model.h"
-#include "engine/animation/path_scripts.h"
-#include "engine/animation/path_spline.h"
-#include "engine/animation/quality_scripts.h"
+#include "engine/script/animation_maker.h"
+#include "engine/script/motion_export.h"
+#include "engine/flight/path_camera.h"
+#include "engine/flight/path_model.h"
+#include "engine/script/path_scripts.h"
+#include "engine/flight/path_spline.h"
+#include "engine/script/quality_scripts.h"
 #include "engine/core/settings.h"
 #include "engine/host/host.h"
 #include "engine/panels/camera_panel.h"

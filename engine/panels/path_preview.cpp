@@ -1,6 +1,6 @@
 // Playing the camera path in the Preview panel frame by frame at the animation's frame rate.
-#include "engine/animation/path_camera.h"
-#include "engine/animation/path_model.h"
+#include "engine/flight/path_camera.h"
+#include "engine/flight/path_model.h"
 #include "engine/host/host.h"
 #include "engine/panels/path_profile.h"
 #include "engine/panels/preview_panel.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/animation/path_limits.h"
-#include "engine/animation/path_model.h"
+#include "engine/flight/path_limits.h"
+#include "engine/flight/path_model.h"
 #include "engine/core/float_convert.h"
 #include "engine/core/grid.h"
 #include "engine/panels/control_panels.h"

@@ -12,7 +12,7 @@
 #include "engine/landfiles/color_scheme_files.h"
 #include "engine/landfiles/landscape_open_save.h"
 #include "engine/files/session_section_hooks.h"
-#include "engine/animation/path_model.h"
+#include "engine/flight/path_model.h"
 #include "engine/core/random.h"
 #include "engine/scene/cloud_pattern.h"
 #include "engine/files/targa.h"

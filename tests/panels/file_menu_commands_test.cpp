@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/quality_scripts.h"
+#include "engine/script/quality_scripts.h"
 #include "engine/core/landscape_names.h"
 #include "engine/core/settings.h"
 #include "engine/files/default_dirs.h"

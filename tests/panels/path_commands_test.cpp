@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/animation/path_scripts.h"
-#include "engine/animation/script_dialog_buffers.h"
+#include "engine/script/path_scripts.h"
+#include "engine/script/script_dialog_buffers.h"
 #include "engine/panels/camera_panel.h"
 #include "engine/panels/command_dispatch_internal.h"
 #include "engine/panels/vehicle_dialog.h"

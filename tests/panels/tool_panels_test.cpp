@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/animation/path_model.h"
+#include "engine/flight/path_model.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/raster/frame_buffers.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/animation/path_frames.h"
+#include "engine/flight/path_frames.h"
 #include "engine/files/default_dirs.h"
 #include "engine/landfiles/landscape_open_save.h"
 #include "engine/landfiles/old_landscape_file.h"
