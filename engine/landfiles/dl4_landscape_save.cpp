@@ -14,7 +14,7 @@
 #include "engine/files/safe_write.h"
 #include "engine/files/session_section_hooks.h"
 #include "engine/landfiles/settings_snapshot.h"
-#include "engine/render/texture_table.h"
+#include "engine/landfiles/texture_table.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/ui/status.h"

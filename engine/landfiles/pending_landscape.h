@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/texture_table.h"
+#include "engine/landfiles/texture_table.h"
 #include "engine/core/settings.h"
 
 struct PendingLandscape {

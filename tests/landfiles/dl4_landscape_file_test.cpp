@@ -16,7 +16,7 @@
 #include "engine/core/random.h"
 #include "engine/scene/cloud_pattern.h"
 #include "engine/files/targa.h"
-#include "engine/render/texture_table.h"
+#include "engine/landfiles/texture_table.h"
 #include "engine/render/lighting.h"
 #include "engine/render/terrain_quad.h"
 #include "tests/files/file_size_limit.h"
