@@ -21,6 +21,7 @@
 #include "engine/landscape/water.h"
 #include "engine/landscape/waves.h"
 #include "engine/panels/color_panel.h"
+#include "engine/panels/command_dispatch.h"
 #include "engine/panels/direction_picker.h"
 #include "engine/panels/info_panels.h"
 #include "engine/panels/map_state.h"
@@ -76,6 +77,7 @@ void reset_engine_state() {
   reset_path_state();
   reset_path_script_state();
   reset_path_editor_state();
+  reset_command_dispatch_state();
   reset_script_dialog_buffers();
   reset_movie_codec_options();
   reset_animation_maker_names();

@@ -7,7 +7,5 @@ struct PanelRecord;
 
 // Runs the command to completion; does nothing while another command runs.
 void engine_command(uint32_t command, int32_t x, int32_t y, PanelRecord* panel);
-// The event callback of the control panels: one poll of the panel, and its result sent as a command.
-void engine_panel_event(PanelRecord* panel);
-// The event callback of the map and preview panels.
-void topo_panel_event(PanelRecord* panel);
+// Start values of the dispatcher: the panels' events send their commands to engine_command.
+void reset_command_dispatch_state();

@@ -6,6 +6,7 @@
 
 #include "engine/host/host.h"
 #include "engine/panels/command_dispatch.h"
+#include "engine/panels/panel_events.h"
 #include "engine/panels/preview_panel.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/panel_hooks.h"

@@ -9,6 +9,7 @@
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/map_state.h"
+#include "engine/panels/panel_events.h"
 #include "engine/ui/status.h"
 #include "tests/panels/map_fixture.h"
 

@@ -11,6 +11,7 @@
 #include "engine/flight/path_model.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
+#include "engine/panels/panel_events.h"
 #include "engine/raster/frame_buffers.h"
 #include "tests/panels/map_fixture.h"
 #include "tests/ui/canvas_png.h"
