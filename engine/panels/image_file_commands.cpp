@@ -6,12 +6,12 @@
 #include "engine/files/background_image.h"
 #include "engine/files/bmp_image.h"
 #include "engine/files/file_messages.h"
+#include "engine/files/frame_snapshot.h"
 #include "engine/files/jpeg_image.h"
 #include "engine/files/pcx_image.h"
 #include "engine/files/stereo_image.h"
 #include "engine/files/targa.h"
 #include "engine/panels/command_dispatch_internal.h"
-#include "engine/panels/frame_snapshot.h"
 #include "engine/panels/topo_map.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/render/palette_predict.h"
@@ -59,7 +59,7 @@ const ImageFile* find(const ImageFile (&table)[N], int32_t id) {
 // Runs a load dialog with the picture kept aside; a failed load puts it back. The dialog's result.
 int32_t guarded_load(int32_t (*dialog)()) {
   FrameSnapshot kept;
-  kept.take();
+  kept.take(FrameSnapshot::kBothFrames);
   const int32_t r = dialog();
   if (r != 1 && r != -1) kept.restore();
   return r;
@@ -153,7 +153,7 @@ void picture_toggle_command(int32_t id, int32_t, int32_t, PanelRecord* panel) {
     return;
   }
   FrameSnapshot kept;
-  kept.take();
+  kept.take(FrameSnapshot::kBothFrames);
   if (targa_load_into_frame(background ? background_name : foreground_name, kTargaOpaque) == 0) {
     kept.restore();
     requester(background ? "Error loading background image." : "Error loading foreground image.", "  OK  ", nullptr);
