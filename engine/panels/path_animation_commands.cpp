@@ -38,7 +38,7 @@ int32_t& click_mode() { return render_settings.topo_click_mode; }
 // The sending panel redrawn; the Path panel with its profile.
 void sender(PanelRecord* panel) {
   redraw_panel(panel);
-  if (panel && panel == path_panel()) draw_altitude_profile(current_frame);
+  if (panel && panel == registered_path_panel()) draw_altitude_profile(current_frame);
 }
 
 void release_tool(int32_t id) { release_on_panel(kPanelPath, id); }
@@ -227,7 +227,7 @@ void path_regenerate_and_show() {
 }
 
 void path_panel_refresh() {
-  PanelRecord* panel = path_panel();
+  PanelRecord* panel = registered_path_panel();
   redraw_panel(panel);
   draw_altitude_profile(current_frame);
 }

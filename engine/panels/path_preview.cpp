@@ -9,7 +9,7 @@
 #include "engine/ui/status.h"
 
 int32_t preview_path(int32_t start, int32_t fps, int32_t) {
-  PanelRecord* panel = path_panel();
+  PanelRecord* panel = registered_path_panel();
   disable_panel_gadgets(panel);
   if (fps <= 0) fps = 1;
   const uint32_t frame_time = static_cast<uint32_t>(1000 / fps);
