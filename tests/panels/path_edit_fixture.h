@@ -12,7 +12,7 @@
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/path_draw.h"
-#include "engine/panels/path_editor.h"
+#include "engine/commands/path_editor.h"
 #include "engine/panels/path_profile.h"
 #include "engine/panels/path_tools.h"
 #include "engine/ui/panel_draw.h"

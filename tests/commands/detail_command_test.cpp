@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/settings.h"
-#include "engine/panels/detail_command.h"
+#include "engine/commands/detail_command.h"
 #include "engine/render/lighting.h"
 #include "tests/support/engine_test.h"
 #include "tests/support/headless_host.h"

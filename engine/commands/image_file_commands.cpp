@@ -1,6 +1,6 @@
 // Image menu loads and saves, the background and foreground pictures and the stereo pairs. Every load keeps a
 // copy of the picture it replaces and puts it back when the load fails, so a bad file costs no rendered image.
-#include "engine/panels/image_file_commands.h"
+#include "engine/commands/image_file_commands.h"
 
 #include "engine/core/settings.h"
 #include "engine/files/background_image.h"
@@ -11,7 +11,7 @@
 #include "engine/files/pcx_image.h"
 #include "engine/files/stereo_image.h"
 #include "engine/files/targa.h"
-#include "engine/panels/command_dispatch_internal.h"
+#include "engine/commands/command_dispatch_internal.h"
 #include "engine/panels/topo_map.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/render/palette_predict.h"

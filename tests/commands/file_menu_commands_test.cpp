@@ -19,7 +19,7 @@
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/status.h"
 #include "tests/files/image_test_support.h"
-#include "tests/panels/command_panel.h"
+#include "tests/commands/command_panel.h"
 #include "tests/panels/map_fixture.h"
 
 namespace {

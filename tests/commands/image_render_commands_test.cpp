@@ -14,7 +14,7 @@
 #include "engine/ui/pointer.h"
 #include "engine/ui/status.h"
 #include "tests/files/image_test_support.h"
-#include "tests/panels/command_panel.h"
+#include "tests/commands/command_panel.h"
 #include "tests/panels/map_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/settings.h"
 #include "engine/landscape/camera.h"
 #include "engine/landscape/topo_view.h"
-#include "engine/panels/command_rows.h"
+#include "engine/commands/command_rows.h"
 #include "engine/panels/preview_panel.h"
 #include "engine/panels/region_picks.h"
 #include "engine/panels/topo_map.h"

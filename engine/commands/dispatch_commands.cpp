@@ -3,7 +3,7 @@
 #include "engine/core/color_classes.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/camera.h"
-#include "engine/panels/command_rows.h"
+#include "engine/commands/command_rows.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/map_state.h"
 #include "engine/panels/topo_map.h"

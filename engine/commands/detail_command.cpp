@@ -1,5 +1,5 @@
 // The control panel's surface-detail command.
-#include "engine/panels/detail_command.h"
+#include "engine/commands/detail_command.h"
 
 #include "engine/core/settings.h"
 #include "engine/host/host.h"

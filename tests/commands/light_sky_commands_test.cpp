@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/panels/command_dispatch_internal.h"
-#include "engine/panels/command_rows.h"
+#include "engine/commands/command_dispatch_internal.h"
+#include "engine/commands/command_rows.h"
 #include "engine/panels/light_panel.h"
 #include "engine/panels/sky_panel.h"
 #include "engine/scene/cloud_pattern.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/popup_slots.h"
 #include "engine/ui/screen.h"
-#include "tests/panels/scene_commands_fixture.h"
+#include "tests/commands/scene_commands_fixture.h"
 
 namespace {
 

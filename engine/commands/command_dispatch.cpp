@@ -1,8 +1,8 @@
 // The command handler: the busy guard, the search of the command families, and its hook into the panels' events.
-#include "engine/panels/command_dispatch.h"
+#include "engine/commands/command_dispatch.h"
 
-#include "engine/panels/command_dispatch_internal.h"
-#include "engine/panels/command_rows.h"
+#include "engine/commands/command_dispatch_internal.h"
+#include "engine/commands/command_rows.h"
 #include "engine/panels/panel_events.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/ui/engine_control.h"

@@ -11,11 +11,11 @@
 #include "engine/core/settings.h"
 #include "engine/landscape/camera.h"
 #include "engine/landscape/fractal.h"
-#include "engine/panels/reshape_keys.h"
+#include "engine/commands/reshape_keys.h"
 #include "engine/ui/panel_hooks.h"
 #include "engine/panels/setsize_panel.h"
 #include "engine/panels/view_reset.h"
-#include "tests/panels/command_panel.h"
+#include "tests/commands/command_panel.h"
 #include "tests/panels/map_fixture.h"
 
 namespace {

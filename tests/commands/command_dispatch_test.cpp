@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "engine/panels/command_dispatch_internal.h"
-#include "engine/panels/command_rows.h"
+#include "engine/commands/command_dispatch_internal.h"
+#include "engine/commands/command_rows.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/map_state.h"

@@ -3,10 +3,10 @@
 #include "engine/core/color_classes.h"
 #include "engine/landscape/tree_classes.h"
 #include "engine/landscape/waves.h"
-#include "engine/panels/command_dispatch_internal.h"
-#include "engine/panels/command_rows.h"
+#include "engine/commands/command_dispatch_internal.h"
+#include "engine/commands/command_rows.h"
 #include "engine/render/terrain_quad.h"
-#include "tests/panels/scene_commands_fixture.h"
+#include "tests/commands/scene_commands_fixture.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // Image menu's loads and saves (image_file_commands.cpp): the image and render command family.
 #include "engine/core/settings.h"
 #include "engine/files/pcx_image.h"
-#include "engine/panels/command_dispatch_internal.h"
-#include "engine/panels/command_rows.h"
-#include "engine/panels/image_file_commands.h"
+#include "engine/commands/command_dispatch_internal.h"
+#include "engine/commands/command_rows.h"
+#include "engine/commands/image_file_commands.h"
 #include "engine/panels/info_panels.h"
 #include "engine/panels/preview_panel.h"
 #include "engine/raster/frame_buffers.h"

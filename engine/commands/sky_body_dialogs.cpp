@@ -1,5 +1,5 @@
 // The sun and moon placement commands over the direction picker.
-#include "engine/panels/sky_body_dialogs.h"
+#include "engine/commands/sky_body_dialogs.h"
 
 #include "engine/panels/direction_picker.h"
 

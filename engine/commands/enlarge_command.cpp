@@ -1,5 +1,5 @@
 // The enlarge commands of the Creation panel: what the user is asked and told around the resampling.
-#include "engine/panels/enlarge_command.h"
+#include "engine/commands/enlarge_command.h"
 
 #include <algorithm>
 

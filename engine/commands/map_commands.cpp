@@ -8,7 +8,7 @@
 #include "engine/landscape/topo_view.h"
 #include "engine/landscape/camera.h"
 #include "engine/landscape/water.h"
-#include "engine/panels/command_rows.h"
+#include "engine/commands/command_rows.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/cursor_position.h"
 #include "engine/panels/map_paint.h"

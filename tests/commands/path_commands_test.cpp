@@ -10,7 +10,7 @@
 #include "engine/script/path_scripts.h"
 #include "engine/script/script_dialog_buffers.h"
 #include "engine/panels/camera_panel.h"
-#include "engine/panels/command_dispatch_internal.h"
+#include "engine/commands/command_dispatch_internal.h"
 #include "engine/panels/vehicle_dialog.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/ui/panel_ops.h"

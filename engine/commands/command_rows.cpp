@@ -1,5 +1,5 @@
 // The list of command families the dispatcher searches.
-#include "engine/panels/command_rows.h"
+#include "engine/commands/command_rows.h"
 
 const CommandRow* const command_families[] = {
     dispatch_commands,     map_commands,          camera_view_commands,    light_sky_commands, terrain_tree_commands,
