@@ -7,8 +7,6 @@ struct CommandRow;
 
 // The first row of the families with the id; null when no family has it.
 const CommandRow* find_command_row(uint32_t command);
-// The name of the family (and the work that builds it) an id belongs to while that family has no body for it
-
 // "This function requires 8-bit mode." and "... 24-bit mode." with one "  OK  " button.
 void require_8bit_message();
 void require_24bit_message();

@@ -12,7 +12,7 @@ struct CommandRow {
   void (*run)(int32_t command, int32_t x, int32_t y, PanelRecord* panel);
 };
 
-// The families, each ended by a row with a null body. A family not built yet is an empty table.
+// The families, each ended by a row with a null body.
 extern const CommandRow dispatch_commands[];         // panel activation, map display, start-up, F10
 extern const CommandRow map_commands[];              // map clicks, map modes, keyboard nudging
 extern const CommandRow camera_view_commands[];      // camera, lens, view and map-view commands

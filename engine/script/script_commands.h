@@ -23,7 +23,6 @@ extern const ScriptRoutineRow script_settings_routines[];  // plain settings of 
 extern const ScriptRoutineRow script_cloud_routines[];     // the cloud layer and its pattern
 extern const ScriptRoutineRow script_tree_routines[];      // tree kinds per tree class and the mean tree density
 extern const ScriptRoutineRow script_import_routines[];    // elevations imported from other programs' files
-extern const ScriptRoutineRow script_pending_routines[];   // keywords whose engine operation is not available yet
 
 // Marks shading stale (the next render recomputes it).
 void script_mark_shades_stale();

@@ -129,24 +129,14 @@ TEST(ScriptKeywords, FirstWordIsBounded) {
 
 namespace {
 
-// Every code of the table has a routine (wired or waiting for its engine operation), except the six
-// codes that take the unmatched-line path; the pending table names no code a family already handles.
+// Every code of the table has its routine, except the six codes that take the unmatched-line path.
 TEST(ScriptKeywords, EveryCodeHasItsRoutine) {
   const std::set<int32_t> without = {1168, 1271, 1294, 1295, 1298, 1299};
-  int32_t waiting = 0;
   for (int32_t code = 1000; code <= 1309; ++code) {
-    const int32_t state = script_code_state(code);
-    if (without.count(code)) {
-      EXPECT_EQ(state, 0) << code;
-    } else {
-      EXPECT_NE(state, 0) << code;
-    }
-    waiting += state == 2;
+    EXPECT_EQ(script_code_state(code), without.count(code) ? 0 : 1) << code;
   }
   EXPECT_EQ(script_code_state(0), 0);
   EXPECT_EQ(script_code_state(1310), 0);
-  EXPECT_EQ(script_pending_table_is_current(), 1);
-  std::printf("script codes waiting for their engine operation: %d\n", waiting);
 }
 
 }  // namespace
