@@ -4,8 +4,8 @@
 
 #include "engine/files/landscape_file.h"
 #include "engine/files/landscape_preview.h"
-#include "engine/render/color_scheme_files.h"
-#include "engine/render/region_load.h"
+#include "engine/landfiles/color_scheme_files.h"
+#include "engine/landfiles/region_load.h"
 #include "engine/host/host.h"
 #include "fuzz/fuzz_support.h"
 

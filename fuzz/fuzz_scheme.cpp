@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/render/color_scheme_files.h"
+#include "engine/landfiles/color_scheme_files.h"
 #include "engine/host/host.h"
 #include "fuzz/fuzz_support.h"
 

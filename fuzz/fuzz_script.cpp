@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/animation/script_runner.h"
+#include "engine/script/script_runner.h"
 #include "engine/app/engine_state.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/grid.h"
-#include "engine/render/dl4_landscape_file.h"
-#include "engine/render/old_landscape_file.h"
+#include "engine/landfiles/dl4_landscape_file.h"
+#include "engine/landfiles/old_landscape_file.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/animation/script_runner.h"
+#include "engine/script/script_runner.h"
 #include "engine/core/settings.h"
 
 int32_t startup_argc = 0;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/animation/path_model.h"
+#include "engine/flight/path_model.h"
 #include "engine/host/host.h"
 #include "engine/landscape/topo_view.h"
 #include "engine/panels/cursor_position.h"

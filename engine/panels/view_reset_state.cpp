@@ -1,5 +1,5 @@
 // The view state after a new landscape: vertical scale, levels, default view, derived data and path.
-#include "engine/animation/path_frames.h"
+#include "engine/flight/path_frames.h"
 #include "engine/landscape/camera.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"

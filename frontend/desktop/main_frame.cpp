@@ -10,7 +10,7 @@
 #include <wx/statusbr.h>
 
 #include "engine/app/menu_table.h"
-#include "engine/panels/command_dispatch.h"
+#include "engine/commands/command_dispatch.h"
 #include "engine/panels/control_panels.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/panel_ops.h"

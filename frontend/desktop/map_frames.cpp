@@ -5,7 +5,8 @@
 #include <wx/dcclient.h>
 
 #include "engine/host/host.h"
-#include "engine/panels/command_dispatch.h"
+#include "engine/commands/command_dispatch.h"
+#include "engine/panels/panel_events.h"
 #include "engine/panels/preview_panel.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/panel_hooks.h"

@@ -8,7 +8,7 @@
 #include <wx/display.h>
 
 #include "engine/host/canvas.h"
-#include "engine/panels/command_dispatch.h"
+#include "engine/commands/command_dispatch.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/pointer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/script_runner.h"
+#include "engine/script/script_runner.h"
 #include "engine/app/command_line.h"
 #include "engine/core/settings.h"
 

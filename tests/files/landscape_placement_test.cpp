@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/dl4_landscape_file.h"
-#include "engine/render/landscape_open_save.h"
-#include "engine/render/old_landscape_file.h"
+#include "engine/landfiles/dl4_landscape_file.h"
+#include "engine/landfiles/landscape_open_save.h"
+#include "engine/landfiles/old_landscape_file.h"
 #include "engine/landscape/topo_view.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/panel_ops.h"

@@ -4,7 +4,6 @@
 # renders them under a red sky); every frame is written. Afterwards the Camera panel shows the script's last camera
 # pose, the map marks the camera there, and the preview is the preview again, with its own sky colour.
 source "$(dirname "$0")/gui_lib.sh"
-need_render_command
 script="$source_dir/tests/gui/red_sky_flight.scr"
 mkdir -p frames
 

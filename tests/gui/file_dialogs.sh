@@ -3,7 +3,6 @@
 # picture saved through the save dialog is written under the name typed there and holds the picture shown, and
 # saving over it asks one question before the file is replaced.
 source "$(dirname "$0")/gui_lib.sh"
-need_render_command
 mkdir -p lands
 land="$work/lands/my valley.d4s"
 cp "$source_dir/examples/valley.d4s" "$land"

@@ -180,15 +180,6 @@ quit_through_menu() {
   fi
 }
 
-# Skips the test (status 77) while the image and render commands are not built: the Render tool and button then
-# only say "Not available yet.".
-need_render_command() {
-  if grep -q 'image_render_commands\[\] = {{0, nullptr}}' "$source_dir/engine/panels/command_rows_pending.cpp" 2>/dev/null; then
-    echo "SKIP: the Render command is not built yet"
-    exit 77
-  fi
-}
-
 # Clicks the "Render" tool, the last one of the Select window.
 click_render_tool() {
   local sel

@@ -7,7 +7,7 @@
 #include "engine/core/maths.h"
 #include "engine/landscape/waves.h"
 #include "engine/panels/direction_picker.h"
-#include "engine/panels/sky_body_dialogs.h"
+#include "engine/commands/sky_body_dialogs.h"
 #include "engine/scene/sun_moon.h"
 #include "tests/panels/map_fixture.h"
 

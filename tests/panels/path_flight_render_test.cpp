@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/animation/script_frame_ops.h"
+#include "engine/script/script_frame_ops.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/raster/frame_buffers.h"

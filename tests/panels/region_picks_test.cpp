@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "engine/landscape/resample.h"
-#include "engine/panels/enlarge_command.h"
+#include "engine/commands/enlarge_command.h"
 #include "engine/panels/region_picks.h"
 #include "engine/panels/topo_map.h"
 #include "engine/panels/topo_panel.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/animation/path_frames.h"
+#include "engine/flight/path_frames.h"
 #include "tests/support/headless_host.h"
 #include "engine/landscape/camera.h"
 #include "engine/core/grid.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/files/targa.h"
-#include "engine/render/landscape_open_save.h"
+#include "engine/landfiles/landscape_open_save.h"
 #include "tests/render/terrain_render_fixture.h"
 
 TEST_F(TerrainRenderTest, ShippedValleyHasTheProgramsCloudPatternAndShowsClouds) {
