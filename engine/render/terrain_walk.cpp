@@ -74,7 +74,7 @@ inline int32_t draw_cell(int32_t col, int32_t row, const uint8_t* code, const ui
                                                         static_cast<float>(row) * grid_spacing_y,
                                                         static_cast<float>(elevation_row(row)[col])));
     if (render_settings.render_range > 0 && d > render_settings.render_range) return 1;
-    if (render_settings.render_range < 0 && d < -render_settings.render_range) return 1;
+    if (render_settings.render_range < 0 && d < -int64_t{render_settings.render_range}) return 1;  // any range
   }
   if (v == 1) build_quad_in_view(col, row);
   if (walk_cell_observer) walk_cell_observer(col, row, v);

@@ -1,6 +1,9 @@
 // The Terrain and Tree panels: synchronisation from the terrain and tree settings, with the strata knob's angles.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/core/setting_ranges.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/terrain_tree_panels.h"
@@ -68,6 +71,22 @@ TEST_F(TerrainTreePanels, TreeMeansDetailAndBending) {
   EXPECT_EQ(tr(1202).state, kGadgetOff);
   EXPECT_EQ(tr(1204).value, 77);
   EXPECT_TRUE(write_canvas_png(tree_canvas_, artifacts_folder() + "/tree_panel.png"));
+}
+
+// The Tree panel's means of the four sizes and densities at the edges of the ranges scripts and landscape files
+// accept, without overflowing the sums.
+TEST_F(TerrainTreePanels, TreeMeansAtTheEdgesOfTheAcceptedRanges) {
+  for (const SettingRange* r = setting_ranges; r->name; ++r) {
+    const std::string name = r->name;
+    if (name != "TreeSize" && name != "TreeDensity") continue;
+    for (const double edge : {r->low, r->high}) {
+      SCOPED_TRACE(name + " " + std::to_string(edge));
+      int32_t* values = name == "TreeSize" ? tree_settings.tree_size : tree_settings.tree_density;
+      for (int32_t i = 0; i < 4; ++i) values[i] = static_cast<int32_t>(edge);
+      tree_panel_init(&tree_panel);
+      EXPECT_EQ(tr(name == "TreeSize" ? 1200 : 1201).value, static_cast<int32_t>(edge) + (edge > 0 ? 0 : 1));
+    }
+  }
 }
 
 }  // namespace
