@@ -1,4 +1,4 @@
-// The fuzz targets' quiet host, one-time engine start-up and scratch input file.
+// The fuzz targets' quiet host, one-time engine start-up, scratch input file and small frame.
 #include "fuzz/fuzz_support.h"
 
 #include <unistd.h>
@@ -9,6 +9,8 @@
 #include "engine/app/engine_init.h"
 #include "engine/host/system_host.h"
 #include "engine/raster/frame_buffers.h"
+#include "engine/render/render_frame.h"
+#include "engine/ui/engine_control.h"
 
 namespace {
 // Unattended like the program, but silent: questions take their first button, nothing is printed.
@@ -19,6 +21,11 @@ class QuietHost : public SystemHost {
   void set_status_line(const char*) override {}
   void status_strip(const char*) override {}
   void progress_strip(const char*, int32_t) override {}
+  // The right button goes down once a frame's time is up, as a user stops a render.
+  int32_t pointer_buttons() override {
+    return stop_at_tick != 0 && static_cast<int32_t>(tick_count() - stop_at_tick) >= 0 ? kHostButtonRight : 0;
+  }
+  uint32_t stop_at_tick = 0;  // 0: no frame is being timed
 };
 QuietHost quiet_host;
 }  // namespace
@@ -40,4 +47,15 @@ const char* fuzz_input_file(const uint8_t* data, size_t size, const char* extens
   if (size) std::fwrite(data, 1, size, f);
   std::fclose(f);
   return path.c_str();
+}
+
+void fuzz_render_frame() {
+  constexpr uint32_t kFrameMilliseconds = 2000;
+  set_image_size(32, 24);
+  user_abort = 0;
+  quiet_host.stop_at_tick = quiet_host.tick_count() + kFrameMilliseconds;
+  if (quiet_host.stop_at_tick == 0) quiet_host.stop_at_tick = 1;
+  render_frame(0, 1);
+  quiet_host.stop_at_tick = 0;
+  user_abort = 0;
 }

@@ -1,5 +1,5 @@
 // Shared by the fuzz targets: a quiet unattended host, the engine brought up once with small frames,
-// and the fuzzer's input handed to the readers as a file.
+// the fuzzer's input handed to the readers as a file, and a small frame rendered from what a load left.
 #pragma once
 
 #include <cstddef>
@@ -10,3 +10,7 @@ void fuzz_init_once();
 // Writes the input to this process's scratch file with the given extension (".tga", ...) and returns
 // its path, valid until the next call.
 const char* fuzz_input_file(const uint8_t* data, size_t size, const char* extension);
+// Renders one 32 by 24 frame of whatever the last load left (its settings, landscape and scene), so that a
+// value that loads but breaks the renderer is found. Like a user, the host stops a frame that runs longer
+// than two seconds (giant trees or a landscape of 8194 samples a side are slow, not wrong).
+void fuzz_render_frame();
