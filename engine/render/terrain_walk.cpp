@@ -260,9 +260,9 @@ WalkBounds walk_bounds(bool by_columns) {
 }
 
 int32_t walk_by_columns(float heading) {
-  int64_t h = trunc_to_i64(heading);
-  if (h < 0) h = -h;
-  h %= 180;
+  // The magnitude unsigned: a heading beyond the whole numbers (from a file) saturates to the most negative.
+  const int64_t whole = trunc_to_i64(heading);
+  const uint64_t h = (whole < 0 ? 0 - static_cast<uint64_t>(whole) : static_cast<uint64_t>(whole)) % 180;
   return (h >= 46 && h <= 134) ? 1 : 0;
 }
 
