@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/setting_ranges.h"
+#include "engine/landscape/tree_classes.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/terrain_tree_panels.h"
@@ -74,7 +75,7 @@ TEST_F(TerrainTreePanels, TreeMeansDetailAndBending) {
 }
 
 // The Tree panel's means of the four sizes and densities at the edges of the ranges scripts and landscape files
-// accept, without overflowing the sums.
+// accept, and of any values the mean commands' arithmetic leaves, without overflowing the sums.
 TEST_F(TerrainTreePanels, TreeMeansAtTheEdgesOfTheAcceptedRanges) {
   for (const SettingRange* r = setting_ranges; r->name; ++r) {
     const std::string name = r->name;
@@ -87,6 +88,9 @@ TEST_F(TerrainTreePanels, TreeMeansAtTheEdgesOfTheAcceptedRanges) {
       EXPECT_EQ(tr(name == "TreeSize" ? 1200 : 1201).value, static_cast<int32_t>(edge) + (edge > 0 ? 0 : 1));
     }
   }
+  for (int32_t& d : tree_settings.tree_density) d = INT32_MAX;
+  tree_panel_init(&tree_panel);
+  EXPECT_EQ(tr(1201).value, mean_tree_density());
 }
 
 }  // namespace
