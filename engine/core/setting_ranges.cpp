@@ -2,10 +2,10 @@
 // the landscape readers.
 //
 // A setting has a row only where some value would overflow, divide by zero or break the renderer; everything
-// else is stored as it comes (angles, haze, the sun, clouds, waves, sea level, cliff angle, ...), and the
-// commands that clamp (field of view, cloud density and hardness, strata thickness and warp, colour bytes,
-// the image size) clamp. Each bound lies well inside the point where the arithmetic named beside it would
-// leave 32 bits.
+// else is stored as it comes (angles, haze, the sun, clouds, waves, sea level, cliff angle, tree densities, ...),
+// and the commands that clamp (field of view, cloud density and hardness, strata thickness and warp, colour
+// bytes, the image size) clamp. Each bound lies well inside the point where the arithmetic named beside it
+// would leave 32 bits.
 #include "engine/core/setting_ranges.h"
 
 #include <cmath>
@@ -35,12 +35,9 @@ const SettingRange setting_ranges[] = {
     {"SnowLine", -1e8, 1e8, 1, {{1028, 0}}, i32(456), i32(240, 1, kOldBlock1)},
     // The band dither multiplies the line roughness by up to 59 in 32 bits.
     {"Dither", -1e7, 1e7, 1, {{1199, 0}}, i32(464), i32(244, 1, kOldBlock1)},
-    // A tree's size grows by a draw in 32 bits, and the Tree panel shows the mean of the four.
-    {"TreeSize", -1e8, 1e8, 1, {{1049, 0}, {1059, 0}, {1060, 0}, {1061, 0}, {1062, 0}}, i32(560, 4),
+    // A tree's size grows by up to a quarter of itself in 32 bits.
+    {"TreeSize", -1e9, 1e9, 1, {{1049, 0}, {1059, 0}, {1060, 0}, {1061, 0}, {1062, 0}}, i32(560, 4),
      i32(612, 4, kOldBlock3)},
-    // The Tree panel shows the mean of the four densities, summed in 32 bits.
-    {"TreeDensity", -1e8, 1e8, 1, {{1050, 0}, {1055, 0}, {1056, 0}, {1057, 0}, {1058, 0}}, i32(544, 4),
-     i32(596, 4, kOldBlock3)},
     // The ordered dither adds up to 15 times the amount to a 16-bit channel in 32 bits.
     {"PixelDither", -1e7, 1e7, 1, {{1219, 0}, {1220, 0}, {1221, 0}}, i32(716), i32(284, 1, kOldBlock1)},
     {nullptr, 0.0, 0.0, 0, {}, none(), none()},

@@ -55,7 +55,6 @@ TEST_F(ScriptRanges, OverflowingValuesAreRefusedAndOthersStoredOrClamped) {
       {"CameraXYZ 1 2 -1.5e9", Kind::kRefused, [] { return camera_state.camera_x; }, 0},
       {"CameraHeight 1000000064", Kind::kRefused, [] { return camera_state.camera_height; }, 0},
       {"TreeCactusSize 2e9", Kind::kRefused, [] { return tree_settings.tree_size[2]; }, 0},
-      {"Tree3Density -100000008", Kind::kRefused, [] { return tree_settings.tree_density[2]; }, 0},
       {"PixelDitherOrdered 10000001", Kind::kRefused, [] { return render_settings.dither_amount; }, 0},
       {"FocalLength 0.5", Kind::kRefused, lens, 0},
       {"FocalLength", Kind::kRefused, lens, 0},
@@ -68,6 +67,8 @@ TEST_F(ScriptRanges, OverflowingValuesAreRefusedAndOthersStoredOrClamped) {
       {"FocalLength 1", Kind::kTaken, lens, 1},
       {"FocalLength 2147483520", Kind::kTaken, lens, 2147483520},
       // Stored as they come.
+      {"Tree3Density -2147483520", Kind::kTaken, [] { return tree_settings.tree_density[2]; }, -2147483520},
+      {"TreePalmSize 1e9", Kind::kTaken, [] { return tree_settings.tree_size[0]; }, 1000000000},
       {"SunDeclination 95", Kind::kTaken, [] { return light_state.sun_declination; }, 95},
       {"SunAzimuth -2147483520", Kind::kTaken, [] { return light_state.sun_azimuth; }, -2147483520.0},
       {"CliffThreshold 120", Kind::kTaken, [] { return terrain_settings.cliff_angle; }, 120},

@@ -78,16 +78,15 @@ TEST_F(TerrainTreePanels, TreeMeansDetailAndBending) {
 // accept, and of any values the mean commands' arithmetic leaves, without overflowing the sums.
 TEST_F(TerrainTreePanels, TreeMeansAtTheEdgesOfTheAcceptedRanges) {
   for (const SettingRange* r = setting_ranges; r->name; ++r) {
-    const std::string name = r->name;
-    if (name != "TreeSize" && name != "TreeDensity") continue;
+    if (std::string(r->name) != "TreeSize") continue;
     for (const double edge : {r->low, r->high}) {
-      SCOPED_TRACE(name + " " + std::to_string(edge));
-      int32_t* values = name == "TreeSize" ? tree_settings.tree_size : tree_settings.tree_density;
-      for (int32_t i = 0; i < 4; ++i) values[i] = static_cast<int32_t>(edge);
+      SCOPED_TRACE(edge);
+      for (int32_t& size : tree_settings.tree_size) size = static_cast<int32_t>(edge);
       tree_panel_init(&tree_panel);
-      EXPECT_EQ(tr(name == "TreeSize" ? 1200 : 1201).value, static_cast<int32_t>(edge) + (edge > 0 ? 0 : 1));
+      EXPECT_EQ(tr(1200).value, mean_tree_size());
     }
   }
+  // The densities have no range: any value is stored.
   for (int32_t& d : tree_settings.tree_density) d = INT32_MAX;
   tree_panel_init(&tree_panel);
   EXPECT_EQ(tr(1201).value, mean_tree_density());

@@ -54,8 +54,7 @@ TEST_F(LandscapeFileTest, CurrentFormatSettingsOutOfRangeRefuseTheFile) {
       {"tree line", 460, 100000001u, "TreeLine: 100000001 is out of range (-100000000 to 100000000)"},
       {"snow line", 456, static_cast<uint32_t>(INT_MIN), "SnowLine: -2147483648 is out of range"},
       {"line roughness", 464, 10000001u, "Dither: 10000001 is out of range (-10000000 to 10000000)"},
-      {"pine size", 572, static_cast<uint32_t>(-100000001), "TreeSize: -100000001 is out of range"},
-      {"density of the third class", 552, 2147483647u, "TreeDensity: 2147483647 is out of range"},
+      {"pine size", 572, static_cast<uint32_t>(-1000000001), "TreeSize: -1000000001 is out of range"},
       {"dither amount", 716, 20000000u, "PixelDither: 20000000 is out of range"},
       {"no lens", 276, f32_bits(0.0f), "FocalLength: 0 is out of range (1 to 2147483647)"},
       {"lens not a number", 276, f32_bits(std::numeric_limits<float>::quiet_NaN()), "FocalLength: nan is out of range"},
@@ -109,9 +108,9 @@ TEST_F(LandscapeFileTest, OlderFormatSettingsOutOfRangeRefuseTheFileWhenTheirBlo
       {"tree line", 1 | 2 | 8, 236, 300000000u, false, "TreeLine: 300000000 is out of range"},
       {"no focal length", 1 | 2 | 8, 228, 0u, false, "FocalLength: 0 is out of range"},
       {"camera altitude", 1 | 2 | 8, 200, static_cast<uint32_t>(-2000000000), false, "CameraZ: -2000000000 is out"},
-      {"tree size, stored little-endian", 1 | 2 | 8, 616, 200000000u, true, "TreeSize: 200000000 is out of range"},
+      {"tree size, stored little-endian", 1 | 2 | 8, 616, 2000000000u, true, "TreeSize: 2000000000 is out of range"},
       {"dither amount without block 1", 1 | 8, 284, 20000000u, false, nullptr},
-      {"tree density without block 3", 1 | 2, 600, 2147483647u, true, nullptr},
+      {"tree size without block 3", 1 | 2, 612, 2147483647u, true, nullptr},
   };
   ASSERT_EQ(set_landscape_size(20, 20), 1);
   fill_grids(78);
@@ -163,7 +162,7 @@ TEST_F(LandscapeFileTest, SettingsAtTheEdgesOfTheirRangesLoadAndRender) {
     ASSERT_EQ(load_landscape(good.c_str()), 2);
     EXPECT_TRUE(host_->messages.empty()) << first_message(*host_);
     EXPECT_EQ(terrain_settings.tree_line, high ? 100000000 : -100000000);
-    EXPECT_EQ(tree_settings.tree_size[3], high ? 100000000 : -100000000);
+    EXPECT_EQ(tree_settings.tree_size[3], high ? 1000000000 : -1000000000);
     // Flat trees and a small frame keep the giant forest quick.
     tree_settings.trees_3d = 0;
     ASSERT_EQ(set_image_size(16, 16), 1);
