@@ -2,7 +2,6 @@
 #include "engine/animation/script_ranges.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/animation/script_arguments.h"
 #include "engine/animation/script_interpreter.h"
