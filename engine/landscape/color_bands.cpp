@@ -166,11 +166,12 @@ int32_t cell_roughness(int32_t col, int32_t row, int32_t radius) {
   const RoughnessReach& reach = roughness_reach(radius);
   const int32_t dc = reach.dc;
   const int32_t dr = reach.dr;
-  // In 64 bits: a tiny sample spacing makes the reach huge.
-  const int32_t c0 = static_cast<int32_t>(std::max<int64_t>(int64_t{col} - dc, 0));
-  const int32_t c1 = static_cast<int32_t>(std::min<int64_t>(int64_t{col} + dc, land_width));
-  const int32_t r0 = static_cast<int32_t>(std::max<int64_t>(int64_t{row} - dr, 0));
-  const int32_t r1 = static_cast<int32_t>(std::min<int64_t>(int64_t{row} + dr, land_height));
+  // In 64 bits: a tiny sample spacing makes the reach huge. Both ends stay on the landscape, also for a negative
+  // radius (the Terrain panel's field or a file may give one).
+  const int32_t c0 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{col} - dc, 0, land_width));
+  const int32_t c1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{col} + dc, 0, land_width));
+  const int32_t r0 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{row} - dr, 0, land_height));
+  const int32_t r1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{row} + dr, 0, land_height));
   const int32_t e = elevation_row(row)[col];
   const int32_t cols[3] = {c0, col, c1};
   const int32_t rows[3] = {r0, row, r1};
