@@ -38,6 +38,10 @@ const SettingRange setting_ranges[] = {
     // A tree's size grows by up to a quarter of itself in 32 bits.
     {"TreeSize", -1e9, 1e9, 1, {{1049, 0}, {1059, 0}, {1060, 0}, {1061, 0}, {1062, 0}}, i32(560, 4),
      i32(612, 4, kOldBlock3)},
+    // Only the older landscape files bring these in (they are otherwise worked out from the light, 0 to 255): a
+    // colour byte times the intensity, unsigned, times the sun's light is taken in 32 bits.
+    {"flat_intensity", 0.0, 1e6, 1, {}, none(), i32(660, 1, kOldBlock3)},
+    {"sky_intensity", 0.0, 1e6, 1, {}, none(), i32(664, 1, kOldBlock3)},
     // The ordered dither adds up to 15 times the amount to a 16-bit channel in 32 bits.
     {"PixelDither", -1e7, 1e7, 1, {{1219, 0}, {1220, 0}, {1221, 0}}, i32(716), i32(284, 1, kOldBlock1)},
     {nullptr, 0.0, 0.0, 0, {}, none(), none()},

@@ -21,7 +21,7 @@ struct HeaderSettingUse {
 };
 
 struct SettingRange {
-  const char* name;  // the keyword that sets it, as messages name it
+  const char* name;  // as messages name it: the keyword that sets it, or the setting's own name where none does
   double low, high;
   int32_t whole;     // 1: the value is compared after truncation toward zero, as it is stored
   ScriptNumberUse script[6];

@@ -130,13 +130,14 @@ TEST_F(ScriptRanges, ImageSizeIsClampedAndRefusedOnlyWhenItsBuffersCannotBeHad) 
   EXPECT_EQ(image_height, 48);
 }
 
-// Every row names keyword codes that exist with a number the line has, and sane header places.
+// Every row names keyword codes that exist with a number the line has, and sane header places; a row no keyword
+// sets is in a header.
 TEST_F(ScriptRanges, TableRowsAreWellFormed) {
   int32_t rows = 0;
   for (const SettingRange* r = setting_ranges; r->name; ++r, ++rows) {
     SCOPED_TRACE(r->name);
     EXPECT_LT(r->low, r->high);
-    EXPECT_NE(r->script[0].code, 0);
+    EXPECT_TRUE(r->script[0].code != 0 || r->current.offset != 0 || r->older.offset != 0);
     for (const ScriptNumberUse& use : r->script) {
       if (use.code == 0) break;
       EXPECT_GE(use.code, kScriptCodeFirst);

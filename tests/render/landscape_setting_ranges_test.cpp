@@ -111,10 +111,12 @@ TEST_F(LandscapeFileTest, OlderFormatSettingsOutOfRangeRefuseTheFileWhenTheirBlo
       {"tree size, stored little-endian", 1 | 2 | 8, 616, 2000000000u, true, "TreeSize: 2000000000 is out of range"},
       {"dither amount without block 1", 1 | 8, 284, 20000000u, false, nullptr},
       {"tree size without block 3", 1 | 2, 612, 2147483647u, true, nullptr},
+      {"sky intensity", 1 | 2 | 8, 664, static_cast<uint32_t>(-1870897152), false, "sky_intensity: -1870897152 is out"},
+      {"flat intensity below 0", 1 | 2 | 8, 660, static_cast<uint32_t>(-1), false, "flat_intensity: -1 is out"},
   };
   ASSERT_EQ(set_landscape_size(20, 20), 1);
   fill_grids(78);
-  const Fingerprint before = fingerprint();
+  Fingerprint before = fingerprint();
   for (const OldCase& c : cases) {
     SCOPED_TRACE(c.what);
     Bytes bytes = original;
@@ -130,6 +132,7 @@ TEST_F(LandscapeFileTest, OlderFormatSettingsOutOfRangeRefuseTheFileWhenTheirBlo
     if (!c.message) {
       EXPECT_EQ(load_landscape(path.c_str()), 2);
       EXPECT_TRUE(host_->messages.empty()) << first_message(*host_);
+      before = fingerprint();  // what the next refused file must leave
       continue;
     }
     EXPECT_EQ(load_landscape(path.c_str()), 0);
@@ -137,6 +140,21 @@ TEST_F(LandscapeFileTest, OlderFormatSettingsOutOfRangeRefuseTheFileWhenTheirBlo
     const std::string expected = "Error reading file: \"" + path + "\"\n" + c.message;
     EXPECT_EQ(host_->messages[0].text.rfind(expected, 0), 0u) << host_->messages[0].text;
     EXPECT_TRUE(fingerprint() == before);
+  }
+  // The intensities at the edges of their range load and render (the sky is drawn with them).
+  for (const int32_t edge : {1000000, 0}) {
+    SCOPED_TRACE(edge);
+    Bytes bytes = original;
+    put_be32(bytes, 660, static_cast<uint32_t>(edge));
+    put_be32(bytes, 664, static_cast<uint32_t>(edge));
+    const std::string path = file("edge.dem");
+    imgtest::write_bytes(path, bytes);
+    host_->messages.clear();
+    ASSERT_EQ(load_landscape(path.c_str()), 2);
+    EXPECT_TRUE(host_->messages.empty()) << first_message(*host_);
+    render_settings.sky_enabled = render_settings.horizon_enabled = 1;
+    ASSERT_EQ(set_image_size(16, 16), 1);
+    EXPECT_EQ(render_frame(0, 1), 1);
   }
 }
 
