@@ -10,6 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_init_once();
+  fuzz_fresh_state();
   const char* path = fuzz_input_file(data, size, ".dl4");
   image_free(preview_dl4_dem(path));
   if (load_landscape(path) != 0) fuzz_render_frame();

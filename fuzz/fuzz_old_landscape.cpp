@@ -11,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_init_once();
+  fuzz_fresh_state();
   const char* path = fuzz_input_file(data, size, ".dem");
   image_free(preview_old_dem(path));
   load_scheme_old(path);

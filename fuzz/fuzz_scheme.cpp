@@ -8,6 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_init_once();
+  fuzz_fresh_state();
   const char* path = fuzz_input_file(data, size, ".col");
   if (load_scheme_file(path) == 1) fuzz_render_frame();
   return 0;

@@ -7,9 +7,13 @@
 #include <string>
 
 #include "engine/app/engine_init.h"
+#include "engine/app/engine_state.h"
+#include "engine/core/grid.h"
+#include "engine/core/settings.h"
 #include "engine/host/system_host.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/render/render_frame.h"
+#include "engine/scene/texture_slots.h"
 #include "engine/ui/engine_control.h"
 
 namespace {
@@ -36,6 +40,20 @@ void fuzz_init_once() {
   done = true;
   set_host(&quiet_host);
   engine_init();
+  set_image_size(64, 48);
+}
+
+void fuzz_fresh_state() {
+  reset_engine_state();
+  reset_color_table();
+  reset_class_attributes();
+  texture_slots_free_all();
+  set_landscape_size(66, 66);
+  clear_colors();
+  clear_shades();
+  for (int32_t r = 0; r < grid_height; ++r)
+    for (int32_t c = 0; c < grid_width; ++c) elevation_row(r)[c] = static_cast<int16_t>((r * 37 + c * 11) % 900 - 100);
+  derived_data.colors_done_step = derived_data.cliffs_done_step = derived_data.shades_done_step = land_width;
   set_image_size(64, 48);
 }
 

@@ -7,6 +7,9 @@
 
 // Sets the host, brings the engine up and makes the image 64 by 48; runs once per process.
 void fuzz_init_once();
+// Gives every input the same start: the engine's start values, the start colour scheme, no textures and a
+// sloping landscape of 66 by 66 samples, so that a crash found after many inputs repeats from its input alone.
+void fuzz_fresh_state();
 // Writes the input to this process's scratch file with the given extension (".tga", ...) and returns
 // its path, valid until the next call.
 const char* fuzz_input_file(const uint8_t* data, size_t size, const char* extension);
