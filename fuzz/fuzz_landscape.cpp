@@ -1,4 +1,4 @@
-// Fuzz target: landscape files of the current format, loaded and previewed.
+// Fuzz target: landscape files of the current format, loaded, previewed and rendered.
 #include <cstddef>
 #include <cstdint>
 
@@ -10,8 +10,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_init_once();
+  fuzz_fresh_state();
   const char* path = fuzz_input_file(data, size, ".dl4");
   image_free(preview_dl4_dem(path));
-  load_landscape(path);
+  if (load_landscape(path) != 0) fuzz_render_frame();
   return 0;
 }

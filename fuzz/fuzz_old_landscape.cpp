@@ -1,4 +1,4 @@
-// Fuzz target: landscape files of the older format: loaded, previewed, read as a region and as a colour scheme.
+// Fuzz target: older-format landscape files: loaded and rendered, previewed, read as a region and as a scheme.
 #include <cstddef>
 #include <cstdint>
 
@@ -11,10 +11,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_init_once();
+  fuzz_fresh_state();
   const char* path = fuzz_input_file(data, size, ".dem");
   image_free(preview_old_dem(path));
   load_scheme_old(path);
   if (read_region_header(path) == 1) load_region_tile(path);
-  load_landscape(path);
+  if (load_landscape(path) != 0) fuzz_render_frame();
   return 0;
 }

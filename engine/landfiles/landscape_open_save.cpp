@@ -58,6 +58,8 @@ int32_t load_landscape(const char* path) {
     if (!r.open(path)) return msg_error_opening(path);
     if (!r.read_at(0, first, sizeof first)) return msg_error_reading(path);
   }
+  // A setting out of its range refuses the whole file before anything of it is loaded.
+  if (!landscape_header_settings_sound(first, path)) return 0;
   if (header_has_magic(first, kOldMagic)) {
     if (load_old_dem(path) != 1) return 0;
     take_names(old_dem_header);

@@ -53,9 +53,9 @@ void apply_block1() {
   camera_state.camera_bank = static_cast<float>(i32(216));
   camera_state.camera_heading = negated(i32(220));
   camera_state.camera_pitch = static_cast<float>(i32(224));
-  // The focal length divides: only positive lengths up to 65536 are taken.
+  // The focal length divides: only positive lengths are taken (the file's check refuses others).
   const int32_t focal = i32(228);
-  if (focal > 0 && focal <= 65536) {
+  if (focal > 0) {
     lens_state.focal_length = focal;
     lens_state.lens_scale = static_cast<float>(lens_state.focal_length) / 16.0f;
     lens_state.lens_scale_inv = 1.0f / lens_state.lens_scale;

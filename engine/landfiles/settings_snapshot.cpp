@@ -6,8 +6,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/files/byte_order.h"
 #include "engine/files/jpeg_codec.h"
+#include "engine/files/landscape_file_reader.h"
 #include "engine/files/landscape_header.h"
+#include "engine/files/old_landscape_header.h"
 #include "engine/landfiles/old_landscape_file.h"
 #include "engine/files/session_section_hooks.h"
 #include "engine/files/targa.h"
@@ -15,6 +18,7 @@
 #include "engine/core/color_classes.h"
 #include "engine/core/float_convert.h"
 #include "engine/core/grid.h"
+#include "engine/core/setting_ranges.h"
 #include "engine/render/render_start.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/sun.h"
@@ -26,8 +30,7 @@
 
 namespace {
 
-// Largest lens scale taken from a file (a focal length of 65536); smaller than 1/16 gives no focal length.
-constexpr float kMaxLensScale = 4096.0f;
+// Smaller than 1/16 gives no focal length (the file's check refuses it; kept here for direct callers).
 constexpr float kMinLensScale = 1.0f / 16.0f;
 constexpr int32_t kMaxCloudSubdivDepth = 16;
 
@@ -45,6 +48,23 @@ bool valid_click_mode(int32_t m) {
 
 void put_bytes4(uint8_t* p, const int32_t* v) {
   for (int32_t i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v[i]);
+}
+
+// The first setting of the header outside its range, formatted into detail; false when all are in range.
+// presence: the older header's presence word, or 0 for the current header.
+bool header_setting_out_of_range(const uint8_t* h, bool older, uint32_t presence, char* detail, size_t size) {
+  for (const SettingRange* row = setting_ranges; row->name; ++row) {
+    const HeaderSettingUse& use = older ? row->older : row->current;
+    if (use.offset == 0 || (older && !(presence & use.block))) continue;
+    for (int32_t k = 0; k < use.count; ++k) {
+      const uint8_t* p = h + use.offset + 4 * k;
+      const double value = (use.is_f32 ? static_cast<double>(get_f32(p)) : static_cast<double>(get_i32(p))) * use.factor;
+      if (setting_in_range(*row, value)) continue;
+      format_out_of_range(row->name, *row, value, detail, size);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -223,7 +243,7 @@ int32_t apply_dl4_header() {
   take(&camera_state.camera_pitch, h + 272);
   {
     const float s = get_f32(h + 276);
-    if (finite(s) && s >= kMinLensScale && s <= kMaxLensScale) {
+    if (finite(s) && s >= kMinLensScale) {
       lens_state.lens_scale = s;
       lens_state.lens_scale_inv = 1.0f / lens_state.lens_scale;
       lens_state.focal_length = trunc_to_i32(lens_state.lens_scale * 16.0f);
@@ -407,4 +427,19 @@ int32_t apply_loaded_header() {
   if (header_has_magic(old_dem_header, kOldMagic)) return apply_old_header();
   if (header_has_magic(old_dem_header, kDl4Magic)) return apply_dl4_header();
   return 0;
+}
+
+int32_t landscape_header_settings_sound(const uint8_t* first, const char* path) {
+  char detail[160];
+  if (header_has_magic(first, kDl4Magic)) {
+    if (!header_setting_out_of_range(first, false, 0, detail, sizeof detail)) return 1;
+  } else if (header_has_magic(first, kOldMagic)) {
+    uint8_t h[kOldHeaderSize];
+    std::memcpy(h, first, sizeof h);
+    old_header_swap(h, true);
+    if (!header_setting_out_of_range(h, true, get32(h + 132), detail, sizeof detail)) return 1;
+  } else {
+    return 1;
+  }
+  return msg_damaged_file(path, detail);
 }

@@ -88,11 +88,10 @@ int32_t cmd_field_of_view(int32_t, char* line) {
   return 1;
 }
 
-// A focal length below 1 would give an infinite or negative inverse lens scale: refused.
+// A focal length below 1 (an infinite or negative inverse lens scale) is refused by the range table first.
 int32_t cmd_focal_length(int32_t, char* line) {
   READ_NUMBERS(1);
   const float n = args.value[0];
-  if (!(n >= 1.0f)) return script_error(line);
   lens_state.lens_scale = n / 16.0f;
   lens_state.lens_scale_inv = 1.0f / lens_state.lens_scale;
   lens_state.focal_length = script_trunc(n);

@@ -32,7 +32,8 @@ void be_f32(Bytes& b, size_t at, float f) {
 
 class OldFormatTest : public LandscapeFileTest {
  protected:
-  // A 258 by 258 older file (written by Save Elevations Only) with the given presence bits and big-endian fields.
+  // A 258 by 258 older file (written by Save Elevations Only) with the given presence bits and big-endian fields;
+  // settings block 1 holds a focal length of 16 unless the fields give one.
   std::string make_file(uint32_t presence, const std::map<size_t, int32_t>& fields) {
     EXPECT_EQ(set_landscape_size(258, 258), 1);
     fill_grids(4);
@@ -40,6 +41,7 @@ class OldFormatTest : public LandscapeFileTest {
     EXPECT_EQ(write_old_dem(path.c_str(), 0, 0, 258, 258), 1);
     Bytes b = imgtest::read_bytes(path);
     be32(b, 132, presence);
+    if (presence & kOldHasBlock1) be32(b, 228, 16);
     for (const auto& [at, v] : fields) be32(b, at, static_cast<uint32_t>(v));
     imgtest::write_bytes(path, b);
     return path;
@@ -141,12 +143,11 @@ TEST_F(OldFormatTest, TailReplacesCameraAnglesOnlyWithItsBit) {
 }
 
 TEST_F(OldFormatTest, UnusableFieldsAreRefused) {
-  // A zero focal length would divide by zero, grid step 3 is no step the renderer knows.
-  lens_state.lens_scale = 2.0f, lens_state.focal_length = 32;
-  const std::string path = make_file(kOldHasBlock1, {{228, 0}, {188, 3}});
+  // Grid step 3 is no step the renderer knows: the first step is taken. (A zero focal length refuses the whole
+  // file, as every setting out of its range does.)
+  const std::string path = make_file(kOldHasBlock1, {{188, 3}});
   ASSERT_EQ(load_landscape(path.c_str()), 2);
-  EXPECT_EQ(lens_state.focal_length, 32);
-  EXPECT_EQ(lens_state.lens_scale, 2.0f);
+  EXPECT_EQ(lens_state.focal_length, 16);
   EXPECT_EQ(render_settings.grid_step, 1);
 }
 

@@ -54,7 +54,7 @@ TEST_F(ScriptCamera, FieldOfViewIsClamped) {
   }
 }
 
-// A focal length of 0 or less would make the inverse lens scale infinite or negative: refused, lens kept.
+// A focal length below 1 would make the inverse lens scale infinite, negative or too large: refused, lens kept.
 TEST_F(ScriptCamera, FocalLengthBelowOneIsRefused) {
   ASSERT_EQ(line("FocalLength 24"), 1);
   EXPECT_FLOAT_EQ(lens_state.lens_scale, 1.5f);
@@ -63,7 +63,7 @@ TEST_F(ScriptCamera, FocalLengthBelowOneIsRefused) {
     host->messages.clear();
     EXPECT_EQ(line(l), 1);
     ASSERT_EQ(host->messages.size(), 1u) << l;
-    EXPECT_EQ(host->messages[0].text, std::string("Script error: ") + l);
+    EXPECT_EQ(host->messages[0].text.rfind("Script error: FocalLength: ", 0), 0u) << host->messages[0].text;
     EXPECT_FLOAT_EQ(lens_state.lens_scale, 1.5f);
     EXPECT_TRUE(std::isfinite(lens_state.lens_scale_inv));
   }
