@@ -3,7 +3,7 @@
 #include "engine/app/engine_init.h"
 
 #include "engine/app/engine_state.h"
-#include "engine/animation/path_frames.h"
+#include "engine/flight/path_frames.h"
 #include "engine/core/landscape_names.h"
 #include "engine/host/host.h"
 #include "engine/host/system.h"

@@ -169,7 +169,11 @@ inline int32_t roughness_of_sum(int32_t s, const RoughnessReach& reach) {
   if (s == 0) return 0;
   int64_t t = trunc_to_i32(static_cast<float>(s) * reach.spacing_sum / reach.divisor);
   t = t * (int64_t{landscape_view.max_elevation} - landscape_view.base_level) / 128;
-  return wrap32((t * terrain_settings.roughness_weight) >> 11);
+  // The weight may be any whole number (the Terrain panel's field, a file): the product, divided by 2048 and
+  // rounded down as the shift would, is exact in a double for any sensible weight and is held to kMaxRoughness,
+  // so that the corners' terms of a split quad add up in 32 bits.
+  const double term = std::floor(static_cast<double>(t) * terrain_settings.roughness_weight / 2048.0);
+  return static_cast<int32_t>(std::clamp(term, -static_cast<double>(kMaxRoughness), static_cast<double>(kMaxRoughness)));
 }
 
 // A neighbour's part of the sum: its difference from the sample, nothing for a sample without data.
@@ -181,11 +185,12 @@ int32_t cell_roughness(int32_t col, int32_t row, int32_t radius) {
   const RoughnessReach& reach = roughness_reach(radius);
   const int32_t dc = reach.dc;
   const int32_t dr = reach.dr;
-  // In 64 bits: a tiny sample spacing makes the reach huge.
-  const int32_t c0 = static_cast<int32_t>(std::max<int64_t>(int64_t{col} - dc, 0));
-  const int32_t c1 = static_cast<int32_t>(std::min<int64_t>(int64_t{col} + dc, land_width));
-  const int32_t r0 = static_cast<int32_t>(std::max<int64_t>(int64_t{row} - dr, 0));
-  const int32_t r1 = static_cast<int32_t>(std::min<int64_t>(int64_t{row} + dr, land_height));
+  // In 64 bits: a tiny sample spacing makes the reach huge. Both ends stay on the landscape, also for a negative
+  // radius (the Terrain panel's field or a file may give one).
+  const int32_t c0 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{col} - dc, 0, land_width));
+  const int32_t c1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{col} + dc, 0, land_width));
+  const int32_t r0 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{row} - dr, 0, land_height));
+  const int32_t r1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{row} + dr, 0, land_height));
   const int32_t e = elevation_row(row)[col];
   const int32_t cols[3] = {c0, col, c1};
   const int32_t rows[3] = {r0, row, r1};

@@ -159,7 +159,8 @@ void clear_frame_buffers() {
 }
 
 int32_t set_image_size_raw(int32_t width, int32_t height) {
-  if (width < kMinImageSide || height < kMinImageSide || width > kMaxFrameSide || height > kMaxFrameSide) return 0;
+  width = std::clamp(width, kMinImageSide, kMaxFrameSide);
+  height = std::clamp(height, kMinImageSide, kMaxFrameSide);
   int64_t w = 0, h = 0;
   needed_frame_size(width, height, &w, &h);
   if (!frame_size_fits(w, h)) {

@@ -75,7 +75,7 @@ inline int32_t draw_cell(int32_t col, int32_t row, const uint8_t* code, const ui
                                                         static_cast<float>(row) * grid_spacing_y,
                                                         static_cast<float>(elevation_row(row)[col])));
     if (render_settings.render_range > 0 && d > render_settings.render_range) return 1;
-    if (render_settings.render_range < 0 && d < -render_settings.render_range) return 1;
+    if (render_settings.render_range < 0 && d < -int64_t{render_settings.render_range}) return 1;  // any range
   }
   if (v == 1) build_quad_in_view(col, row);
   if (walk_cell_observer) walk_cell_observer(col, row, v);
@@ -352,9 +352,9 @@ WalkBounds walk_bounds(bool by_columns) {
 }
 
 int32_t walk_by_columns(float heading) {
-  int64_t h = trunc_to_i64(heading);
-  if (h < 0) h = -h;
-  h %= 180;
+  // The magnitude unsigned: a heading beyond the whole numbers (from a file) saturates to the most negative.
+  const int64_t whole = trunc_to_i64(heading);
+  const uint64_t h = (whole < 0 ? 0 - static_cast<uint64_t>(whole) : static_cast<uint64_t>(whole)) % 180;
   return (h >= 46 && h <= 134) ? 1 : 0;
 }
 

@@ -20,6 +20,22 @@ TEST_F(ProgramRun, ExitEndsAScriptNormally) {
   EXPECT_EQ(err_.find("Script error"), std::string::npos) << err_;
 }
 
+// An option the program does not take ends it at once with status 2, naming the option and listing the ones it
+// takes; nothing of the command line runs.
+TEST_F(ProgramRun, AnUnknownOptionIsRefusedByName) {
+  script("shot.scr", "ImageSize 32 24\nRender\nSaveTarga shot.tga\n");
+  for (const char* option : {"-h", "--help", "-x", "-tq"}) {
+    SCOPED_TRACE(option);
+    EXPECT_EQ(run(std::string(option) + " shot.scr"), 2);
+    EXPECT_NE(err_.find(std::string("Unknown option: ") + option), std::string::npos) << err_;
+    EXPECT_NE(err_.find("-t<letter>"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("-b "), std::string::npos) << err_;
+    EXPECT_FALSE(fs::exists(dir_ / "shot.tga"));
+  }
+  EXPECT_EQ(run("-b -tt shot.scr"), 0) << err_;
+  EXPECT_TRUE(fs::exists(dir_ / "shot.tga"));
+}
+
 TEST_F(ProgramRun, AnUnknownKeywordFailsTheRunAndNamesItsLine) {
   script("bad.scr", "ImageSize 32 24\nFlyToTheMoon 3\nHaze 5\n");
   EXPECT_NE(run("bad.scr"), 0);

@@ -151,6 +151,16 @@ TEST_F(ColorClassTest, RoughnessTerm) {
   grid_spacing_x = grid_spacing_y = 1e-30f;
   EXPECT_EQ(cell_roughness(10, 10, 200), cell_roughness(10, 10, 1 << 30));
   grid_spacing_x = grid_spacing_y = 30.0f;
+  // A negative radius reaches as far the other way, and stays on the landscape at its corners.
+  EXPECT_EQ(cell_roughness(10, 10, -200), cell_roughness(10, 10, 200));
+  EXPECT_EQ(cell_roughness(0, 0, -(1 << 30)), cell_roughness(0, 0, 1 << 30));
+  EXPECT_EQ(cell_roughness(land_width, land_height, -(1 << 30)), cell_roughness(land_width, land_height, 1 << 30));
+  // Any weight (from the Terrain panel or a file) keeps the term within its bound, with its sign.
+  for (const int32_t weight : {INT32_MAX, INT32_MIN}) {
+    terrain_settings.roughness_weight = weight;
+    EXPECT_EQ(cell_roughness(10, 10, 200), weight > 0 ? kMaxRoughness : -kMaxRoughness) << weight;
+  }
+  terrain_settings.roughness_weight = 100;
   roughness_off();
   EXPECT_EQ(cell_roughness(10, 10, 200), 0);
   EXPECT_EQ(derived_data.colors_done_step, land_width);
