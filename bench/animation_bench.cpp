@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/animation/path_frames.h"
-#include "engine/animation/script_frame_ops.h"
-#include "engine/animation/script_runner.h"
+#include "engine/flight/path_frames.h"
+#include "engine/script/script_frame_ops.h"
+#include "engine/script/script_runner.h"
 #include "engine/files/dan_writer.h"
 #include "engine/files/flc_writer.h"
 #include "engine/files/movie_writer.h"

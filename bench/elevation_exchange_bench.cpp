@@ -15,8 +15,8 @@
 #include "engine/files/raw_elevations.h"
 #include "engine/files/scenery_import.h"
 #include "engine/landscape/fractal.h"
-#include "engine/render/old_landscape_file.h"
-#include "engine/render/region_load.h"
+#include "engine/landfiles/old_landscape_file.h"
+#include "engine/landfiles/region_load.h"
 #include "tests/support/headless_host.h"
 
 namespace {

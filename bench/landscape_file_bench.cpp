@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/render/dl4_landscape_file.h"
-#include "engine/render/landscape_open_save.h"
+#include "engine/landfiles/dl4_landscape_file.h"
+#include "engine/landfiles/landscape_open_save.h"
 #include "tests/support/headless_host.h"
 #include "engine/landscape/fractal.h"
 #include "engine/core/grid.h"

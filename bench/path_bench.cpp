@@ -2,8 +2,8 @@
 // every pass (clearance, smoothing, headings, banks with rolls, pitches).
 #include <benchmark/benchmark.h>
 
-#include "engine/animation/path_model.h"
-#include "engine/animation/path_spline.h"
+#include "engine/flight/path_model.h"
+#include "engine/flight/path_spline.h"
 #include "engine/landscape/fractal.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"

@@ -4,7 +4,7 @@
 // rasterised per frame, image pixels covered by the landscape (not sky or horizon) and trees drawn per frame.
 #include <benchmark/benchmark.h>
 
-#include "engine/animation/path_frames.h"
+#include "engine/flight/path_frames.h"
 #include "tests/support/headless_host.h"
 #include "engine/landscape/camera.h"
 #include "engine/core/color_classes.h"

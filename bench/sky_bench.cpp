@@ -3,7 +3,7 @@
 // the cloud pattern. Counter: polygons rasterised per frame.
 #include <benchmark/benchmark.h>
 
-#include "engine/animation/path_frames.h"
+#include "engine/flight/path_frames.h"
 #include "tests/support/headless_host.h"
 #include "engine/landscape/camera.h"
 #include "engine/app/engine_init.h"

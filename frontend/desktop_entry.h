@@ -3,8 +3,15 @@
 
 // 1 when a display is named in the environment and the desktop program is built in.
 bool desktop_available();
-// The desktop program; its exit status, or kDesktopUnavailable when no display could be opened.
+// The desktop program; its exit status, or kDesktopUnavailable when no display could be opened (or the desktop
+// module could not be loaded).
 constexpr int kDesktopUnavailable = -1;
 int run_desktop(int argc, char** argv);
 // The command line and start-up files without windows; 0 when every file ran or loaded and none failed.
 int run_unattended(int argc, char** argv);
+
+// The desktop program lives in a module beside the program, loaded only when a display is used, so that an
+// unattended run never maps the toolkit's libraries. Its entry point has run_desktop's arguments and result.
+constexpr const char* kDesktopModuleFile = "dalvenor_desktop.so";
+constexpr const char* kDesktopEntrySymbol = "dalvenor_desktop_main";
+extern "C" int dalvenor_desktop_main(int argc, char** argv);

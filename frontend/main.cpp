@@ -1,12 +1,19 @@
 // The dalvenor program: the desktop program when a display is available, else (or with -b) the command line and
 // the start-up files run unattended.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "engine/app/command_line.h"
 #include "frontend/desktop_entry.h"
 
 int main(int argc, char** argv) {
+  char message[1024];
+  if (!command_line_options_known(argc, argv, message, sizeof message)) {
+    std::fputs(message, stderr);  // an option the program does not take: named, with the ones it takes
+    return 2;
+  }
   // "-b" asks for an unattended run; it is taken off the command line the engine sees.
   std::vector<char*> args;
   bool unattended = false;

@@ -1,12 +1,13 @@
-// Fuzz target: the script runner on a small landscape and a 64 by 48 image. Lines that would reach
-// outside the test (programs, files, folders, quitting) or only make it slower (bigger landscapes and
-// images, erosion, deep surface detail, more than one render) are turned into comments first.
+// Fuzz target: the script runner on a small landscape and a 64 by 48 image, then a small frame of what a
+// script that ran to its end left. Lines that would reach outside the test (programs, files, folders,
+// quitting) or only make it slower (bigger landscapes and images, erosion, deep surface detail, more than
+// one render) are turned into comments first.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
-#include "engine/animation/script_runner.h"
+#include "engine/script/script_runner.h"
 #include "engine/app/engine_state.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
@@ -64,6 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   user_abort = 0;
   const std::string script = tamed(data, size);
   const char* path = fuzz_input_file(reinterpret_cast<const uint8_t*>(script.data()), script.size(), ".scr");
-  run_script(path, nullptr, 0);
+  if (run_script(path, nullptr, 0) == 1) fuzz_render_frame();
   return 0;
 }

@@ -1,4 +1,4 @@
-// The fuzz targets' quiet host, one-time engine start-up and scratch input file.
+// The fuzz targets' quiet host, one-time engine start-up, scratch input file and small frame.
 #include "fuzz/fuzz_support.h"
 
 #include <unistd.h>
@@ -7,8 +7,14 @@
 #include <string>
 
 #include "engine/app/engine_init.h"
+#include "engine/app/engine_state.h"
+#include "engine/core/grid.h"
+#include "engine/core/settings.h"
 #include "engine/host/system_host.h"
 #include "engine/raster/frame_buffers.h"
+#include "engine/render/render_frame.h"
+#include "engine/scene/texture_slots.h"
+#include "engine/ui/engine_control.h"
 
 namespace {
 // Unattended like the program, but silent: questions take their first button, nothing is printed.
@@ -19,6 +25,11 @@ class QuietHost : public SystemHost {
   void set_status_line(const char*) override {}
   void status_strip(const char*) override {}
   void progress_strip(const char*, int32_t) override {}
+  // The right button goes down once a frame's time is up, as a user stops a render.
+  int32_t pointer_buttons() override {
+    return stop_at_tick != 0 && static_cast<int32_t>(tick_count() - stop_at_tick) >= 0 ? kHostButtonRight : 0;
+  }
+  uint32_t stop_at_tick = 0;  // 0: no frame is being timed
 };
 QuietHost quiet_host;
 }  // namespace
@@ -32,6 +43,20 @@ void fuzz_init_once() {
   set_image_size(64, 48);
 }
 
+void fuzz_fresh_state() {
+  reset_engine_state();
+  reset_color_table();
+  reset_class_attributes();
+  texture_slots_free_all();
+  set_landscape_size(66, 66);
+  clear_colors();
+  clear_shades();
+  for (int32_t r = 0; r < grid_height; ++r)
+    for (int32_t c = 0; c < grid_width; ++c) elevation_row(r)[c] = static_cast<int16_t>((r * 37 + c * 11) % 900 - 100);
+  derived_data.colors_done_step = derived_data.cliffs_done_step = derived_data.shades_done_step = land_width;
+  set_image_size(64, 48);
+}
+
 const char* fuzz_input_file(const uint8_t* data, size_t size, const char* extension) {
   static std::string path;
   path = "/tmp/dalvenor_fuzz_" + std::to_string(::getpid()) + extension;
@@ -40,4 +65,15 @@ const char* fuzz_input_file(const uint8_t* data, size_t size, const char* extens
   if (size) std::fwrite(data, 1, size, f);
   std::fclose(f);
   return path.c_str();
+}
+
+void fuzz_render_frame() {
+  constexpr uint32_t kFrameMilliseconds = 2000;
+  set_image_size(32, 24);
+  user_abort = 0;
+  quiet_host.stop_at_tick = quiet_host.tick_count() + kFrameMilliseconds;
+  if (quiet_host.stop_at_tick == 0) quiet_host.stop_at_tick = 1;
+  render_frame(0, 1);
+  quiet_host.stop_at_tick = 0;
+  user_abort = 0;
 }

@@ -1,14 +1,20 @@
-// Writes the fuzz targets' seeds made by the program itself: small landscape files of both formats, a
-// colour scheme, raw and Scenery Animator elevations, a cloud pattern and a surface-feature file.
+// Writes the fuzz targets' seeds made by the program itself: small landscape files of both formats (one a busy
+// scene), a colour scheme, raw and Scenery Animator elevations, a cloud pattern and a surface-feature file.
 // Usage: fuzz_make_seeds <corpus folder>; the picture seeds come from ImageMagick (scripts/fuzz.sh).
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/core/color_classes.h"
 #include "engine/core/grid.h"
-#include "engine/render/dl4_landscape_file.h"
-#include "engine/render/old_landscape_file.h"
+#include "engine/core/settings.h"
+#include "engine/landscape/camera.h"
+#include "engine/landscape/tree_classes.h"
+#include "engine/render/lighting.h"
+#include "engine/scene/cloud_pattern.h"
+#include "engine/landfiles/dl4_landscape_file.h"
+#include "engine/landfiles/old_landscape_file.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -67,7 +73,44 @@ int main(int argc, char** argv) {
   save_dl4_file((out + "/fuzz_landscape/elevations_18.dl4").c_str(), 0, 0, 0, 1, 0, 0, 0, 0);
   save_dl4_file((out + "/fuzz_scheme/scheme.d4s").c_str(), 0, 1, 0, 0, 0, 0, 0, 0);
   write_old_dem((out + "/fuzz_old_landscape/block_18.dem").c_str(), 0, 0, 18, 18);
+  {
+    // The same with all three settings blocks and the tail present (big-endian fields): a focal length of 32,
+    // an image of 64 by 48, the other settings 0.
+    const std::string path = out + "/fuzz_old_landscape/settings_18.dem";
+    write_old_dem(path.c_str(), 0, 0, 18, 18);
+    std::vector<uint8_t> bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+      for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
+      std::fclose(f);
+    }
+    auto be32 = [&bytes](size_t at, uint32_t v) {
+      for (int32_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    };
+    if (bytes.size() > 2048) {
+      be32(132, 1 | 2 | 4 | 8 | 16);
+      be32(228, 32);
+      for (size_t at : {464u, 544u}) be32(at, 64), be32(at + 4, 48);
+      write(path, bytes);
+    }
+  }
   write_old_dem((out + "/fuzz_scheme/old_scheme.dem").c_str(), 0, 0, 4, 4);
+  // A busy scene, so that the frame rendered after a load reaches trees in 3-D, clouds, stars, the moon, water
+  // with waves and the terrain seen from above it.
+  scan_elevation_range();
+  default_levels();
+  terrain_settings.tree_line = 700;
+  terrain_settings.snow_line = 760;
+  for (int32_t tree_class = 56; tree_class <= 59; ++tree_class) tree_mask_add(tree_class, 1 | 2 | 4 | 8);
+  tree_settings.trees_3d = 1;
+  sun_moon_state.stars_enabled = sun_moon_state.moon_enabled = 1;
+  clouds_enabled = 1;
+  cloud_settings.cloud_altitude = 300;
+  generate_cloud_pattern(32);
+  set_camera(8 * 30.0f, -400.0f, 1000.0f);
+  set_target(8 * 30.0f, 1500.0f, 0.0f);
+  color_landscape();
+  shade_landscape();
+  save_dl4_file((out + "/fuzz_landscape/scene_18.d4s").c_str(), 1, 1, 0, 1, 1, 1, 1, 1);
   set_landscape_size(10, 7);
   fill(9);
   write_old_dem((out + "/fuzz_old_landscape/block_10x7.dem").c_str(), 0, 0, 10, 7);

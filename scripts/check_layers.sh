@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Fails when an engine file includes a header of a layer above its own or of an unknown folder, or when a
 # file outside engine/host includes an operating-system header. Layers, bottom to top:
-#   host core ui landscape raster files scene render animation panels app
+#   host core ui landscape flight raster files scene render landfiles script panels commands app
 set -euo pipefail
 cd "$(dirname "$0")/.."
-layers=(host core ui landscape raster files scene render animation panels app)
+layers=(host core ui landscape flight raster files scene render landfiles script panels commands app)
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 # Operating-system headers that only engine/host may include.

@@ -1,9 +1,10 @@
 // Copying and splitting the program's command line, and the options that steer unattended rendering.
 #include "engine/app/command_line.h"
 
+#include <cstdio>
 #include <cstring>
 
-#include "engine/animation/script_runner.h"
+#include "engine/script/script_runner.h"
 #include "engine/core/settings.h"
 
 int32_t startup_argc = 0;
@@ -162,4 +163,30 @@ void apply_option(const char* argument, char* base_name) {
     case 'v': case 'V': animation_state.animation_output = kOutputFrameSequence; break;
     default: break;
   }
+}
+
+const char kCommandLineUsage[] =
+    "Usage: dalvenor [options] [file ...]\n"
+    "  -b          render unattended, without windows\n"
+    "  -o<name>    base name of the frames saved\n"
+    "  -t<letter>  output kind: t Targa, j JPEG or b BMP series, f FLC, a AVI, v frame-sequence file\n"
+    "  file        a script (.scr) is run, a landscape (.d4s, .dem) is loaded\n";
+
+namespace {
+bool known_option(const char* a) {
+  if (std::strcmp(a, "-b") == 0) return true;
+  if (a[1] == 'o' || a[1] == 'O') return true;
+  if ((a[1] == 't' || a[1] == 'T') && a[2] != 0 && a[3] == 0) return std::strchr("tjbfavTJBFAV", a[2]) != nullptr;
+  return false;
+}
+}  // namespace
+
+int32_t command_line_options_known(int32_t argc, const char* const* argv, char* message, size_t size) {
+  for (int32_t i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (!a || !is_option_argument(a) || known_option(a)) continue;
+    if (message && size > 0) std::snprintf(message, size, "Unknown option: %s\n%s", a, kCommandLineUsage);
+    return 0;
+  }
+  return 1;
 }

@@ -1,6 +1,7 @@
 // The program's command line: the copied line, its split into at most 16 arguments, and the options.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int32_t kMaxStartupArgs = 16;
@@ -44,3 +45,10 @@ bool is_option_argument(const char* argument);
 // "-o<name>" sets the base name; "-t<letter>" picks the output kind (t, j, b, f, a, v in either case);
 // every other option and an unknown letter change nothing.
 void apply_option(const char* argument, char* base_name);
+
+// The options the program takes, one a line, for a message that refuses an unknown option.
+extern const char kCommandLineUsage[];
+// 1 when every option among the arguments (argument 0, the program, aside) is one the program takes: "-b"
+// (unattended), "-o<name>" and "-t<letter>" with one of the letters t, j, b, f, a, v in either case. Otherwise
+// 0, with a message in `message` (cut to `size`) that names the first unknown option and lists the options.
+int32_t command_line_options_known(int32_t argc, const char* const* argv, char* message, size_t size);

@@ -1,12 +1,12 @@
 // One reset for the whole engine state, so start-up and every test begin from the same values.
 #include "engine/app/engine_state.h"
 
-#include "engine/animation/animation_maker.h"
-#include "engine/animation/path_model.h"
-#include "engine/animation/path_scripts.h"
-#include "engine/animation/script_dialog_buffers.h"
-#include "engine/animation/script_interpreter.h"
-#include "engine/animation/script_runner.h"
+#include "engine/script/animation_maker.h"
+#include "engine/flight/path_model.h"
+#include "engine/script/path_scripts.h"
+#include "engine/script/script_dialog_buffers.h"
+#include "engine/script/script_interpreter.h"
+#include "engine/script/script_runner.h"
 #include "engine/core/color_classes.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
@@ -21,14 +21,15 @@
 #include "engine/landscape/water.h"
 #include "engine/landscape/waves.h"
 #include "engine/panels/color_panel.h"
+#include "engine/commands/command_dispatch.h"
 #include "engine/panels/direction_picker.h"
 #include "engine/panels/info_panels.h"
 #include "engine/panels/map_state.h"
-#include "engine/panels/path_editor.h"
+#include "engine/commands/path_editor.h"
 #include "engine/panels/region_picks.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/raster/render_window.h"
-#include "engine/render/landscape_open_save.h"
+#include "engine/landfiles/landscape_open_save.h"
 #include "engine/scene/cloud_layer.h"
 #include "engine/scene/cloud_pattern.h"
 #include "engine/scene/star_field.h"
@@ -37,8 +38,9 @@
 #include "engine/ui/panel_input.h"
 #include "engine/ui/popup_slots.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/pointer.h"
 #include "engine/ui/status.h"
-#include "engine/render/elevation_exchange.h"
+#include "engine/landfiles/elevation_exchange.h"
 
 void reset_engine_state() {
   reset_settings_defaults();
@@ -65,6 +67,7 @@ void reset_engine_state() {
   polygon_count = 0;  // the statistics panel counts nothing until a frame is drawn
   user_abort = 0;
   engine_busy = 0;
+  pointer_following = 0;
   reset_map_state();
   reset_getvect_state();
   reset_popup_slots();
@@ -74,6 +77,7 @@ void reset_engine_state() {
   reset_path_state();
   reset_path_script_state();
   reset_path_editor_state();
+  reset_command_dispatch_state();
   reset_script_dialog_buffers();
   reset_movie_codec_options();
   reset_animation_maker_names();

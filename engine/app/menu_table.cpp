@@ -30,6 +30,7 @@ const MenuCommandPair menu_command_map[kMenuCommandPairs] = {
     {1124, 1000},  // "&Open Landscape"
     {1125, 1001},  // "Open &Region"
     {1126, 1304},  // "&Binary Elevation Data"
+    {1427, 1305},  // "&Scenery Animator Landscape"
     {1130, 1004},  // "Load &Color Scheme"
     {1034, 1100},  // "Load PC&X"
     {1035, 1103},  // "Load &Targa"

@@ -8,7 +8,7 @@ struct MenuCommandPair {
   uint32_t menu_id;     // the front end's menu item id
 };
 
-constexpr int32_t kMenuCommandPairs = 56;
+constexpr int32_t kMenuCommandPairs = 57;
 extern const MenuCommandPair menu_command_map[kMenuCommandPairs];
 
 // The command id of the first pair with this menu id; 0 when none has it.

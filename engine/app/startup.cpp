@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/animation/animation_maker.h"
-#include "engine/animation/script_interpreter.h"
-#include "engine/animation/script_runner.h"
+#include "engine/script/animation_maker.h"
+#include "engine/script/script_interpreter.h"
+#include "engine/script/script_runner.h"
 #include "engine/files/default_dirs.h"
 #include "engine/host/system.h"
 #include "engine/files/file_open.h"

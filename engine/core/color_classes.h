@@ -57,7 +57,11 @@ int32_t bare_class(int32_t elevation);
 int32_t snow_class(int32_t elevation);
 int32_t cliff_class_by_angle(int32_t slope);
 int32_t strata_class(float x, float y, float z, int32_t warp);
+// The roughness term of a sample at the given radius; within -kMaxRoughness..kMaxRoughness for any weight.
+constexpr int32_t kMaxRoughness = 1 << 28;
 int32_t cell_roughness(int32_t col, int32_t row, int32_t radius);
+// cell_roughness of count samples of row, every step-th from column 0, into out.
+void row_roughness(int32_t row, int32_t step, int32_t count, int32_t radius, int32_t* out);
 int32_t cell_jitter(int32_t col, int32_t row);
 // cell_jitter of a sample whose random_at2 hash is already known.
 int32_t cell_jitter_from_hash(int32_t hash);

@@ -5,6 +5,7 @@
 
 #include "engine/core/landscape_names.h"
 #include "engine/host/host.h"
+#include "engine/host/worker_threads.h"
 #include "engine/core/fatal.h"
 
 int32_t grid_width = 258, grid_height = 258;
@@ -154,7 +155,9 @@ int32_t set_landscape_size(int32_t points_x, int32_t points_y) {
 namespace {
 void clear_grid(RowTable table) {
   if (!table) return;
-  for (int32_t r = 0; r < grid_height; ++r) fill_u16(table[r], grid_width, 0);
+  parallel_rows(grid_height, [&](int32_t first, int32_t end) {
+    for (int32_t r = first; r < end; ++r) fill_u16(table[r], grid_width, 0);
+  }, rows_worth_a_worker(grid_width));
 }
 }  // namespace
 

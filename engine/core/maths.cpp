@@ -67,16 +67,46 @@ struct AngleSinCos {
 constexpr int32_t kAngleCacheBits = 10;
 constinit thread_local AngleSinCos angle_cache[1 << kAngleCacheBits] = {};
 
+// The tree makers' angles are whole degrees (each a sum of whole offsets): their sines and cosines come from one
+// table shared by every thread, worked out once, as std::sin and std::cos give them.
+constexpr int32_t kWholeDegrees = 4096;  // -2048 to 2047
+struct WholeDegreeTable {
+  double s[kWholeDegrees], c[kWholeDegrees];
+  WholeDegreeTable() {
+    for (int32_t i = 0; i < kWholeDegrees; ++i) {
+      const float angle = static_cast<float>(i - kWholeDegrees / 2);
+      const double r = angle / kDegreesPerRadian;
+      s[i] = std::sin(r);
+      c[i] = std::cos(r);
+    }
+  }
+};
+const WholeDegreeTable& whole_degrees() {
+  static const WholeDegreeTable table;
+  return table;
+}
+
 inline void sin_cos_degrees(float angle_degrees, double* s, double* c) {
   uint32_t bits;
   std::memcpy(&bits, &angle_degrees, sizeof bits);
   AngleSinCos& e = angle_cache[(bits * 0x9E3779B1u) >> (32 - kAngleCacheBits)];
   if (e.filled == 0 || e.bits != bits) {
-    const double r = angle_degrees / kDegreesPerRadian;
     e.bits = bits;
     e.filled = 1;
-    e.s = std::sin(r);
-    e.c = std::cos(r);
+    // A whole number of degrees in the table's range comes from the table; minus zero (whose sine is minus zero)
+    // and every other angle are worked out.
+    const bool in_table = angle_degrees >= -kWholeDegrees / 2 && angle_degrees < kWholeDegrees / 2 &&
+                          bits != 0x80000000u && static_cast<float>(static_cast<int32_t>(angle_degrees)) == angle_degrees;
+    if (in_table) {
+      const int32_t i = static_cast<int32_t>(angle_degrees) + kWholeDegrees / 2;
+      const WholeDegreeTable& t = whole_degrees();
+      e.s = t.s[i];
+      e.c = t.c[i];
+    } else {
+      const double r = angle_degrees / kDegreesPerRadian;
+      e.s = std::sin(r);
+      e.c = std::cos(r);
+    }
   }
   *s = e.s;
   *c = e.c;

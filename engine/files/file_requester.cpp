@@ -2,6 +2,7 @@
 #include "engine/files/file_requester.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/text.h"
@@ -11,7 +12,9 @@
 #include "engine/files/targa.h"
 #include "engine/host/host.h"
 #include "engine/host/system.h"
+#include "engine/ui/engine_control.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
 
 int32_t file_preview_enabled = 1;
@@ -51,6 +54,7 @@ int32_t file_requester(const char* title, char*, char* folder, char* name, const
   chosen[0] = 0;
   const int answer = host().choose_file(choice, chosen, sizeof chosen);
   int32_t result = -1;
+  if (answer == 0 || (answer == 1 && std::strlen(chosen) >= kBuffer)) explain_path_too_long(kBuffer - 1);
   if (answer == 1 && chosen[0] && std::strlen(chosen) < kBuffer) {
     // Folder and name: split at the last backslash or colon, searched down to the second character.
     size_t cut = 0;
@@ -80,6 +84,22 @@ int32_t file_requester(const char* title, char*, char* folder, char* name, const
   }
   wait_mouse_release();  // the click that closed the dialog must not reach the panel beneath
   return result;
+}
+
+int32_t choose_host_file(const HostFileChoice& choice, char* result, size_t result_size) {
+  if (!result || result_size == 0) return -1;
+  result[0] = 0;
+  const int answer = host().choose_file(choice, result, result_size);
+  if (answer == 0) explain_path_too_long(result_size - 1);
+  return answer == 1 && result[0] ? 1 : -1;
+}
+
+void explain_path_too_long(size_t longest_path) {
+  std::snprintf(text_buffer, sizeof text_buffer,
+                "The chosen file's path is too long:\nat most %zu characters can be used.\n"
+                "Choose a file in a folder with a shorter path.",
+                longest_path);
+  requester(text_buffer, "  OK  ", nullptr);
 }
 
 ImageBuffer* load_preview_image(const char* path, int32_t type) {

@@ -1,29 +1,42 @@
-// A copy of the 32-bit frame's image area, taken before a picture is loaded into it and put back when the
-// load fails, so that a failed load leaves the frame as it was.
+// A copy of the image area of the frame buffers, taken before a picture is loaded into them and put back when
+// the load fails, so that a failed load leaves the picture as it was.
 #pragma once
 
 #include <cstdint>
 
-struct FrameSnapshot {
-  uint32_t* pixels = nullptr;
-  int32_t width = 0;
-  int32_t height = 0;
+class FrameSnapshot {
+ public:
+  // Which frame buffers a snapshot copies.
+  enum Frames : int32_t { kFrame24 = 1, kFrame8 = 2, kBothFrames = kFrame24 | kFrame8 };
+
+  FrameSnapshot() = default;
+  ~FrameSnapshot() { release(); }
+  FrameSnapshot(const FrameSnapshot&) = delete;
+  FrameSnapshot& operator=(const FrameSnapshot&) = delete;
+
+  // Copies the image area of the chosen buffers, each when it is present. False when memory for the copy runs
+  // out: then nothing is kept and restore does nothing.
+  bool take(int32_t frames = kFrame24);
+  // Puts the copied pixels back into each buffer whose image area still has the size it had.
+  void restore() const;
+  // Frees the copy; restore then does nothing. The destructor does this too.
+  void release();
+
+ private:
+  struct Copy {
+    uint8_t* pixels = nullptr;
+    int32_t width = 0, height = 0;
+  };
+  Copy copy24_, copy8_;
 };
 
-// Copies the image area of vidmem24 (nothing when it is absent); 1 taken, 0 when memory runs out.
-int32_t frame_snapshot_take(FrameSnapshot* snapshot);
-// Puts the copy back into the frame.
-void frame_snapshot_restore(const FrameSnapshot& snapshot);
-void frame_snapshot_free(FrameSnapshot* snapshot);
-
-// Runs load (1 loaded) with a snapshot taken first: any other result puts the frame back as it was.
-// When the snapshot cannot be taken the load is not tried and 0 is returned.
+// Runs load (1 loaded) with a snapshot of the 32-bit frame taken first: any other result puts the frame back as
+// it was. When the snapshot cannot be taken the load is not tried and 0 is returned.
 template <typename Load>
 int32_t load_keeping_frame(Load&& load) {
   FrameSnapshot snapshot;
-  if (!frame_snapshot_take(&snapshot)) return 0;
+  if (!snapshot.take()) return 0;
   const int32_t result = load();
-  if (result != 1) frame_snapshot_restore(snapshot);
-  frame_snapshot_free(&snapshot);
+  if (result != 1) snapshot.restore();
   return result;
 }

@@ -7,10 +7,14 @@
 #include "engine/host/host.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
+#include "engine/ui/engine_control.h"
+#include "engine/ui/panel_hooks.h"
+#include "engine/ui/panel_input.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/panel_record.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/requesters.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/status.h"
 #include "engine/landscape/topo_view.h"
 
@@ -38,19 +42,45 @@ int32_t wait_map_click(int32_t* x, int32_t* y) {
   if (!topo_panel) return 0;
   const uint32_t start = host().tick_count();
   for (;;) {
+    if (!panel_window_open(topo_panel)) return 0;
     const int32_t r = panel_event(topo_panel, x, y);
     if (r == kEventClickNoGadget) return 1;
-    if (r == kEventRightButton) return 0;
+    if (r == kKeyEventBase + kKeyEsc) user_abort = 0;  // the key's stop request is answered by giving up
+    if (r == kEventRightButton || r == kKeyEventBase + kKeyEsc) return 0;
     if (host().tick_count() - start > kPickTimeoutMs) return 0;
-    host().sleep_ms(10);
+    pointer_pause(kClickPollMs, true);
   }
 }
 
+void draw_tile_grid(int32_t columns, int32_t rows) {
+  if (columns <= 0 || rows <= 0 || land_max_side <= 0) return;
+  constexpr int32_t kRight = kTopoLeft + kTopoSize - 1, kTop = kTopoBottom - kTopoSize + 1;
+  window_stack_push();
+  use_topo_window();
+  pointer_hide();
+  for (int64_t c = 0; c < grid_width; c += columns) {
+    const int64_t x = kTopoLeft + c * kTopoSize / land_max_side;
+    if (x <= kRight) draw_line(static_cast<int32_t>(x), kTop, static_cast<int32_t>(x), kTopoBottom, 0);
+  }
+  for (int64_t r = 0; r < grid_height; r += rows) {
+    const int64_t y = kTopoBottom - r * kTopoSize / land_max_side;
+    if (y >= kTop) draw_line(kTopoLeft, static_cast<int32_t>(y), kRight, static_cast<int32_t>(y), 0);
+  }
+  pointer_show();
+  window_stack_pop();
+}
+
 int32_t select_region_on_topo(int32_t columns, int32_t rows, int32_t* column, int32_t* row) {
+  // The tiles are drawn and picked at the whole landscape's scale: the map is first redrawn at that scale, so that
+  // the grid lies over the landscape as the map shows it.
+  topo_reset_view();
+  draw_tile_grid(columns, rows);
   show_status(" Select Region: ");
   cursor_arrow();
   int32_t x = 0, y = 0;
-  if (!wait_map_click(&x, &y)) return 0;
+  const int32_t picked = wait_map_click(&x, &y);
+  topo_view_changed();  // the grid goes again
+  if (!picked) return 0;
   topo_pick_to_tile(x, y, columns, rows, column, row);
   cursor_wait();
   return 1;

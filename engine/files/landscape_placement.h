@@ -7,11 +7,12 @@
 // The tile under the map point (x, y) for a tile of columns by rows samples: snapped down to whole tiles,
 // never negative, and moved back so that the tile lies inside the landscape.
 void topo_pick_to_tile(int32_t x, int32_t y, int32_t columns, int32_t rows, int32_t* column, int32_t* row);
-// Waits for a left click on the Topo map and gives its tile; 1 picked, 0 given up (right button, a stop
-// request, or no click within ten minutes).
+// Shows the whole landscape on the Topo map with a grid of tiles of columns by rows samples, waits for a left
+// click and gives its tile; 1 picked, 0 given up (right button, Esc, or no click within ten minutes). The map is
+// redrawn without the grid afterwards.
 int32_t select_region_on_topo(int32_t columns, int32_t rows, int32_t* column, int32_t* row);
 
-// Waits for a left click on the Topo map; 1 with its panel position, 0 given up (right button, no click
+// Waits for a left click on the Topo map; 1 with its panel position, 0 given up (right button, Esc, no click
 // within ten minutes, or no map window to click on).
 int32_t wait_map_click(int32_t* x, int32_t* y);
 

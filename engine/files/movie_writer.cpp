@@ -1,4 +1,5 @@
 // Movie writer on FFmpeg: codec question, new or continued AVI/MPEG files through a temporary file, frame encoding.
+// Built as the movie module the program loads for its first movie; its entry points are one table.
 #include "engine/files/movie_writer.h"
 
 extern "C" {
@@ -9,24 +10,20 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "engine/files/file_open.h"
+#include "engine/files/movie_library.h"
 #include "engine/files/file_utils.h"
 #include "engine/core/settings.h"
 #include "engine/ui/requesters.h"
 #include "engine/raster/frame_buffers.h"
 
-MovieCodecOptions movie_codec_options;
-int32_t movie_ask_codec = 1;
-
 namespace {
 
-constexpr int32_t kDefaultQuality = 7500;
 constexpr int32_t kMaxQuality = 10000;
 constexpr int32_t kGopSize = 12;
 
@@ -70,16 +67,6 @@ constexpr CodecRow kCodecs[] = {
     {"mpeg", "mpeg2video", "MPEG-2", 0},
 };
 
-bool ends_with_ci(const char* text, const char* tail) {
-  const size_t n = std::strlen(text), m = std::strlen(tail);
-  if (m > n) return false;
-  for (size_t i = 0; i < m; ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[n - m + i])) != std::tolower(static_cast<unsigned char>(tail[i])))
-      return false;
-  }
-  return true;
-}
-
 char* last_codec_of(const char* container) {
   return std::strcmp(container, "mpeg") == 0 ? movie_codec_options.mpeg_codec : movie_codec_options.avi_codec;
 }
@@ -98,6 +85,8 @@ const char* label_of(const char* name) {
   return name;
 }
 
+int32_t codecs_for(const char* container, MovieCodecChoice* out, int32_t max);
+
 // The codec question: the offered encoders with the last choice preselected, then the quality.
 // Only_codec limits the list to one encoder (a continued movie keeps its codec). 1 chosen, -1 cancelled
 // or nothing to offer.
@@ -107,7 +96,7 @@ int32_t choose_codec(const char* container, const char* path, const char* only_c
   if (only_codec) {
     list[count++] = {only_codec, label_of(only_codec)};
   } else {
-    count = movie_codecs_for(container, list, 8);
+    count = codecs_for(container, list, 8);
   }
   if (count == 0) return -1;
   int32_t preselected = 0;
@@ -387,41 +376,14 @@ int32_t open_existing(const char* path, int32_t width, int32_t height) {
   return kMovieOpened;
 }
 
-}  // namespace
+// The writer's notes go no further than fatal errors: it reports its own failures through its results and the
+// caller's messages, and the libraries' notes (such as the MPEG system stream's buffer model) would only clutter
+// the output.
+struct QuietLibraries {
+  QuietLibraries() { av_log_set_level(AV_LOG_FATAL); }
+} quiet_libraries;
 
-void reset_movie_codec_options() {
-  std::snprintf(movie_codec_options.avi_codec, sizeof movie_codec_options.avi_codec, "%s", "mjpeg");
-  std::snprintf(movie_codec_options.mpeg_codec, sizeof movie_codec_options.mpeg_codec, "%s", "mpeg1video");
-  movie_codec_options.quality = kDefaultQuality;
-}
-
-namespace {
-struct OptionsInit {
-  OptionsInit() {
-    reset_movie_codec_options();
-    // The writer reports its own failures through its results and the caller's messages; the
-    // libraries' notes (such as the MPEG system stream's buffer model) would only clutter the output.
-    av_log_set_level(AV_LOG_FATAL);
-  }
-} options_init;
-}  // namespace
-
-int32_t movie_row_bytes(int32_t width) { return (width * 3 + 3) / 4 * 4; }
-
-int32_t movie_rate_from(int32_t rate, int32_t scale) {
-  if (scale <= 0) scale = 1;
-  if (rate <= 0) return 1;
-  const int64_t r = (static_cast<int64_t>(rate) * 2 + scale) / (static_cast<int64_t>(scale) * 2);
-  if (r < 1) return 1;
-  return r > 1000 ? 1000 : static_cast<int32_t>(r);
-}
-
-const char* movie_container_for(const char* path) {
-  if (path && (ends_with_ci(path, ".mpg") || ends_with_ci(path, ".mpeg"))) return "mpeg";
-  return "avi";
-}
-
-int32_t movie_codecs_for(const char* container, MovieCodecChoice* out, int32_t max) {
+int32_t codecs_for(const char* container, MovieCodecChoice* out, int32_t max) {
   const AVOutputFormat* format = av_guess_format(container, nullptr, nullptr);
   int32_t n = 0;
   for (const CodecRow& row : kCodecs) {
@@ -436,15 +398,33 @@ int32_t movie_codecs_for(const char* container, MovieCodecChoice* out, int32_t m
   return n;
 }
 
-int32_t avi_open(const char* path, int32_t width, int32_t height, int32_t mode, int32_t frames_per_second) {
-  avi_close();
+void close_movie() {
+  if (!state.out && !state.encoder) {
+    release(false);
+    return;
+  }
+  bool keep_temp = false;
+  if (state.header_written && state.written > 0) {
+    encode(nullptr);
+    av_write_trailer(state.out);
+    avio_closep(&state.out->pb);
+    // What was written plays: the movie replaces the old file; should the rename fail, the
+    // temporary file stays so that nothing is lost.
+    if (std::rename(state.temp.c_str(), state.target.c_str()) == 0) state.temp.clear();
+    keep_temp = true;
+  }
+  release(keep_temp);
+}
+
+int32_t open_movie(const char* path, int32_t width, int32_t height, int32_t mode, int32_t frames_per_second) {
+  close_movie();
   existing_width = existing_height = 0;
   if (!path || !path[0] || width <= 0 || height <= 0) return kMovieCannotOpen;
   if (mode == kMovieCreate) return open_new(path, width, height, frames_per_second);
   return open_existing(path, width, height);
 }
 
-int32_t avi_write_frame(int32_t frame) {
+int32_t write_frame(int32_t frame) {
   if (!state.header_written || !state.encoder) return 0;
   // A script may set its image size after the movie was opened: a new movie that has no frame yet
   // starts again at the size of its first frame, with the codec already chosen.
@@ -484,25 +464,15 @@ int32_t avi_write_frame(int32_t frame) {
   return 1;
 }
 
-void avi_close() {
-  if (!state.out && !state.encoder) {
-    release(false);
-    return;
-  }
-  bool keep_temp = false;
-  if (state.header_written && state.written > 0) {
-    encode(nullptr);
-    av_write_trailer(state.out);
-    avio_closep(&state.out->pb);
-    // What was written plays: the movie replaces the old file; should the rename fail, the
-    // temporary file stays so that nothing is lost.
-    if (std::rename(state.temp.c_str(), state.target.c_str()) == 0) state.temp.clear();
-    keep_temp = true;
-  }
-  release(keep_temp);
-}
+int32_t frame_count() { return state.frame_count; }
+int32_t width() { return existing_width; }
+int32_t height() { return existing_height; }
+int32_t is_open() { return state.header_written; }
 
-int32_t avi_frame_count() { return state.frame_count; }
-int32_t avi_width() { return existing_width; }
-int32_t avi_height() { return existing_height; }
-int32_t avi_is_open() { return state.header_written; }
+}  // namespace
+
+extern "C" const MovieLibrary* dalvenor_movie_library() {
+  static const MovieLibrary table = {open_movie, write_frame, close_movie, frame_count, width, height, is_open,
+                                     codecs_for};
+  return &table;
+}

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/files/row_encoding.h"
 #include "engine/files/safe_write.h"
 #include "engine/host/host.h"
 #include "engine/raster/image_palette.h"
@@ -170,27 +171,22 @@ void palette_rgb_to_rgba(const uint8_t* rgb, uint8_t* rgba) {
 int32_t pcx_write_image(const char* path, int32_t width, int32_t height, PcxRowSource source, void* context,
                         const uint8_t palette_rgb[768]) {
   if (!source || !palette_rgb || width <= 0 || width > kPcxMaxWidth || height <= 0 || height > 65535) return 0;
-  // One block: the row (width bytes) then its coding (at most 2 width bytes).
-  auto buffer = static_cast<uint8_t*>(host().alloc_zeroed(static_cast<size_t>(width) * 3));
-  if (!buffer) return 0;
-  uint8_t* coded = buffer + width;
   SafeWrite w;
-  if (!safe_write_open(&w, path)) {
-    host().free_block(buffer);
-    return 0;
-  }
+  if (!safe_write_open(&w, path)) return 0;
   pcx_fill_header(width, height);
   uint8_t raw[kPcxHeaderSize];
   pcx_header_to_bytes(pcx_header, raw);
   int32_t ok = safe_write_bytes(&w, raw, sizeof raw);
-  for (int32_t y = 0; ok && y < height; ++y) {
-    source(context, y, buffer, width);
-    const int32_t n = encode_pcx_row(buffer, coded, width);
-    ok = safe_write_bytes(&w, coded, static_cast<size_t>(n));
+  // A row's coding takes at most two bytes a pixel.
+  if (ok) {
+    ok = write_coded_rows(&w, height, static_cast<size_t>(width) * 2, static_cast<size_t>(width),
+                          [&](int32_t y, uint8_t* out, uint8_t* row) {
+                            source(context, y, row, width);
+                            return static_cast<size_t>(encode_pcx_row(row, out, width));
+                          });
   }
   const uint8_t marker = 12;
   if (ok) ok = safe_write_bytes(&w, &marker, 1) && safe_write_bytes(&w, palette_rgb, 768);
-  host().free_block(buffer);
   if (!ok) {
     safe_write_abort(&w);
     return 0;

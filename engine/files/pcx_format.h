@@ -66,7 +66,8 @@ void elevation_palette(uint8_t rgb[768]);
 void palette_rgba_to_rgb(const uint8_t* rgba, uint8_t* rgb);
 void palette_rgb_to_rgba(const uint8_t* rgb, uint8_t* rgba);
 
-// Supplies row y (top first) of width palette indexes.
+// Supplies row y (top first) of width palette indexes. Rows are asked for on several threads at once: a source
+// only reads what it shares.
 using PcxRowSource = void (*)(void* context, int32_t y, uint8_t* out, int32_t width);
 // Writes a width by height picture and its palette through a temporary file, so a failure leaves
 // any previous file untouched. 1 written; 0 when the size is not 1 to 8192 wide and 1 to 65535 high,

@@ -65,7 +65,7 @@ int32_t stereo_compose_anaglyph(const char* left_path, const char* right_path) {
   cursor_wait();
   // A pair that cannot be composed leaves the frame as it was and says which picture failed.
   FrameSnapshot before;
-  if (!frame_snapshot_take(&before)) {
+  if (!before.take()) {
     host().free_block(grey);
     cursor_arrow();
     return out_of_memory();
@@ -97,8 +97,8 @@ int32_t stereo_compose_anaglyph(const char* left_path, const char* right_path) {
       }
     }
   }
-  if (result != 1) frame_snapshot_restore(before);
-  frame_snapshot_free(&before);
+  if (result != 1) before.restore();
+  before.release();
   host().free_block(grey);
   cursor_arrow();
   return result;

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine/files/default_dirs.h"
+#include "engine/files/file_requester.h"
 #include "engine/files/save_dialog.h"
 #include "engine/files/targa.h"
 #include "engine/host/host.h"
@@ -21,7 +22,7 @@ int32_t choose_targa(const char* title, const char* folder, int32_t save) {
   targa_path[0] = '\0';
   HostFileChoice choice{title, folder, "", "*.TGA", save};
   char chosen[kPathBufferSize] = "";
-  if (host().choose_file(choice, chosen, sizeof chosen) != 1 || chosen[0] == '\0') return -1;
+  if (choose_host_file(choice, chosen, sizeof chosen) != 1) return -1;
   std::strncpy(targa_path, chosen, sizeof targa_path - 1);
   targa_path[sizeof targa_path - 1] = '\0';
   char folder_part[kPathBufferSize] = "";

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/files/row_encoding.h"
 #include "engine/files/safe_write.h"
 #include "engine/files/targa.h"
 
@@ -24,25 +25,23 @@ int32_t targa_write_rows(const char* path, int32_t width, int32_t height, int32_
     return 0;
   }
   const int32_t bpp = bits / 8;
-  std::vector<uint8_t> coded(targa_rle_row_bound(width, bpp));
-  std::vector<uint32_t> pixels(static_cast<size_t>(width));
   // File rows go bottom-up: the source's row index counts from the picture's bottom row.
-  for (int32_t i = 0; i < height; ++i) {
-    source(i, pixels.data());
-    size_t n;
-    if (rle) {
-      n = static_cast<size_t>(targa_write_rle_row(pixels.data(), width, bpp, coded.data()));
-    } else {
-      if (bpp == 3)
-        targa_pack_row24(pixels.data(), width, coded.data());
-      else
-        targa_pack_row32(pixels.data(), width, coded.data());
-      n = static_cast<size_t>(width) * bpp;
-    }
-    if (!safe_write_bytes(&out, coded.data(), n)) {
-      safe_write_abort(&out);
-      return 0;
-    }
+  // The row's pixels go to the scratch behind its coding, rounded up to whole pixels.
+  const size_t bound = (targa_rle_row_bound(width, bpp) + 3) / 4 * 4;
+  const int32_t ok = write_coded_rows(&out, height, bound, static_cast<size_t>(width) * 4,
+                                      [&](int32_t i, uint8_t* coded, uint8_t* scratch) {
+                                        auto* pixels = reinterpret_cast<uint32_t*>(scratch);
+                                        source(i, pixels);
+                                        if (rle) return static_cast<size_t>(targa_write_rle_row(pixels, width, bpp, coded));
+                                        if (bpp == 3)
+                                          targa_pack_row24(pixels, width, coded);
+                                        else
+                                          targa_pack_row32(pixels, width, coded);
+                                        return static_cast<size_t>(width) * bpp;
+                                      });
+  if (!ok) {
+    safe_write_abort(&out);
+    return 0;
   }
   return safe_write_commit(&out);
 }

@@ -62,8 +62,11 @@ class Host {
   virtual void invalidate_current_window() = 0;
 
   // Files and programs.
-  virtual int choose_file(const HostFileChoice& choice, char* result, size_t result_size) = 0;  // 1 chosen, -1 cancelled
-  virtual int open_with_program(const char* path) = 0;  // 1 started, 0 failed
+  // 1 chosen, -1 cancelled; 0 when a file was chosen whose path needs more than result_size bytes (result empty).
+  virtual int choose_file(const HostFileChoice& choice, char* result, size_t result_size) = 0;
+  // Opens a file with the desktop's program for it. 1 started; 0 no opener to start (it is not installed); -1 the
+  // opener ended at once with a failure (no program for the file, or the file could not be opened).
+  virtual int open_with_program(const char* path) = 0;
   // Process services that scripts ask for: end the program once control returns to the event loop,
   // and run the engine thread below normal (1) or at normal (0) priority.
   virtual void post_quit() {}
@@ -98,6 +101,9 @@ class Host {
   virtual void canvas_changed(Canvas* canvas) {
     if (canvas) canvas->needs_repaint = 1;
   }
+  // Shows at once every canvas drawn into since it was last shown, and takes no input meanwhile: a loop that
+  // follows the pointer calls it between two polls, so that what it draws is seen while it runs.
+  virtual void show_canvases() {}
   // The canvases of the map (Topo, 340 by 385), the Preview (300 by 500) and the render window (24-bit).
   // These default ones are made on first use and live as long as the host.
   virtual Canvas* main_canvas(MainCanvas which);

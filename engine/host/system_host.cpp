@@ -11,6 +11,8 @@
 extern char** environ;
 
 namespace {
+// How long the opener of a file is watched for an immediate failure.
+constexpr int kOpenerFailureWaitMs = 1000;
 Host* current_host = nullptr;
 Host* default_host = nullptr;
 
@@ -72,15 +74,21 @@ void SystemHost::pointer_position(int32_t* x, int32_t* y) {
 }
 
 int SystemHost::open_with_program(const char* path) {
-  if (!path || !*path) return 0;
-  // The desktop's opener; the engine does not wait for it.
+  if (!path || !*path) return -1;
+  // The desktop's opener. It fails at once when it finds no program for the file; otherwise it may run as long as
+  // the program it started, so it is waited for only briefly.
   char opener[] = "xdg-open";
   std::string file = path;
   char* argv[] = {opener, file.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return 0;
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  for (int waited = 0; waited < kOpenerFailureWaitMs; waited += 20) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : -1;
+    if (done < 0) return 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   return 1;
 }
 

@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -76,6 +78,25 @@ void pooled_thread_main(PooledThread* t) {
   }
 }
 
+// A new thread waiting for its first job; null when it cannot be started.
+PooledThread* start_thread() {
+  auto* fresh = new PooledThread;
+  try {
+    std::thread(pooled_thread_main, fresh).detach();
+  } catch (...) {
+    delete fresh;
+    return nullptr;
+  }
+  return fresh;
+}
+
+// Starts a thread and parks it at once; false when it cannot be started.
+bool start_parked_thread() {
+  PooledThread* t = start_thread();
+  if (t) park(t);
+  return t != nullptr;
+}
+
 // Runs job on a parked thread or a new one; false when no thread could be started.
 bool run_pooled(std::function<void()> job) {
   PooledThread* t = nullptr;
@@ -86,16 +107,8 @@ bool run_pooled(std::function<void()> job) {
       pool().parked.pop_back();
     }
   }
-  if (t == nullptr) {
-    auto* fresh = new PooledThread;
-    try {
-      std::thread(pooled_thread_main, fresh).detach();
-    } catch (...) {
-      delete fresh;
-      return false;
-    }
-    t = fresh;
-  }
+  if (t == nullptr) t = start_thread();
+  if (t == nullptr) return false;
   {
     std::lock_guard<std::mutex> lock(t->m);
     t->job = std::move(job);
@@ -106,70 +119,85 @@ bool run_pooled(std::function<void()> job) {
 
 }  // namespace
 
-struct WorkerGroup::Impl {
-  std::function<void(int32_t)> body;
-  std::mutex m;
-  std::condition_variable finished;
-  int32_t running = 0;  // guarded by m
-  std::vector<int32_t> not_started;
-  bool joined = false;
-};
+void zero_on_workers(void* p, size_t n) {
+  constexpr size_t kPiece = size_t{1} << 18;
+  const size_t pieces = (n + kPiece - 1) / kPiece;
+  if (pieces == 0) return;
+  parallel_rows(static_cast<int32_t>(std::min<size_t>(pieces, 1 << 30)), [&](int32_t first, int32_t end) {
+    const size_t a = static_cast<size_t>(first) * kPiece, b = std::min(static_cast<size_t>(end) * kPiece, n);
+    std::memset(static_cast<char*>(p) + a, 0, b - a);
+  }, 2);
+}
 
-WorkerGroup::WorkerGroup(int32_t count, std::function<void(int32_t)> body) : impl_(new Impl) {
-  impl_->body = std::move(body);
-  for (int32_t i = 0; i < count; ++i) {
-    {
-      std::lock_guard<std::mutex> lock(impl_->m);
-      ++impl_->running;
-    }
-    Impl* impl = impl_;
-    const bool started = run_pooled([impl, i] {
-      impl->body(i);
-      std::lock_guard<std::mutex> lock(impl->m);
-      if (--impl->running == 0) impl->finished.notify_all();
+int32_t rows_worth_a_worker(int32_t items) {
+  constexpr int32_t kItemsPerWorker = 1 << 17;
+  return std::max(8, kItemsPerWorker / std::max(items, 1));
+}
+
+void run_beside(int32_t helpers, const std::function<void(bool caller)>& work,
+                const std::function<void()>& after_caller) {
+  // What the helpers share with the caller outlives the call: a helper that starts late finds the group closed and
+  // goes without touching anything of the caller's.
+  struct Group {
+    std::mutex m;
+    std::condition_variable done;
+    int32_t working = 0;  // helpers inside work(false); guarded by m
+    bool closed = false;  // guarded by m
+    const std::function<void(bool)>* work = nullptr;
+  };
+  auto group = std::make_shared<Group>();
+  group->work = &work;
+  for (int32_t i = 0; i < helpers; ++i) {
+    run_pooled([group] {
+      {
+        std::lock_guard<std::mutex> lock(group->m);
+        if (group->closed) return;
+        ++group->working;
+      }
+      (*group->work)(false);
+      std::lock_guard<std::mutex> lock(group->m);
+      if (--group->working == 0) group->done.notify_all();
     });
-    if (!started) {
-      std::lock_guard<std::mutex> lock(impl_->m);
-      --impl_->running;
-      impl_->not_started.push_back(i);
-    }
+  }
+  work(true);
+  if (after_caller) after_caller();
+  std::unique_lock<std::mutex> lock(group->m);
+  group->closed = true;
+  group->done.wait(lock, [&] { return group->working == 0; });
+}
+
+void start_render_workers() {
+  static std::atomic<bool> started{false};
+  if (started.exchange(true)) return;
+  // The calling thread is a worker itself; groups of the frame start one thread fewer than there are workers. A
+  // thread of its own starts them: starting a thread fills in its thread-local tables, a good part of a megabyte,
+  // and that work is better done beside the calling thread than on it.
+  const int32_t threads = render_worker_count() - 1;
+  if (threads <= 0) return;
+  try {
+    std::thread([threads] {
+      for (int32_t i = 0; i < threads; ++i)
+        if (!start_parked_thread()) break;
+    }).detach();
+  } catch (...) {
+    // Without it the threads start when the first pass needs them.
   }
 }
 
-void WorkerGroup::join() {
-  if (impl_->joined) return;
-  impl_->joined = true;
-  {
-    std::unique_lock<std::mutex> lock(impl_->m);
-    impl_->finished.wait(lock, [this] { return impl_->running == 0; });
-  }
-  for (int32_t i : impl_->not_started) impl_->body(i);
-}
-
-WorkerGroup::~WorkerGroup() {
-  join();
-  delete impl_;
-}
-
-void parallel_rows(int32_t count, const std::function<void(int32_t first, int32_t end)>& body) {
+void parallel_rows(int32_t count, const std::function<void(int32_t first, int32_t end)>& body, int32_t min_rows) {
   if (count <= 0) return;
   // Below a few rows per worker the threads cost more than they save.
-  const int32_t workers = std::min(render_worker_count(), std::max(count / 8, 1));
+  const int32_t workers = std::min(render_worker_count(), std::max(count / std::max(min_rows, 1), 1));
   if (workers <= 1) {
     body(0, count);
     return;
   }
-  auto range = [count, workers](int32_t i, int32_t* first, int32_t* end) {
-    *first = static_cast<int32_t>(static_cast<int64_t>(count) * i / workers);
-    *end = static_cast<int32_t>(static_cast<int64_t>(count) * (i + 1) / workers);
-  };
-  WorkerGroup group(workers - 1, [&](int32_t i) {
-    int32_t f, e;
-    range(i + 1, &f, &e);
-    body(f, e);
+  // The ranges go to whichever thread is free: the caller, and every helper that starts in time.
+  std::atomic<int32_t> next{0};
+  run_beside(workers - 1, [&](bool) {
+    for (int32_t i = next++; i < workers; i = next++) {
+      body(static_cast<int32_t>(static_cast<int64_t>(count) * i / workers),
+           static_cast<int32_t>(static_cast<int64_t>(count) * (i + 1) / workers));
+    }
   });
-  int32_t f, e;
-  range(0, &f, &e);
-  body(f, e);
-  group.join();
 }

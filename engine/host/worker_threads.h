@@ -2,6 +2,7 @@
 // over them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -12,23 +13,28 @@ int32_t render_worker_count();
 // Sets the worker count for this process (tests compare one worker with several); 0 goes back to the default.
 void set_render_worker_count(int32_t count);
 
-// A group of threads running body(index) for index 0..count-1 beside the calling thread; the destructor waits for
-// all of them. A thread that cannot be started runs its body on the calling thread at the end instead, so every
-// index runs exactly once.
-class WorkerGroup {
- public:
-  WorkerGroup(int32_t count, std::function<void(int32_t)> body);
-  ~WorkerGroup();
-  WorkerGroup(const WorkerGroup&) = delete;
-  WorkerGroup& operator=(const WorkerGroup&) = delete;
-  // Waits for every worker now.
-  void join();
+// Runs work(true) on the calling thread and work(false) on up to `helpers` pooled threads beside it. work must take
+// its share of some common pool of pieces until none is left, so that the caller alone finishes everything when no
+// helper comes: a helper that starts only once the caller's work(true) has returned does nothing at all, and the
+// call returns as soon as the helpers that did start are done. On a busy machine a helper can wait long for a
+// processor; the caller does not wait for it. after_caller (when given) runs on the calling thread after its
+// work(true), before it waits for the helpers still working (to wake those waiting for work that will not come).
+void run_beside(int32_t helpers, const std::function<void(bool caller)>& work,
+                const std::function<void()>& after_caller = nullptr);
 
- private:
-  struct Impl;
-  Impl* impl_;
-};
+// Starts the threads the workers will need, parked, on a thread of its own and without waiting for them: the first
+// pass split over the workers then finds them ready instead of starting them and waiting for each to run. Harmless
+// to call again.
+void start_render_workers();
 
 // Splits rows 0..count-1 into contiguous ranges, one per worker, and runs body(first, end) on each, the calling
-// thread taking the first range; returns when all are done. One worker, or few rows, runs in the caller alone.
-void parallel_rows(int32_t count, const std::function<void(int32_t first, int32_t end)>& body);
+// thread taking the first range; returns when all are done. One worker, or few rows, runs in the caller alone:
+// every worker gets at least min_rows rows.
+void parallel_rows(int32_t count, const std::function<void(int32_t first, int32_t end)>& body, int32_t min_rows = 8);
+// Sets n bytes at p to zero, a share on every worker: the pages of a large new block are then taken side by side
+// instead of one after another on the calling thread.
+void zero_on_workers(void* p, size_t n);
+
+// The least rows per worker worth handing out for rows of `items` light items each (a sample filled, copied or
+// compared): waking a worker costs about as much as some hundred thousand of them.
+int32_t rows_worth_a_worker(int32_t items);

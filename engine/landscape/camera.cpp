@@ -1,11 +1,14 @@
 // Camera and target placement: the two points, the heading and pitch between them, locks, default views and the elevation range.
 #include "engine/landscape/camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/grid.h"
 #include "engine/core/maths.h"
 #include "engine/core/settings.h"
+#include "engine/host/worker_threads.h"
 #include "engine/landscape/topo_view.h"
 #include "engine/landscape/cell_max_elevation.h"
 
@@ -194,14 +197,34 @@ void scan_elevation_range() {
   max_elevation_col = max_elevation_row = 0;
   if (elevation_rows) {
     // The last two sample rows and columns (the last landscape sample and the guard) are not scanned.
-    for (int32_t r = 0; r <= land_height - 2 && r < grid_height; ++r) {
-      const int16_t* row = elevation_row(r);
-      for (int32_t c = 0; c <= land_width - 2 && c < grid_width; ++c) {
-        const int32_t e = row[c];
-        if (e != 0 && e != -32768 && e < landscape_view.base_level) landscape_view.base_level = e;
-        if (e > landscape_view.max_elevation) {
-          landscape_view.max_elevation = e;
-          max_elevation_col = c;
+    const int32_t rows = std::min(land_height - 1, grid_height);
+    const int32_t cols = std::min(land_width - 1, grid_width);
+    if (rows > 0 && cols > 0) {
+      // Each row's lowest sample with data (not 0), and its highest sample with the first column holding it, on
+      // every worker; then the rows in order, the first of equal highest samples kept as a scan of every row in
+      // turn keeps it.
+      struct RowRange {
+        int32_t low, high, high_col;
+      };
+      std::vector<RowRange> range(static_cast<size_t>(rows));
+      parallel_rows(rows, [&](int32_t first, int32_t end) {
+        for (int32_t r = first; r < end; ++r) {
+          const int16_t* row = elevation_row(r);
+          int32_t low = 32767, high = -32767, high_col = -1;
+          for (int32_t c = 0; c < cols; ++c) {
+            const int32_t e = row[c];
+            if (e != 0 && e != -32768 && e < low) low = e;
+            if (e > high) high = e, high_col = c;
+          }
+          range[static_cast<size_t>(r)] = {low, high, high_col};
+        }
+      }, rows_worth_a_worker(cols));
+      for (int32_t r = 0; r < rows; ++r) {
+        const RowRange& k = range[static_cast<size_t>(r)];
+        if (k.low < landscape_view.base_level) landscape_view.base_level = k.low;
+        if (k.high_col >= 0 && k.high > landscape_view.max_elevation) {
+          landscape_view.max_elevation = k.high;
+          max_elevation_col = k.high_col;
           max_elevation_row = r;
         }
       }

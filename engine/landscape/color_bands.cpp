@@ -161,16 +161,36 @@ const RoughnessReach& roughness_reach(int32_t radius) {
 }
 }  // namespace
 
+namespace {
+// The roughness of a sample whose neighbours' differences from it sum to s.
+inline int32_t roughness_of_sum(int32_t s, const RoughnessReach& reach) {
+  // Every neighbour level with the sample: 0 times anything truncates to 0 (a NaN too), so the sum's scaling and
+  // its division are left out.
+  if (s == 0) return 0;
+  int64_t t = trunc_to_i32(static_cast<float>(s) * reach.spacing_sum / reach.divisor);
+  t = t * (int64_t{landscape_view.max_elevation} - landscape_view.base_level) / 128;
+  // The weight may be any whole number (the Terrain panel's field, a file): the product, divided by 2048 and
+  // rounded down as the shift would, is exact in a double for any sensible weight and is held to kMaxRoughness,
+  // so that the corners' terms of a split quad add up in 32 bits.
+  const double term = std::floor(static_cast<double>(t) * terrain_settings.roughness_weight / 2048.0);
+  return static_cast<int32_t>(std::clamp(term, -static_cast<double>(kMaxRoughness), static_cast<double>(kMaxRoughness)));
+}
+
+// A neighbour's part of the sum: its difference from the sample, nothing for a sample without data.
+inline int32_t difference_from(int32_t e, int32_t n) { return n != -32768 ? e - n : 0; }
+}  // namespace
+
 int32_t cell_roughness(int32_t col, int32_t row, int32_t radius) {
   if (!terrain_settings.roughness_enabled) return 0;
   const RoughnessReach& reach = roughness_reach(radius);
   const int32_t dc = reach.dc;
   const int32_t dr = reach.dr;
-  // In 64 bits: a tiny sample spacing makes the reach huge.
-  const int32_t c0 = static_cast<int32_t>(std::max<int64_t>(int64_t{col} - dc, 0));
-  const int32_t c1 = static_cast<int32_t>(std::min<int64_t>(int64_t{col} + dc, land_width));
-  const int32_t r0 = static_cast<int32_t>(std::max<int64_t>(int64_t{row} - dr, 0));
-  const int32_t r1 = static_cast<int32_t>(std::min<int64_t>(int64_t{row} + dr, land_height));
+  // In 64 bits: a tiny sample spacing makes the reach huge. Both ends stay on the landscape, also for a negative
+  // radius (the Terrain panel's field or a file may give one).
+  const int32_t c0 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{col} - dc, 0, land_width));
+  const int32_t c1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{col} + dc, 0, land_width));
+  const int32_t r0 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{row} - dr, 0, land_height));
+  const int32_t r1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{row} + dr, 0, land_height));
   const int32_t e = elevation_row(row)[col];
   const int32_t cols[3] = {c0, col, c1};
   const int32_t rows[3] = {r0, row, r1};
@@ -178,15 +198,37 @@ int32_t cell_roughness(int32_t col, int32_t row, int32_t radius) {
   for (int32_t ri = 0; ri < 3; ++ri)
     for (int32_t ci = 0; ci < 3; ++ci) {
       if (ri == 1 && ci == 1) continue;
-      const int32_t n = elevation_row(rows[ri])[cols[ci]];
-      if (n != -32768) s += e - n;
+      s += difference_from(e, elevation_row(rows[ri])[cols[ci]]);
     }
-  // Every neighbour level with the sample: 0 times anything truncates to 0 (a NaN too), so the sum's scaling and
-  // its division are left out.
-  if (s == 0) return 0;
-  int64_t t = trunc_to_i32(static_cast<float>(s) * reach.spacing_sum / reach.divisor);
-  t = t * (int64_t{landscape_view.max_elevation} - landscape_view.base_level) / 128;
-  return wrap32((t * terrain_settings.roughness_weight) >> 11);
+  return roughness_of_sum(s, reach);
+}
+
+void row_roughness(int32_t row, int32_t step, int32_t count, int32_t radius, int32_t* out) {
+  if (!terrain_settings.roughness_enabled) {
+    std::fill(out, out + count, 0);
+    return;
+  }
+  const RoughnessReach& reach = roughness_reach(radius);
+  const int64_t dc = reach.dc;
+  const int32_t r0 = static_cast<int32_t>(std::max<int64_t>(int64_t{row} - reach.dr, 0));
+  const int32_t r1 = static_cast<int32_t>(std::min<int64_t>(int64_t{row} + reach.dr, land_height));
+  const int16_t* above = elevation_row(r0);
+  const int16_t* here = elevation_row(row);
+  const int16_t* below = elevation_row(r1);
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t col = i * step;
+    // Samples whose reach runs off the grid's sides take the clamped sides, as cell_roughness does.
+    if (col - dc < 0 || col + dc > land_width) {
+      out[i] = cell_roughness(col, row, radius);
+      continue;
+    }
+    const int32_t l = col - static_cast<int32_t>(dc), r = col + static_cast<int32_t>(dc);
+    const int32_t e = here[col];
+    const int32_t s = difference_from(e, above[l]) + difference_from(e, above[col]) + difference_from(e, above[r]) +
+                      difference_from(e, here[l]) + difference_from(e, here[r]) + difference_from(e, below[l]) +
+                      difference_from(e, below[col]) + difference_from(e, below[r]);
+    out[i] = roughness_of_sum(s, reach);
+  }
 }
 
 int32_t cell_jitter(int32_t col, int32_t row) { return cell_jitter_from_hash(random_at2(col, row)); }

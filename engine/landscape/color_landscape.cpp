@@ -15,6 +15,43 @@
 
 namespace {
 bool kept_class(uint8_t c) { return (c >= kClassBeach && c <= kClassWater5) || (c >= kClassRoad1 && c <= kClassRoad4); }
+
+// The slope face_slope_angle gives the face spanned by (sx, 0, a) and (0, sy, b), for rises a and b between two
+// samples. A rise's sign changes only the sign of one side of the face's normal, never its length or its height,
+// so the slope depends on the rises' sizes alone; the table holds it for sizes below kSide, filled once per pass on
+// every worker, and larger rises are worked out as before. Kept from pass to pass.
+class FaceSlopes {
+ public:
+  void build(float sx, float sy) {
+    sx_ = sx;
+    sy_ = sy;
+    slopes_.resize(static_cast<size_t>(kSide) * kSide);
+    parallel_rows(kSide, [&](int32_t first, int32_t end) {
+      for (int32_t a = first; a < end; ++a)
+        for (int32_t b = 0; b < kSide; ++b) slopes_[static_cast<size_t>(a) * kSide + static_cast<size_t>(b)] =
+            static_cast<uint8_t>(worked_out(a, b));
+    });
+  }
+  int32_t of(int32_t a, int32_t b) const {
+    const uint32_t ua = static_cast<uint32_t>(a < 0 ? -a : a), ub = static_cast<uint32_t>(b < 0 ? -b : b);
+    if (ua < kSide && ub < kSide) return slopes_[static_cast<size_t>(ua) * kSide + ub];
+    return worked_out(a, b);
+  }
+
+ private:
+  static constexpr int32_t kSide = 256;
+  int32_t worked_out(int32_t a, int32_t b) const {
+    Vec3f n;
+    return face_slope_angle(Vec3f{sx_, 0.0f, static_cast<float>(a)}, Vec3f{0.0f, sy_, static_cast<float>(b)}, &n);
+  }
+  float sx_ = 0.0f, sy_ = 0.0f;
+  std::vector<uint8_t> slopes_;
+};
+
+FaceSlopes& face_slopes() {
+  static FaceSlopes table;
+  return table;
+}
 }  // namespace
 
 int32_t color_landscape() {
@@ -36,7 +73,7 @@ int32_t color_landscape() {
       for (int32_t col = 0; col <= last_col; col += s) n += kept_class(cover[col].color_class) ? 0 : 3;
       draws_before[static_cast<size_t>(i) + 1] = n;
     }
-  });
+  }, rows_worth_a_worker(last_col / s + 1));
   for (size_t i = 1; i < draws_before.size(); ++i) draws_before[i] += draws_before[i - 1];
   const uint32_t stream_start = random8_state;
   int32_t rows_done = 0;
@@ -44,13 +81,18 @@ int32_t color_landscape() {
       rows, [&](int32_t first) { show_progress("Color", first * s, last_row > 0 ? last_row : 1); },
       [&](int32_t first, int32_t end) {
         random8_state = random_stream_after(stream_start, draws_before[static_cast<size_t>(first)]);
+        // Each row's roughness, worked out for the whole row at once.
+        thread_local std::vector<int32_t> roughness;
+        const int32_t columns = last_col / s + 1;
+        roughness.resize(static_cast<size_t>(columns));
         for (int32_t i = first; i < end; ++i) {
           const int32_t row = i * s;
           const int16_t* e = elevation_row(row);
           CoverCell* cover = cover_row(row);
+          row_roughness(row, s, columns, terrain_settings.roughness_radius, roughness.data());
           for (int32_t col = 0; col <= last_col; col += s) {
             if (kept_class(cover[col].color_class)) continue;
-            const int32_t r = cell_roughness(col, row, terrain_settings.roughness_radius);
+            const int32_t r = roughness[static_cast<size_t>(col / s)];
             const int32_t v = e[col] + rand_amplitude_i16(jitter);
             int32_t c;
             if (v - r <= terrain_settings.snow_line)
@@ -83,6 +125,8 @@ int32_t color_cliffs() {
   // left. Each row notes its last strata column (or -1), so that the stream can be left as colouring the rows
   // one after another leaves it, whichever threads coloured them.
   std::vector<int32_t> last_strata(static_cast<size_t>(rows > 0 ? rows : 0), -1);
+  FaceSlopes& slopes = face_slopes();
+  slopes.build(sx, sy);
   int32_t rows_done = 0;
   const int32_t result = parallel_rows_polled(
       rows, [&](int32_t first) { show_progress("Cliffs", first * s, end_row); },
@@ -95,13 +139,10 @@ int32_t color_cliffs() {
           for (int32_t c = 0; c < end_col; c += s) {
             const uint8_t cls = cover[c].color_class;
             if (cls >= kClassWater1 && cls <= kClassWater5) continue;
-            Vec3f n;
-            const Vec3f a1 = {sx, 0.0f, static_cast<float>(e1[c + s] - e1[c])};
-            const Vec3f b1 = {0.0f, sy, static_cast<float>(e1[c] - e0[c])};
-            const Vec3f a2 = {sx, 0.0f, static_cast<float>(e0[c + s] - e0[c])};
-            const Vec3f b2 = {0.0f, sy, static_cast<float>(e1[c + s] - e0[c + s])};
-            const int32_t s1 = face_slope_angle(a1, b1, &n);
-            const int32_t s2 = face_slope_angle(a2, b2, &n);
+            // The cell's two faces: the far row's rise along x with the near column's rise along y, and the near
+            // row's rise along x with the far column's rise along y.
+            const int32_t s1 = slopes.of(e1[c + s] - e1[c], e1[c] - e0[c]);
+            const int32_t s2 = slopes.of(e0[c + s] - e0[c], e1[c + s] - e0[c + s]);
             const int32_t slope = s1 > s2 ? s1 : s2;
             if (slope <= terrain_settings.cliff_angle) continue;
             int32_t nc;

@@ -8,7 +8,10 @@
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/core/wrap.h"
+#include "engine/host/worker_threads.h"
 #include "engine/ui/status.h"
+
+#include <vector>
 
 namespace {
 const char kGenerateText[] = "Generate ";
@@ -43,40 +46,114 @@ inline int32_t offset(int32_t s) {
 // walk also keeps its cells inside the grid so that a direct call on any size stays in bounds.
 inline bool have_grid() { return elevation_rows != nullptr; }
 
-// The subdivision shared by the island and the mountain refinement. `inclusive` computes the last row
-// and column (mountain) and averages the centre with noise; otherwise the centre is a random pick.
+// One level of the subdivision shared by the island and the mountain refinement, on this thread, cell by cell in
+// row order. `inclusive` computes the last row and column (mountain) and averages the centre with noise; otherwise
+// the centre is a random pick.
+void subdivide_level(int16_t** e, int32_t s, bool inclusive) {
+  const int32_t h = s / 2;
+  const int32_t bottom_limit = inclusive ? land_height + 1 : land_height;  // bottom < limit
+  const int32_t right_limit = inclusive ? land_width + 1 : land_width;     // right < limit
+  for (int32_t top = 0; top < land_height - 1 && top + s < grid_height; top += s) {
+    const int32_t bottom = top + s, middle = top + h;
+    int16_t* rt = e[top];
+    int16_t* rm = e[middle];
+    int16_t* rb = e[bottom];
+    for (int32_t left = 0; left < land_width - 1 && left + s < grid_width; left += s) {
+      const int32_t right = left + s, centre = left + h;
+      if (bottom < bottom_limit) {
+        put(rb, centre, asr(rb[left] + rb[right], 1));
+        put(rb, centre, rb[centre] + offset(s));
+      }
+      if (right < right_limit) {
+        put(rm, right, asr(rt[right] + rb[right], 1));
+        put(rm, right, rm[right] + offset(s));
+      }
+      if (inclusive) {
+        const int32_t sum = rm[left] + rm[right] + rt[centre] + rb[centre];
+        put(rm, centre, asr(sum, 2) + offset(s));
+      } else {
+        put(rm, centre, random_pick4(rm[left], rm[right], rt[centre], rb[centre]));
+      }
+    }
+  }
+}
+
+// The same level split over the workers, with the same samples and the same stream after it. A cell takes its
+// draws in turn: the bottom edge's, the right edge's (each where the grid has them), then the centre's. The edges
+// read only the corners the levels before made, and the centres read only edges, so every edge is made first, row
+// of cells by row of cells on any worker, and then every centre; each row starts the stream where the cells
+// before it leave it, and passes over the draws of the other half.
+void subdivide_level_on_workers(int16_t** e, int32_t s, bool inclusive) {
+  const int32_t h = s / 2;
+  const int32_t bottom_limit = inclusive ? land_height + 1 : land_height;
+  const int32_t right_limit = inclusive ? land_width + 1 : land_width;
+  int32_t rows = 0, columns = 0, right_edges = 0;
+  for (int32_t top = 0; top < land_height - 1 && top + s < grid_height; top += s) ++rows;
+  for (int32_t left = 0; left < land_width - 1 && left + s < grid_width; left += s) {
+    ++columns;
+    if (left + s < right_limit) ++right_edges;
+  }
+  const uint64_t centre_draws = inclusive ? 3 : 1;
+  std::vector<uint64_t> draws_before(static_cast<size_t>(rows) + 1, 0);
+  for (int32_t i = 0; i < rows; ++i) {
+    const bool bottom_edges = i * s + s < bottom_limit;
+    draws_before[static_cast<size_t>(i) + 1] = draws_before[static_cast<size_t>(i)] +
+        static_cast<uint64_t>(columns) * ((bottom_edges ? 3 : 0) + centre_draws) + 3 * static_cast<uint64_t>(right_edges);
+  }
+  const uint32_t start = random8_state;
+  for (const bool centres : {false, true}) {
+    parallel_rows(rows, [&](int32_t first, int32_t end) {
+      const uint32_t saved_stream = random8_state;
+      random8_state = random_stream_after(start, draws_before[static_cast<size_t>(first)]);
+      for (int32_t i = first; i < end; ++i) {
+        const int32_t top = i * s, bottom = top + s, middle = top + h;
+        int16_t* rt = e[top];
+        int16_t* rm = e[middle];
+        int16_t* rb = e[bottom];
+        const bool bottom_edge = bottom < bottom_limit;
+        for (int32_t c = 0; c < columns; ++c) {
+          const int32_t left = c * s, right = left + s, centre = left + h;
+          const bool right_edge = right < right_limit;
+          if (!centres) {
+            if (bottom_edge) {
+              put(rb, centre, asr(rb[left] + rb[right], 1));
+              put(rb, centre, rb[centre] + offset(s));
+            }
+            if (right_edge) {
+              put(rm, right, asr(rt[right] + rb[right], 1));
+              put(rm, right, rm[right] + offset(s));
+            }
+            random8_state = random_stream_after(random8_state, centre_draws);
+            continue;
+          }
+          random8_state = random_stream_after(random8_state, (bottom_edge ? 3 : 0) + (right_edge ? 3 : 0));
+          if (inclusive) {
+            const int32_t sum = rm[left] + rm[right] + rt[centre] + rb[centre];
+            put(rm, centre, asr(sum, 2) + offset(s));
+          } else {
+            put(rm, centre, random_pick4(rm[left], rm[right], rt[centre], rb[centre]));
+          }
+        }
+      }
+      random8_state = saved_stream;
+    });
+  }
+  random8_state = random_stream_after(start, draws_before[static_cast<size_t>(rows)]);
+}
+
+// The subdivision from cells of side s down to single samples. Levels with few rows of cells are made on this
+// thread: splitting them would cost more than it saves.
 void subdivide(int32_t s, bool inclusive) {
   if (!have_grid() || s < 1) return;
   int16_t** e = rows();
-  const int32_t bottom_limit = inclusive ? land_height + 1 : land_height;  // bottom < limit
-  const int32_t right_limit = inclusive ? land_width + 1 : land_width;     // right < limit
   while (s > 1) {
-    const int32_t h = s / 2;
     show_status(kGenerateText);
-    for (int32_t top = 0; top < land_height - 1 && top + s < grid_height; top += s) {
-      const int32_t bottom = top + s, middle = top + h;
-      int16_t* rt = e[top];
-      int16_t* rm = e[middle];
-      int16_t* rb = e[bottom];
-      for (int32_t left = 0; left < land_width - 1 && left + s < grid_width; left += s) {
-        const int32_t right = left + s, centre = left + h;
-        if (bottom < bottom_limit) {
-          put(rb, centre, asr(rb[left] + rb[right], 1));
-          put(rb, centre, rb[centre] + offset(s));
-        }
-        if (right < right_limit) {
-          put(rm, right, asr(rt[right] + rb[right], 1));
-          put(rm, right, rm[right] + offset(s));
-        }
-        if (inclusive) {
-          const int32_t sum = rm[left] + rm[right] + rt[centre] + rb[centre];
-          put(rm, centre, asr(sum, 2) + offset(s));
-        } else {
-          put(rm, centre, random_pick4(rm[left], rm[right], rt[centre], rb[centre]));
-        }
-      }
+    if (land_height / s >= 64 && render_worker_count() > 1) {
+      subdivide_level_on_workers(e, s, inclusive);
+    } else {
+      subdivide_level(e, s, inclusive);
     }
-    s = h;
+    s /= 2;
   }
 }
 

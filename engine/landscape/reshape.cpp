@@ -92,7 +92,8 @@ void smooth_landscape() {
 void stretch_landscape() {
   show_status("Stretch ");
   if (!have_grid() || !copy_to_work()) return;
-  const int32_t d = 4 * terrain_settings.feature_size;
+  // In 64 bits: a script or a file may give any feature size.
+  const int64_t d = 4 * int64_t{terrain_settings.feature_size};
   // A feature size of 0 has no radius to measure roughness at: the landscape stays as it is.
   if (d != 0) {
     const int32_t radius = trunc_to_i32(static_cast<float>(d) * grid_spacing_x);
@@ -101,7 +102,7 @@ void stretch_landscape() {
       int16_t* w = work_row(y);
       for (int32_t x = 0; x < grid_width; ++x) {
         if (e[x] == kNoDataElevation) continue;
-        w[x] = wrap16(int32_t{e[x]} + cell_roughness(x, y, radius) / d);
+        w[x] = wrap16(e[x] + cell_roughness(x, y, radius) / d);
       }
     }
   }

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/ui/panel_hooks.h"
+
 RowTable topo_image = nullptr;
 int32_t topo_zoom = 16;
 int32_t topo_center_x = 128, topo_center_y = 128;
@@ -43,6 +45,10 @@ void topo_init() {
   topo_center_x = topo_center_y = 128;
   topo_zoom = 16;
   topo_derive_origin();
+  topo_image_alloc();
+}
+
+void topo_image_alloc() {
   if (!topo_image) topo_image = alloc_rows(kTopoSize, kTopoSize, 1);
 }
 
@@ -57,6 +63,7 @@ void topo_set_view(int32_t center_x, int32_t center_y, int32_t zoom) {
   topo_center_y = clamp_i32(center_y, 0, 255);
   topo_zoom = zoom < 1 ? 1 : zoom;
   topo_derive_origin();
+  topo_view_changed();
 }
 
 void topo_reset_view() {
@@ -64,6 +71,7 @@ void topo_reset_view() {
   topo_zoom = land_max_side / 16;
   if (topo_zoom < 1) topo_zoom = 1;
   topo_derive_origin();
+  topo_view_changed();
 }
 
 void topo_to_world(int32_t px, int32_t py, float* wx, float* wy) {

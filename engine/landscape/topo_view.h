@@ -21,10 +21,13 @@ constexpr int32_t kTopoSize = 256;
 
 // Scroll 128,128, zoom 16, origins derived; the map image is allocated once.
 void topo_init();
-// The scroll position and zoom, to restore later with topo_set_view.
+// Allocates the map image when it is not there yet (the view stays as it is).
+void topo_image_alloc();
+// The scroll position and zoom, to restore later with topo_set_view, which redraws the map.
 void topo_get_view(int32_t* center_x, int32_t* center_y, int32_t* zoom);
 void topo_set_view(int32_t center_x, int32_t center_y, int32_t zoom);
-// Scroll 128,128 and the zoom that fits the whole landscape (land_max_side / 16, at least 1).
+// Scroll 128,128 and the zoom that fits the whole landscape (land_max_side / 16, at least 1); the map image is
+// rebuilt, the map redrawn and its sliders set.
 void topo_reset_view();
 // Origins from the scroll position and zoom; and the scroll position back from the origins.
 void topo_derive_origin();

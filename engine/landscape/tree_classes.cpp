@@ -48,9 +48,11 @@ void tree_tables_init() {
   for (int32_t i = 0; i < 4; ++i) tree_mask_to_table(tree_settings.tree_class_masks[i], pick_table_of(i));
 }
 
-int32_t pick_tree_kind(int32_t tree_class) {
+int32_t pick_tree_kind(int32_t tree_class) { return tree_kind_of_draw(tree_class, random8()); }
+
+int32_t tree_kind_of_draw(int32_t tree_class, int32_t draw) {
   const uint8_t* table = pick_table_of(tree_class - kFirstTreeClass < 0 ? 3 : tree_class - kFirstTreeClass);
-  int32_t r = random8();
+  int32_t r = draw;
   if (r < 0) r = -r;
   switch (table[r & 3]) {
     case 1: return kTreePalm;

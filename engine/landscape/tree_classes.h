@@ -34,6 +34,8 @@ void tree_mask_to_table(int32_t mask, uint8_t table[4]);
 void tree_tables_init();
 // A random tree kind 34..37 for tree class 56..59 from its pick table (one draw of random stream 1), or 0.
 int32_t pick_tree_kind(int32_t tree_class);
+// The kind pick_tree_kind gives a tree of the class for its draw (random8's value, -128 to 127).
+int32_t tree_kind_of_draw(int32_t tree_class, int32_t draw);
 
 // Mask of the class OR= bits (or AND= NOT bits), its pick table rebuilt; trees_enabled then follows whether
 // any mask is non-zero. A class outside 56..59 changes no mask but still recomputes trees_enabled.

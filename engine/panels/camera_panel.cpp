@@ -6,7 +6,7 @@
 
 #include "engine/core/settings.h"
 #include "engine/landscape/camera.h"
-#include "engine/panels/command_dispatch.h"
+#include "engine/panels/panel_events.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/ui/gadget_draw.h"

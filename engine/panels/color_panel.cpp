@@ -249,6 +249,7 @@ int32_t color_panel_drag(int32_t s) {
       break;
     }
     was_left = left;
+    pointer_pause(kClickPollMs, true);
   }
   select_panel_window(st.panel);
   draw_xor_box(page, -1, -1, -1, -1);

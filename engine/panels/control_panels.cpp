@@ -2,6 +2,7 @@
 #include "engine/panels/control_panels.h"
 
 #include "engine/ui/panel_ops.h"
+#include "engine/ui/panel_record.h"
 
 PanelRecord* control_panels[18] = {};
 void (*startup_hook)() = nullptr;
@@ -12,4 +13,11 @@ PanelRecord* control_panel(int32_t type) { return type >= 0 && type < 18 ? contr
 
 void release_on_panel(int32_t type, int32_t id) {
   if (PanelRecord* p = control_panel(type)) gadget_deselect(p, id);
+}
+
+void redraw_control_panels() {
+  for (int32_t type = kPanelCamera; type <= kPanelAnimation; ++type) {
+    PanelRecord* p = control_panel(type);
+    if (p && p->canvas) redraw_panel(p);
+  }
 }

@@ -17,6 +17,9 @@ extern PanelRecord* control_panels[18];
 PanelRecord* control_panel(int32_t type);
 // Releases (deselects) button id on the panel of the type, when that panel exists.
 void release_on_panel(int32_t type, int32_t id);
+// Redraws every control panel that has a window, shown or hidden, so that each shows the settings again after
+// work that may have changed any of them (a script run).
+void redraw_control_panels();
 
 // The start-up run by the first paint of the map window (command line, start-up script and landscape); the
 // program's initialisation sets it.

@@ -12,7 +12,10 @@
 #include "engine/host/frontend_services.h"
 #include "engine/landscape/sun.h"
 #include "engine/landscape/waves.h"
+#include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
+#include "engine/scene/sun_moon.h"
+#include "engine/ui/gadget_draw.h"
 #include "engine/ui/panel_draw.h"
 #include "engine/ui/panel_hooks.h"
 #include "engine/ui/panel_input.h"
@@ -24,8 +27,8 @@ GetvectState getvect_state;
 
 namespace {
 constexpr double kRad = M_PI / 180.0;
-const char* const kTitles[] = {"       Set moon position:       ", "      Select light source:      ",
-                               "      Select wave source:       ", "   Select stacking direction:   "};
+const char* const kTitles[] = {"      Select light source:      ", "      Select wave source:       ",
+                               "   Select stacking direction:   "};
 char getvect_title[64];
 char declination_text[16], azimuth_text[16];
 GadgetRecord picker_gadgets[4];
@@ -90,14 +93,30 @@ void draw_reference(PanelRecord* panel, float azimuth, float elevation) {
                   kDialCenterY + static_cast<int32_t>(dy), ui_color_edit);
 }
 
-// The dial, the start direction from the vector, and the reference line.
+// The dial, the start direction from the vector, the reference line and the two angle fields showing it. All of
+// it goes into the picker's own window, whichever window the command that opened it came from.
 void start_from_vector(PanelRecord* panel) {
   GetvectState& s = getvect_state;
+  select_panel_window(panel);
   panel_attach_gadgets(panel, picker_gadgets);
   draw_dial(panel);
   getvect_azimuth_elevation(s.vector, &s.start_azimuth, &s.start_elevation);
   s.azimuth = s.start_azimuth, s.elevation = s.start_elevation;
   draw_reference(panel, s.start_azimuth, s.start_elevation);
+  show_angles(panel, s.start_azimuth, s.start_elevation);
+  draw_gadgets(panel, picker_gadgets);
+}
+
+// The panels that show the edited direction (knobs, the sun's angle fields and compass) catch up with it: the
+// opener, and for the sun both the Light and the Sky panel, whichever of them opened the picker.
+void show_new_direction(PanelRecord* opener, int32_t mode) {
+  if (mode == kGetvectLight) {
+    for (const int32_t type : {kPanelLight, kPanelSky}) {
+      PanelRecord* shown = control_panel(type);
+      if (shown && shown != opener && shown->canvas) redraw_panel(shown);
+    }
+  }
+  redraw_panel(opener);
 }
 
 void accept(PanelRecord* panel) {
@@ -107,9 +126,11 @@ void accept(PanelRecord* panel) {
   for (int32_t i = 0; i < 3; ++i) s.vector[i] = v[i];
   switch (panel->id) {
     case kGetvectMoon:
-      sun_moon_state.moon_position_x = sun_moon_state.moon_distance * v[0];
-      sun_moon_state.moon_position_y = sun_moon_state.moon_distance * v[1];
-      sun_moon_state.moon_position_z = sun_moon_state.moon_distance * v[2];
+      moon_position_dialog_accept(v);
+      preview_refresh();
+      break;
+    case kGetvectSun:  // the sun body alone moves; the light keeps its direction
+      sun_position_dialog_accept(v);
       preview_refresh();
       break;
     case kGetvectLight:
@@ -194,17 +215,17 @@ PanelRecord* getvect(PanelRecord* parent, const char* title, float* vector, int3
 }
 
 PanelRecord* getvect_for(PanelRecord* parent, int32_t mode) {
-  static float moon_vector[3];
+  static float body_vector[3];
   switch (mode) {
-    case kGetvectMoon: {
-      const SunMoonState& m = sun_moon_state;
-      const float d = m.moon_distance != 0 ? m.moon_distance : 1;
-      moon_vector[0] = m.moon_position_x / d, moon_vector[1] = m.moon_position_y / d, moon_vector[2] = m.moon_position_z / d;
-      return getvect(parent, kTitles[0], moon_vector, mode);
-    }
-    case kGetvectLight: return getvect(parent, kTitles[1], &light_state.light_x, mode);
-    case kGetvectWave: return getvect(parent, kTitles[2], nullptr, mode);
-    case kGetvectStrata: return getvect(parent, kTitles[3], &terrain_settings.strata_normal_x, mode);
+    case kGetvectMoon:
+      moon_position_dialog_vector(body_vector);
+      return getvect(parent, kMoonPositionTitle, body_vector, mode);
+    case kGetvectSun:
+      sun_position_dialog_vector(body_vector);
+      return getvect(parent, kSunPositionTitle, body_vector, mode);
+    case kGetvectLight: return getvect(parent, kTitles[0], &light_state.light_x, mode);
+    case kGetvectWave: return getvect(parent, kTitles[1], nullptr, mode);
+    case kGetvectStrata: return getvect(parent, kTitles[2], &terrain_settings.strata_normal_x, mode);
     default: return nullptr;
   }
 }
@@ -252,10 +273,12 @@ void getvect_panel_event(PanelRecord* panel) {
       return;
   }
   PanelRecord* parent = panel->parent;
+  const int32_t mode = panel->id;
   s.panel = nullptr;
   s.vector = nullptr;
+  // The front end enables the opener again when it destroys the pop-up's window.
   ClosePanelWindow(panel);
-  enable_panel_gadgets(parent);
+  if (r == 1) show_new_direction(parent, mode);
 }
 
 void reset_getvect_state() { getvect_state = GetvectState{}; }

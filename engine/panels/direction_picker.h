@@ -1,5 +1,5 @@
 // The direction picker "getvect": a dial seen from above (north up, horizon on the rim, zenith in the centre) on
-// which the user picks the moon, light, wave source or strata direction, with two typed fields for the angles.
+// which the user picks the moon, sun, light, wave source or strata direction, with two typed fields for the angles.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,13 @@
 struct PanelRecord;
 
 // The picker's modes (the pop-up's id) and field ids.
-enum GetvectMode : int32_t { kGetvectMoon = 9, kGetvectLight = 11, kGetvectWave = 12, kGetvectStrata = 13 };
+enum GetvectMode : int32_t {
+  kGetvectMoon = 9,
+  kGetvectSun = 10,
+  kGetvectLight = 11,
+  kGetvectWave = 12,
+  kGetvectStrata = 13
+};
 constexpr int32_t kGetvectDeclination = 1218, kGetvectAzimuth = 1217;
 constexpr int32_t kDialCenterX = 136, kDialCenterY = 168, kDialRadius = 128;
 

@@ -10,7 +10,7 @@
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/info_panel_common.h"
 #include "engine/panels/info_panels.h"
-#include "engine/render/landscape_open_save.h"
+#include "engine/landfiles/landscape_open_save.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/panel_draw.h"
 #include "engine/ui/panel_input.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/core/settings.h"
-#include "engine/panels/command_dispatch.h"
+#include "engine/panels/panel_events.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/ui/gadget_draw.h"
@@ -48,12 +48,12 @@ void light_panel_create() {
   int32_t i = 0;
   gadgets[i++] = label(30, 8, "     Lighting properties      ");
   gadgets[i++] = label(30, 72, "Light source........");
-  gadgets[i++] = make(kGadgetButton, 64, 230, 35, 1048, "N", "Place the sun in the north at 45 degrees above the horizon.");
-  gadgets[i++] = make(kGadgetButton, 64, 198, 72, 1051, "W", "Place the sun in the west at 45 degrees above the horizon.");
-  gadgets[i++] = make(kGadgetButton, 64, 262, 72, 1050, "E", "Place the sun in the east at 45 degrees above the horizon.");
+  gadgets[i++] = make(kGadgetButton, 64, 230, 35, kSunNorthButton, "N", "Place the sun in the north at 45 degrees above the horizon.");
+  gadgets[i++] = make(kGadgetButton, 64, 198, 72, kSunWestButton, "W", "Place the sun in the west at 45 degrees above the horizon.");
+  gadgets[i++] = make(kGadgetButton, 64, 262, 72, kSunEastButton, "E", "Place the sun in the east at 45 degrees above the horizon.");
   gadgets[i - 1].state = kGadgetOn;
-  gadgets[i++] = make(kGadgetButton, 64, 230, 108, 1049, "S", "Place the sun in the south at 45 degrees above the horizon.");
-  gadgets[i++] = make(kGadgetKnob, 0, 218, 63, 1160, nullptr, "Place the sun at a custom location.", 0, 16);
+  gadgets[i++] = make(kGadgetButton, 64, 230, 108, kSunSouthButton, "S", "Place the sun in the south at 45 degrees above the horizon.");
+  gadgets[i++] = make(kGadgetKnob, 0, 218, 63, kSunKnob, nullptr, "Place the sun at a custom location.", 0, 16);
   gadgets[i++] = label(30, 140, "Declination............");
   gadgets[i++] = float_field(140, 1218, decl_text, "Sun declination angle (degrees above the horizon).");
   gadgets[i++] = label(30, 168, "Azimuth................");
@@ -90,11 +90,11 @@ int32_t light_panel_sync() {
   if (!light_panel.gadgets) return 1;
   const LightState& l = light_state;
   const bool at45 = l.sun_declination == 45.0f;
-  set_state(1048, at45 && l.sun_azimuth == 0.0f);
-  set_state(1050, at45 && l.sun_azimuth == -90.0f);
-  set_state(1049, at45 && l.sun_azimuth == 180.0f);
-  set_state(1051, at45 && l.sun_azimuth == 90.0f);
-  if (GadgetRecord* k = find(1160)) {
+  set_state(kSunNorthButton, at45 && l.sun_azimuth == 0.0f);
+  set_state(kSunEastButton, at45 && l.sun_azimuth == -90.0f);
+  set_state(kSunSouthButton, at45 && l.sun_azimuth == 180.0f);
+  set_state(kSunWestButton, at45 && l.sun_azimuth == 90.0f);
+  if (GadgetRecord* k = find(kSunKnob)) {
     k->value = whole(l.sun_azimuth);
     k->extra.elevation = whole(l.sun_declination);
   }

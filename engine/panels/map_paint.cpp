@@ -77,6 +77,8 @@ void topo_paint_objects(int32_t x, int32_t y, int32_t code) {
         last_col = col, last_row = row;
       }
     }
+    // The cells painted so far are shown while the stroke goes on.
+    pointer_pause(kReleasePollMs, false);
     if (!topo_panel || panel_mouse(topo_panel, &x, &y, &buttons) < 0) break;
   }
   window_stack_pop();

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/animation/path_camera.h"
-#include "engine/animation/path_limits.h"
-#include "engine/animation/path_model.h"
-#include "engine/animation/path_spline.h"
+#include "engine/flight/path_camera.h"
+#include "engine/flight/path_limits.h"
+#include "engine/flight/path_model.h"
+#include "engine/flight/path_spline.h"
 #include "engine/core/float_convert.h"
 #include "engine/host/frontend_services.h"
 #include "engine/landscape/topo_view.h"
@@ -188,7 +188,7 @@ int32_t node_editor_dialog(int32_t index) {
   save_nodes();
   node_editor_sync(index);
   pointer_hide();
-  PanelRecord* panel = panel_open(path_panel(), "editnode", 1364, 0, 0, 360, 420, node_editor_draw, node_editor_event);
+  PanelRecord* panel = panel_open(registered_path_panel(), "editnode", 1364, 0, 0, 360, 420, node_editor_draw, node_editor_event);
   pointer_show();
   node_editor_panel = panel;
   if (panel) node_editor_draw(panel);

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <cstdio>
 
-#include "engine/animation/path_model.h"
+#include "engine/flight/path_model.h"
 #include "engine/core/settings.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/panel_rows.h"

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/animation/path_camera.h"
-#include "engine/animation/path_model.h"
+#include "engine/flight/path_camera.h"
+#include "engine/flight/path_model.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/topo_view.h"
 #include "engine/panels/topo_map.h"

@@ -1,6 +1,6 @@
 // Playing the camera path in the Preview panel frame by frame at the animation's frame rate.
-#include "engine/animation/path_camera.h"
-#include "engine/animation/path_model.h"
+#include "engine/flight/path_camera.h"
+#include "engine/flight/path_model.h"
 #include "engine/host/host.h"
 #include "engine/panels/path_profile.h"
 #include "engine/panels/preview_panel.h"
@@ -9,7 +9,7 @@
 #include "engine/ui/status.h"
 
 int32_t preview_path(int32_t start, int32_t fps, int32_t) {
-  PanelRecord* panel = path_panel();
+  PanelRecord* panel = registered_path_panel();
   disable_panel_gadgets(panel);
   if (fps <= 0) fps = 1;
   const uint32_t frame_time = static_cast<uint32_t>(1000 / fps);

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/animation/path_limits.h"
-#include "engine/animation/path_model.h"
+#include "engine/flight/path_limits.h"
+#include "engine/flight/path_model.h"
 #include "engine/core/float_convert.h"
 #include "engine/core/grid.h"
 #include "engine/panels/control_panels.h"
@@ -63,10 +63,10 @@ int64_t marker_frame(int32_t k, int32_t n) {
 }
 }  // namespace
 
-PanelRecord* path_panel() { return control_panel(kPanelPath); }
+PanelRecord* registered_path_panel() { return control_panel(kPanelPath); }
 
 int32_t path_slider_frame() {
-  PanelRecord* p = path_panel();
+  PanelRecord* p = registered_path_panel();
   if (p && gadget_state(p, kPositionSlider) != kGadgetAbsent) return gadget_value(p, kPositionSlider);
   return current_frame;
 }
@@ -77,7 +77,7 @@ void reset_path_profile_state() {
 }
 
 void draw_altitude_profile(int32_t f) {
-  PanelRecord* panel = path_panel();
+  PanelRecord* panel = registered_path_panel();
   if (!panel) return;
   pointer_hide();
   panel_fill_rect(panel, kLeft, kTop, kRight, kBottom, 0);
@@ -133,7 +133,7 @@ int32_t profile_hit(PanelRecord*, int32_t x, int32_t y) {
 }
 
 int32_t drag_node_altitude(int32_t x, int32_t y) {
-  PanelRecord* panel = path_panel();
+  PanelRecord* panel = registered_path_panel();
   const int32_t n = nodes();
   if (!panel || n == 0 || !path_frames || path_frame_count <= 0) return 0;
   int32_t picked = -1, px = 0, py = 0;
@@ -168,7 +168,7 @@ int32_t drag_node_altitude(int32_t x, int32_t y) {
       }
     }
     if (r == 1) break;
-    sleep_ms(20);
+    pointer_pause(20, true);
   }
   draw_xor_box(panel, -1, -1, -1, -1);
   // Moving up raises the node; the altitude stays within the range nodes may take.

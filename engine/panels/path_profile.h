@@ -10,8 +10,8 @@ struct PanelRecord;
 extern float profile_scale;          // pixels per metre
 extern int32_t profile_base_altitude;  // altitude at the bottom edge (y 430)
 
-// The Path panel record (null until its window exists).
-PanelRecord* path_panel();
+// The Path panel as the control panel registry holds it (null until the panel is created).
+PanelRecord* registered_path_panel();
 // The frame the Path panel's position slider shows, or the current frame while there is no slider.
 int32_t path_slider_frame();
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/animation/path_model.h"
+#include "engine/flight/path_model.h"
 #include "engine/host/host.h"
 #include "engine/landscape/topo_view.h"
 #include "engine/panels/cursor_position.h"
@@ -210,7 +210,7 @@ void create_path_interactive(int32_t x, int32_t y) {
       band.show(px, py);
       show_cursor_position(px, py);
     }
-    sleep_ms(20);
+    pointer_pause(20, true);
   }
   show_status("");
 }
@@ -283,7 +283,7 @@ int32_t set_node_target_command(int32_t x, int32_t y) {
       band.show(px, py);
       show_cursor_position(px, py);
     }
-    sleep_ms(20);
+    pointer_pause(20, true);
   }
   done();
   return 1;
@@ -374,7 +374,7 @@ int32_t drag_node_command(int32_t x, int32_t y) {
     }
     band.show(px, py);
     show_cursor_position(px, py);
-    sleep_ms(20);
+    pointer_pause(20, true);
   }
   show_status("");
   return 1;

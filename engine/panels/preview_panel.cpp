@@ -9,7 +9,7 @@
 #include "engine/core/settings.h"
 #include "engine/landscape/camera.h"
 #include "engine/panels/camera_panel.h"
-#include "engine/panels/command_dispatch.h"
+#include "engine/panels/panel_events.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/raster/view_transform.h"

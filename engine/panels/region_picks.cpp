@@ -1,13 +1,21 @@
-// The map picks: pointer polling in their own loops, a rubber band while dragging, results as grid samples.
+// The map picks: the Topo panel polled in their own loops, a rubber band shown on the map while the pointer moves,
+// results as grid samples.
 #include "engine/panels/region_picks.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/topo_view.h"
 #include "engine/panels/cursor_position.h"
+#include "engine/panels/topo_map.h"
+#include "engine/ui/engine_control.h"
+#include "engine/ui/panel_input.h"
+#include "engine/ui/panel_ops.h"
+#include "engine/ui/panel_record.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/status.h"
 
 MapRubberBand map_rubber_band;
@@ -16,36 +24,68 @@ void reset_map_rubber_band() { map_rubber_band = MapRubberBand{}; }
 
 namespace {
 
-constexpr int32_t kClickNoGadget = 1;
-constexpr int32_t kRightButton = 3;
+// The corner pick polls every 20 ms, the bounding box more often so that its band follows the pointer closely.
+constexpr int32_t kCornerPollMs = 20;
+constexpr int32_t kBoxPollMs = kClickPollMs;
 
-// One poll of the map's pointer: the position, and 1 when the left button went down since the last poll,
-// 3 while the right button is down, else 0. A press is taken once, when it starts.
-struct PointerPoll {
-  int32_t held = 0;
-  void start() { mouse_buttons(&held); }
-  int32_t poll(int32_t* x, int32_t* y) {
-    int32_t buttons = 0;
-    mouse_poll(nullptr, x, y, &buttons);
-    const int32_t was = held;
-    held = buttons;
-    if (buttons == right_button_code) return kRightButton;
-    if (buttons == left_button_code && was != left_button_code) return kClickNoGadget;
-    return 0;
+// One poll of the map panel: the panel_event result with the pointer's (or the click's) panel position. Esc and a
+// map window that is gone read as the right button, so that every pick can be left and none outlives its window.
+int32_t poll_map(int32_t* x, int32_t* y) {
+  if (!topo_panel || !panel_window_open(topo_panel)) return kEventRightButton;
+  int32_t px = *x, py = *y;
+  const int32_t r = panel_event(topo_panel, &px, &py);
+  *x = px;
+  *y = py;
+  if (r == kKeyEventBase + kKeyEsc) {
+    user_abort = 0;  // the stop request the key made is answered by ending the pick
+    return kEventRightButton;
   }
-};
+  if (!panel_window_open(topo_panel)) return kEventRightButton;
+  return r;
+}
 
+bool ends_pick(int32_t result) { return result == kEventClickNoGadget || result == kEventRightButton; }
+
+void invert_segment(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  if (topo_clip_line(&x0, &y0, &x1, &y1)) draw_line(x0, y0, x1, y1, ui_color_invert);
+}
+
+// Inverts the band's rectangle on the map, cut to the map area; every pixel once, so that the same call again
+// puts the map back as it was.
+void invert_band(const MapRubberBand& b) {
+  const int32_t left = std::min(b.x0, b.x1), right = std::max(b.x0, b.x1);
+  const int32_t top = std::min(b.y0, b.y1), bottom = std::max(b.y0, b.y1);
+  window_stack_push();
+  use_topo_window();
+  pointer_hide();
+  invert_segment(left, top, right, top);
+  if (bottom != top) invert_segment(left, bottom, right, bottom);
+  if (bottom - top >= 2) {
+    invert_segment(left, top + 1, left, bottom - 1);
+    if (right != left) invert_segment(right, top + 1, right, bottom - 1);
+  }
+  pointer_show();
+  window_stack_pop();
+}
+
+// Moves the band to a new rectangle (map panel positions).
 void band_draw(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  map_rubber_band.x0 = x0;
-  map_rubber_band.y0 = y0;
-  map_rubber_band.x1 = x1;
-  map_rubber_band.y1 = y1;
-  map_rubber_band.visible = 1;
-  ++map_rubber_band.draws;
+  MapRubberBand& b = map_rubber_band;
+  if (b.visible && b.x0 == x0 && b.y0 == y0 && b.x1 == x1 && b.y1 == y1) return;
+  if (b.visible) invert_band(b);
+  b.x0 = x0;
+  b.y0 = y0;
+  b.x1 = x1;
+  b.y1 = y1;
+  b.visible = 1;
+  ++b.draws;
+  invert_band(b);
 }
 
 void band_remove() {
-  map_rubber_band = MapRubberBand{-1, -1, -1, -1, 0, map_rubber_band.draws, map_rubber_band.removals + 1};
+  MapRubberBand& b = map_rubber_band;
+  if (b.visible) invert_band(b);
+  b = MapRubberBand{-1, -1, -1, -1, 0, b.draws, b.removals + 1};
 }
 
 void to_sample(int32_t px, int32_t py, int32_t* column, int32_t* row) {
@@ -61,20 +101,20 @@ bool on_map(int32_t x, int32_t y) {
 }  // namespace
 
 int32_t pick_region_corner(int32_t* column, int32_t* row) {
+  // The map is redrawn showing the whole landscape: the scale the corner is read at is the one on the screen.
   topo_reset_view();
-  PointerPoll pointer;
-  pointer.start();
-  int32_t x = 0, y = 0, last_x = -1, last_y = -1, result = 0;
+  click_latch = 1;  // a button still held from the click that started the command is no click on the map
+  int32_t x = 0, y = 0, last_x = INT32_MIN, last_y = INT32_MIN, result = 0;
   for (;;) {
-    result = pointer.poll(&x, &y);
+    result = poll_map(&x, &y);
     if (x != last_x || y != last_y) {
       band_draw(x, y, x + kTopoSize / 2, y - kTopoSize / 2);
       show_cursor_position(x, y);
       last_x = x;
       last_y = y;
     }
-    if (result == kRightButton || result == kClickNoGadget) break;
-    sleep_ms(20);
+    if (ends_pick(result)) break;
+    pointer_pause(kCornerPollMs, true);
   }
   band_remove();
   to_sample(x, y, column, row);
@@ -84,25 +124,27 @@ int32_t pick_region_corner(int32_t* column, int32_t* row) {
 int32_t mark_bounding_box(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
   cursor_arrow();
   show_status("Mark bounding box:");
-  PointerPoll pointer;
-  pointer.start();
+  click_latch = 1;  // a button still held from the click that started the command is no click on the map
   int32_t ax = 0, ay = 0, result = 0;
-  do {
-    result = pointer.poll(&ax, &ay);
-  } while (result != kClickNoGadget && result != kRightButton);
-  if (result == kRightButton || !on_map(ax, ay)) return -1;
+  for (;;) {
+    result = poll_map(&ax, &ay);
+    if (ends_pick(result)) break;
+    pointer_pause(kBoxPollMs, true);
+  }
+  if (result == kEventRightButton || !on_map(ax, ay)) return -1;
   int32_t bx = ax, by = ay, last_x = ax, last_y = ay;
   for (;;) {
-    result = pointer.poll(&bx, &by);
+    result = poll_map(&bx, &by);
     if (bx != last_x || by != last_y) {
       band_draw(ax, ay, bx, by);
       last_x = bx;
       last_y = by;
     }
-    if (result == kClickNoGadget || result == kRightButton) break;
+    if (ends_pick(result)) break;
+    pointer_pause(kBoxPollMs, true);
   }
   band_remove();
-  if (result == kRightButton) return -1;
+  if (result == kEventRightButton) return -1;
   int32_t c0 = 0, r0 = 0, c1 = 0, r1 = 0;
   to_sample(ax, ay, &c0, &r0);
   to_sample(bx, by, &c1, &r1);

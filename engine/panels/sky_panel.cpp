@@ -6,9 +6,10 @@
 
 #include "engine/core/maths.h"
 #include "engine/core/settings.h"
-#include "engine/panels/command_dispatch.h"
+#include "engine/panels/panel_events.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
+#include "engine/panels/light_panel.h"
 #include "engine/scene/cloud_pattern.h"
 #include "engine/ui/gadget_draw.h"
 #include "engine/ui/panel_draw.h"
@@ -68,12 +69,12 @@ void sky_panel_create() {
   gadgets[i++] = toggle(160, 1248, "Enable rendering of the moon and stars.");
   gadgets[i - 1].state = kGadgetOff;
   gadgets[i++] = label(30, 216, "Moon position..........");
-  gadgets[i++] = knob(230, 216, 1408, "Set the position of the moon.");
+  gadgets[i++] = knob(230, 216, kMoonKnob, "Set the position of the moon.");
   gadgets[i++] = label(30, 244, "Moon size......");
   gadgets[i++] = int_field(158, 244, 1410, moon_text, "Moon size (times true moon size).", 100);
   gadgets[i++] = make(kGadgetHSlider, 0, 30, 272, 1411, nullptr, "Moon size (smaller <--> bigger).", 0, 216, 100);
   gadgets[i++] = label(30, 332, "Sun position...........");
-  gadgets[i++] = knob(230, 332, 1160, "Set the position of the sun.");
+  gadgets[i++] = knob(230, 332, kSunKnob, "Set the position of the sun.");
   gadgets[i++] = label(30, 360, "Sun size.......");
   gadgets[i++] = int_field(158, 360, 1415, sun_text, "Sun size (times true sun size).", 100);
   gadgets[i++] = make(kGadgetHSlider, 0, 30, 388, 1416, nullptr, "Sun size (smaller <--> bigger).", 0, 216, 100);
@@ -101,10 +102,10 @@ int32_t sky_panel_sync() {
   const float x = s.moon_position_x, y = s.moon_position_y, z = s.moon_position_z;
   s.moon_declination = atan2_deg(static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y)), z);
   s.moon_azimuth = atan2_deg(x, y) - 90.0f;
-  set_knob(1408, s.moon_azimuth, s.moon_declination);
+  set_knob(kMoonKnob, s.moon_azimuth, s.moon_declination);
   set_value(1410, s.moon_size);
   set_value(1411, s.moon_size);
-  set_knob(1160, light_state.sun_azimuth, light_state.sun_declination);
+  set_knob(kSunKnob, light_state.sun_azimuth, light_state.sun_declination);
   set_value(1415, s.sun_size);
   set_value(1416, s.sun_size);
   set_state(1361, false);

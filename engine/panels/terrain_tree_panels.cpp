@@ -6,7 +6,8 @@
 
 #include "engine/core/maths.h"
 #include "engine/core/settings.h"
-#include "engine/panels/command_dispatch.h"
+#include "engine/panels/panel_events.h"
+#include "engine/landscape/tree_classes.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/ui/gadget_draw.h"
@@ -148,11 +149,10 @@ int32_t tree_panel_sync() {
   PanelRecord& p = tree_panel;
   const TreeSettings& t = tree_settings;
   set_state(p, 1199, t.trees_enabled != 0);
-  const int32_t size = (t.tree_size[0] + t.tree_size[1] + t.tree_size[2] + t.tree_size[3] + 2) / 4;
-  const int32_t density = (t.tree_density[0] + t.tree_density[1] + t.tree_density[2] + t.tree_density[3] + 2) / 4;
-  set_value(p, 1200, size);
+  // The means as the mean commands take them, summed without overflowing for any sizes and densities.
+  set_value(p, 1200, mean_tree_size());
   set_state(p, 1200, false);
-  set_value(p, 1201, density);
+  set_value(p, 1201, mean_tree_density());
   set_state(p, 1201, false);
   set_state(p, 1202, t.trees_3d == 0);
   set_state(p, 1203, t.trees_3d != 0);

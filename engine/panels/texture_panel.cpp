@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/core/settings.h"
-#include "engine/panels/command_dispatch.h"
+#include "engine/panels/panel_events.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/render/terrain_quad.h"

@@ -1,7 +1,7 @@
 // The record set-up and draw steps shared by the tool control panels.
 #include <cstring>
 
-#include "engine/panels/command_dispatch.h"
+#include "engine/panels/panel_events.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/tool_panels.h"
 #include "engine/ui/gadget_draw.h"

@@ -103,7 +103,7 @@ uint8_t topo_sample_color(int32_t col, int32_t row, int32_t mode) {
 }
 
 void topo_render() {
-  if (!topo_image) topo_init();
+  topo_image_alloc();
   const int32_t z = topo_zoom < 1 ? 1 : topo_zoom;
   for (int32_t r = 0; r < kTopoSize; ++r) {
     uint8_t* out = static_cast<uint8_t*>(topo_image[r]);
@@ -269,8 +269,7 @@ void topo_zoom_out() {
   rebuild_and_redraw();
 }
 
-void topo_zoom_reset() {
-  topo_reset_view();
+void topo_view_changed() {
   topo_render();
   topo_redraw();
   topo_sync_sliders();

@@ -43,7 +43,6 @@ void topo_scroll_x(int32_t v);
 void topo_scroll_y(int32_t v);
 void topo_zoom_in();
 void topo_zoom_out();
-void topo_zoom_reset();
 void topo_center_on(float wx, float wy);
 void topo_center_on_camera();
 void topo_center_on_target();

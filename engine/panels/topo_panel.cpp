@@ -6,7 +6,7 @@
 #include "engine/core/settings.h"
 #include "engine/landscape/topo_view.h"
 #include "engine/panels/camera_panel.h"
-#include "engine/panels/command_dispatch.h"
+#include "engine/panels/panel_events.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/preview_panel.h"
 #include "engine/panels/topo_map.h"

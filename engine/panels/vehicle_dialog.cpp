@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "engine/animation/path_camera.h"
-#include "engine/animation/path_model.h"
-#include "engine/animation/path_passes.h"
-#include "engine/animation/path_spline.h"
+#include "engine/flight/path_camera.h"
+#include "engine/flight/path_model.h"
+#include "engine/flight/path_passes.h"
+#include "engine/flight/path_spline.h"
 #include "engine/host/frontend_services.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/path_profile.h"

@@ -22,6 +22,11 @@ FrameBuffer vidmem8 = {nullptr, 0, 0};
 FrameBuffer vidmem24 = {nullptr, 0, 0};
 int32_t screen_output_off = 0;
 namespace {
+// Set when the buffers were allocated and not yet cleared: their pages are zeros the process does not hold yet.
+bool untouched_frame_buffers = false;
+}  // namespace
+
+namespace {
 // Band 0 counts every polygon it passes while the other band threads read the frame buffers' records for every
 // polygon they draw: the count has a cache line to itself, so that its writes do not turn those reads into misses.
 struct alignas(64) LineOfItsOwn {
@@ -131,7 +136,12 @@ int32_t allocate_frame_buffers() {
   frame_alloc_width = width;
   frame_alloc_height = height;
   render_scale = std::max(image_width, image_height);
+  untouched_frame_buffers = true;
   return 1;
+}
+
+void take_new_frame_buffers() {
+  if (untouched_frame_buffers) clear_frame_buffers();
 }
 
 RowTable allocate_vidmem24(int32_t width, int32_t height) { return allocate_buffer(vidmem24, width, height, 4); }
@@ -145,10 +155,12 @@ void clear_vidmem8() { clear_area(vidmem8, image_width, image_height, 1); }
 void clear_frame_buffers() {
   clear_whole(vidmem24, 4);
   clear_whole(vidmem8, 1);
+  untouched_frame_buffers = false;
 }
 
 int32_t set_image_size_raw(int32_t width, int32_t height) {
-  if (width < kMinImageSide || height < kMinImageSide || width > kMaxFrameSide || height > kMaxFrameSide) return 0;
+  width = std::clamp(width, kMinImageSide, kMaxFrameSide);
+  height = std::clamp(height, kMinImageSide, kMaxFrameSide);
   int64_t w = 0, h = 0;
   needed_frame_size(width, height, &w, &h);
   if (!frame_size_fits(w, h)) {

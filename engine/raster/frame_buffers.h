@@ -52,8 +52,13 @@ void free_vidmem8();
 void clear_vidmem24();       // the image area only
 void clear_vidmem8();        // the image area only
 void clear_frame_buffers();  // both buffers over their whole allocated size
-// 1 on success; 0 when a side lies outside 16..8192, when the buffers it needs would exceed 8192 a side
-// (with a message), or when they cannot be allocated. On 0 the previous size stays in force.
+// Clears buffers allocated since the last clear, on every worker, before a frame reads them: new buffers are zero
+// already, but their pages are not yet the process's own. Written over, each page is taken once; read first (as
+// doubling an image not yet drawn reads it), a page is shared zeros that every later write has to take back, each
+// time stopping the other threads.
+void take_new_frame_buffers();
+// Each side is brought within 16..8192 first. 1 on success; 0 when the buffers the size needs would exceed
+// 8192 a side (with a message) or cannot be allocated. On 0 the previous size stays in force.
 int32_t set_image_size_raw(int32_t width, int32_t height);
 // set_image_size_raw, then render_scale follows the image.
 int32_t set_image_size(int32_t width, int32_t height);

@@ -18,7 +18,7 @@
 // Each tape sits on cache lines of its own and writes through a cursor it holds itself: tapes recorded side by
 // side on several threads then never share a written line (sharing made recording several times slower).
 struct alignas(64) PolygonTape {
-  static constexpr size_t kBlockBytes = size_t{256} << 10;
+  static constexpr size_t kBlockBytes = size_t{32} << 10;
   struct Block {
     std::unique_ptr<unsigned char[]> data;
     size_t size = 0;  // bytes used; for the block in use, as of the last block change (cursor tells the rest)
@@ -90,8 +90,10 @@ struct BandedTape {
 };
 
 // Bytes of the blocks the shared pool holds for the next tapes to grow. Blocks handed back once it holds
-// kTapePoolBytes are freed.
-constexpr size_t kTapePoolBytes = size_t{48} << 20;
+// kTapePoolBytes are freed. As much as a walk lets set-up run ahead of the bands: the blocks a frame takes are then
+// kept for the next frame instead of being freed and their pages mapped and touched anew. Blocks are small, so a
+// line's tape on a band that takes little of it holds little.
+constexpr size_t kTapePoolBytes = size_t{64} << 20;
 size_t tape_blocks_held_in_pool();
 
 // While a thread's tape is set, rasterize_polygon and the star field record into it instead of drawing.

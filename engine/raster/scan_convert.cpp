@@ -9,6 +9,7 @@
 #include "engine/ui/engine_control.h"
 #include "engine/ui/status.h"
 #include "engine/raster/dither.h"
+#include "engine/raster/flat_triangle.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/raster/haze.h"
 #include "engine/raster/polygon_tape.h"
@@ -625,7 +626,37 @@ void raster_pass_over_polygon() {
   if (raster_band_index == 0) polygon_count = add_wrap32(polygon_count, 1);
 }
 
+namespace {
+// The flat triangle an untextured record stands for: corners 0, 1, 2 and 0 again, every entry of one colour of whole
+// 8-bit channels, fully opaque, of one slot (the 3-D trees' and the objects' triangles). False for any other record.
+bool flat_triangle_of(const PolygonRecord* polygon, FlatTriangle* t) {
+  if (polygon->count != 4) return false;
+  const PolygonVertex* v = polygon->vertices;
+  const PolygonVertex& a = v[0];
+  if (a.alpha != 255 || ((a.r | a.g | a.b) & 255) != 0) return false;
+  for (int32_t i = 1; i < 4; ++i) {
+    if (v[i].r != a.r || v[i].g != a.g || v[i].b != a.b || v[i].alpha != 255 || v[i].slot != a.slot) return false;
+  }
+  const int16_t x0 = static_cast<int16_t>(raster_coordinate(a.x)), y0 = static_cast<int16_t>(raster_coordinate(a.y));
+  if (static_cast<int16_t>(raster_coordinate(v[3].x)) != x0 || static_cast<int16_t>(raster_coordinate(v[3].y)) != y0)
+    return false;
+  for (int32_t i = 0; i < 3; ++i) {
+    t->x[i] = static_cast<int16_t>(raster_coordinate(v[i].x));
+    t->y[i] = static_cast<int16_t>(raster_coordinate(v[i].y));
+  }
+  t->color = static_cast<uint32_t>(a.r >> 8) << 16 | static_cast<uint32_t>(a.g >> 8) << 8 | (a.b >> 8);
+  t->slot = a.slot;
+  return true;
+}
+}  // namespace
+
 void rasterize_polygon(const PolygonRecord* polygon) {
+  // An untextured triangle of one colour takes the flat triangles' way: the same pixels, and a sixth of the tape.
+  FlatTriangle flat;
+  if (raster_usable_texture(polygon->tx_map) == nullptr && flat_triangle_of(polygon, &flat)) {
+    rasterize_flat_triangle(flat);
+    return;
+  }
   // A walk worker only records; the frame's own thread rasterises the tape in walk order.
   if (banded_tape != nullptr) {
     tape_record(banded_tape, polygon);

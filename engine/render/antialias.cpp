@@ -75,19 +75,19 @@ int32_t antialias_begin() {
     doubled = true;
     return 1;
   }
-  // The image is copied aside first, so the rows can be doubled on several threads without one overwriting a
-  // row another has still to read.
-  const size_t row_pixels = static_cast<size_t>(w);
-  std::unique_ptr<uint32_t[]> copy(new uint32_t[row_pixels * static_cast<size_t>(h) + 1]);
-  parallel_rows(h, [&](int32_t first, int32_t end) {
-    for (int32_t y = first; y < end; ++y)
-      std::memcpy(copy.get() + row_pixels * static_cast<size_t>(y), vidmem24_row(y), row_pixels * sizeof(uint32_t));
-  });
-  parallel_rows(h, [&](int32_t first, int32_t end) {
-    for (int32_t y = first; y < end; ++y) {
-      double_row(copy.get() + row_pixels * static_cast<size_t>(y), vidmem24_row(2 * y), vidmem24_row(2 * y + 1), w);
-    }
-  });
+  // On several threads the rows are doubled in place in stretches from the bottom up: the rows from h/2 on fill
+  // rows h and below, which no row reads; then the rows from h/4 fill the rows from h/2, which have been read;
+  // and so on. Within a stretch no row is both read and written, so its rows may be doubled in any order. The
+  // last few rows go as on one thread.
+  int32_t end = h;
+  while (end > 64) {
+    const int32_t first = (end + 1) / 2;
+    parallel_rows(end - first, [&](int32_t a, int32_t b) {
+      for (int32_t y = first + a; y < first + b; ++y) double_row(vidmem24_row(y), vidmem24_row(2 * y), vidmem24_row(2 * y + 1), w);
+    });
+    end = first;
+  }
+  double_rows_in_place(w, end);
   doubled = true;
   return 1;
 }
@@ -127,10 +127,12 @@ int32_t antialias_reduce(int32_t result) {
     parallel_rows(out_h, [&](int32_t first, int32_t end) {
       for (int32_t y = first; y < end; ++y) reduce_row(y, reduced_data + static_cast<size_t>(y) * out_w);
     });
-    for (int32_t y = 0; y < out_h; ++y) {
-      if (out_w > 0)
-        std::memcpy(vidmem24_row(y), reduced_data + static_cast<size_t>(y) * out_w, sizeof(uint32_t) * out_w);
-    }
+    parallel_rows(out_h, [&](int32_t first, int32_t end) {
+      for (int32_t y = first; y < end; ++y) {
+        if (out_w > 0)
+          std::memcpy(vidmem24_row(y), reduced_data + static_cast<size_t>(y) * out_w, sizeof(uint32_t) * out_w);
+      }
+    });
   }
   image_width /= 2;
   image_height /= 2;

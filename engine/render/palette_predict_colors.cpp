@@ -14,6 +14,11 @@
 #include "engine/scene/texture_slots.h"
 
 #include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include "engine/host/worker_threads.h"
+#include "engine/raster/image_palette.h"
 
 PredictCloudLining predict_cloud_lining = cloud_lining_color;
 
@@ -34,24 +39,46 @@ void set_random_haze() {
 
 bool texture_loaded(int32_t k) { return texture_slots[k].loaded != 0; }
 
-// Adds every light level first, first + step, ... below 256 of one colour.
-void add_light_ramp(int32_t r, int32_t g, int32_t b, int32_t first, int32_t step, int32_t weight) {
-  for (int32_t light = first; light < 256; light += step) histogram_add(shade_color(r, g, b, light, 0, 0), weight);
+// The bins the colours of one stretch of the prediction go to: the histogram itself, or a thread's own bins that
+// are added to it when the stretch is done (the counts wrap at 65536 alike, so the sum is the same in any order).
+thread_local uint16_t* predicted_bins = nullptr;
+
+void add_predicted(uint32_t rgb, int32_t weight) {
+  if (predicted_bins == nullptr) {
+    histogram_add(rgb, weight);
+    return;
+  }
+  const int32_t c = rgb555_of(rgb);
+  predicted_bins[c] = static_cast<uint16_t>(predicted_bins[c] + weight);
 }
 
-void predict_scheme_colors() {
-  for (int32_t k = 0; k < 256; ++k) {
-    if (texture_loaded(k)) continue;
-    const ColorEntry& e = color_table[k];
-    if (e.red == 0 && e.green == 0 && e.blue == 0) continue;
-    const int32_t phong = class_attributes[k].phong_intensity;
-    for (int32_t d = 7; d < 7000; d += 333) {
-      set_haze_distance(d);
-      for (int32_t light = 1; light < 256; light += 7) {
-        histogram_add(shade_color(e.red, e.green, e.blue, light, 0, 0), 11);
-        if (render_settings.phong_enabled && phong != 0)
-          histogram_add(shade_color(e.red, e.green, e.blue, light, phong, dither_random()), 11);
-      }
+// Adds every light level first, first + step, ... below 256 of one colour.
+void add_light_ramp(int32_t r, int32_t g, int32_t b, int32_t first, int32_t step, int32_t weight) {
+  for (int32_t light = first; light < 256; light += step) add_predicted(shade_color(r, g, b, light, 0, 0), weight);
+}
+
+// The scheme's colours by class, over distances and light levels; each class with a highlight takes noise draws.
+constexpr int32_t kSchemeDistances[3] = {7, 7000, 333};  // first, end, step
+constexpr int32_t kSchemeLights[3] = {1, 256, 7};
+bool scheme_class_shown(int32_t k) {
+  const ColorEntry& e = color_table[k];
+  return !texture_loaded(k) && !(e.red == 0 && e.green == 0 && e.blue == 0);
+}
+uint64_t scheme_class_draws(int32_t k) {
+  if (!scheme_class_shown(k) || !render_settings.phong_enabled || class_attributes[k].phong_intensity == 0) return 0;
+  auto count = [](const int32_t* loop) { return static_cast<uint64_t>((loop[1] - loop[0] + loop[2] - 1) / loop[2]); };
+  return count(kSchemeDistances) * count(kSchemeLights);
+}
+void predict_scheme_class(int32_t k) {
+  if (!scheme_class_shown(k)) return;
+  const ColorEntry& e = color_table[k];
+  const int32_t phong = class_attributes[k].phong_intensity;
+  for (int32_t d = kSchemeDistances[0]; d < kSchemeDistances[1]; d += kSchemeDistances[2]) {
+    set_haze_distance(d);
+    for (int32_t light = kSchemeLights[0]; light < kSchemeLights[1]; light += kSchemeLights[2]) {
+      add_predicted(shade_color(e.red, e.green, e.blue, light, 0, 0), 11);
+      if (render_settings.phong_enabled && phong != 0)
+        add_predicted(shade_color(e.red, e.green, e.blue, light, phong, dither_random()), 11);
     }
   }
 }
@@ -68,26 +95,70 @@ const CoverCell& cover_cell_ahead(int32_t row, int32_t col, int32_t ahead) {
   return cover_row(row)[c];
 }
 
-void predict_landscape_samples() {
-  if (cover_rows == nullptr || grid_width <= 0 || grid_height <= 0) return;
-  int32_t row_step = land_height / 32, col_step = land_width / 32;
-  if (row_step < 1) row_step = 1;
-  if (col_step < 1) col_step = 1;
-  const int32_t rows = land_height < grid_height ? land_height : grid_height;
-  const int32_t cols = land_width < grid_width ? land_width : grid_width;
-  for (int32_t r = 0; r < rows; r += row_step) {
-    const CoverCell* line = cover_row(r);
-    for (int32_t c = 0; c < cols; c += col_step) {
-      set_random_haze();
-      const int32_t k = line[c].color_class;
-      const int32_t shown = (k >= 34 && k <= 37) ? k + 22 : k;  // leaves are predicted as their ground
-      const ColorEntry& e = color_table[shown];
-      add_light_ramp(e.red, e.green, e.blue, 0, 11, 1);
-      const ColorEntry& a = color_table[k];
-      const ColorEntry& b = color_table[cover_cell_ahead(r, c, 8).color_class];
-      add_light_ramp((a.red + b.red) / 2, (a.green + b.green) / 2, (a.blue + b.blue) / 2, 0, 13, 1);
-    }
+// The landscape's samples: about 32 by 32 of them, each at a haze from two noise draws.
+struct SampleLattice {
+  int32_t row_step, col_step, rows, cols;
+  int32_t lattice_rows() const { return rows > 0 ? (rows + row_step - 1) / row_step : 0; }
+  int32_t samples_per_row() const { return cols > 0 ? (cols + col_step - 1) / col_step : 0; }
+};
+SampleLattice sample_lattice() {
+  SampleLattice l{land_height / 32, land_width / 32, land_height < grid_height ? land_height : grid_height,
+                  land_width < grid_width ? land_width : grid_width};
+  if (l.row_step < 1) l.row_step = 1;
+  if (l.col_step < 1) l.col_step = 1;
+  return l;
+}
+void predict_sample_row(const SampleLattice& l, int32_t r) {
+  const CoverCell* line = cover_row(r);
+  for (int32_t c = 0; c < l.cols; c += l.col_step) {
+    set_random_haze();
+    const int32_t k = line[c].color_class;
+    const int32_t shown = (k >= 34 && k <= 37) ? k + 22 : k;  // leaves are predicted as their ground
+    const ColorEntry& e = color_table[shown];
+    add_light_ramp(e.red, e.green, e.blue, 0, 11, 1);
+    const ColorEntry& a = color_table[k];
+    const ColorEntry& b = color_table[cover_cell_ahead(r, c, 8).color_class];
+    add_light_ramp((a.red + b.red) / 2, (a.green + b.green) / 2, (a.blue + b.blue) / 2, 0, 13, 1);
   }
+}
+
+// The scheme's classes and the landscape's sample rows, on every worker: each piece starts its noise where the
+// pieces before it leave it, and counts into bins of its own, which are added to the histogram; the noise is left
+// as taking the pieces one after another leaves it.
+void predict_scheme_and_landscape() {
+  const bool landscape = cover_rows != nullptr && grid_width > 0 && grid_height > 0;
+  const SampleLattice lattice = sample_lattice();
+  const int32_t sample_rows = landscape ? lattice.lattice_rows() : 0;
+  const int32_t pieces = 256 + sample_rows;
+  std::vector<uint64_t> draws_before(static_cast<size_t>(pieces) + 1, 0);
+  for (int32_t i = 0; i < pieces; ++i) {
+    const uint64_t n = i < 256 ? scheme_class_draws(i) : 2 * static_cast<uint64_t>(lattice.samples_per_row());
+    draws_before[static_cast<size_t>(i) + 1] = draws_before[static_cast<size_t>(i)] + n;
+  }
+  const uint32_t start = dither_seed;
+  const int32_t slot_override = haze_slot_override;
+  std::mutex adding;
+  parallel_rows(pieces, [&](int32_t first, int32_t end) {
+    std::vector<uint16_t> bins(kHistogramBins, 0);
+    predicted_bins = bins.data();
+    const uint32_t saved = dither_seed;
+    const int32_t saved_override = haze_slot_override;
+    haze_slot_override = slot_override;
+    dither_seed = random_stream_after(start, draws_before[static_cast<size_t>(first)]);
+    for (int32_t i = first; i < end; ++i) {
+      if (i < 256) {
+        predict_scheme_class(i);
+      } else {
+        predict_sample_row(lattice, (i - 256) * lattice.row_step);
+      }
+    }
+    dither_seed = saved;
+    haze_slot_override = saved_override;
+    predicted_bins = nullptr;
+    std::lock_guard<std::mutex> lock(adding);
+    for (int32_t c = 0; c < kHistogramBins; ++c) color_cache[c] = static_cast<uint16_t>(color_cache[c] + bins[static_cast<size_t>(c)]);
+  });
+  dither_seed = random_stream_after(start, draws_before[static_cast<size_t>(pieces)]);
 }
 
 // Samples about `parts` by `parts` texels of one level.
@@ -143,8 +214,8 @@ void predict_background() {
 void predict_colors() {
   random_seed(0);
   show_status("Predicting colors");
-  predict_scheme_colors();
-  predict_landscape_samples();
+  predict_scheme_and_landscape();
   predict_textures();
   predict_background();
+  // The haze this thread leaves behind is that of the background's last colour, as before.
 }

@@ -72,11 +72,18 @@ int32_t least_frequent_color() {
   return c;
 }
 
-void merge_nearby_colors(int32_t c) {
+namespace {
+// The red and green of the bins a merge may have emptied, as ranges.
+struct MergedBox {
+  int32_t r0, r1, g0, g1;
+};
+
+MergedBox merge_colors_near(int32_t c) {
   uint16_t* h = histogram();
   c &= kHistogramBins - 1;
   const int32_t r = (c >> 10) & 31, g = (c >> 5) & 31, b = c & 31;
   const uint32_t q = palette_slots_left != 0 ? histogram_colors / palette_slots_left : histogram_colors;
+  MergedBox box{r > 0 ? r - 1 : 0, r < 31 ? r + 1 : 31, g > 0 ? g - 1 : 0, g < 31 ? g + 1 : 31};
   if (q <= 1) {
     empty_bin(h, r, g, b);
   } else if (q == 2) {
@@ -100,18 +107,77 @@ void merge_nearby_colors(int32_t c) {
     for (int32_t rr = r0; rr <= r1; ++rr)
       for (int32_t gg = g0; gg <= g1; ++gg)
         for (int32_t bb = b0; bb <= b1; ++bb) empty_bin(h, rr, gg, bb);
+    box = {r0, r1, g0, g1};
   }
   // Once every slot is used, further merges keep the count at 0 instead of wrapping around.
   if (palette_slots_left != 0) --palette_slots_left;
+  return box;
 }
 
+// The histogram's bins in blocks of 32, one for each red and green with the blues along it, with each block's
+// largest count and its least count as least_frequent_color counts (an empty bin as the largest). The picking
+// loop finds the extreme among the 1024 blocks and then in one block, with the results of most_frequent_color and
+// least_frequent_color, instead of passing over all 32768 bins twice for each of its colours; a merge refreshes
+// the blocks it may have emptied bins in.
+class BinBlocks {
+ public:
+  static constexpr int32_t kBlockBins = 32, kBlocks = kHistogramBins / kBlockBins;
+  void refresh(int32_t block) {
+    const uint16_t* bin = histogram() + static_cast<size_t>(block) * kBlockBins;
+    uint16_t most = 0, least = 0xFFFF;
+    for (int32_t i = 0; i < kBlockBins; ++i) {
+      most = bin[i] > most ? bin[i] : most;
+      const uint16_t v = bin[i] != 0 ? bin[i] : uint16_t{0xFFFF};
+      least = v < least ? v : least;
+    }
+    most_[block] = most;
+    least_[block] = least;
+  }
+  void refresh_all() {
+    for (int32_t b = 0; b < kBlocks; ++b) refresh(b);
+  }
+  void refresh(const MergedBox& box) {
+    for (int32_t r = box.r0; r <= box.r1; ++r)
+      for (int32_t g = box.g0; g <= box.g1; ++g) refresh(r * 32 + g);
+  }
+  int32_t most_frequent() const {
+    uint16_t most = 0;
+    for (int32_t b = 0; b < kBlocks; ++b) most = most_[b] > most ? most_[b] : most;
+    if (most == 0) return 0;
+    return first_bin_holding(most, most_);
+  }
+  int32_t least_frequent() const {
+    uint16_t least = 0xFFFF;
+    for (int32_t b = 0; b < kBlocks; ++b) least = least_[b] < least ? least_[b] : least;
+    if (least >= 32767) return 0;
+    return first_bin_holding(least, least_);
+  }
+
+ private:
+  // The first bin holding count, which the block summary `of` says some block holds.
+  static int32_t first_bin_holding(uint16_t count, const uint16_t* of) {
+    int32_t b = 0;
+    while (of[b] != count) ++b;
+    const uint16_t* bin = histogram() + static_cast<size_t>(b) * kBlockBins;
+    int32_t i = 0;
+    while (bin[i] != count) ++i;
+    return b * kBlockBins + i;
+  }
+  uint16_t most_[kBlocks], least_[kBlocks];
+};
+}  // namespace
+
+void merge_nearby_colors(int32_t c) { merge_colors_near(c); }
+
 int32_t pick_palette_colors(int32_t first) {
+  static BinBlocks blocks;
+  blocks.refresh_all();
   for (int32_t i = first; i < render_settings.palette_colors; ++i) {
     if (poll_user_abort() == -1) return -1;
     show_progress("Palette", i, render_settings.palette_colors);
-    const int32_t c = (i % 4) != 0 ? most_frequent_color() : least_frequent_color();
+    const int32_t c = (i % 4) != 0 ? blocks.most_frequent() : blocks.least_frequent();
     set_palette_entry_555(i, c);
-    merge_nearby_colors(c);
+    blocks.refresh(merge_colors_near(c));
   }
   sort_palette();
   derived_data.palette_stale = 0;

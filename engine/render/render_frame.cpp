@@ -141,6 +141,7 @@ CameraPoseGuard::~CameraPoseGuard() {
 
 int32_t render_frame(int32_t frame, int32_t frame_count) {
   allocate_frame_buffers();
+  take_new_frame_buffers();
   mark_tree_shadows();
   if (render_settings.antialias_mode != 0) antialias_begin();
   build_min_elevation_grid();

@@ -1,9 +1,10 @@
 // Per-sample light levels of the landscape and the terrain's cast shadow, found by marching towards the sun.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
-#include <vector>
 
 #include "engine/core/float_convert.h"
 #include "engine/core/grid.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/polled_rows.h"
 #include "engine/ui/status.h"
 #include "engine/render/lighting.h"
+#include "engine/render/shadow_field.h"
 
 ShadowRay shadow_ray = {};
 
@@ -51,68 +53,41 @@ class LevelCache {
     if (run == run_) return;
     run_ = run;
     d_ = d;
-    for (auto& e : entries_) e.valid = 0;
+    std::fill(std::begin(entries_), std::end(entries_), uint64_t{0});
   }
   int32_t level(int32_t gx, int32_t gy, int32_t shadow) {
+    // Gradients are differences of 16-bit elevations over at least one sample: 18 bits each hold them.
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(gx)) & kField) |
+                         (static_cast<uint64_t>(static_cast<uint32_t>(gy)) & kField) << 18 |
+                         static_cast<uint64_t>(shadow != 0) << 36 | kValid;
     const uint32_t h = (static_cast<uint32_t>(gx) * 0x9E3779B1u ^ static_cast<uint32_t>(gy) * 0x85EBCA77u ^
                         static_cast<uint32_t>(shadow) * 0xC2B2AE3Du) >> (32 - kBits);
-    Entry& e = entries_[h];
-    if (e.valid && e.gx == gx && e.gy == gy && e.shadow == shadow) return e.level;
+    uint64_t& e = entries_[h];
+    if ((e & kKeyMask) == key) return static_cast<int32_t>(e >> kLevelShift);
     const int32_t v = shadow ? light_intensity_secondary(d_, 0, gx, 0, d_, gy) : light_intensity(d_, 0, gx, 0, d_, gy);
-    e = {gx, gy, static_cast<int16_t>(v), static_cast<uint8_t>(shadow), 1};
+    e = key | static_cast<uint64_t>(v) << kLevelShift;
     return v;
   }
 
  private:
-  static constexpr int kBits = 12;
-  struct Entry {
-    int32_t gx, gy;
-    int16_t level;
-    uint8_t shadow, valid;
-  };
+  // Large enough to hold most of the gradients of a rough landscape's rows.
+  static constexpr int kBits = 16;
+  // An entry: the gradients (18 bits each), the shadow bit, a bit that says it is filled, and the level (0 to 255).
+  static constexpr uint64_t kField = (uint64_t{1} << 18) - 1;
+  static constexpr uint64_t kValid = uint64_t{1} << 37;
+  static constexpr uint64_t kKeyMask = (uint64_t{1} << 38) - 1;
+  static constexpr int kLevelShift = 40;
   uint64_t run_ = 0;  // runs are numbered from 1
   int32_t d_ = 0;
-  Entry entries_[1 << kBits];
+  uint64_t entries_[1 << kBits] = {};
 };
 
 // The number of the last shading run, and each thread's cache (on the heap: too big for thread-local storage).
 std::atomic<uint64_t> last_shading_run{0};
 thread_local std::unique_ptr<LevelCache> thread_level_cache;
 
-// The highest elevation of each block of 32 by 32 samples, so that a rising
-// ray can pass over a whole block at once when it is already above everything in it. Only an
-// acceleration: the samples passed over could not have hidden the sun, so the result is the same as
-// stepping through them.
-struct BlockMax {
-  static constexpr int32_t kLevels = 1;
-  static constexpr int32_t kShifts[kLevels] = {5};  // largest first when there are several sizes
-  int32_t columns[kLevels] = {};
-  std::vector<int16_t> max[kLevels];
-  void build() {
-    for (int32_t l = 0; l < kLevels; ++l) {
-      const int32_t sh = kShifts[l];
-      columns[l] = (land_width >> sh) + 1;
-      const int32_t rows = (land_height >> sh) + 1;
-      max[l].assign(static_cast<size_t>(columns[l]) * rows, -32768);
-      for (int32_t r = 0; r <= land_height; ++r) {
-        const int16_t* e = elevation_row(r);
-        int16_t* m = &max[l][static_cast<size_t>(r >> sh) * columns[l]];
-        for (int32_t c = 0; c <= land_width; ++c)
-          if (e[c] > m[c >> sh]) m[c >> sh] = e[c];
-      }
-    }
-  }
-};
-
-// How many more steps of size step keep the fixed-point coordinate v inside [lo, hi) (all in 1/1024 cells).
-inline int64_t steps_inside(int64_t v, int64_t step, int64_t lo, int64_t hi) {
-  if (step > 0) return (hi - 1 - v) / step;
-  if (step < 0) return (v - lo) / -step;
-  return INT64_MAX;
-}
-
 // Marches from sample (row, col) towards the sun in the fixed-point steps of shadow_ray.
-int32_t march_shadow_ray(int32_t row, int32_t col, const BlockMax* blocks) {
+int32_t march_shadow_ray(int32_t row, int32_t col) {
   const int64_t sx = shadow_ray.step_x1024, sy = shadow_ray.step_y1024, sz = shadow_ray.step_z1024;
   // The dominant step is always at least one cell, so the ray leaves the grid in a bounded number of steps.
   if (sx == 0 && sy == 0) return 0;
@@ -131,8 +106,6 @@ int32_t march_shadow_ray(int32_t row, int32_t col, const BlockMax* blocks) {
   constexpr int64_t kFloor = -(int64_t{1} << 26);
   if (z < kFloor) z = kFloor;
   const int64_t sz_kept = sz < kFloor ? kFloor : sz;
-  // Skipping needs a ray that never sinks.
-  if (sz < 0) blocks = nullptr;
   for (;;) {
     x += sx;
     y += sy;
@@ -141,20 +114,6 @@ int32_t march_shadow_ray(int32_t row, int32_t col, const BlockMax* blocks) {
     if (x < 0 || x > x_end || y < 0 || y > y_end || z >= z_top) return 0;
     const int64_t h = z / 1024;
     if (static_cast<int64_t>(elevation_row(static_cast<int32_t>(y >> 10))[x >> 10]) > h) return 1;
-    if (blocks) {
-      for (int32_t l = 0; l < BlockMax::kLevels; ++l) {
-        const int32_t sh = BlockMax::kShifts[l] + 10;
-        const int64_t bx = x >> sh, by = y >> sh;
-        if (blocks->max[l][static_cast<size_t>(by) * blocks->columns[l] + static_cast<size_t>(bx)] > h) continue;
-        int64_t k = steps_inside(x, sx, bx << sh, (bx + 1) << sh);
-        const int64_t ky = steps_inside(y, sy, by << sh, (by + 1) << sh);
-        if (ky < k) k = ky;
-        x += k * sx;
-        y += k * sy;
-        z += k * sz;
-        break;
-      }
-    }
   }
 }
 
@@ -166,18 +125,15 @@ int32_t cast_shadow_cell(int32_t row, int32_t col) {
     rebuild_shadow_ray();
     light_state.light_tables_stale = 0;
   }
-  return march_shadow_ray(row, col, nullptr);
+  return march_shadow_ray(row, col);
 }
 
 namespace {
-// The shading's own use of the ray, passing over blocks that lie below it.
-int32_t cast_shadow_cell_fast(int32_t row, int32_t col, const BlockMax& blocks) {
-  if (light_state.sun_declination >= 85.0f) return 0;
-  if (light_state.light_tables_stale) {
-    rebuild_shadow_ray();
-    light_state.light_tables_stale = 0;
-  }
-  return march_shadow_ray(row, col, &blocks);
+// The shading's field of shadows, kept from pass to pass so that its memory is not mapped and touched anew each
+// time.
+ShadowField& shadow_field() {
+  static ShadowField field;
+  return field;
 }
 }  // namespace
 
@@ -191,14 +147,16 @@ int32_t shade_landscape() {
 
   const int32_t s = render_settings.grid_step > 0 ? render_settings.grid_step : 1;
   const int32_t d = trunc_to_i32(2.0 * static_cast<double>(grid_spacing_x));
-  BlockMax blocks;
-  if (render_settings.shadows_enabled) blocks.build();
   // The ray is set up here, once, as the first sample's march would set it up: the rows are shaded on several
   // threads, which then only read it.
-  if (render_settings.shadows_enabled && light_state.sun_declination < 85.0f && light_state.light_tables_stale) {
+  const bool shadows = render_settings.shadows_enabled && light_state.sun_declination < 85.0f;
+  if (shadows && light_state.light_tables_stale) {
     rebuild_shadow_ray();
     light_state.light_tables_stale = 0;
   }
+  // Rays the field serves take it; the others march.
+  ShadowField& field = shadow_field();
+  const bool fielded = shadows && field.build(shadow_ray, landscape_view.max_elevation);
   // The last sample a difference may use: at coarse steps col + s can pass the row's end.
   const int32_t last_col = land_width;
   const int32_t rows = (land_height + s - 1) / s, columns = (land_width + s - 1) / s;
@@ -225,7 +183,7 @@ int32_t shade_landscape() {
           const int16_t* ep = elevation_row(prev);
           uint16_t* out = shade_row(row);
           for (int32_t col = 0; col < land_width; col += s) {
-            const int32_t shadow = render_settings.shadows_enabled ? cast_shadow_cell_fast(row, col, blocks) : 0;
+            const int32_t shadow = !shadows ? 0 : fielded ? field.shadowed(row, col) : march_shadow_ray(row, col);
             int32_t right = col + s;
             int32_t gx;
             if (right <= last_col) {

@@ -27,9 +27,10 @@
 #include <atomic>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
-#include <vector>
 
 #include "engine/core/grid.h"
 #include "engine/host/worker_threads.h"
@@ -84,7 +85,22 @@ struct Window {
 
 // Bounds of samples whose main index is the row and of samples whose main index is the column. Only the
 // samples within each half-plane pair around the camera are meaningful.
-std::vector<BoundWord> by_rows, by_columns;
+// Each grows to the window's size and stays; new room is zeroed on every worker, as a vector would have zeroed it.
+struct BoundTable {
+  std::unique_ptr<BoundWord[]> words;
+  size_t size = 0;
+  BoundWord* data() { return words.get(); }
+  BoundWord& operator[](size_t i) { return words[i]; }
+  void grow(size_t n) {
+    if (n <= size) return;
+    std::unique_ptr<BoundWord[]> bigger(new BoundWord[n]);
+    if (size > 0) std::memcpy(bigger.get(), words.get(), size * sizeof(BoundWord));
+    zero_on_workers(bigger.get() + size, (n - size) * sizeof(BoundWord));
+    words = std::move(bigger);
+    size = n;
+  }
+};
+BoundTable by_rows, by_columns;
 Window window;
 bool slopes_valid = false;
 int32_t camera_cx = 0, camera_cy = 0, camera_cz = 0;
@@ -152,8 +168,8 @@ void build_sight_slopes(int32_t cx, int32_t cy, int32_t cz) {
   window.cols = std::min(cx + kSightSlopeReach, grid_width - 1) - window.col0 + 1;
   const size_t samples = static_cast<size_t>(window.rows) * window.cols;
   try {
-    if (by_rows.size() < samples) by_rows.resize(samples);
-    if (by_columns.size() < samples) by_columns.resize(samples);
+    by_rows.grow(samples);
+    by_columns.grow(samples);
   } catch (const std::bad_alloc&) {
     return;  // without the bounds, every sight line is walked
   }
@@ -174,13 +190,9 @@ void build_sight_slopes(int32_t cx, int32_t cy, int32_t cz) {
   };
   const int32_t threads = std::min(render_worker_count(), 8);
   std::atomic<int32_t> next{0};
-  auto take = [&](int32_t) {
+  run_beside(threads - 1, [&](bool) {  // no helper with one worker
     for (int32_t i = next++; i < 8; i = next++) side(i);
-  };
-  {
-    WorkerGroup others(threads - 1, take);  // none with one worker
-    take(0);
-  }
+  });
   camera_cx = cx;
   camera_cy = cy;
   camera_cz = cz;

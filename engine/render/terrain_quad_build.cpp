@@ -1,6 +1,7 @@
 // Building the quad of one grid cell: its four corner records, its size, splitting weight and texture level.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/landscape/camera.h"
 #include "engine/core/color_classes.h"
@@ -103,8 +104,13 @@ struct CornerSlot {
 constexpr int32_t kCornerSlots = 4096;
 // Two neighbouring lines of up to 1100 samples, along either axis, fall into distinct slots.
 inline int32_t corner_slot(int32_t c, int32_t r) { return (c + r * 1101) & (kCornerSlots - 1); }
-thread_local CornerSlot corner_slots[kCornerSlots];
-inline CornerSlot& slot_of(int32_t c, int32_t r) { return corner_slots[corner_slot(c, r)]; }
+// On the heap, made by the first walk on the thread: as thread-local storage it took room on every thread started,
+// which each start filled in.
+thread_local std::unique_ptr<CornerSlot[]> corner_slots;
+inline CornerSlot& slot_of(int32_t c, int32_t r) {
+  if (!corner_slots) corner_slots.reset(new CornerSlot[kCornerSlots]());
+  return corner_slots[corner_slot(c, r)];
+}
 
 // The samples at the corners of cell (col, row) at grid step s, in corner order.
 struct CellCorners {

@@ -1,6 +1,7 @@
 // Recursive fractal subdivision of a terrain quad: midpoints reseeded from their own seed, far children first.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "engine/landscape/camera.h"
 #include "engine/core/random.h"
@@ -115,11 +116,14 @@ struct SharedEdge {
 // The shared edges of the cell being split, per thread, from the first; a cell needing more splits its quads
 // without sharing the rest.
 constexpr int32_t kSharedEdges = 4096;
-thread_local SharedEdge shared_edges[kSharedEdges];
+// On the heap, made by the first split on the thread: as thread-local storage it took room on every thread started,
+// which each start filled in.
+thread_local std::unique_ptr<SharedEdge[]> shared_edges;
 thread_local int32_t shared_edges_used = 0;
 
 SharedEdge* new_shared_edge() {
   if (shared_edges_used == kSharedEdges) return nullptr;
+  if (!shared_edges) shared_edges.reset(new SharedEdge[kSharedEdges]());
   SharedEdge* e = &shared_edges[shared_edges_used++];
   e->ready = false;
   e->half[0] = e->half[1] = nullptr;

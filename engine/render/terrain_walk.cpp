@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -74,7 +75,7 @@ inline int32_t draw_cell(int32_t col, int32_t row, const uint8_t* code, const ui
                                                         static_cast<float>(row) * grid_spacing_y,
                                                         static_cast<float>(elevation_row(row)[col])));
     if (render_settings.render_range > 0 && d > render_settings.render_range) return 1;
-    if (render_settings.render_range < 0 && d < -render_settings.render_range) return 1;
+    if (render_settings.render_range < 0 && d < -int64_t{render_settings.render_range}) return 1;  // any range
   }
   if (v == 1) build_quad_in_view(col, row);
   if (walk_cell_observer) walk_cell_observer(col, row, v);
@@ -105,23 +106,44 @@ struct WalkPlan {
     }
   }
 
-  // One line's cells from both ends towards the camera's cell; cur and next hold the view codes of the projected
-  // line and the one after it.
-  int32_t cells(int32_t line, const uint8_t* cur, const uint8_t* next, bool poll,
+  // A line's cells in walk order: from the near end up to the camera's cell, then from the far end down to it.
+  int32_t cells_before_camera() const { return ic > i0 ? (ic - i0 + s - 1) / s : 0; }
+  int32_t cell_count() const { return cells_before_camera() + (i1 - s >= ic ? (i1 - s - ic) / s + 1 : 0); }
+  // The position along the line of its k-th cell in walk order.
+  int32_t cell_at(int32_t k) const {
+    const int32_t before = cells_before_camera();
+    return k < before ? i0 + k * s : (i1 - s) - (k - before) * s;
+  }
+
+  // Cells first..end-1 (in walk order) of one line; cur and next hold the view codes of the projected line and
+  // the one after it.
+  int32_t cells(int32_t line, const uint8_t* cur, const uint8_t* next, bool poll, int32_t first, int32_t end,
                 const std::atomic<bool>* stop = nullptr) const {
     // The last cell: the camera's, or the one before it when no cell lies beyond it.
     const int32_t last = i1 - s >= ic ? ic : i0 + ((ic - 1 - i0) / s) * s;
-    for (int32_t i = i0; i < ic; i += s) {
+    for (int32_t k = first; k < end; ++k) {
       if (stop && stop->load(std::memory_order_relaxed)) return -1;
-      const int32_t col = by_columns ? line : i, row = by_columns ? i : line;
-      if (draw_cell(col, row, cur, next, i, s, poll, i == last) == -1) return -1;
-    }
-    for (int32_t i = i1 - s; i >= ic; i -= s) {
-      if (stop && stop->load(std::memory_order_relaxed)) return -1;
+      const int32_t i = cell_at(k);
       const int32_t col = by_columns ? line : i, row = by_columns ? i : line;
       if (draw_cell(col, row, cur, next, i, s, poll, i == last) == -1) return -1;
     }
     return 1;
+  }
+  // Every cell of one line.
+  int32_t cells(int32_t line, const uint8_t* cur, const uint8_t* next, bool poll) const {
+    return cells(line, cur, next, poll, 0, cell_count());
+  }
+
+  // How much drawing a cell of the walk is likely to take, in units of a cell's terrain: a tree, a 3-D tree above
+  // all, costs many times that. Only decides how the walk is split over the workers.
+  int32_t cell_weight(int32_t line, int32_t i) const {
+    if (!cover_rows) return 1;
+    const int32_t col = by_columns ? line : i, row = by_columns ? i : line;
+    const int32_t o = cover_row(row)[col].object;
+    if (o == 0) return 1;
+    const bool tree = (o >= 34 && o <= 37) || (o >= 60 && o <= 63);
+    if (tree) return tree_settings.trees_enabled == 0 ? 1 : tree_settings.trees_3d != 0 ? 256 : 8;
+    return o >= 72 && o <= 75 ? 16 : 1;
   }
 
   // The lines in walk order: ascending up to the camera's line, then descending from the far end down to it.
@@ -164,25 +186,77 @@ int32_t walk_on_one_thread(const WalkPlan& p, const char* caption) {
   return 1;
 }
 
+// A stretch of the walk set up as one piece of work: whole lines, or a run of cells of one line.
+struct WalkUnit {
+  int32_t first_line, end_line;  // indexes into the walk's lines
+  int32_t first_cell, end_cell;  // for a run of one line's cells, in walk order; -1 for whole lines
+};
+
+// The walk's pieces of work. Lines are handed out a few at a time: every hand-over wakes threads, which costs more
+// than a short line. Never more than four: a piece's recording is held whole until the bands have drawn it, and a
+// few dozen lines of a 3-D forest took hundreds of megabytes. The lines nearest the camera, last in the walk and the
+// heaviest in a plain landscape, go one at a time, so that no thread is left with a long stretch at the end. A line
+// likely to take much more than its share (a line of a forest) is cut into runs of cells of about a share each.
+std::vector<WalkUnit> plan_units(const WalkPlan& p, const std::vector<int32_t>& lines, int32_t threads) {
+  const int32_t n = static_cast<int32_t>(lines.size());
+  const int32_t cells = p.cell_count();
+  std::vector<int64_t> weight(static_cast<size_t>(n), 0);
+  parallel_rows(n, [&](int32_t first, int32_t end) {
+    for (int32_t i = first; i < end; ++i) {
+      int64_t w = 0;
+      for (int32_t k = 0; k < cells; ++k) w += p.cell_weight(lines[static_cast<size_t>(i)], p.cell_at(k));
+      weight[static_cast<size_t>(i)] = w;
+    }
+  }, rows_worth_a_worker(cells));
+  int64_t total = 0;
+  for (int64_t w : weight) total += w;
+  // About two dozen pieces per thread, of at least a line of plain terrain.
+  const int64_t share = std::max<int64_t>(total / (static_cast<int64_t>(threads) * 24), cells);
+  const int32_t per_chunk = std::clamp(n / (threads * 6), 1, 4);
+  const int32_t single_from = n - std::min(n, threads * 4);
+  std::vector<WalkUnit> units;
+  for (int32_t i = 0; i < n;) {
+    const int64_t w = weight[static_cast<size_t>(i)];
+    if (w > 2 * share) {
+      // Runs of cells of about a share each.
+      int64_t run = 0;
+      int32_t first = 0;
+      for (int32_t k = 0; k < cells; ++k) {
+        run += p.cell_weight(lines[static_cast<size_t>(i)], p.cell_at(k));
+        if (run >= share && k + 1 < cells) {
+          units.push_back({i, i + 1, first, k + 1});
+          first = k + 1;
+          run = 0;
+        }
+      }
+      units.push_back({i, i + 1, first, cells});
+      ++i;
+      continue;
+    }
+    int32_t end = i + 1;
+    if (i < single_from) {
+      int64_t sum = w;
+      while (end < n && end - i < per_chunk && end < single_from && sum + weight[static_cast<size_t>(end)] <= 2 * share &&
+             weight[static_cast<size_t>(end)] <= 2 * share) {
+        sum += weight[static_cast<size_t>(end)];
+        ++end;
+      }
+    }
+    units.push_back({i, end, -1, -1});
+    i = end;
+  }
+  return units;
+}
+
 // The walk with its lines set up on worker threads and rasterised here in the same order: the same picture as
-// the walk on one thread. The stop is polled once per line (and by the rasteriser every 1024 polygons).
+// the walk on one thread. The stop is polled once per piece of work (and by the rasteriser every 1024 polygons).
 int32_t walk_on_workers(const WalkPlan& p, const char* caption, int32_t threads) {
   // Any thread sets up lines or rasterises a band, whichever is ready; the image is split into a band per
   // thread, unless every span is shown as it is drawn.
   const int32_t bands = render_settings.view_mode == 1 ? 1 : threads;
   const std::vector<int32_t> lines = p.lines();
   const int32_t total = p.o1 - p.o0;
-  // Lines are handed out a few at a time: every hand-over wakes threads, which costs more than a short line.
-  // Never more than four: a chunk's recording is held whole until the bands have drawn it, and a few dozen lines
-  // of a 3-D forest took hundreds of megabytes. The lines nearest the camera, last in the walk and the heaviest,
-  // go one at a time, so that no thread is left with a long stretch at the end.
-  const int32_t n = static_cast<int32_t>(lines.size());
-  const int32_t per_chunk = std::clamp(n / (threads * 6), 1, 4);
-  const int32_t single_from = n - std::min(n, threads * 4);
-  std::vector<int32_t> chunk_start;
-  for (int32_t i = 0; i < n; i += i < single_from ? per_chunk : 1) chunk_start.push_back(i);
-  chunk_start.push_back(n);
-  const int32_t chunks = static_cast<int32_t>(chunk_start.size()) - 1;
+  const std::vector<WalkUnit> units = plan_units(p, lines, threads);
   auto draw = [&](int32_t k, const std::atomic<bool>& stop) {
     // Each worker projects its own line and the next one, as the single-thread walk holds them.
     thread_local std::vector<float> buffers;
@@ -193,18 +267,36 @@ int32_t walk_on_workers(const WalkPlan& p, const char* caption, int32_t threads)
     float* next = cur + static_cast<size_t>(kLineBufferEntries) * 4;
     uint8_t* cur_codes = codes.data();
     uint8_t* next_codes = cur_codes + kLineBufferEntries;
-    for (int32_t i = chunk_start[static_cast<size_t>(k)]; i < chunk_start[static_cast<size_t>(k) + 1]; ++i) {
+    const WalkUnit& u = units[static_cast<size_t>(k)];
+    // The lines the buffers hold: a piece's lines follow one another, so a line's projection serves as the next
+    // line of the line before it (walking up to the camera) or as the line after the next one (walking down).
+    int32_t cur_line = INT32_MIN, next_line = INT32_MIN;
+    for (int32_t i = u.first_line; i < u.end_line; ++i) {
       const int32_t line = lines[static_cast<size_t>(i)];
-      p.project(line, cur, cur_codes);
-      p.project(line + p.s, next, next_codes);
-      if (p.cells(line, cur_codes, next_codes, false, &stop) == -1) return;
+      if (next_line == line) {
+        std::swap(cur, next);
+        std::swap(cur_codes, next_codes);
+        p.project(line + p.s, next, next_codes);
+      } else if (cur_line == line + p.s) {
+        std::swap(cur, next);
+        std::swap(cur_codes, next_codes);
+        p.project(line, cur, cur_codes);
+      } else {
+        p.project(line, cur, cur_codes);
+        p.project(line + p.s, next, next_codes);
+      }
+      cur_line = line;
+      next_line = line + p.s;
+      const int32_t first = u.first_cell < 0 ? 0 : u.first_cell;
+      const int32_t end = u.first_cell < 0 ? p.cell_count() : u.end_cell;
+      if (p.cells(line, cur_codes, next_codes, false, first, end, &stop) == -1) return;
     }
   };
   auto before = [&](int32_t k) {
-    show_progress(caption, (chunk_start[static_cast<size_t>(k)] + 1) * p.s, total);
+    show_progress(caption, (units[static_cast<size_t>(k)].first_line + 1) * p.s, total);
     return poll_user_abort();
   };
-  return walk_lines_on_workers(chunks, threads, bands, draw_background, draw, before);
+  return walk_lines_on_workers(static_cast<int32_t>(units.size()), threads, bands, draw_background, draw, before);
 }
 
 // The whole walk. The outer loop runs over grid lines (rows, or columns when by_columns) converging on the
@@ -260,9 +352,9 @@ WalkBounds walk_bounds(bool by_columns) {
 }
 
 int32_t walk_by_columns(float heading) {
-  int64_t h = trunc_to_i64(heading);
-  if (h < 0) h = -h;
-  h %= 180;
+  // The magnitude unsigned: a heading beyond the whole numbers (from a file) saturates to the most negative.
+  const int64_t whole = trunc_to_i64(heading);
+  const uint64_t h = (whole < 0 ? 0 - static_cast<uint64_t>(whole) : static_cast<uint64_t>(whole)) % 180;
   return (h >= 46 && h <= 134) ? 1 : 0;
 }
 

@@ -131,11 +131,12 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   // waits for nothing; no more than that, since one line of a dense 3-D forest can take tens of megabytes.
   // Each line has its own tape.
   const int32_t window = threads + 1;
-  constexpr size_t kAheadBytes = size_t{96} << 20;   // tape memory set-up may fill ahead of the bands
+  // Tape memory set-up may fill ahead of the bands: what the tapes' pool keeps from frame to frame.
+  constexpr size_t kAheadBytes = kTapePoolBytes;
 
   // A line's tape hands its blocks to the tapes' shared pool once every band has drawn it, and the lines set up
-  // next take them from there; the pool keeps some of them from frame to frame (walks run one at a time, on the
-  // frame's thread).
+  // next take them from there; the pool keeps them from frame to frame (walks run one at a time, on the frame's
+  // thread).
   static std::vector<BandedTape> tapes;
   if (tapes.size() < static_cast<size_t>(line_count)) tapes.resize(static_cast<size_t>(line_count));
   for (BandedTape& t : tapes) t.set_bands(bands, band_rows.data());
@@ -157,7 +158,12 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   std::vector<ThreadState> line_end(static_cast<size_t>(line_count), start);  // guarded by m
   int32_t all_done = 0;  // lines every band has rasterised; guarded by m
   std::mutex m;
-  std::condition_variable changed;
+  // Waiting threads are woken only as many as there is work for: the calling thread (the only one that takes
+  // band 0) on a signal of its own, the others one by one. Waking every thread at every hand-over cost far more than
+  // the hand-overs themselves once the image has many bands.
+  std::condition_variable caller_wake, helpers_wake;
+  bool caller_waiting = false;  // guarded by m
+  int32_t helpers_waiting = 0;  // guarded by m
   std::atomic<bool> stop{false};
   std::atomic<bool> failed{false};
   int32_t result = 1;  // set by the calling thread
@@ -226,6 +232,49 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   // line to set up. Set-up is most of a frame's work, and the bands writing the foreground get most of theirs
   // from the last lines: a fixed share of threads per job left the foreground's bands drawing alone long after
   // set-up had ended, and set-up threads idle while the bands were behind.
+  // Whether band o can be rasterised now. Called under m.
+  const auto ready = [&](const Band& o) {
+    return !o.busy && (!o.background || (o.next < line_count && set_up[static_cast<size_t>(o.next)] != 0));
+  };
+  // Whether another line may be set up now. Called under m.
+  const auto may_set_up = [&] {
+    return next_set_up < line_count && (next_set_up < all_done + window || ahead < kAheadBytes);
+  };
+  // Whether a thread (the calling one, or another) has anything left to wait for. Called under m.
+  const auto anything_left = [&](bool caller) {
+    if (next_set_up < line_count) return true;
+    for (int32_t i = caller ? 0 : 1; i < bands; ++i) {
+      const Band& o = band[static_cast<size_t>(i)];
+      if (!o.busy && o.next < line_count) return true;
+    }
+    return false;
+  };
+  // After a piece of work is done (or the walk stops), wakes the waiting threads there is now work for, and every
+  // waiting thread that has nothing left. Called under m.
+  const auto wake = [&] {
+    if (stop.load()) {
+      caller_wake.notify_all();
+      helpers_wake.notify_all();
+      return;
+    }
+    int32_t items = may_set_up() ? std::min(line_count - next_set_up, threads) : 0;
+    for (int32_t i = 1; i < bands; ++i) items += ready(band[static_cast<size_t>(i)]) ? 1 : 0;
+    if (caller_waiting && (items > 0 || ready(band[0]) || !anything_left(true))) {
+      caller_wake.notify_one();
+      if (!ready(band[0]) && items > 0) --items;
+    }
+    if (helpers_waiting > 0 && !anything_left(false)) {
+      helpers_wake.notify_all();
+      return;
+    }
+    for (int32_t i = 0; i < std::min(items, helpers_waiting); ++i) helpers_wake.notify_one();
+  };
+
+  // Every thread, the calling one included, takes whatever work is ready: first a band whose next line is set
+  // up (the calling thread its own band 0 before any other; the others the band furthest behind), then the next
+  // line to set up. Set-up is most of a frame's work, and the bands writing the foreground get most of theirs
+  // from the last lines: a fixed share of threads per job left the foreground's bands drawing alone long after
+  // set-up had ended, and set-up threads idle while the bands were behind.
   auto work = [&](bool caller) {
     for (;;) {
       int32_t b = -1, k = -1;
@@ -234,9 +283,6 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
         std::unique_lock<std::mutex> lock(m);
         for (;;) {
           if (stop.load()) return;
-          const auto ready = [&](const Band& o) {
-            return !o.busy && (!o.background || (o.next < line_count && set_up[static_cast<size_t>(o.next)] != 0));
-          };
           if (caller && ready(band[0])) b = 0;
           for (int32_t i = 1; b != 0 && i < bands; ++i) {
             if (!ready(band[static_cast<size_t>(i)])) continue;
@@ -248,19 +294,22 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
             k = chosen.background ? chosen.next : -1;
             break;
           }
-          if (next_set_up < line_count && (next_set_up < all_done + window || ahead < kAheadBytes)) {
+          if (may_set_up()) {
             k = next_set_up++;
             setting_up = true;
             break;
           }
           // Done when every line is set up and every band is through them or held by a thread that goes on.
-          bool left = next_set_up < line_count;
-          for (int32_t i = caller ? 0 : 1; i < bands; ++i) {
-            const Band& o = band[static_cast<size_t>(i)];
-            if (!o.busy && o.next < line_count) left = true;
+          if (!anything_left(caller)) return;
+          if (caller) {
+            caller_waiting = true;
+            caller_wake.wait(lock);
+            caller_waiting = false;
+          } else {
+            ++helpers_waiting;
+            helpers_wake.wait(lock);
+            --helpers_waiting;
           }
-          if (!left) return;
-          changed.wait(lock);
         }
       }
       if (setting_up) {
@@ -269,20 +318,17 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
         result = -1;
         stop.store(true);
       }
-      {
-        std::lock_guard<std::mutex> lock(m);
-        if (!setting_up) band_finished(b, k);
-      }
-      changed.notify_all();
+      std::lock_guard<std::mutex> lock(m);
+      if (!setting_up) band_finished(b, k);
+      wake();
     }
   };
 
-  {
-    WorkerGroup helpers(threads - 1, [&](int32_t) { work(false); });
-    work(true);
-    changed.notify_all();
-    helpers.join();
-  }
+  run_beside(threads - 1, work, [&] {
+    std::lock_guard<std::mutex> lock(m);
+    caller_wake.notify_all();
+    helpers_wake.notify_all();
+  });
   // Lines a stop left undrawn hand their blocks to the pool too.
   for (int32_t k = all_done; k < line_count; ++k) tapes[static_cast<size_t>(k)].release();
   // The calling thread goes on with band 0's dither stream, which has passed over every other band's draws.

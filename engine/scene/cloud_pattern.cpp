@@ -83,13 +83,14 @@ uint32_t cloud_lining_color(uint32_t color) {
 }
 
 void build_cloud_color_ramp() {
-  const int32_t low = cloud_settings.cloud_ramp_low, high = cloud_settings.cloud_ramp_high;
-  int32_t d = high - low;
+  // In 64 bits: a landscape file may bring any pair of bounds.
+  const int64_t low = cloud_settings.cloud_ramp_low, high = cloud_settings.cloud_ramp_high;
+  int64_t d = high - low;
   if (d == 0) d = 1;
   const ColorEntry& c = color_table[kCloudColorClass];
   const uint32_t rgb = (uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | c.blue;
   for (int32_t v = 0; v < 256; ++v) {
-    int32_t alpha;
+    int64_t alpha;
     if (v < low) {
       alpha = 0;
     } else if (v > high) {
@@ -99,7 +100,7 @@ void build_cloud_color_ramp() {
     }
     // With the bounds the setters allow (low >= -50, high <= 305) alpha stays within 0..255; clamp anyway
     // so a damaged pair of bounds from a file cannot spill into the colour bits.
-    alpha = std::clamp(alpha, 0, 255);
+    alpha = std::clamp<int64_t>(alpha, 0, 255);
     cloud_ramp[v] = cloud_lining_color((static_cast<uint32_t>(alpha) << 24) | rgb);
   }
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/files/default_dirs.h"
+#include "engine/files/file_requester.h"
 #include "engine/files/file_utils.h"
 #include "engine/files/targa.h"
 #include "engine/host/host.h"
@@ -21,7 +22,7 @@ void copy_name(char* dst, const char* src) {
 int32_t choose_missing_texture_file(const char* title, char* name) {
   HostFileChoice choice{title, ground_texture_dir, "", "*.TGA", 0};
   char chosen[256] = "";
-  if (host().choose_file(choice, chosen, sizeof chosen) != 1) {
+  if (choose_host_file(choice, chosen, sizeof chosen) != 1) {
     name[0] = '\0';
     return -1;
   }
@@ -58,7 +59,9 @@ int32_t save_texture_slot_dialog(int32_t n) {
   }
   HostFileChoice choice{"Save texture map", ground_texture_dir, file, "*.TGA", 1};
   char chosen[256] = "";
-  if (host().choose_file(choice, chosen, sizeof chosen) != 1) return -1;
+  if (choose_host_file(choice, chosen, sizeof chosen) != 1) return -1;
+  // An existing file is replaced only when the user says so, as every save does.
+  if (file_exists(chosen) && confirm_replace(chosen) != 1) return -1;
   copy_name(s.name, chosen);
   const TextureLevel& l0 = s.levels[0];
   return targa_save_texture(s.name, l0.pixels, static_cast<int32_t>(l0.width), static_cast<int32_t>(l0.height));

@@ -240,7 +240,11 @@ bool parse_float(const std::string& s, float* out) {
 
 void wait_buttons_up(PanelRecord* p) {
   int32_t x = 0, y = 0, b = 1;
-  while (b != 0 && panel_window_open(p)) panel_mouse(p, &x, &y, &b);
+  while (panel_window_open(p)) {
+    panel_mouse(p, &x, &y, &b);
+    if (b == 0) break;
+    pointer_pause(kReleasePollMs, false);
+  }
 }
 }  // namespace
 

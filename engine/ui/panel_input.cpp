@@ -34,15 +34,24 @@ void redraw(PanelRecord* p, GadgetRecord* g) {
   pointer_show();
 }
 
-// Polls until the left button is up (or the window closes); the last panel-relative position is kept.
+// Polls until the left button is up (or the window closes); the last panel-relative position is kept. What was
+// drawn on the press (a button's pressed look) is shown while the button is held.
 void wait_left_up(PanelRecord* p, int32_t* x, int32_t* y) {
   int32_t b = kLeft;
-  while (b == kLeft && panel_window_open(p)) panel_mouse(p, x, y, &b);
+  while (panel_window_open(p)) {
+    panel_mouse(p, x, y, &b);
+    if (b != kLeft) break;
+    pointer_pause(kReleasePollMs, false);
+  }
 }
 
 void wait_no_button(PanelRecord* p) {
   int32_t x = 0, y = 0, b = 1;
-  while (b != 0 && panel_window_open(p)) panel_mouse(p, &x, &y, &b);
+  while (panel_window_open(p)) {
+    panel_mouse(p, &x, &y, &b);
+    if (b == 0) break;
+    pointer_pause(kReleasePollMs, false);
+  }
 }
 
 int32_t clamp(int64_t v, int64_t lo, int64_t hi) {
@@ -123,6 +132,7 @@ int32_t vslider_step(PanelRecord* p, GadgetRecord* g) {
       break;
     }
     if (g->value != start) break;
+    pointer_pause(kReleasePollMs, false);
   }
   redraw(p, g);
   return g->id;
@@ -141,6 +151,7 @@ int32_t hslider_step(PanelRecord* p, GadgetRecord* g) {
       break;
     }
     if (g->value != start) break;
+    pointer_pause(kReleasePollMs, false);
   }
   redraw(p, g);
   return g->id;
@@ -241,6 +252,8 @@ int32_t dropdown_track(PanelRecord* p, GadgetRecord* g, GadgetRecord** next) {
       break;
     }
     b0 = b;
+    // The list is shown while it is open, and a click on a row shorter than the pause still chooses it.
+    pointer_pause(kClickPollMs, true);
   }
   if (chosen >= 0) {
     MenuItem* items = g->extra.items;
@@ -388,6 +401,7 @@ int32_t panel_event(PanelRecord* panel, int32_t* x_out, int32_t* y_out) {
     int32_t b = 0;
     mouse_poll(panel, nullptr, nullptr, &b);
     click_latch = b;
+    if (click_latch) pointer_pause(kReleasePollMs, false);
   }
   int32_t x = 0, y = 0, b = 0;
   mouse_poll(panel, &x, &y, &b);

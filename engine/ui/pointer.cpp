@@ -10,11 +10,14 @@ int32_t press_x = 0, press_y = 0;
 int32_t warp_home_x = 0, warp_home_y = 0;
 int32_t pointer_hide_count = 1, pointer_visible = 1;
 int32_t cursor_kind = 1;
+int32_t pointer_following = 0;
 
 namespace {
 int32_t last_buttons = 0;
 // About a minute of 1 ms waits.
 constexpr int kReleaseWaitPolls = 60000;
+// Messages a click-waiting pause dispatches at most.
+constexpr int32_t kPauseMessages = 1000;
 
 // The engine's code for the physical buttons now held: left first, one button at a time.
 int32_t button_code() {
@@ -122,7 +125,19 @@ int32_t pointer_reset() {
 void pointer_reset_count() { pointer_hide_count = 0; }
 
 void wait_mouse_release() {
-  // A busy poll of the live button state: no messages are dispatched meanwhile, so no engine
-  // callback runs between the click and its release. Bounded so that a stuck button cannot hang.
-  for (int i = 0; i < kReleaseWaitPolls && host().pointer_buttons() != 0; ++i) host().sleep_ms(1);
+  // A poll of the live button state: no messages are dispatched meanwhile, so no engine callback runs between
+  // the click and its release. Bounded so that a stuck button cannot hang.
+  for (int i = 0; i < kReleaseWaitPolls && host().pointer_buttons() != 0; ++i) pointer_pause(kReleasePollMs, false);
+}
+
+void pointer_pause(int32_t ms, bool take_input) {
+  host().show_canvases();
+  if (take_input) {
+    in_dispatch = 1;
+    pointer_following = 1;
+    host().dispatch_messages(kPauseMessages);
+    pointer_following = 0;
+    in_dispatch = 0;
+  }
+  if (ms > 0) host().sleep_ms(ms);
 }

@@ -10,6 +10,9 @@ extern int32_t press_x, press_y;
 extern int32_t warp_home_x, warp_home_y;
 extern int32_t pointer_hide_count, pointer_visible;
 extern int32_t cursor_kind;
+// 1 while a pause of a loop that follows the pointer dispatches messages: the windows leave every press to the
+// loop's poll then (a right-button press is no stop request for a running operation).
+extern int32_t pointer_following;
 
 void detect_swapped_buttons();
 int32_t mouse_poll(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons);
@@ -26,3 +29,11 @@ int32_t pointer_reset();
 // Only the nesting counter to 0, for the fatal path.
 void pointer_reset_count();
 void wait_mouse_release();
+// The pause between two polls of a loop that follows the pointer. The host shows what the loop drew. A loop that
+// waits for a click passes take_input: the window system's pending messages are dispatched too, so that a press
+// shorter than the pause is latched for the next poll; a loop that only waits for a release leaves them queued
+// for the window that gets them next. Then the loop waits ms milliseconds.
+void pointer_pause(int32_t ms, bool take_input);
+// The pauses: a loop waiting for a release polls every millisecond, one waiting for a click every kClickPollMs.
+constexpr int32_t kReleasePollMs = 1;
+constexpr int32_t kClickPollMs = 10;

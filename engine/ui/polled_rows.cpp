@@ -26,9 +26,7 @@ int32_t parallel_rows_polled(int32_t count, const std::function<void(int32_t fir
       auto take_pieces = [&] {
         for (int32_t a = next.fetch_add(kPiece); a < end; a = next.fetch_add(kPiece)) body(a, std::min(a + kPiece, end));
       };
-      WorkerGroup helpers(workers - 1, [&](int32_t) { take_pieces(); });
-      take_pieces();
-      helpers.join();
+      run_beside(workers - 1, [&](bool) { take_pieces(); });
     }
     if (rows_done != nullptr) *rows_done = end;
   }

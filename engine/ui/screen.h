@@ -71,6 +71,9 @@ void draw_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t colour); 
 void fill_rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t colour);  // corners included
 void fill_rect_main(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t colour);
 void put_pixel(int32_t x, int32_t y, int32_t colour);
+// One pixel on the given canvas, which stays as it is if it is not the current one (the dots of a long operation,
+// drawn without switching windows for each).
+void put_pixel_on(Canvas* canvas, int32_t x, int32_t y, int32_t colour);
 int32_t get_pixel(int32_t x, int32_t y);  // -1 outside the canvas or without one
 void draw_char(int32_t character, int32_t x, int32_t y, int32_t fg, int32_t bg, int32_t transparent);
 void draw_text(const char* text, int32_t x, int32_t y, int32_t fg, int32_t bg, int32_t transparent);

@@ -141,6 +141,10 @@ void put_pixel(int32_t x, int32_t y, int32_t colour) {
   if (c) plot(c, x, y, colour, false);
 }
 
+void put_pixel_on(Canvas* canvas, int32_t x, int32_t y, int32_t colour) {
+  if (canvas) plot(canvas, x, y, colour, false);
+}
+
 int32_t get_pixel(int32_t x, int32_t y) {
   Canvas* c = screen_current();
   if (!c || !inside(c, x, y)) return -1;

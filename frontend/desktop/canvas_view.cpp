@@ -24,6 +24,12 @@ CanvasView::~CanvasView() {
 
 void CanvasView::RequestShow() { Refresh(false); }
 
+void CanvasView::ShowNow() {
+  Refresh(false);
+  // Paints the window at once (its paint handler shows the raster); nothing else of the event queue runs.
+  if (IsShownOnScreen()) Update();
+}
+
 void CanvasView::ShowRaster(wxDC& dc) {
   if (!canvas_ || canvas_->width <= 0 || canvas_->height <= 0) return;
   const int w = canvas_->width, h = canvas_->height;

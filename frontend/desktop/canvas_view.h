@@ -14,6 +14,8 @@ class CanvasView : public wxWindow {
   void ShowRaster(wxDC& dc);
   // The canvas was drawn into: show it at the next paint.
   void RequestShow();
+  // The canvas was drawn into while the engine works: show it now, without waiting for the event loop.
+  void ShowNow();
   // The canvas pixel shown at the window's top left corner (pop-ups show their box of a larger canvas).
   void SetOrigin(const wxPoint& origin) { origin_ = origin; }
   wxPoint Origin() const { return origin_; }

@@ -80,13 +80,8 @@ bool MainApp::OnInit() {
   return true;
 }
 
-bool desktop_available() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wayland && *wayland);
-}
-
-int run_desktop(int argc, char** argv) {
+// The desktop module's entry point (see desktop_entry.h).
+extern "C" int dalvenor_desktop_main(int argc, char** argv) {
   set_command_line_args(argc, argv);
   int toolkit_argc = argc;
   // A display that is named but cannot be opened means an unattended run, not a failure.

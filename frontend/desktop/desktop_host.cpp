@@ -1,6 +1,9 @@
 // The desktop host's services: windows for panels, the event loop for the engine's polls, pointer and keys.
 #include "frontend/desktop/desktop_host.h"
 
+#include <cstring>
+#include <string>
+
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -55,6 +58,13 @@ DesktopHost& desktop_host() {
 
 DesktopHost::~DesktopHost() {
   for (Canvas* c : retired_) delete c;
+  delete preview_canvas_;
+}
+
+Canvas* DesktopHost::main_canvas(MainCanvas which) {
+  if (which != kCanvasPreview) return SystemHost::main_canvas(which);
+  if (!preview_canvas_) preview_canvas_ = canvas_create("Preview", 300, 500, 24);
+  return preview_canvas_;
 }
 
 void DesktopHost::open_panel_window(PanelRecord* panel) {
@@ -182,21 +192,26 @@ void DesktopHost::invalidate_current_window() {
 
 int DesktopHost::choose_file(const HostFileChoice& choice, char* result, size_t result_size) {
   if (!result || result_size == 0) return -1;
-  const wxString filter = wxString::FromUTF8(choice.filter && *choice.filter ? choice.filter : "*");
-  // The names are matched regardless of case, as the engine finds its files.
-  const wxString wildcard =
-      filter + "|" + wxString::FromUTF8(case_free_pattern(choice.filter && *choice.filter ? choice.filter : "*")) +
-      "|All files|*";
+  const std::string filter = choice.filter && *choice.filter ? choice.filter : "*";
+  // The names are matched regardless of case, as the engine finds its files. The filter's own patterns come first:
+  // the dialog gives a name it offers the extension of the first one, which must be a plain one.
+  const wxString wildcard = wxString::FromUTF8(filter + "|" + filter + ";" + case_free_pattern(filter) + "|All files|*");
   wxFileDialog dialog(main_frame, wxString::FromUTF8(choice.title ? choice.title : ""),
                       wxString::FromUTF8(choice.folder ? choice.folder : ""),
                       wxString::FromUTF8(choice.name ? choice.name : ""), wildcard,
-                      choice.save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST));
+                      // A save asks no question of its own: the engine asks before it replaces a file (and not twice).
+                      choice.save ? wxFD_SAVE : (wxFD_OPEN | wxFD_FILE_MUST_EXIST));
   // Open dialogs of pictures and landscapes show the selected file's preview beside the file list.
   if (!choice.save && preview_pane_kind(choice.filter)) dialog.SetExtraControlCreator(&FilePreviewPane::Create);
   if (dialog.ShowModal() != wxID_OK) return -1;
-  const wxScopedCharBuffer path = dialog.GetPath().utf8_str();
-  if (path.length() + 1 > result_size) return -1;  // a path that does not fit is refused, not cut
-  std::snprintf(result, result_size, "%s", path.data());
+  // A copy of its own: the bytes of utf8_str() belong to the string they came from, so taking them from the
+  // dialog's temporary result would leave them freed before they are read.
+  const std::string path = dialog.GetPath().utf8_string();
+  if (path.size() + 1 > result_size) {  // a path that does not fit is refused, not cut; the engine says why
+    result[0] = 0;
+    return 0;
+  }
+  std::memcpy(result, path.c_str(), path.size() + 1);
   return 1;
 }
 
@@ -254,7 +269,7 @@ CanvasView* DesktopHost::view_of(Canvas* canvas) const {
 
 void DesktopHost::show_changed_canvases() {
   for (auto& [canvas, view] : views_)
-    if (canvas->needs_repaint) view->RequestShow();
+    if (canvas->needs_repaint) view->ShowNow();
   if (render_dirty_ && render_frame) {
     render_frame->ShowImage();
     render_dirty_ = false;

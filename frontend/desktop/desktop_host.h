@@ -41,12 +41,16 @@ class DesktopHost : public SystemHost {
   void canvas_palette(const uint8_t* entries) override;
   void canvas_pointer(Canvas* canvas, int32_t* x, int32_t* y) override;
   void canvas_changed(Canvas* canvas) override;
+  void show_canvases() override { show_changed_canvases(); }
+  // The Preview's canvas holds true colours, so that a rendered frame copied into it shows as it was rendered
+  // (the engine's drawing in UI palette colours is converted as it is drawn).
+  Canvas* main_canvas(MainCanvas which) override;
 
   // Windows showing canvases.
   void bind_view(Canvas* canvas, CanvasView* view);
   void unbind_view(Canvas* canvas, CanvasView* view);
   CanvasView* view_of(Canvas* canvas) const;
-  // Shows every canvas drawn into since it was last shown.
+  // Shows at once every canvas drawn into since it was last shown, and the render window's new rows.
   void show_changed_canvases();
   // A key for the engine's key queue (engine key code, 16 bits); the oldest are dropped beyond 64.
   void push_key(int32_t code);
@@ -66,6 +70,7 @@ class DesktopHost : public SystemHost {
   std::map<Canvas*, CanvasView*> views_;
   std::deque<int32_t> keys_;
   std::vector<Canvas*> retired_;
+  Canvas* preview_canvas_ = nullptr;
   bool dispatching_ = false;
   int32_t key_polls_ = 0;  // key polls since the engine was last called from idle
   bool render_dirty_ = false;

@@ -10,6 +10,7 @@ class TopoFrame;
 class PreviewFrame;
 class RenderFrame;
 class wxKeyEvent;
+struct PanelRecord;
 
 extern MainFrame* main_frame;
 extern SelectFrame* select_frame;
@@ -44,12 +45,19 @@ struct EngineCall {
   EngineCall& operator=(const EngineCall&) = delete;
 };
 
-// Keys of every frame of the program: the main frame's key table while the engine is idle, the engine's key
-// queue while it is busy. Skips the event when the key is not taken.
-void frame_char_hook(wxKeyEvent& event);
-// Typed characters reaching a window of the program: accelerators and the camera's '+' and '-' while idle,
-// the key queue while busy.
-void frame_char(wxKeyEvent& event);
+// Where a key was pressed: the panel whose window has it (null for the main frame and the tool bar), and whether
+// that window is a pop-up, which takes every key itself instead of the main frame's key table.
+struct KeyPlace {
+  PanelRecord* record = nullptr;
+  bool popup = false;
+};
+// Keys of every frame of the program. While the engine is busy they go to its key queue. While it is idle the
+// main frame's key table comes first (not in pop-ups); any other key reaches the panel of the window, whose event
+// callback takes it as a key. Skips the event when the key is not taken.
+void frame_char_hook(wxKeyEvent& event, KeyPlace place);
+// Typed characters reaching a window of the program: while idle the accelerators and the camera's '+' and '-'
+// (not in pop-ups), then the panel of the window; the key queue while busy.
+void frame_char(wxKeyEvent& event, KeyPlace place);
 // The engine's key code of a toolkit key code without a character (arrows, Esc, Enter, F keys ...); 0 for others.
 int32_t engine_code_of_key(int key_code);
 // Sends an engine command with the Topo record (making the map canvas current first), or with the record given.

@@ -10,7 +10,7 @@
 #include <wx/statusbr.h>
 
 #include "engine/app/menu_table.h"
-#include "engine/panels/command_dispatch.h"
+#include "engine/commands/command_dispatch.h"
 #include "engine/panels/control_panels.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/panel_ops.h"
@@ -111,6 +111,18 @@ void run_frame_action(const FrameKeyAction& a) {
   if (a.camera && !record) return;
   send_engine_command(a.command, record);
 }
+
+// A key pressed while the engine is idle reaches the panel of its window the way the engine takes keys: queued,
+// then the panel's event callback is called once and its poll takes the key (a pop-up's Esc or Enter, F10 in a
+// panel). A key the panel leaves is dropped, not kept for a later poll.
+bool deliver_idle_key(PanelRecord* record, int32_t code) {
+  if (!record || !record->event || code == 0) return false;
+  EngineCall call;
+  desktop_host().push_key(code);
+  record->event(record);
+  desktop_host().clear_keys();
+  return true;
+}
 }  // namespace
 
 int32_t engine_code_of_key(int key_code) { return special_key_code(special_of(key_code)); }
@@ -139,15 +151,21 @@ void request_quit() {
   if (main_frame) main_frame->Close(true);
 }
 
-void engine_call_started() { desktop_host().new_engine_call(); }
+void engine_call_started() {
+  // Keys typed while the engine was busy and not taken by it are not meant for what the user starts now.
+  desktop_host().clear_keys();
+  desktop_host().new_engine_call();
+}
 
 void engine_idle_again() {
   if (engine_in_use()) return;
+  // What the engine drew last, after its last change of window, is shown too.
+  desktop_host().show_changed_canvases();
   PopupFrame::DestroyClosed();
   if (quit_requested && main_frame) main_frame->Close(true);
 }
 
-void frame_char_hook(wxKeyEvent& event) {
+void frame_char_hook(wxKeyEvent& event, KeyPlace place) {
   const int code = event.GetKeyCode();
   if (event.AltDown() && (code == 'X' || code == 'x')) {
     request_quit();
@@ -164,15 +182,18 @@ void frame_char_hook(wxKeyEvent& event) {
     event.Skip();  // a character: it reaches the queue as a typed character
     return;
   }
-  const FrameKeyAction a = frame_special_key(special);
-  if (a.consumed) {
-    run_frame_action(a);
-    return;
+  if (!place.popup) {
+    const FrameKeyAction a = frame_special_key(special);
+    if (a.consumed) {
+      run_frame_action(a);
+      return;
+    }
   }
+  if (special != kSpecialNone && deliver_idle_key(place.record, special_key_code(special))) return;
   event.Skip();
 }
 
-void frame_char(wxKeyEvent& event) {
+void frame_char(wxKeyEvent& event, KeyPlace place) {
   const int ch = static_cast<int>(event.GetUnicodeKey());
   if (ch == WXK_NONE || ch <= 0) {
     event.Skip();
@@ -186,11 +207,14 @@ void frame_char(wxKeyEvent& event) {
     event.Skip();
     return;
   }
-  const FrameKeyAction a = frame_character(ch);
-  if (a.consumed) {
-    run_frame_action(a);
-    return;
+  if (!place.popup) {
+    const FrameKeyAction a = frame_character(ch);
+    if (a.consumed) {
+      run_frame_action(a);
+      return;
+    }
   }
+  if (deliver_idle_key(place.record, character_key_code(ch))) return;
   event.Skip();
 }
 
@@ -206,11 +230,11 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
   }
   SetMenuBar(bar);
   CreateStatusBar(2, wxSTB_SIZEGRIP, 0);
-  Bind(wxEVT_CHAR_HOOK, frame_char_hook);
+  Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& e) { frame_char_hook(e, {}); });
   SetStatusText("Dalvenor 4.2.4", 1);
   auto* background = new wxPanel(this, wxID_ANY);
   background->SetBackgroundColour(wxColour(128, 128, 128));
-  background->Bind(wxEVT_CHAR, [](wxKeyEvent& e) { frame_char(e); });
+  background->Bind(wxEVT_CHAR, [](wxKeyEvent& e) { frame_char(e, {}); });
   wxAcceleratorEntry exit_key(wxACCEL_ALT, 'X', kMenuExitId);
   SetAcceleratorTable(wxAcceleratorTable(1, &exit_key));
 }

@@ -5,7 +5,8 @@
 #include <wx/dcclient.h>
 
 #include "engine/host/host.h"
-#include "engine/panels/command_dispatch.h"
+#include "engine/commands/command_dispatch.h"
+#include "engine/panels/panel_events.h"
 #include "engine/panels/preview_panel.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/panel_hooks.h"
@@ -99,7 +100,7 @@ void TopoCanvas::OnKeyUp(wxKeyEvent& event) {
   event.Skip();
 }
 
-void TopoCanvas::OnChar(wxKeyEvent& event) { frame_char(event); }
+void TopoCanvas::OnChar(wxKeyEvent& event) { frame_char(event, {topo_panel, false}); }
 
 PreviewCanvas::PreviewCanvas(wxWindow* parent, Canvas* canvas) : CanvasView(parent, canvas) {}
 
@@ -128,7 +129,7 @@ void PreviewCanvas::OnMouse(wxMouseEvent& event) {
   }
 }
 
-void PreviewCanvas::OnChar(wxKeyEvent& event) { frame_char(event); }
+void PreviewCanvas::OnChar(wxKeyEvent& event) { frame_char(event, {&preview_panel_record, false}); }
 
 namespace {
 template <typename Frame, typename View>
@@ -145,7 +146,7 @@ TopoFrame::TopoFrame(wxWindow* parent, const wxString& title, const wxSize& clie
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, kToolWindowStyle) {
   build_map_frame<TopoFrame, TopoCanvas>(this, kCanvasTopo, client);
   SetIcons(program_icon_bundle());
-  Bind(wxEVT_CHAR_HOOK, frame_char_hook);
+  Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& e) { frame_char_hook(e, {topo_panel, false}); });
 }
 TopoFrame::~TopoFrame() { topo_frame = nullptr; }
 
@@ -174,7 +175,7 @@ void PreviewFrame::OnClose(wxCloseEvent& event) {
 PreviewFrame::PreviewFrame(wxWindow* parent, const wxString& title, const wxSize& client)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, kToolWindowStyle) {
   build_map_frame<PreviewFrame, PreviewCanvas>(this, kCanvasPreview, client);
-  Bind(wxEVT_CHAR_HOOK, frame_char_hook);
+  Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& e) { frame_char_hook(e, {&preview_panel_record, false}); });
 }
 PreviewFrame::~PreviewFrame() { preview_frame = nullptr; }
 

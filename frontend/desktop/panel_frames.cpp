@@ -5,11 +5,13 @@
 #include <vector>
 
 #include <wx/dcclient.h>
+#include <wx/display.h>
 
 #include "engine/host/canvas.h"
-#include "engine/panels/command_dispatch.h"
+#include "engine/commands/command_dispatch.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/panel_ops.h"
+#include "engine/ui/pointer.h"
 #include "engine/ui/screen.h"
 #include "frontend/desktop/desktop_host.h"
 #include "frontend/desktop/desktop_state.h"
@@ -42,6 +44,7 @@ wxBEGIN_EVENT_TABLE(PopupCanvas, CanvasView)
 wxEND_EVENT_TABLE()
 
 namespace {
+constexpr int32_t kPanelCascadeStep = 24;  // about a caption's height
 std::vector<PopupFrame*> closed_popups;
 
 // A canvas large enough for the record's box, which lies at (x0, y0) of it.
@@ -73,8 +76,9 @@ void deliver_mouse(PanelRecord* record, wxMouseEvent& event) {
   const bool nested = engine_in_use();
   note_button_press(event);
   // An event that arrives while the engine handles another one (it dispatches messages while it polls) is left to
-  // that poll, except the right button, which asks a running command to stop.
-  if (nested && !(event.RightDown() || event.RightDClick())) return;
+  // that poll, except the right button, which asks a running command to stop; a loop that follows the pointer
+  // takes that one itself.
+  if (nested && (pointer_following || !(event.RightDown() || event.RightDClick()))) return;
   EngineCall call;
   record->event(record);
   // A press that came while the engine handled this event is handed to it now.
@@ -104,18 +108,35 @@ void draw_record(PanelRecord* record) {
 
 // ---- control panels ----
 
+namespace {
+// A new panel window opens at (340, 0) of the main frame's client area, or below the panel windows shown there
+// already, so that each one keeps its caption in sight instead of all covering one another.
+wxPoint free_panel_place(const wxSize& outer) {
+  const wxPoint first = place_on_main_client(340, 0, outer);
+  std::vector<WindowPoint> taken;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (dynamic_cast<PanelFrame*>(w) && w->IsShown()) taken.push_back({w->GetPosition().x, w->GetPosition().y});
+  const wxRect screen = wxDisplay(0u).GetClientArea();
+  const WindowPoint p =
+      cascade_place({first.x, first.y}, kPanelCascadeStep, outer.x, outer.y, taken.data(),
+                    static_cast<int32_t>(taken.size()), {screen.x, screen.y, screen.width, screen.height});
+  const WindowRect r = keep_on_screen({p.x, p.y, outer.x, outer.y}, {screen.x, screen.y, screen.width, screen.height});
+  return {r.x, r.y};
+}
+}  // namespace
+
 PanelFrame::PanelFrame(PanelRecord* record, const wxPoint& pos)
     : wxFrame(main_frame, wxID_ANY, wxString::FromUTF8(record->name), pos, wxDefaultSize,
               kToolWindowStyle | wxSYSTEM_MENU | wxCLOSE_BOX),
       m_record(record) {
   m_canvas = new PanelCanvas(this, record);
-  Bind(wxEVT_CHAR_HOOK, frame_char_hook);
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) { frame_char_hook(e, {m_record, false}); });
   fix_client_size(this, record_size(record));
 }
 
 void PanelFrame::Open(PanelRecord* record) {
   auto* frame = new PanelFrame(record, wxDefaultPosition);
-  frame->Move(place_on_main_client(340, 0, frame->GetSize()));
+  frame->Move(free_panel_place(frame->GetSize()));
   record->frame = frame;
   frame->Show();
   last_panel_frame = frame;
@@ -206,17 +227,17 @@ void PanelCanvas::OnKeyUp(wxKeyEvent& event) {
   event.Skip();
 }
 
-void PanelCanvas::OnChar(wxKeyEvent& event) { frame_char(event); }
+void PanelCanvas::OnChar(wxKeyEvent& event) { frame_char(event, {m_panel, false}); }
 
 // ---- pop-ups ----
 
 PopupFrame::PopupFrame(PanelRecord* record, const wxPoint& pos, const wxSize& size)
-    : wxFrame(main_frame, wxID_ANY, wxString::FromUTF8(record->name), pos, size,
+    : wxFrame(main_frame, wxID_ANY, wxString::FromUTF8(popup_window_title(record->name, record->id)), pos, size,
               wxCAPTION | wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR |
                   wxNO_FULL_REPAINT_ON_RESIZE),
       m_record(record) {
   m_canvas = new PopupCanvas(this, record);
-  Bind(wxEVT_CHAR_HOOK, frame_char_hook);
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) { frame_char_hook(e, {m_closing ? nullptr : m_record, true}); });
   fix_client_size(this, record_size(record));
 }
 
@@ -315,4 +336,4 @@ void PopupCanvas::OnMouse(wxMouseEvent& event) {
   if (m_panel) deliver_mouse(m_panel, event);
 }
 
-void PopupCanvas::OnChar(wxKeyEvent& event) { frame_char(event); }
+void PopupCanvas::OnChar(wxKeyEvent& event) { frame_char(event, {m_panel, true}); }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 
 #include "engine/host/canvas.h"
@@ -16,7 +17,10 @@
 #include "frontend/desktop/desktop_host.h"
 #include "frontend/desktop/desktop_state.h"
 #include "frontend/desktop/panel_frames.h"
+#include "frontend/desktop/main_frame.h"
+#include "frontend/desktop/select_frame.h"
 #include "frontend/desktop/tool_window.h"
+#include "frontend/logic/desktop_rules.h"
 
 wxBEGIN_EVENT_TABLE(RenderCanvas, CanvasView)
   EVT_PAINT(RenderCanvas::OnPaint)
@@ -217,10 +221,25 @@ void RenderFrame::FitToCanvas() {
   SyncBars();
 }
 
+void RenderFrame::PlaceFirst() {
+  if (!main_frame) return;
+  placed_ = true;
+  const wxPoint origin = main_frame->ClientToScreen(wxPoint(0, 0));
+  const wxSize client = main_frame->GetClientSize();
+  int32_t right_edge = main_frame->GetRect().GetRight() + 1;
+  if (select_frame && select_frame->IsShown()) right_edge = std::max(right_edge, select_frame->GetRect().GetRight() + 1);
+  const wxRect screen = wxDisplay(0u).GetClientArea();
+  const wxSize outer = GetSize();
+  const WindowPoint p = render_window_place({origin.x, origin.y, client.x, client.y}, right_edge, outer.x, outer.y,
+                                            {screen.x, screen.y, screen.width, screen.height});
+  Move(p.x, p.y);
+}
+
 void RenderFrame::EngineEvent(const char* what) {
   const std::string w = what;
   if (w == "fit show") {
     FitToCanvas();
+    if (!placed_) PlaceFirst();
     UpdateMenu();
     if (!IsShown()) Show();
     Raise();

@@ -47,12 +47,15 @@ class RenderFrame : public wxFrame {
   void OnScroll(wxScrollEvent& event);
   void UpdateMenu();
   void FitToCanvas();
+  // Moves the window to its first place, where it leaves the main frame's menu bar free (before the user moves it).
+  void PlaceFirst();
   // Shows, sizes and places the scroll bars as the engine has set them, and the picture beside them.
   void SyncBars();
   RenderCanvas* m_canvas = nullptr;
   wxScrollBar* m_vbar = nullptr;
   wxScrollBar* m_hbar = nullptr;
   bool sizing_ = false;
+  bool placed_ = false;  // shown once at its first place; after that it stays where the user leaves it
   wxSize wanted_client_;
   wxDECLARE_EVENT_TABLE();
 };

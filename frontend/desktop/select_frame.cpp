@@ -39,7 +39,7 @@ SelectFrame::SelectFrame(wxWindow* parent, const wxString& title, const wxPoint&
     m_toolBar->AddTool(t.id, t.label, picture, wxNullBitmap, t.check ? wxITEM_CHECK : wxITEM_NORMAL, t.label, "");
   }
   m_toolBar->Realize();
-  Bind(wxEVT_CHAR_HOOK, frame_char_hook);
+  Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& e) { frame_char_hook(e, {}); });
 }
 
 SelectFrame::~SelectFrame() { select_frame = nullptr; }

@@ -2,6 +2,10 @@
 #include "frontend/logic/desktop_rules.h"
 
 #include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/panels/direction_picker.h"
 
 int32_t parse_value_text(const char* text) {
   if (!text) return 0;
@@ -40,4 +44,57 @@ WindowRect keep_on_screen(const WindowRect& window, const WindowRect& screen) {
   if (r.x < screen.x) r.x = screen.x;
   if (r.y < screen.y) r.y = screen.y;
   return r;
+}
+
+WindowPoint cascade_place(const WindowPoint& first, int32_t step, int32_t width, int32_t height,
+                          const WindowPoint* taken, int32_t taken_count, const WindowRect& screen) {
+  constexpr int32_t kPlaces = 14;  // one place for each control panel
+  if (step < 2) step = 2;
+  const int32_t bottom = screen.y + screen.height;
+  WindowPoint place = first;
+  for (int32_t k = 0; k < kPlaces; ++k) {
+    bool free = true;
+    for (int32_t i = 0; i < taken_count && free; ++i)
+      free = std::abs(taken[i].x - place.x) > step / 2 || std::abs(taken[i].y - place.y) > step / 2;
+    if (free) return place;
+    place.y += step;
+    if (place.y + height > bottom && place.y > first.y + step) place = {place.x + step, first.y};
+    if (place.x + width > screen.x + screen.width) break;
+  }
+  return first;
+}
+
+WindowPoint render_window_place(const WindowRect& main_client, int32_t right_edge, int32_t width, int32_t height,
+                                const WindowRect& screen) {
+  constexpr int32_t kInset = 50;
+  WindowRect r{main_client.x + kInset, main_client.y + kInset, width, height};
+  if (right_edge + width <= screen.x + screen.width) r = {right_edge, main_client.y, width, height};
+  r = keep_on_screen(r, screen);
+  return {r.x, r.y};
+}
+
+const char* popup_window_title(const char* name, int32_t id) {
+  if (!name) return "";
+  static const struct {
+    const char* name;
+    const char* title;
+  } kTitles[] = {
+      {"treeset", "Tree Control Panel"},
+      {"setsize", "Landscape Size Panel"},
+      {"custom", "Vehicle characteristics"},
+      {"editnode", "Manual Node Editor"},
+  };
+  if (std::strcmp(name, "getvect") == 0) {
+    switch (id) {
+      case kGetvectMoon: return "Set moon position";
+      case kGetvectSun: return "Set sun position";
+      case kGetvectLight: return "Select light source";
+      case kGetvectWave: return "Select wave source";
+      case kGetvectStrata: return "Select stacking direction";
+      default: return "Select direction";
+    }
+  }
+  for (const auto& t : kTitles)
+    if (std::strcmp(name, t.name) == 0) return t.title;
+  return name;
 }

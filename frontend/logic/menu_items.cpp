@@ -18,6 +18,7 @@ const MenuItemRow kFile[] = {
     {2, 36, "PCX as &Elevations", "Import a PCX image as a landscape.", 1300, 1268, false},
     {2, 37, "View as Elevations", "Convert the current image into a landscape.", 1302, 1271, false},
     {2, 38, "&Binary Elevation Data", "Import a 16bit integer binary landscape.", 1304, 1126, false},
+    {2, 93, "&Scenery Animator Landscape", "Import a Scenery Animator landscape.", 1305, 1427, false},
     {1, 39, "Ground Colors", "Import functions.", 0, 0, true},
     {2, 40, "PCX as &Ground Colors", "Import a PCX image as ground cover.", 1301, 1270, false},
     {2, 41, "View as Ground Colors", "Copy the current image onto the landscape.", 1303, 1272, false},

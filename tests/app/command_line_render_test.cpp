@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/animation/path_frames.h"
+#include "engine/flight/path_frames.h"
 #include "engine/files/default_dirs.h"
 #include "tests/support/headless_host.h"
 #include "engine/landscape/camera.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/script_runner.h"
+#include "engine/script/script_runner.h"
 #include "engine/app/command_line.h"
 #include "engine/core/settings.h"
 
@@ -147,6 +147,36 @@ TEST(CommandLineOptions, Table) {
   EXPECT_FALSE(is_option_argument("/home/user/a.scr"));
   EXPECT_FALSE(is_option_argument("a.scr"));
   reset_settings_defaults();
+}
+
+// Only the options the program takes pass; the first other one is named, with the list of those it takes.
+TEST(CommandLineOptions, UnknownOptionsAreNamedWithTheOptionsTaken) {
+  struct Case {
+    std::vector<const char*> args;  // after the program
+    const char* refused;            // null when every option is taken
+  };
+  const Case cases[] = {
+      {{"-b", "a.scr"}, nullptr},           {{"-tj", "-ofly", "a.scr"}, nullptr},
+      {{"-TV", "-O", "b.d4s"}, nullptr},    {{"/home/x.scr", "plain"}, nullptr},
+      {{"-h"}, "-h"},                       {{"--help"}, "--help"},
+      {{"a.scr", "-x", "-h"}, "-x"},        {{"-tq"}, "-tq"},
+      {{"-t"}, "-t"},                       {{"-tjx"}, "-tjx"},
+      {{"-"}, "-"},                         {{"-B"}, "-B"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = {"dalvenor"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    char message[1024] = "untouched";
+    const int32_t known = command_line_options_known(static_cast<int32_t>(argv.size()), argv.data(), message, sizeof message);
+    EXPECT_EQ(known, c.refused ? 0 : 1) << c.args.front();
+    if (!c.refused) continue;
+    const std::string text = message;
+    EXPECT_EQ(text.rfind(std::string("Unknown option: ") + c.refused + "\n", 0), 0u) << text;
+    for (const char* listed : {"-b", "-o<name>", "-t<letter>"}) EXPECT_NE(text.find(listed), std::string::npos) << listed;
+  }
+  // The program name itself, even one starting with "-", is not an option.
+  const char* own[] = {"-dalvenor"};
+  EXPECT_EQ(command_line_options_known(1, own, nullptr, 0), 1);
 }
 
 }  // namespace

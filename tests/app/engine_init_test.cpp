@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/animation/path_frames.h"
+#include "engine/flight/path_frames.h"
 #include "engine/core/landscape_names.h"
 #include "tests/support/headless_host.h"
 #include "engine/landscape/camera.h"

@@ -2,56 +2,38 @@
 // the animation files of the output options.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/app/program_run_fixture.h"
 #include "tests/files/movie_test_support.h"
-#include "tests/support/engine_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr char kHeader[] = "Dalve Script File\n  CameraX,   CameraY,   CameraZ,      Bank,   Heading,     Pitch,\n";
-
-class ProgramRun : public EngineTest {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "dalvenor_program_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void script(const std::string& name, const std::string& body) {
-    std::ofstream(dir_ / name, std::ios::binary) << kHeader << body;
-  }
-  // Runs the program in the folder; returns its exit status, with its standard error in err_.
-  int run(const std::string& arguments) {
-    const std::string command = "cd '" + dir_.string() + "' && '" DALVENOR_PROGRAM "' " + arguments + " 2>err.txt";
-    const int status = std::system(command.c_str());
-    std::ifstream in(dir_ / "err.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    err_ = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  fs::path dir_;
-  std::string err_;
-};
 
 TEST_F(ProgramRun, ExitEndsAScriptNormally) {
   script("done.scr", "ImageSize 32 24\nExit\nBogus never reached\n");
   EXPECT_EQ(run("done.scr"), 0) << err_;
   EXPECT_EQ(err_.find("User aborted script!"), std::string::npos) << err_;
   EXPECT_EQ(err_.find("Script error"), std::string::npos) << err_;
+}
+
+// An option the program does not take ends it at once with status 2, naming the option and listing the ones it
+// takes; nothing of the command line runs.
+TEST_F(ProgramRun, AnUnknownOptionIsRefusedByName) {
+  script("shot.scr", "ImageSize 32 24\nRender\nSaveTarga shot.tga\n");
+  for (const char* option : {"-h", "--help", "-x", "-tq"}) {
+    SCOPED_TRACE(option);
+    EXPECT_EQ(run(std::string(option) + " shot.scr"), 2);
+    EXPECT_NE(err_.find(std::string("Unknown option: ") + option), std::string::npos) << err_;
+    EXPECT_NE(err_.find("-t<letter>"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("-b "), std::string::npos) << err_;
+    EXPECT_FALSE(fs::exists(dir_ / "shot.tga"));
+  }
+  EXPECT_EQ(run("-b -tt shot.scr"), 0) << err_;
+  EXPECT_TRUE(fs::exists(dir_ / "shot.tga"));
 }
 
 TEST_F(ProgramRun, AnUnknownKeywordFailsTheRunAndNamesItsLine) {

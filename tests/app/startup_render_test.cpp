@@ -2,7 +2,7 @@
 // above, terrain below, saved as a Targa file to look at.
 #include <string>
 
-#include "engine/animation/path_frames.h"
+#include "engine/flight/path_frames.h"
 #include "engine/files/targa.h"
 #include "engine/app/engine_init.h"
 #include "engine/render/render_start.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/path_frames.h"
-#include "engine/animation/script_runner.h"
+#include "engine/flight/path_frames.h"
+#include "engine/script/script_runner.h"
 #include "engine/files/default_dirs.h"
 #include "tests/support/headless_host.h"
 #include "engine/landscape/camera.h"

@@ -1,6 +1,7 @@
 // Colour classification: band and cliff class tables, strata, roughness, and colouring of a landscape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -150,6 +151,16 @@ TEST_F(ColorClassTest, RoughnessTerm) {
   grid_spacing_x = grid_spacing_y = 1e-30f;
   EXPECT_EQ(cell_roughness(10, 10, 200), cell_roughness(10, 10, 1 << 30));
   grid_spacing_x = grid_spacing_y = 30.0f;
+  // A negative radius reaches as far the other way, and stays on the landscape at its corners.
+  EXPECT_EQ(cell_roughness(10, 10, -200), cell_roughness(10, 10, 200));
+  EXPECT_EQ(cell_roughness(0, 0, -(1 << 30)), cell_roughness(0, 0, 1 << 30));
+  EXPECT_EQ(cell_roughness(land_width, land_height, -(1 << 30)), cell_roughness(land_width, land_height, 1 << 30));
+  // Any weight (from the Terrain panel or a file) keeps the term within its bound, with its sign.
+  for (const int32_t weight : {INT32_MAX, INT32_MIN}) {
+    terrain_settings.roughness_weight = weight;
+    EXPECT_EQ(cell_roughness(10, 10, 200), weight > 0 ? kMaxRoughness : -kMaxRoughness) << weight;
+  }
+  terrain_settings.roughness_weight = 100;
   roughness_off();
   EXPECT_EQ(cell_roughness(10, 10, 200), 0);
   EXPECT_EQ(derived_data.colors_done_step, land_width);
@@ -194,6 +205,49 @@ TEST_F(ColorClassTest, FlatLandHasNoCliffs) {
   ASSERT_EQ(color_cliffs(), 1);
   for (int32_t r = 0; r < land_height; ++r)
     for (int32_t c = 0; c < land_width; ++c) ASSERT_EQ(cover_row(r)[c].color_class, 56);
+}
+
+// The cliffs by slope class every cell as the slopes of its two faces say, for rises of every size and sign between
+// neighbouring samples, with unequal spacings so that the rise along x and the rise along y cannot trade places.
+TEST_F(ColorClassTest, CliffsFollowTheFaceSlopesForRisesOfEverySizeAndSign) {
+  grid_spacing_x = 30.0f;
+  grid_spacing_y = 45.0f;
+  random8_from(77);
+  for (int32_t r = 0; r < grid_height; ++r)
+    for (int32_t c = 0; c < grid_width; ++c) {
+      // Gentle ground with steps up and down of every size to beyond a thousand, around multiples of 256 too.
+      const int32_t step = r % 7 == 0 ? 250 + 4 * c : 0;
+      const int32_t drop = c % 5 == 0 ? 200 + 13 * r : 0;
+      elevation_row(r)[c] = static_cast<int16_t>(3 * r + 2 * c + step - drop + (random8() & 7));
+      cover_row(r)[c].color_class = 56;
+    }
+  terrain_settings.cliff_mode = 1;
+  // The cliff classes tell slopes apart only in a band above the angle: angles over the whole range see them all.
+  for (int32_t angle : {5, 25, 45, 65, 80, 87}) {
+    for (int32_t r = 0; r < grid_height; ++r)
+      for (int32_t c = 0; c < grid_width; ++c) cover_row(r)[c].color_class = 56;
+    set_cliff_angle(angle);
+    derived_data.cliffs_done_step = land_width;
+    ASSERT_EQ(color_cliffs(), 1);
+    int32_t cliffs = 0;
+    for (int32_t r = 0; r < land_height; ++r)
+      for (int32_t c = 0; c < land_width; ++c) {
+        const int16_t* e0 = elevation_row(r);
+        const int16_t* e1 = elevation_row(r + 1);
+        Vec3f n;
+        const int32_t s1 = face_slope_angle({30.0f, 0.0f, static_cast<float>(e1[c + 1] - e1[c])},
+                                            {0.0f, 45.0f, static_cast<float>(e1[c] - e0[c])}, &n);
+        const int32_t s2 = face_slope_angle({30.0f, 0.0f, static_cast<float>(e0[c + 1] - e0[c])},
+                                            {0.0f, 45.0f, static_cast<float>(e1[c + 1] - e0[c + 1])}, &n);
+        const int32_t slope = std::max(s1, s2);
+        const int32_t want = slope > angle ? cliff_class_by_angle(slope) : 56;
+        cliffs += want != 56;
+        ASSERT_EQ(cover_row(r)[c].color_class, want) << "angle " << angle << ", cell " << r << "," << c;
+      }
+    EXPECT_GT(cliffs, 0) << angle;
+    EXPECT_LT(cliffs, land_width * land_height) << angle;
+  }
+  reset_grid_spacing();
 }
 
 }  // namespace

@@ -144,7 +144,9 @@ TEST(IntegerMaths, SegmentRotationsMatchPlainSinAndCos) {
     a = static_cast<float>(na);
     b = static_cast<float>(nb);
   };
-  std::vector<float> angles = {0.0f, -0.0f, 90.0f, 30.0f, 30.000002f, -45.0f, 1e20f, -7.5e-30f, 359.5f, 720.25f};
+  std::vector<float> angles = {0.0f,     -0.0f,   90.0f,   30.0f,   30.000002f, -45.0f,   1e20f,
+                               -7.5e-30f, 359.5f,  720.25f, -2048.0f, 2047.0f,    2048.0f,  -2049.0f,
+                               -2047.5f,  1500.0f, -1999.0f};
   uint32_t state = 12345;
   for (int32_t i = 0; i < 5000; ++i) {
     state = state * 1664525u + 1013904223u;

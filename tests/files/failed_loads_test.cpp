@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/script_interpreter.h"
+#include "engine/script/script_interpreter.h"
 #include "engine/files/bmp_image.h"
 #include "engine/files/jpeg_image.h"
 #include "engine/files/stereo_image.h"

@@ -70,6 +70,49 @@ TEST(FileRequester, CancelKeepsTheNameAndDropsOnlyTheFolderBackslash) {
   EXPECT_STREQ(root, "\\");
 }
 
+TEST(FileRequester, ChosenPathTooLongIsRefusedWithAMessage) {
+  // 255 characters fit the requester's buffers; 256 do not. The host itself refuses a path beyond its buffer.
+  const std::string fits = "/" + std::string(249, 'd') + "/a.bm";
+  const std::string too_long = "/" + std::string(249, 'd') + "/ab.bm";
+  const std::string beyond_host = "/" + std::string(5000, 'd') + "/a.bmp";
+  ASSERT_EQ(fits.size(), 255u);
+  struct Case {
+    std::string chosen;
+    int32_t result;
+  };
+  for (const Case& c : {Case{fits, 1}, Case{too_long, -1}, Case{beyond_host, -1}}) {
+    ScopedHeadlessHost host;
+    host->file_choices.push_back(c.chosen);
+    char spare[256] = "", folder[256] = "BMP\\", name[256] = "keep.bmp", path[256] = "";
+    EXPECT_EQ(file_requester("Load BMP file", spare, folder, name, "*.BMP", path, 0), c.result) << c.chosen.size();
+    if (c.result == 1) {
+      EXPECT_TRUE(host->messages.empty());
+      EXPECT_EQ(std::string(path), fits);
+      continue;
+    }
+    ASSERT_EQ(host->messages.size(), 1u) << c.chosen.size();
+    EXPECT_NE(host->messages[0].text.find("too long"), std::string::npos);
+    EXPECT_NE(host->messages[0].text.find("255"), std::string::npos);
+    EXPECT_STREQ(name, "keep.bmp");  // nothing taken from a refused choice
+  }
+}
+
+TEST(FileRequester, HostFileOfACallerBufferTooLongIsRefusedWithAMessage) {
+  ScopedHeadlessHost host;
+  host->file_choices.push_back("/tmp/" + std::string(300, 't') + ".tga");
+  host->file_choices.push_back("/tmp/t.tga");
+  HostFileChoice choice{"Load Targa file", "", "", "*.TGA", 0};
+  char chosen[256] = "x";
+  EXPECT_EQ(choose_host_file(choice, chosen, sizeof chosen), -1);
+  EXPECT_STREQ(chosen, "");
+  ASSERT_EQ(host->messages.size(), 1u);
+  EXPECT_NE(host->messages[0].text.find("too long"), std::string::npos);
+  EXPECT_EQ(choose_host_file(choice, chosen, sizeof chosen), 1);
+  EXPECT_STREQ(chosen, "/tmp/t.tga");
+  EXPECT_EQ(choose_host_file(choice, chosen, sizeof chosen), -1);  // cancelled: no message
+  EXPECT_EQ(host->messages.size(), 1u);
+}
+
 TEST(FileRequester, PreviewIsFittedAndCentredOnBlack) {
   ScopedHeadlessHost host;
   struct Case {

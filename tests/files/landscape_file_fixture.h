@@ -14,7 +14,7 @@
 #include "engine/files/file_messages.h"
 #include "engine/files/landscape_header.h"
 #include "engine/core/landscape_names.h"
-#include "engine/render/settings_snapshot.h"
+#include "engine/landfiles/settings_snapshot.h"
 #include "tests/support/headless_host.h"
 #include "engine/landscape/camera.h"
 #include "engine/core/color_classes.h"

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/dl4_landscape_file.h"
-#include "engine/render/landscape_open_save.h"
-#include "engine/render/old_landscape_file.h"
+#include "engine/landfiles/dl4_landscape_file.h"
+#include "engine/landfiles/landscape_open_save.h"
+#include "engine/landfiles/old_landscape_file.h"
+#include "engine/landscape/topo_view.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/panel_record.h"
 #include "tests/files/landscape_file_fixture.h"
@@ -115,6 +117,32 @@ TEST_F(LandscapeFileTest, ManualPlacementPutsTheFileOnThePickedTile) {
   EXPECT_EQ(load_landscape(path.c_str()), 0);
   host_->pointer_script.clear();
   EXPECT_TRUE(fingerprint() == before);
+}
+
+TEST_F(LandscapeFileTest, ManualPickShowsTheTileGridOverTheWholeLandscape) {
+  ASSERT_EQ(set_landscape_size(514, 514), 1);  // land_max_side 513: whole map at zoom 32
+  fill_grids(24);
+  scan_elevation_range();
+  maptest::ScopedMapPanel map;
+  topo_set_view(200, 60, 4);  // zoomed in on a corner
+  // Tiles of 256 samples: lines at columns and rows 0, 256 and 512, that is at map pixels 0, 127 and 255.
+  const Canvas* c = topo_canvas();
+  auto shown = [&](int32_t x, int32_t y) { return c->pixels[static_cast<size_t>(y) * c->width + x]; };
+  int32_t grid_shows = 0;
+  host_->on_show = [&] {
+    if (topo_zoom == 32 && shown(157, 100) == 0 && shown(157, 200) == 0 && shown(60, 153) == 0 && shown(200, 153) == 0 &&
+        shown(30, 100) == 0 && shown(200, 280) == 0)
+      ++grid_shows;
+  };
+  for (int i = 0; i < 3; ++i) host_->pointer_script.push_back({200, 100, 0});
+  maptest::left_click(*host_, 200, 100);
+  int32_t column = -1, row = -1;
+  ASSERT_EQ(select_region_on_topo(256, 256, &column, &row), 1);
+  EXPECT_EQ(column, 256);
+  EXPECT_EQ(row, 256);
+  EXPECT_GE(grid_shows, 3);
+  EXPECT_NE(shown(157, 100), 0);  // the grid is gone again
+  EXPECT_NE(shown(60, 153), 0);
 }
 
 TEST_F(LandscapeFileTest, ManualPlacementWithoutAMapWindowLoadsNothing) {

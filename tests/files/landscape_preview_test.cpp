@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/dl4_landscape_file.h"
-#include "engine/render/old_landscape_file.h"
+#include "engine/landfiles/dl4_landscape_file.h"
+#include "engine/landfiles/old_landscape_file.h"
 #include "engine/files/file_requester.h"
 #include "tests/files/landscape_file_fixture.h"
 

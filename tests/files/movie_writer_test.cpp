@@ -119,7 +119,9 @@ TEST_F(MovieWriterTest, TheCodecChosenLastIsPreselectedAndUnattendedRunsAskNothi
   FrameScope again(32, 16);
   write_movie(dir.file("c.avi"), 2);
   EXPECT_TRUE(host_->messages.empty());
-  if (movietest::have_ffmpeg()) EXPECT_EQ(movietest::probe(dir.file("c.avi"))["codec_name"], "mpeg4");
+  if (movietest::have_ffmpeg()) {
+    EXPECT_EQ(movietest::probe(dir.file("c.avi"))["codec_name"], "mpeg4");
+  }
 }
 
 TEST_F(MovieWriterTest, ContinuingTakesTheRateAndCountAndRefusesOtherSizes) {

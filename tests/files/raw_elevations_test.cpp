@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/animation/script_interpreter.h"
+#include "engine/script/script_interpreter.h"
 #include "tests/files/landscape_file_fixture.h"
 
 using namespace landtest;

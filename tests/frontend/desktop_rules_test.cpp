@@ -1,4 +1,5 @@
-// The value box's number, panel activation, pop-up placement and windows kept on a small screen.
+// The value box's number, panel activation, pop-up placement and titles, windows kept on a small screen, the
+// panels' cascade and the render window's first place.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -54,4 +55,64 @@ TEST(DesktopRules, WindowsKeptOnTheScreen) {
   }
   const WindowRect offset = keep_on_screen({0, 0, 100, 100}, {1280, 0, 1024, 768});  // a second monitor
   EXPECT_EQ(offset.x, 1280);
+}
+
+TEST(DesktopRules, PanelsOpenInACascadeOfFreePlaces) {
+  const WindowRect screen{0, 0, 1280, 1024};
+  const WindowPoint first{340, 25};
+  // No panel shown: the first place. Each shown panel takes its place; a panel moved away frees its place.
+  EXPECT_EQ(cascade_place(first, 24, 300, 500, nullptr, 0, screen).y, 25);
+  const WindowPoint two[] = {{340, 25}, {340, 49}};
+  WindowPoint p = cascade_place(first, 24, 300, 500, two, 2, screen);
+  EXPECT_EQ(p.x, 340);
+  EXPECT_EQ(p.y, 73);
+  const WindowPoint gap[] = {{340, 25}, {900, 49}, {341, 74}};  // within half a step still counts as taken
+  p = cascade_place(first, 24, 300, 500, gap, 3, screen);
+  EXPECT_EQ(p.y, 49);
+  // Where the next place would leave the screen's bottom, a new column begins a step to the right.
+  const WindowRect small{0, 0, 800, 600};
+  const WindowPoint column[] = {{340, 25}, {340, 49}, {340, 73}, {340, 97}};
+  p = cascade_place(first, 24, 300, 500, column, 4, small);
+  EXPECT_EQ(p.x, 364);
+  EXPECT_EQ(p.y, 25);
+  // Every place taken: the first place again.
+  WindowPoint all[14];
+  for (int32_t i = 0; i < 14; ++i) all[i] = {340, 25 + 24 * i};
+  p = cascade_place(first, 24, 300, 500, all, 14, screen);
+  EXPECT_EQ(p.x, 340);
+  EXPECT_EQ(p.y, 25);
+}
+
+TEST(DesktopRules, RenderWindowLeavesTheMenuBarFree) {
+  const WindowRect client{0, 25, 825, 665};  // the main frame's client area, under its menu bar
+  const struct {
+    WindowRect screen;
+    int32_t width, height;
+    WindowPoint place;
+  } cases[] = {
+      {{0, 0, 1920, 1080}, 800, 625, {874, 25}},   // room beside the tool bar
+      {{0, 0, 1280, 1024}, 800, 625, {50, 75}},    // no room: over the client area, below the menu bar
+      {{0, 0, 800, 600}, 800, 625, {0, 0}},        // larger than the screen: kept on it
+  };
+  for (const auto& c : cases) {
+    const WindowPoint p = render_window_place(client, 874, c.width, c.height, c.screen);
+    EXPECT_EQ(p.x, c.place.x) << c.screen.width;
+    EXPECT_EQ(p.y, c.place.y) << c.screen.width;
+  }
+}
+
+TEST(DesktopRules, PopupTitlesAreThePanelsOwn) {
+  const struct {
+    const char* name;
+    int32_t id;
+    const char* title;
+  } cases[] = {
+      {"getvect", 11, "Select light source"}, {"getvect", 9, "Set moon position"}, {"getvect", 10, "Set sun position"},
+      {"getvect", 12, "Select wave source"},  {"getvect", 13, "Select stacking direction"},
+      {"treeset", 9, "Tree Control Panel"},   {"setsize", 0, "Landscape Size Panel"},
+      {"custom", 1385, "Vehicle characteristics"}, {"editnode", 1364, "Manual Node Editor"},
+      {"Colors", 0, "Colors"},                {"About", 0, "About"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(popup_window_title(c.name, c.id), c.title) << c.name;
+  EXPECT_STREQ(popup_window_title(nullptr, 0), "");
 }

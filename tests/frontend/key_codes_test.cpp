@@ -18,17 +18,19 @@ TEST(KeyCodes, SpecialKeys) {
   for (const auto& c : cases) EXPECT_EQ(special_key_code(c.key), c.code) << c.key;
 }
 
-TEST(KeyCodes, CharactersCarryTheirKeysScanCode) {
+TEST(KeyCodes, TypedCharactersArriveAsTheEngineReadsThem) {
+  // Digits, letters, "." and every character without a key of its own in the engine's table come plain, so that
+  // the field editors take them; the blank, minus, "=", Enter, Esc and Backspace carry their key's scan code.
   const struct {
     int32_t ch, code;
-  } cases[] = {{'5', 0x0635}, {'%', 0x0625}, {'6', 0x0736}, {'0', 0x0B30}, {'e', 0x1265}, {'E', 0x1245},
-               {'t', 0x1474}, {' ', 0x3920}, {'-', 0x0C2D}, {'.', 0x342E}, {'\r', 0x1C0D}, {27, 0x011B},
-               {0, 0},        {256, 0},      {0xE9, 0xE9}};
+  } cases[] = {{'5', 0x0035}, {'0', 0x0030}, {'%', 0x0025}, {'e', 0x0065}, {'E', 0x0045}, {'.', 0x002E},
+               {'_', 0x005F}, {'+', 0x002B}, {'\t', 0x0009}, {' ', 0x3920}, {'-', 0x0C2D}, {'=', 0x0D3D},
+               {'\r', 0x1C0D}, {27, 0x011B}, {8, 0x0E08}, {0, 0}, {256, 0}, {0xE9, 0xE9}};
   for (const auto& c : cases) EXPECT_EQ(character_key_code(c.ch), c.code) << c.ch;
 }
 
 TEST(KeyCodes, FrameKeysWhileIdle) {
-  // Arrows and the keypad's plus and minus go to the Camera panel; F2, F3 and F6 to the map; F1 and F5 are
+  // Arrows and the keypad's plus and minus go to the Camera panel; F2, F3, F5 and F6 to the map; F1 is
   // consumed without a command; other keys pass.
   EXPECT_EQ(frame_special_key(kSpecialLeft).command, 0x14B00u);
   EXPECT_TRUE(frame_special_key(kSpecialLeft).camera);
@@ -38,10 +40,11 @@ TEST(KeyCodes, FrameKeysWhileIdle) {
   EXPECT_FALSE(frame_special_key(kSpecialF2).camera);
   EXPECT_EQ(frame_special_key(kSpecialF3).command, 1422u);
   EXPECT_EQ(frame_special_key(kSpecialF6).command, 1421u);
-  for (SpecialKey k : {kSpecialF1, kSpecialF5}) {
-    EXPECT_TRUE(frame_special_key(k).consumed);
-    EXPECT_EQ(frame_special_key(k).command, 0u);
-  }
+  EXPECT_EQ(frame_special_key(kSpecialF5).command, 0x13F00u);  // the engine's key code of F5: Cloudify
+  EXPECT_TRUE(frame_special_key(kSpecialF5).consumed);
+  EXPECT_FALSE(frame_special_key(kSpecialF5).camera);
+  EXPECT_TRUE(frame_special_key(kSpecialF1).consumed);
+  EXPECT_EQ(frame_special_key(kSpecialF1).command, 0u);
   for (SpecialKey k : {kSpecialEscape, kSpecialEnter, kSpecialF4, kSpecialHome}) {
     EXPECT_FALSE(frame_special_key(k).consumed) << k;
   }

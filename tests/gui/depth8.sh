@@ -2,7 +2,6 @@
 # On an 8-bit display the program starts with every window on the screen, renders through the 8-bit palette path of
 # the render window, and Exit ends it with status 0.
 source "$(dirname "$0")/gui_lib.sh"
-need_render_command
 start_program "$source_dir/tests/gui/small_scene.scr"
 for name in Dalvenor Select Topo Preview Camera; do
   w=$(wait_window "^$name\$" 60) || fail "window $name did not appear"

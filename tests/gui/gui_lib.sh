@@ -101,6 +101,23 @@ click_in() {
   xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
 }
 
+# A quick tap at a point of a window, as on a touchpad: the left button pressed and released with no pause.
+tap() {
+  xdotool mousemove --window "$1" "$2" "$3" mousedown 1 mouseup 1
+}
+
+# The colour of pixel (x, y) of a picture as "R,G,B" (0 to 255 each).
+pixel_rgb() {
+  convert "$1" -format "%[fx:round(255*p{$2,$3}.r)],%[fx:round(255*p{$2,$3}.g)],%[fx:round(255*p{$2,$3}.b)]" info: 2>/dev/null
+}
+
+# The number of pixels that differ between two pictures of the same size inside the rectangle of width $3 and
+# height $4 at ($5, $6).
+pixels_differ_in() {
+  convert "$1" -crop "$3x$4+$5+$6" +repage crop_a.png && convert "$2" -crop "$3x$4+$5+$6" +repage crop_b.png &&
+    compare -metric AE crop_a.png crop_b.png null: 2>&1 | cut -d' ' -f1
+}
+
 # Geometry of a window into WIDTH, HEIGHT, X and Y.
 geometry() {
   eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)"
@@ -110,7 +127,8 @@ geometry() {
 keys_to() {
   local w="$1"
   shift
-  xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
+  # The focus is waited for, but not for ever: a window that cannot take it fails the test's next check instead.
+  timeout 10 xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
   xdotool key --delay 60 "$@"
 }
 
@@ -159,15 +177,6 @@ quit_through_menu() {
   [ "$status" -eq 0 ] || fail "exit status $status after Exit (stderr: $(tail -5 program.err))"
   if [ -n "$(find_windows '^(Dalvenor|Select|Topo|Preview|Camera)$')" ]; then
     fail "windows left after Exit"
-  fi
-}
-
-# Skips the test (status 77) while the image and render commands are not built: the Render tool and button then
-# only say "Not available yet.".
-need_render_command() {
-  if grep -q 'image_render_commands\[\] = {{0, nullptr}}' "$source_dir/engine/panels/command_rows_pending.cpp" 2>/dev/null; then
-    echo "SKIP: the Render command is not built yet"
-    exit 77
   fi
 }
 
@@ -267,4 +276,62 @@ answer_questions() {
     keys_to "$box" Return
     sleep 0.5
   done
+}
+
+# Brings the Camera panel to the front and fails unless its fields show the camera pose given as camera X, Y, Z,
+# bank, heading and pitch, as the panel writes them; $7 says when (for the message).
+expect_camera_panel() {
+  local cam shown i
+  local names=("camera X" "camera Y" "camera Z" bank heading pitch)
+  local at=("58 68 7" "58 92 7" "58 116 7" "222 236 6" "222 260 6" "222 284 6")
+  local want=("$1" "$2" "$3" "$4" "$5" "$6")
+  click_tool 4
+  cam=$(wait_window '^Camera$' 10) || fail "no Camera panel"
+  sleep 2
+  import -window "$cam" camera.png
+  screenshot camera_panel
+  for i in 0 1 2 3 4 5; do
+    # shellcheck disable=SC2086
+    shown=$(python3 "$source_dir/tests/gui/read_field.py" camera.png ${at[$i]})
+    [ "$shown" = "${want[$i]}" ] || fail "$7 the Camera panel's ${names[$i]} shows \"$shown\", not ${want[$i]}"
+  done
+}
+
+# Types into an engine field as a person does: a click on the field (x, y in the window), Space to clear it, the
+# text, and Return to accept it.
+type_into_field() {
+  local w="$1" x="$2" y="$3" text="$4"
+  click_in "$w" "$x" "$y"
+  sleep 0.3
+  keys_to "$w" space
+  xdotool type --delay 80 "$text"
+  xdotool key Return
+  sleep 0.5
+}
+
+# Chooses a file in the toolkit's file dialog titled $1 (a pattern) as a person does: in an open dialog
+# ($3 = open, the default) Ctrl+L and the path typed into the location field, in a save dialog ($3 = save) the
+# path typed over the offered name; then Return (again, when a completion list took the first one). A dialog that
+# has not taken the keys yet (a slow machine still building it) is given them again.
+choose_in_file_dialog() {
+  local pattern="$1" path="$2" mode="${3:-open}" dlg try i
+  dlg=$(wait_window "$pattern" 60) || fail "no file dialog matching $pattern"
+  for try in 1 2 3; do
+    sleep "$try"
+    if [ "$mode" = open ]; then keys_to "$dlg" ctrl+l; else keys_to "$dlg" ctrl+a; fi
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type --delay 30 "$path"
+    sleep 0.5
+    for i in 1 2 3; do
+      xdotool key Return
+      wait_gone "$pattern" 3 && return 0
+    done
+  done
+  fail "the file dialog $pattern did not take $path"
+}
+
+# The 32-bit float at byte offset $2 of file $1, as printed by od.
+float_at() {
+  od -A n -t f4 -j "$2" -N 4 "$1" | tr -d ' '
 }

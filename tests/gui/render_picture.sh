@@ -1,7 +1,6 @@
 # A render started with the Select window's Render tool, and again with the map panel's Render button, shows in
 # the render window exactly the picture that the unattended program renders of the same scene.
 source "$(dirname "$0")/gui_lib.sh"
-need_render_command
 "$program" -b "$source_dir/tests/gui/small_scene.scr" "$source_dir/tests/gui/render_save.scr" 2>unattended.err ||
   fail "the unattended render failed: $(tail -3 unattended.err)"
 convert unattended.tga -auto-orient reference.png || fail "no unattended picture"

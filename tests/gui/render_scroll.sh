@@ -2,7 +2,6 @@
 # A picture larger than the screen: the render window keeps to the screen and shows scroll bars; the End and
 # Insert keys and clicks into the bars move the picture in the window.
 source "$(dirname "$0")/gui_lib.sh"
-need_render_command
 start_program "$source_dir/tests/gui/small_scene.scr" "$source_dir/tests/gui/big_image.scr"
 wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
 # The map panel's Render button.

@@ -1,7 +1,6 @@
 # Esc and the render window's right button stop a long render: the render window goes away and the program keeps
 # running; quitting while a render runs stops it and ends the program with exit status 0.
 source "$(dirname "$0")/gui_lib.sh"
-need_render_command
 start_program "$source_dir/tests/gui/long_scene.scr"
 main=$(wait_window '^Camera$' 60) || fail "start-up did not finish"
 click_render_tool

@@ -1,7 +1,13 @@
-// The system host: a clock that runs by itself and zero-filled memory.
+// The system host: a clock that runs by itself, zero-filled memory and the opener of files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/host/system_host.h"
 
@@ -24,4 +30,31 @@ TEST(SystemHost, MemoryIsZeroFilledAndQuestionsTakeTheFirstButton) {
   EXPECT_EQ(system.ask_value("How many?", "OK", "Cancel", &value), 1);
   EXPECT_EQ(value, 7);
   EXPECT_EQ(system.ask_yes_no("Continue?", "Yes", "No"), 1);
+}
+
+// Opening a file with the desktop's opener: a missing opener, one that fails at once, one that succeeds and one that
+// keeps running (it runs the program it started) give 0, -1, 1 and 1.
+TEST(SystemHost, OpeningAFileTellsAMissingOrFailingOpener) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("opener_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const char* old_path = std::getenv("PATH");
+  const std::string saved = old_path ? old_path : "";
+  struct Case {
+    const char* script;  // null: no opener at all
+    int result;
+  };
+  for (const Case& c : {Case{nullptr, 0}, Case{"exit 3", -1}, Case{"exit 0", 1}, Case{"sleep 3", 1}}) {
+    const std::filesystem::path opener = dir / "xdg-open";
+    std::filesystem::remove(opener);
+    if (c.script) {
+      std::ofstream(opener) << "#!/bin/sh\n" << c.script << "\n";
+      std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    }
+    ::setenv("PATH", (dir.string() + ":/bin:/usr/bin").c_str(), 1);
+    if (!c.script) ::setenv("PATH", dir.string().c_str(), 1);
+    SystemHost system;
+    EXPECT_EQ(system.open_with_program("README.md"), c.result) << (c.script ? c.script : "none");
+    ::setenv("PATH", saved.c_str(), 1);
+  }
+  std::filesystem::remove_all(dir);
 }

@@ -7,6 +7,7 @@
 #include "engine/landscape/map_plot.h"
 #include "engine/landscape/reshape.h"
 #include "engine/ui/panel_record.h"
+#include "engine/ui/screen.h"
 #include "tests/landscape/edit_fixture.h"
 
 namespace {
@@ -92,8 +93,14 @@ TEST_F(ErosionTest, DepositsAreDottedOnTheMapAndTheMapViewComesBack) {
   topo_reset_view();
   const int32_t px = kTopoLeft + 256 * 32 / land_max_side, py = kTopoBottom - 256 * 32 / land_max_side;
   row_of<uint8_t>(topo_image, kTopoBottom - py)[px - kTopoLeft] = 7;
+  Canvas* shown = topo_canvas();
+  shown->pixels[static_cast<size_t>(py) * shown->width + px] = 7;
+  shown->needs_repaint = 0;
   erosion_step_draw(32, 32);
   EXPECT_EQ(map_pixel(px, py), 0);
+  // On the map's canvas too, marked to be shown while the run goes on.
+  EXPECT_EQ(shown->pixels[static_cast<size_t>(py) * shown->width + px], 0);
+  EXPECT_EQ(shown->needs_repaint, 1);
 }
 
 TEST_F(ErosionTest, NoAtTheQuestionRestoresExactlyEvenAfterAStoppedRun) {

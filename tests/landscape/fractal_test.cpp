@@ -11,6 +11,7 @@
 #include "engine/core/grid.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
+#include "engine/host/worker_threads.h"
 #include "tests/support/engine_test.h"
 
 namespace {
@@ -73,6 +74,44 @@ TEST_F(FractalTest, SameSettingsGiveTheSameLandscapeAndOtherSeedsDiffer) {
     generate_fractal_landscape();
     EXPECT_NE(first, snapshot());
   }
+}
+
+// Generation is pinned: the landscapes and the stream after them as generation has always made them, whatever the
+// number of workers it is split over. Mountains and islands, small and large, every feature size.
+TEST_F(FractalTest, GenerationMakesTheLandscapesItAlwaysMade) {
+  struct Case {
+    int32_t side, island, feature, seed;
+    uint64_t hash;
+    uint32_t stream;
+  };
+  const Case cases[] = {
+      {258, 0, 4, 12345, 15979864022545202140ull, 1758489733u},
+      {258, 1, 4, 777, 6150168245986662559ull, 1823007857u},
+      {514, 0, 1, 31, 11924045546992241858ull, 4022823843u},
+      {514, 1, 2, 4242, 857291295702794476ull, 2185394602u},
+      {1026, 0, 4, 12345, 7664261267959100508ull, 3162286725u},
+      {1026, 1, 8, 99, 9885114434383782515ull, 1847562856u},
+  };
+  for (const Case& c : cases) {
+    for (int32_t workers : {1, 3, 8}) {
+      set_render_worker_count(workers);
+      set_landscape_size(c.side, c.side);
+      terrain_settings.island_mode = c.island;
+      terrain_settings.feature_size = c.feature;
+      terrain_settings.fractal_seed = c.seed;
+      generate_fractal_landscape();
+      uint64_t h = 1469598103934665603ull;  // FNV-1a over the samples' bytes
+      for (int32_t r = 0; r < grid_height; ++r)
+        for (int32_t k = 0; k < grid_width; ++k) {
+          const uint16_t v = static_cast<uint16_t>(elevation_row(r)[k]);
+          h = (h ^ (v & 255u)) * 1099511628211ull;
+          h = (h ^ (v >> 8)) * 1099511628211ull;
+        }
+      EXPECT_EQ(h, c.hash) << c.side << " " << c.island << " " << c.feature << " workers " << workers;
+      EXPECT_EQ(random8_state, c.stream) << c.side << " " << c.island << " " << c.feature << " workers " << workers;
+    }
+  }
+  set_render_worker_count(0);
 }
 
 TEST_F(FractalTest, MountainCornersTakeTheFirstDrawsInOrder) {

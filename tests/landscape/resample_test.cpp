@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/landscape/resample.h"
-#include "engine/panels/enlarge_command.h"
+#include "engine/commands/enlarge_command.h"
 #include "tests/landscape/edit_fixture.h"
 
 namespace {

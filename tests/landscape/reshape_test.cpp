@@ -1,6 +1,8 @@
 // Reshaping tools: smoothing weights and order, rescaling, mirrors, border keys, stretch, Cloudify, no-data samples.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/core/color_classes.h"
 #include "engine/core/grid_edges.h"
 #include "engine/landscape/reshape.h"
@@ -195,6 +197,19 @@ TEST_F(ReshapeTest, StretchWithFeatureSizeZeroChangesNothing) {
   const auto before = elevations();
   stretch_landscape();
   EXPECT_EQ(elevations(), before);
+}
+
+// A script's "FractalDivisor" or a file stores any feature size: stretching takes it without overflowing.
+TEST_F(ReshapeTest, StretchTakesAnyFeatureSize) {
+  for (const int32_t size : {-5, 1 << 29, INT32_MAX, INT32_MIN}) {
+    SCOPED_TRACE(size);
+    hills();
+    roughness_on();
+    scan_elevation_range();
+    terrain_settings.feature_size = size;
+    stretch_landscape();
+    EXPECT_EQ(terrain_settings.feature_size, size);
+  }
 }
 
 TEST_F(ReshapeTest, SmoothingLeavesNoDataAloneAndDoesNotSpreadIt) {

@@ -5,6 +5,7 @@
 #include "engine/landscape/map_plot.h"
 #include "engine/landscape/water.h"
 #include "engine/ui/panel_record.h"
+#include "engine/ui/screen.h"
 #include "tests/landscape/edit_fixture.h"
 
 namespace {
@@ -68,8 +69,11 @@ TEST_F(WaterTest, TheRiverIsDottedOnTheMapAsItRuns) {
   int32_t px = 0, py = 0;
   grid_to_topo(30, 20, &px, &py);
   row_of<uint8_t>(topo_image, kTopoBottom - py)[px - kTopoLeft] = 9;
+  Canvas* shown = topo_canvas();
+  shown->pixels[static_cast<size_t>(py) * shown->width + px] = 9;
   create_river(30, 30);
   EXPECT_EQ(map_pixel(px, py), 0);
+  EXPECT_EQ(shown->pixels[static_cast<size_t>(py) * shown->width + px], 0);  // on the screen as it runs
 }
 
 TEST_F(WaterTest, ARiverWithoutWaterEndsInTheBorderStrip) {

@@ -7,6 +7,8 @@
 #include "engine/core/maths.h"
 #include "engine/landscape/waves.h"
 #include "engine/panels/direction_picker.h"
+#include "engine/commands/sky_body_dialogs.h"
+#include "engine/scene/sun_moon.h"
 #include "tests/panels/map_fixture.h"
 
 namespace {
@@ -40,7 +42,9 @@ TEST_F(Picker, ConversionsFromVectorsAndDialPoints) {
                         {0, 128, 180, 0}, {0, -64, 0, 45}, {200, 0, -90, 0}};
   for (const Case& c : cases) {
     getvect_dial_to_angles(c.dx, c.dy, &az, &el);
-    if (c.dx || c.dy) EXPECT_FLOAT_EQ(az, c.az) << c.dx << "," << c.dy;
+    if (c.dx || c.dy) {
+      EXPECT_FLOAT_EQ(az, c.az) << c.dx << "," << c.dy;
+    }
     EXPECT_FLOAT_EQ(el, c.el) << c.dx << "," << c.dy;
   }
   float v[3];
@@ -74,6 +78,49 @@ TEST_F(Picker, PointerOnTheDialThenClickAcceptsTheLightDirection) {
   EXPECT_NEAR(light_state.light_y, std::sqrt(0.5), 1e-5);
   EXPECT_NEAR(light_state.light_z, std::sqrt(0.5), 1e-5);
   EXPECT_EQ(light_state.light_tables_stale, 1);
+}
+
+// The sun and moon placement commands start from the body's direction and, on a click, move that body alone to
+// its distance along the direction shown: the light and the other body stay where they were.
+TEST_F(Picker, SunAndMoonPlacementMoveOnlyTheirBody) {
+  struct Case {
+    const char* what;
+    void (*open)(PanelRecord*);
+    int32_t mode;
+  };
+  const Case cases[] = {{"sun", set_sun_position_dialog, kGetvectSun}, {"moon", set_moon_position_dialog, kGetvectMoon}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SunMoonState& s = sun_moon_state;
+    s.sun_distance = 1.5e11f, s.moon_distance = 3.8e8f;
+    // Both bodies due west, 30 degrees up; the light from the east.
+    const float cw = std::cos(30 * M_PI / 180), sw = std::sin(30 * M_PI / 180);
+    s.sun_position_x = -cw * s.sun_distance, s.sun_position_y = 0, s.sun_position_z = sw * s.sun_distance;
+    s.moon_position_x = -cw * s.moon_distance, s.moon_position_y = 0, s.moon_position_z = sw * s.moon_distance;
+    light_state.light_x = 0.7f, light_state.light_y = 0, light_state.light_z = 0.71f;
+    const SunMoonState before = s;
+    c.open(&parent.panel);
+    PanelRecord* p = getvect_state.panel;
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->id, c.mode);
+    EXPECT_NEAR(getvect_state.start_azimuth, 90, 1e-3);
+    EXPECT_NEAR(getvect_state.start_elevation, 30, 1e-3);
+    event_at(p, kDialCenterX, kDialCenterY - 64, 0);  // north, 45 degrees up
+    event_at(p, kDialCenterX, kDialCenterY - 64, kHostButtonLeft);
+    event_at(p, kDialCenterX, kDialCenterY - 64, 0);
+    EXPECT_EQ(getvect_state.panel, nullptr);
+    const bool sun = c.mode == kGetvectSun;
+    const float d = sun ? s.sun_distance : s.moon_distance;
+    const float* pos = sun ? &s.sun_position_x : &s.moon_position_x;
+    const float* other = sun ? &s.moon_position_x : &s.sun_position_x;
+    const float* other_before = sun ? &before.moon_position_x : &before.sun_position_x;
+    EXPECT_NEAR(pos[0] / d, 0, 1e-5);
+    EXPECT_NEAR(pos[1] / d, std::sqrt(0.5), 1e-5);
+    EXPECT_NEAR(pos[2] / d, std::sqrt(0.5), 1e-5);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(other[i], other_before[i]);
+    EXPECT_EQ(light_state.light_x, 0.7f);
+    EXPECT_EQ(light_state.light_z, 0.71f);
+  }
 }
 
 TEST_F(Picker, CancelKeepsTheVectorAndSettings) {

@@ -9,8 +9,8 @@
 
 #include "engine/core/landscape_names.h"
 #include "engine/files/targa.h"
-#include "engine/render/dl4_landscape_file.h"
-#include "engine/render/landscape_open_save.h"
+#include "engine/landfiles/dl4_landscape_file.h"
+#include "engine/landfiles/landscape_open_save.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/ui/panel_ops.h"
 #include "tests/files/image_test_support.h"

@@ -31,12 +31,13 @@ TEST_F(LightPanel, CompassFollowsTheSunAndFieldsShowTheSettings) {
     float azimuth, declination;
     int32_t lit;  // the compass letter on, 0 for none
   };
-  const Case cases[] = {{0, 45, 1048}, {-90, 45, 1050}, {180, 45, 1049}, {90, 45, 1051}, {90, 44.9f, 0}, {10, 45, 0}};
+  const Case cases[] = {{0, 45, kSunNorthButton}, {-90, 45, kSunEastButton}, {180, 45, kSunSouthButton},
+                        {90, 45, kSunWestButton}, {90, 44.9f, 0}, {10, 45, 0}};
   for (const Case& c : cases) {
     light_state.sun_azimuth = c.azimuth;
     light_state.sun_declination = c.declination;
     light_panel_sync();
-    for (const int32_t id : {1048, 1049, 1050, 1051})
+    for (const int32_t id : {kSunNorthButton, kSunSouthButton, kSunEastButton, kSunWestButton})
       EXPECT_EQ(g(id).state, id == c.lit ? kGadgetOn : kGadgetOff) << c.azimuth << " " << id;
     EXPECT_EQ(g(1160).value, static_cast<int32_t>(c.azimuth));
   }

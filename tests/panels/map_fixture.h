@@ -10,7 +10,7 @@
 #include "engine/core/settings.h"
 #include "engine/landscape/camera.h"
 #include "engine/landscape/topo_view.h"
-#include "engine/panels/command_dispatch.h"
+#include "engine/commands/command_dispatch.h"
 #include "engine/panels/topo_map.h"
 #include "engine/panels/topo_panel.h"
 #include "engine/ui/engine_control.h"

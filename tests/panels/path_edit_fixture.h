@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "engine/animation/path_camera.h"
-#include "engine/animation/path_model.h"
-#include "engine/animation/path_spline.h"
+#include "engine/flight/path_camera.h"
+#include "engine/flight/path_model.h"
+#include "engine/flight/path_spline.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/path_draw.h"
-#include "engine/panels/path_editor.h"
+#include "engine/commands/path_editor.h"
 #include "engine/panels/path_profile.h"
 #include "engine/panels/path_tools.h"
 #include "engine/ui/panel_draw.h"

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
-#include "engine/animation/script_frame_ops.h"
+#include "engine/script/script_frame_ops.h"
+#include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/raster/frame_buffers.h"
 #include "tests/panels/path_edit_fixture.h"
@@ -138,6 +140,65 @@ TEST_F(PathFlightRender, ClickedFlightRendersAsTenDifferentTargaFrames) {
       else other = std::min(other, d);
     }
     EXPECT_LT(own * 4, other) << i;
+  }
+}
+
+// A flight laid out as a new user does: six nodes clicked across the start-up landscape, over the stepped pyramid
+// in its centre, with the default vehicle, made 135 frames long. The curve between the nodes (placed 100 m above
+// the flat ground) would run through the pyramid; every frame keeps its clearance above the ground instead, and
+// the pictures flown level show the ground below them.
+TEST_F(PathFlightRender, ClickedFlightOverThePyramidStaysAboveTheGround) {
+  ASSERT_EQ(set_image_size(80, 60), 1);
+  make_default_landscape();
+  scan_elevation_range();
+  derived_data.colors_done_step = derived_data.shades_done_step = derived_data.cliffs_done_step = 32000;
+  derived_data.landscape_changed = 1;
+  path_gadget(1362)->state = kGadgetOn;
+  engine_command(1362, 0, 0, &path_.panel);
+  for (const auto& [x, y] : {std::pair{110, 200}, {140, 170}, {170, 140}, {200, 110}, {230, 80}})
+    maptest::left_click(*host_, x, y);
+  maptest::right_click(*host_, 230, 80);
+  map_click(80, 230);
+  ASSERT_EQ(path_node_count, 6);
+  // A speed that gives 135 frames, typed into the Path panel's speed field (near the speed in proportion; the
+  // count is not strictly monotonic in the speed, so the speeds nearby are tried one by one).
+  const int32_t guess = vehicle.path_speed * path_frame_count / 135;
+  for (int32_t d = 0; d < 400 && path_frame_count != 135; ++d) {
+    path_gadget(1374)->value = guess + (d % 2 ? -(d + 1) / 2 : d / 2);
+    engine_command(1374, 0, 0, &path_.panel);
+  }
+  ASSERT_EQ(path_frame_count, 135);
+
+  int32_t over_pyramid = 0;
+  for (int32_t i = 0; i < path_frame_count; ++i) {
+    const PathFrame& f = path_frames[i];
+    const int32_t ground = ground_height_at(f.x, f.y);
+    over_pyramid += ground > 100;
+    EXPECT_GE(f.altitude - static_cast<float>(ground), 0.9f * static_cast<float>(vehicle.min_clearance)) << "frame " << i;
+  }
+  EXPECT_GT(over_pyramid, 5);  // the flight does cross the pyramid
+
+  // Each frame rendered from its pose as the flight script carries it: a camera that looks level or down sees
+  // terrain over a good part of its picture (climbing over the pyramid it may see mostly sky).
+  for (int32_t i = 0; i < path_frame_count; ++i) {
+    const PathFrame& f = path_frames[i];
+    camera_state.camera_x = as_exported(f.x);
+    camera_state.camera_y = as_exported(f.y);
+    camera_state.camera_z = as_exported(f.altitude);
+    camera_state.camera_bank = as_exported(f.bank > 180.0f ? f.bank - 360.0f : f.bank);
+    camera_state.camera_heading = as_exported(f.heading > 180.0f ? f.heading - 360.0f : f.heading);
+    camera_state.camera_pitch = as_exported(f.pitch > 180.0f ? f.pitch - 360.0f : f.pitch);
+    ASSERT_EQ(script_frame_prepare(), 1);
+    ASSERT_EQ(script_frame_render(i, path_frame_count), 1);
+    int32_t terrain = 0;
+    for (int32_t y = 0; y < image_height; ++y)
+      for (int32_t x = 0; x < image_width; ++x) {
+        const uint32_t slot = vidmem24_row(y)[x] >> 24;
+        terrain += slot != 25 && slot != 26 && slot != 32 && slot != 33 && slot != 77;
+      }
+    if (camera_state.camera_pitch <= 5.0f) {
+      EXPECT_GT(terrain, image_width * image_height / 5) << "frame " << i << " shows no ground";
+    }
   }
 }
 

@@ -2,7 +2,7 @@
 // altitude drag, making a frame current, aiming ahead, and playing the path with a stop at any frame.
 #include <cmath>
 
-#include "engine/animation/path_limits.h"
+#include "engine/flight/path_limits.h"
 #include "engine/landscape/camera.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/panel_ops.h"

@@ -1,12 +1,19 @@
-// Map picks with scripted pointer input: the quarter corner, the bounding box, cancels, clamping, the rubber band.
+// Map picks with scripted pointer input: the quarter corner, the bounding box, cancels, clamping, the rubber band
+// on the map while the pick waits, and presses shorter than the pick's pause.
 #include <gtest/gtest.h>
 
 #include <deque>
 
 #include "engine/landscape/resample.h"
-#include "engine/panels/enlarge_command.h"
+#include "engine/commands/enlarge_command.h"
 #include "engine/panels/region_picks.h"
+#include "engine/panels/topo_map.h"
+#include "engine/panels/topo_panel.h"
+#include "engine/ui/panel_input.h"
+#include "engine/ui/panel_ops.h"
+#include "engine/ui/screen.h"
 #include "tests/landscape/edit_fixture.h"
+#include "tests/ui/ui_test_support.h"
 
 namespace {
 
@@ -19,6 +26,8 @@ class PointerScriptHost : public HeadlessHost {
   std::deque<State> script;
   int32_t reads = 0;
   int32_t zoom_at_first_read = -1;
+  // Reads after the script is used up; at the limit the user closes the windows, which ends any pick.
+  int32_t reads_after_script = 0;
   void pointer_position(int32_t* x, int32_t* y) override {
     if (reads++ == 0) zoom_at_first_read = topo_zoom;
     if (!script.empty()) {
@@ -26,6 +35,8 @@ class PointerScriptHost : public HeadlessHost {
       pointer_y = script.front().y;
       buttons = script.front().buttons;
       script.pop_front();
+    } else if (++reads_after_script == 1000) {
+      close_all_canvases();
     }
     *x = pointer_x;
     *y = pointer_y;
@@ -37,10 +48,14 @@ class RegionPicksTest : public EditFixture {
   void SetUp() override {
     EditFixture::SetUp();
     set_host(&pointer_);
+    ui_test::fresh_screen();
+    topo_panels_init();  // the map panel on the host's map canvas
     map_rubber_band = MapRubberBand{};
     render_settings.bbox_enabled = 0;
   }
   void TearDown() override {
+    topo_panel = nullptr;
+    click_latch = 0;
     set_host(&*host_);
     EditFixture::TearDown();
   }
@@ -48,6 +63,10 @@ class RegionPicksTest : public EditFixture {
   void click(int32_t x, int32_t y) {
     move(x, y, 0);
     move(x, y, kHostButtonLeft);
+  }
+  static uint8_t shown(int32_t x, int32_t y) {
+    const Canvas* c = topo_canvas();
+    return c->pixels[static_cast<size_t>(y) * c->width + x];
   }
   PointerScriptHost pointer_;
 };
@@ -62,7 +81,7 @@ TEST_F(RegionPicksTest, CornerPickShowsTheWholeLandscapeFirstAndReturnsTheClicke
   EXPECT_EQ(pointer_.zoom_at_first_read, land_max_side / 16);
   EXPECT_EQ(column, 16);
   EXPECT_EQ(row, 16);
-  EXPECT_GE(map_rubber_band.draws, 3);
+  EXPECT_GE(map_rubber_band.draws, 2);  // the band followed the pointer
   EXPECT_EQ(map_rubber_band.visible, 0);
   EXPECT_EQ(map_rubber_band.removals, 1);
   EXPECT_FALSE(pointer_.status_texts.empty());  // the position on the status line
@@ -124,11 +143,13 @@ TEST_F(RegionPicksTest, BoundingBoxBeyondTheMapIsClampedToTheLandscape) {
 
 TEST_F(RegionPicksTest, CancelsAndAFirstClickOffTheMapKeepThePreviousBox) {
   render_settings.bbox_x0 = 1, render_settings.bbox_y0 = 2, render_settings.bbox_x1 = 3, render_settings.bbox_y1 = 4, render_settings.bbox_enabled = 1;
+  move(100, 100);
   move(100, 100, kHostButtonRight);
   EXPECT_EQ(mark_landscape_region(), -1);
   click(10, 100);  // left of the map
   EXPECT_EQ(mark_landscape_region(), -1);
   click(100, 100);
+  move(100, 100);                    // released
   move(120, 120, kHostButtonRight);  // the second point cancelled
   EXPECT_EQ(mark_landscape_region(), -1);
   EXPECT_EQ(map_rubber_band.visible, 0);
@@ -143,6 +164,64 @@ TEST_F(RegionPicksTest, CancelsAndAFirstClickOffTheMapKeepThePreviousBox) {
   EXPECT_EQ(render_settings.bbox_y0, 0);
   EXPECT_EQ(render_settings.bbox_x1, land_width);
   EXPECT_EQ(render_settings.bbox_y1, land_height);
+}
+
+TEST_F(RegionPicksTest, TheBandIsOnTheMapWhileTheBoxWaitsAndGoesWithIt) {
+  topo_reset_view();
+  const uint8_t top = shown(140, 120), left = shown(100, 160), inside = shown(140, 160);
+  click(100, 200);
+  move(100, 200);  // released
+  for (int i = 0; i < 5; ++i) move(180, 120);
+  click(180, 120);
+  int32_t shows_with_band = 0;
+  pointer_.on_show = [&] {
+    // The top and left edges of the band from (100, 200) to (180, 120) are inverted; the map inside is not.
+    if (shown(140, 120) == (top ^ 0xFF) && shown(100, 160) == (left ^ 0xFF) && shown(140, 160) == inside)
+      ++shows_with_band;
+  };
+  int32_t a[4] = {};
+  EXPECT_EQ(mark_bounding_box(&a[0], &a[1], &a[2], &a[3]), 1);
+  EXPECT_GE(shows_with_band, 3);
+  EXPECT_EQ(shown(140, 120), top);  // the map is as it was
+  EXPECT_EQ(shown(100, 160), left);
+  EXPECT_EQ(pointer_.dispatch_calls, pointer_.canvas_shows);  // every pause took the pending messages
+}
+
+TEST_F(RegionPicksTest, APressShorterThanThePauseIsTaken) {
+  topo_set_view(30, 200, 2);
+  move(94, 216);  // the pointer rests here; the live button state never shows the press
+  pointer_.quick_clicks_at_dispatch = {3};
+  int32_t column = -1, row = -1;
+  EXPECT_EQ(pick_region_corner(&column, &row), 1);
+  EXPECT_EQ(column, 16);
+  EXPECT_EQ(row, 16);
+  // Both clicks of the bounding box as quick taps: the pointer rests at (100, 200), then at (140, 160).
+  topo_reset_view();
+  for (int i = 0; i < 10; ++i) move(100, 200);
+  move(140, 160);
+  pointer_.dispatch_calls = 0;
+  pointer_.quick_clicks_at_dispatch = {3, 12};
+  int32_t a[4] = {};
+  EXPECT_EQ(mark_bounding_box(&a[0], &a[1], &a[2], &a[3]), 1);
+  EXPECT_EQ(a[0], 70 / 4);
+  EXPECT_EQ(a[1], 80 / 4);
+  EXPECT_EQ(a[2], 110 / 4);
+  EXPECT_EQ(a[3], 120 / 4);
+}
+
+TEST_F(RegionPicksTest, EscLeavesEveryPick) {
+  pointer_.keys = {kKeyEsc};
+  user_abort = 1;  // the key also asks a running operation to stop; the pick answers it
+  int32_t column = 0, row = 0;
+  EXPECT_EQ(pick_region_corner(&column, &row), 3);
+  EXPECT_EQ(user_abort, 0);  // no later operation is stopped by it
+  pointer_.keys = {kKeyEsc};
+  EXPECT_EQ(mark_landscape_region(), -1);
+  click(100, 100);
+  move(100, 100);  // released: the second point is waited for
+  pointer_.keys = {0, 0, kKeyEsc};
+  EXPECT_EQ(mark_landscape_region(), -1);
+  EXPECT_EQ(map_rubber_band.visible, 0);
 }
 
 TEST_F(RegionPicksTest, EnlargeSectionFromAPickedCornerInTheEastHalf) {

@@ -1,6 +1,10 @@
 // The Terrain and Tree panels: synchronisation from the terrain and tree settings, with the strata knob's angles.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/core/setting_ranges.h"
+#include "engine/landscape/tree_classes.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/terrain_tree_panels.h"
@@ -68,6 +72,24 @@ TEST_F(TerrainTreePanels, TreeMeansDetailAndBending) {
   EXPECT_EQ(tr(1202).state, kGadgetOff);
   EXPECT_EQ(tr(1204).value, 77);
   EXPECT_TRUE(write_canvas_png(tree_canvas_, artifacts_folder() + "/tree_panel.png"));
+}
+
+// The Tree panel's means of the four sizes and densities at the edges of the ranges scripts and landscape files
+// accept, and of any values the mean commands' arithmetic leaves, without overflowing the sums.
+TEST_F(TerrainTreePanels, TreeMeansAtTheEdgesOfTheAcceptedRanges) {
+  for (const SettingRange* r = setting_ranges; r->name; ++r) {
+    if (std::string(r->name) != "TreeSize") continue;
+    for (const double edge : {r->low, r->high}) {
+      SCOPED_TRACE(edge);
+      for (int32_t& size : tree_settings.tree_size) size = static_cast<int32_t>(edge);
+      tree_panel_init(&tree_panel);
+      EXPECT_EQ(tr(1200).value, mean_tree_size());
+    }
+  }
+  // The densities have no range: any value is stored.
+  for (int32_t& d : tree_settings.tree_density) d = INT32_MAX;
+  tree_panel_init(&tree_panel);
+  EXPECT_EQ(tr(1201).value, mean_tree_density());
 }
 
 }  // namespace

@@ -8,9 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/animation/path_model.h"
+#include "engine/flight/path_model.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
+#include "engine/panels/panel_events.h"
 #include "engine/raster/frame_buffers.h"
 #include "tests/panels/map_fixture.h"
 #include "tests/ui/canvas_png.h"

@@ -70,6 +70,28 @@ TEST_F(TopoMap, PixelsBeyondTheLandscapeAreTeal) {
   EXPECT_EQ(image_at(0, 255), 1);  // rows beyond the 33 the landscape has
 }
 
+TEST_F(TopoMap, ResettingOrSettingTheViewRedrawsTheMapAndItsSliders) {
+  // A new landscape (as after "Randomize seed") while the map is zoomed: the reset shows it at once.
+  topo_set_view(40, 200, 4);
+  EXPECT_EQ(gadget_value(topo_panel, kTopoScrollH), 40);
+  EXPECT_EQ(gadget_value(topo_panel, kTopoScrollV), 200);
+  slope();
+  derived_data.landscape_changed = 1;
+  topo_reset_view();
+  EXPECT_EQ(topo_zoom, 16);
+  EXPECT_EQ(gadget_value(topo_panel, kTopoScrollH), 128);
+  EXPECT_EQ(gadget_value(topo_panel, kTopoScrollV), 128);
+  EXPECT_EQ(derived_data.landscape_changed, 0);
+  // Map pixel (x, y) shows sample (x - 30, 280 - y); the slope's rows differ in colour.
+  for (const int32_t row : {0, 60, 130, 200, 250})
+    EXPECT_EQ(map_at(30 + 7, 280 - row), topo_sample_color(7, row, topo_mode)) << row;
+  // Setting a view draws it too: at zoom 4 a pixel is a quarter sample.
+  topo_set_view(128, 128, 4);
+  for (const int32_t r : {0, 100, 255})
+    EXPECT_EQ(map_at(30 + 7, 280 - r), topo_sample_color(topo_origin_x + 7 / 4, topo_origin_y + r / 4, topo_mode))
+        << r;
+}
+
 TEST_F(TopoMap, ZoomStopsAtItsLimitsAndTinyLandscapesNeverDivideByZero) {
   for (int32_t i = 0; i < 12; ++i) engine_command(1320, 0, 0, topo_panel);
   EXPECT_EQ(topo_zoom, 1);

@@ -3,13 +3,17 @@
 
 #include <cstring>
 
-#include "engine/animation/path_frames.h"
+#include "engine/flight/path_frames.h"
 #include "tests/support/headless_host.h"
 #include "engine/landscape/camera.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/topo_view.h"
+#include "engine/panels/topo_map.h"
+#include "engine/panels/control_panels.h"
+#include "engine/panels/scene_panels.h"
 #include "engine/panels/view_reset.h"
+#include "engine/ui/panel_ops.h"
 #include "tests/support/engine_test.h"
 
 namespace {
@@ -71,7 +75,9 @@ TEST_F(ViewResetStateTest, PutsViewLevelsDerivedDataAndPathBack) {
   EXPECT_EQ(terrain_settings.snow_line, landscape_view.base_level + 2 * (landscape_view.max_elevation - landscape_view.base_level) / 3);
   EXPECT_EQ(cover_row(10)[10].color_class, 0);
   EXPECT_EQ(shade_row(10)[10], 0);
-  EXPECT_EQ(derived_data.landscape_changed, 1);
+  // The map image was rebuilt for the new landscape at once, as the map is redrawn.
+  EXPECT_EQ(derived_data.landscape_changed, 0);
+  EXPECT_EQ(row_of<uint8_t>(topo_image, 0)[0], topo_sample_color(topo_origin_x, topo_origin_y, topo_mode));
   EXPECT_EQ(path_node_count, 0);
   EXPECT_EQ(path_frame_count, 0);
   EXPECT_EQ(derived_data.colors_done_step, 128);
@@ -79,6 +85,27 @@ TEST_F(ViewResetStateTest, PutsViewLevelsDerivedDataAndPathBack) {
   EXPECT_EQ(derived_data.shades_done_step, 128);
   EXPECT_EQ(derived_data.palette_stale, 128);
   EXPECT_EQ(topo_zoom, 129 / 16);  // the whole landscape on the map
+}
+
+// The open panels show the new state: the Camera panel the default view, the Terrain panel the new levels.
+TEST_F(ViewResetStateTest, OpenPanelsShowTheNewViewAndLevels) {
+  scene_panels_create();
+  Canvas canvases[2];
+  const int32_t types[2] = {kPanelCamera, kPanelTerrain};
+  for (int32_t i = 0; i < 2; ++i) {
+    canvases[i].resize(300, 500);
+    control_panel(types[i])->canvas = &canvases[i];
+    redraw_panel(control_panel(types[i]));
+  }
+  disturb();
+  reset_view_state();
+  EXPECT_EQ(gadget_float(control_panel(kPanelCamera), 1180), camera_state.camera_x);
+  EXPECT_EQ(gadget_value(control_panel(kPanelTerrain), 1195), terrain_settings.tree_line);
+  EXPECT_EQ(gadget_value(control_panel(kPanelTerrain), 1196), terrain_settings.snow_line);
+  for (int32_t t = kPanelCamera; t <= kPanelTexture; ++t) {
+    control_panels[t]->canvas = nullptr;
+    control_panels[t] = nullptr;
+  }
 }
 
 TEST_F(ViewResetStateTest, TwiceGivesTheSameStateAsOnce) {

@@ -278,4 +278,64 @@ TEST_F(BandTapeTest, FlatTrianglesDrawWhatTheirRecordDraws) {
   expect_same_drawing([&] { scene(false); }, [&] { scene(true); });
 }
 
+// A polygon record that is an opaque one-colour triangle (corners 0, 1, 2 and 0 again) draws what its converted
+// entries draw as a record, directly and through the band tapes, where it takes the flat triangles' entry; records
+// that miss any of that by a little (a colour, an alpha or a slot on one entry, a colour between whole 8-bit steps,
+// a closing entry on another pixel, three or five entries) draw as records.
+TEST_F(BandTapeTest, OneColourTriangleRecordsDrawWhatTheirEntriesDraw) {
+  struct Record {
+    float x[5], y[5];
+    int32_t count;
+    uint16_t r, g, b, alpha, slot;
+    int32_t odd_entry;   // an entry that differs, or -1
+    int32_t odd_field;   // 0 colour, 1 alpha, 2 slot
+  };
+  const Record records[] = {
+      {{2.3f, 60.9f, 30.1f, 2.7f}, {2.2f, 10.5f, 40.8f, 2.9f}, 4, 0x5000, 0x3000, 0x7000, 255, 3, -1, 0},
+      {{-20, 20, 5, -20}, {5, 30, 62, 5}, 4, 0xFF00, 0x0000, 0x8000, 255, 9, -1, 0},
+      {{10, 50, 30, 10}, {33, 33, 33, 33}, 4, 0x1000, 0x2000, 0x3000, 255, 4, -1, 0},
+      {{-40, 100, 20, -40}, {-10, 30, 70, -10}, 4, 0x2000, 0x9000, 0x1000, 255, 5, -1, 0},
+      {{5, 40, 20, 5}, {-30, -2, -12, -30}, 4, 0x4000, 0x4000, 0x4000, 255, 6, -1, 0},
+      {{3, 50, 25, 3}, {4, 20, 50, 4}, 4, 0x6000, 0x2000, 0x2000, 255, 7, 2, 0},
+      {{3, 50, 25, 3}, {4, 20, 50, 4}, 4, 0x6000, 0x2000, 0x2000, 255, 7, 1, 1},
+      {{3, 50, 25, 3}, {4, 20, 50, 4}, 4, 0x6000, 0x2000, 0x2000, 255, 7, 3, 2},
+      {{3, 50, 25, 3}, {4, 20, 50, 4}, 4, 0x6080, 0x2000, 0x2000, 255, 7, -1, 0},
+      {{3, 50, 25, 3}, {4, 20, 50, 4}, 4, 0x6000, 0x2000, 0x2000, 254, 7, -1, 0},
+      {{3, 50, 25, 4.5f}, {4, 20, 50, 4}, 4, 0x6000, 0x2000, 0x2000, 255, 7, -1, 0},
+      {{3, 50, 25}, {4, 20, 50}, 3, 0x6000, 0x2000, 0x2000, 255, 7, -1, 0},
+      {{3, 50, 40, 25, 3}, {4, 20, 45, 50, 4}, 5, 0x6000, 0x2000, 0x2000, 255, 7, -1, 0},
+  };
+  const auto scene = [&](bool as_records) {
+    for (const Record& k : records) {
+      PolygonRecord p{};
+      p.count = k.count;
+      p.tx_map = nullptr;
+      for (int32_t i = 0; i < k.count; ++i) {
+        PolygonVertex& v = p.vertices[i];
+        v.x = k.x[i];
+        v.y = k.y[i];
+        v.z = 1.0f;
+        v.r = k.r, v.g = k.g, v.b = k.b, v.alpha = k.alpha, v.slot = k.slot;
+        if (i == k.odd_entry) {
+          if (k.odd_field == 0) v.g = static_cast<uint16_t>(v.g + 0x100);
+          if (k.odd_field == 1) v.alpha = 0;
+          if (k.odd_field == 2) v.slot = static_cast<uint16_t>(v.slot + 1);
+        }
+      }
+      if (as_records) {
+        RasterVertex entries[kPolygonCapacity];
+        for (int32_t i = 0; i < k.count; ++i) raster_convert_vertex(p.vertices[i], false, &entries[i]);
+        if (banded_tape != nullptr) {
+          tape_record_untextured(banded_tape, entries, k.count);
+        } else {
+          rasterize_untextured(entries, k.count);
+        }
+      } else {
+        rasterize_polygon(&p);
+      }
+    }
+  };
+  expect_same_drawing([&] { scene(true); }, [&] { scene(false); });
+}
+
 }  // namespace

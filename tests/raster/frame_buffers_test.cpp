@@ -108,14 +108,26 @@ TEST_F(FrameBuffersTest, HugeSizesAreRefusedWithoutOverflow) {
   image_height = 48;
 }
 
-TEST_F(FrameBuffersTest, SetImageSizeLimitsAndProjection) {
-  EXPECT_EQ(set_image_size(15, 100), 0);
-  EXPECT_EQ(set_image_size(100, 8193), 0);
-  EXPECT_EQ(image_width, 64);
-  EXPECT_EQ(set_image_size(600, 800), 1);  // taller than wide is accepted here
-  EXPECT_EQ(proj_width, 800);
-  EXPECT_EQ(proj_height, 800);
-  EXPECT_EQ(render_scale, 800);
+// Each side is brought within 16..8192 without a message; taller than wide is accepted here.
+TEST_F(FrameBuffersTest, SetImageSizeClampsEachSideAndSetsTheProjection) {
+  struct Case {
+    int32_t width, height, expect_width, expect_height;
+  };
+  const Case cases[] = {
+      {15, 100, 16, 100},   {10, 10, 16, 16},          {100, 8193, 100, 8192},   {INT_MIN, INT_MAX, 16, 8192},
+      {600, 800, 600, 800}, {16, 8192, 16, 8192},      {-5, 20, 16, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    ASSERT_EQ(set_image_size(c.width, c.height), 1);
+    EXPECT_EQ(image_width, c.expect_width);
+    EXPECT_EQ(image_height, c.expect_height);
+    EXPECT_EQ(proj_width, std::max(c.expect_width, c.expect_height));
+    EXPECT_EQ(proj_height, proj_width);
+    EXPECT_EQ(render_scale, proj_width);
+    EXPECT_EQ(vidmem24.width, c.expect_width);
+    EXPECT_EQ(vidmem24.height, c.expect_height);
+  }
   EXPECT_TRUE(host->messages.empty());
 }
 

@@ -198,13 +198,15 @@ TEST_F(AntialiasTest, BufferTooSmallForDoubling) {
   EXPECT_EQ(snapshot(), before);
 }
 
-// One worker doubles the image in place and reduces it row by row in place; several work through copies. Both give
-// the same doubled and reduced pixels, for both filters, a stopped frame, and rows of odd length.
+// One worker doubles the image in place and reduces it row by row in place; several double it in place in
+// stretches of rows and reduce it through a copy. Both give the same doubled and reduced pixels, for both filters,
+// a stopped frame, rows of odd length, and images tall enough for several stretches.
 TEST_F(AntialiasTest, OneWorkerInPlaceMatchesSeveralWorkers) {
   struct Case {
     int32_t width, height, mode, result;
   };
-  const Case cases[] = {{37, 23, 1, 1}, {37, 23, 2, 1}, {8, 9, 1, 0}, {1, 1, 2, 1}, {2, 17, 1, 1}};
+  const Case cases[] = {{37, 23, 1, 1}, {37, 23, 2, 1}, {8, 9, 1, 0},   {1, 1, 2, 1},
+                        {2, 17, 1, 1},  {31, 150, 1, 1}, {19, 257, 2, 1}, {5, 129, 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " mode " << c.mode << " result " << c.result);
     auto run = [&](int32_t workers, std::vector<uint32_t>* doubled) {

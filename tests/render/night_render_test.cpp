@@ -3,7 +3,7 @@
 // the Sky panel and landscape files do.)
 #include <string>
 
-#include "engine/animation/path_frames.h"
+#include "engine/flight/path_frames.h"
 #include "engine/files/targa.h"
 #include "engine/app/engine_init.h"
 #include "engine/render/render_start.h"

@@ -2,11 +2,14 @@
 #include "engine/render/palette_predict.h"
 #include "engine/render/palette_predict_steps.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "engine/core/grid.h"
 #include "engine/core/random.h"
+#include "engine/host/worker_threads.h"
 #include "engine/raster/dither.h"
 #include "engine/raster/haze.h"
 #include "engine/raster/image_palette.h"
@@ -89,6 +92,46 @@ TEST_F(PaletteTest, FrequencySearchesMatchOneLoopKeepingTheStrictlyBetterBin) {
     }
     EXPECT_EQ(most_frequent_color(), most) << "trial " << trial;
     EXPECT_EQ(least_frequent_color(), least) << "trial " << trial;
+  }
+}
+
+// The picking loop chooses, colour by colour, what the two searches would choose from the histogram as the merges
+// before have left it: random histograms, sparse and dense, with ties and counts about the 32767 limit.
+TEST_F(PaletteTest, PickingChoosesWhatTheSearchesChooseAfterEachMerge) {
+  uint32_t state = 777;
+  auto next = [&] { return state = state * 1664525u + 1013904223u; };
+  std::vector<uint16_t> start(kHistogramBins);
+  for (int32_t trial = 0; trial < 12; ++trial) {
+    const uint32_t fill = trial % 3;  // every bin, one in 8, one in 300
+    for (int32_t c = 0; c < kHistogramBins; ++c) {
+      const uint32_t r = next();
+      const bool empty = (fill == 1 && (r & 7) != 0) || (fill == 2 && r % 300 != 0);
+      const uint32_t kind = (r >> 8) % 6;
+      start[static_cast<size_t>(c)] =
+          empty ? 0 : static_cast<uint16_t>(kind == 0 ? 32766 + (r >> 16) % 3 : 1 + (r >> 16) % (kind * 9 + 1));
+    }
+    render_settings.palette_colors = trial % 2 ? 256 : 37;
+    // The reference: the searches over every bin and the merges, one colour at a time, then the sort.
+    auto begin = [&] {
+      std::copy(start.begin(), start.end(), color_cache);
+      count_histogram();
+      palette_slots_left = static_cast<uint32_t>(render_settings.palette_colors - 1);
+      std::memset(image_palette, 0, sizeof image_palette);
+    };
+    begin();
+    for (int32_t i = 1; i < render_settings.palette_colors; ++i) {
+      const int32_t c = (i % 4) != 0 ? most_frequent_color() : least_frequent_color();
+      set_palette_entry_555(i, c);
+      merge_nearby_colors(c);
+    }
+    sort_palette();
+    std::vector<uint32_t> want;
+    for (int32_t i = 0; i < 256; ++i) want.push_back(entry_rgb(i));
+    const std::vector<uint16_t> want_left(color_cache, color_cache + kHistogramBins);
+    begin();
+    ASSERT_EQ(pick_palette_colors(1), 1);
+    for (int32_t i = 0; i < 256; ++i) ASSERT_EQ(entry_rgb(i), want[static_cast<size_t>(i)]) << "trial " << trial << " entry " << i;
+    EXPECT_TRUE(std::equal(want_left.begin(), want_left.end(), color_cache)) << "trial " << trial;
   }
 }
 
@@ -191,6 +234,38 @@ TEST_F(PaletteTest, PredictionRestartsTheRandomStreamsFromZero) {
   const int32_t after = random8();
   random_seed(0);
   EXPECT_EQ(after, random8());
+}
+
+// The prediction split over workers counts the histogram one thread counts, and leaves the noise and the haze
+// where one thread leaves them: classes with and without highlights, a landscape of many classes.
+TEST_F(PaletteTest, PredictionIsTheSameOnEveryWorkerCount) {
+  set_landscape_size(130, 98);
+  for (int32_t r = 0; r < grid_height; ++r)
+    for (int32_t c = 0; c < grid_width; ++c) cover_row(r)[c].color_class = static_cast<uint8_t>(40 + (r * 3 + c) % 24);
+  for (int32_t k = 0; k < 256; k += 3) class_attributes[k].phong_intensity = static_cast<uint8_t>(k % 7 == 0 ? 0 : 40);
+  render_settings.phong_enabled = 1;
+  std::vector<uint16_t> want;
+  uint32_t want_dither = 0;
+  float want_distance = 0, want_haze = 0;
+  for (int32_t workers : {1, 3, 8}) {
+    set_render_worker_count(workers);
+    dither_seed = 4242;
+    zero_color_cache();
+    predict_colors();
+    if (workers == 1) {
+      want.assign(color_cache, color_cache + kHistogramBins);
+      want_dither = dither_seed;
+      want_distance = point_distance;
+      want_haze = haze_factor;
+      continue;
+    }
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), color_cache)) << workers;
+    EXPECT_EQ(dither_seed, want_dither) << workers;
+    EXPECT_EQ(point_distance, want_distance) << workers;
+    EXPECT_EQ(haze_factor, want_haze) << workers;
+  }
+  set_render_worker_count(0);
+  reset_class_attributes();
 }
 
 TEST_F(PaletteTest, SchemeColourWithRedZeroIsPredictedButBlackIsNot) {

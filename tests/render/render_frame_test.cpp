@@ -1,5 +1,6 @@
 // Whole frames: a flat landscape whose every pixel is known, reproducibility, view directions, stereo eyes,
 // stopped frames and anti-aliasing.
+#include <climits>
 #include <cstring>
 
 #include "engine/render/antialias.h"
@@ -314,6 +315,35 @@ TEST_F(RenderFrameTest, EveryCameraFieldComesBackAfterAFinishedOrStoppedFrame) {
     }
   }
   walk_cell_observer = nullptr;
+}
+
+// A roughness weight or a strata warp of any size (the Terrain panel's fields, a file) renders: the quads split
+// near the camera add up their corners' terms in 32 bits.
+TEST_F(RenderFrameTest, AnyRoughnessWeightAndStrataWarpRender) {
+  for (const int32_t value : {INT32_MAX, INT32_MIN}) {
+    SCOPED_TRACE(value);
+    small_startup(64, 48);
+    for (int32_t r = 0; r < grid_height; ++r)
+      for (int32_t c = 0; c < grid_width; ++c) elevation_row(r)[c] = static_cast<int16_t>(((r * 7 + c * 13) % 50) * 20);
+    scan_elevation_range();
+    terrain_settings.roughness_enabled = 1;
+    terrain_settings.roughness_weight = value;
+    terrain_settings.roughness_radius = 100;
+    terrain_settings.cliffs_enabled = 1;
+    terrain_settings.cliff_mode = 2;
+    terrain_settings.strata_warp = value;
+    set_detail_level(1, 4);
+    derived_data.colors_done_step = derived_data.cliffs_done_step = derived_data.shades_done_step = land_width;
+    prepare();
+    camera_state.camera_x = camera_state.camera_y = 128 * 30.0f;
+    camera_state.camera_z = 1100.0f;
+    camera_state.camera_heading = 0.0f;
+    camera_state.camera_pitch = -30.0f;
+    camera_state.camera_bank = 0.0f;
+    polygon_count = 0;
+    EXPECT_EQ(render_frame(0, 1), 1);
+    EXPECT_GT(polygon_count, 0);
+  }
 }
 
 TEST_F(RenderFrameTest, ViewDirectionsTurnAndComeBack) {

@@ -9,10 +9,10 @@
 #include <iterator>
 #include <string>
 
-#include "engine/animation/path_frames.h"
+#include "engine/flight/path_frames.h"
 #include "engine/files/default_dirs.h"
-#include "engine/render/landscape_open_save.h"
-#include "engine/render/old_landscape_file.h"
+#include "engine/landfiles/landscape_open_save.h"
+#include "engine/landfiles/old_landscape_file.h"
 #include "tests/support/headless_host.h"
 #include "engine/landscape/camera.h"
 #include "engine/app/command_line.h"

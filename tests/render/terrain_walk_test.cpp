@@ -1,5 +1,6 @@
 // The terrain walk: its choice by heading, its bounds (never outside the grid), its far-to-near order and the
 // render range.
+#include <cmath>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -37,7 +38,8 @@ class TerrainWalkTest : public TerrainRenderTest {
 TEST_F(TerrainWalkTest, HeadingChoosesRowsOrColumns) {
   const std::pair<float, int32_t> cases[] = {{0, 0},    {45.9f, 0}, {46, 1},    {134.9f, 1}, {135, 0},
                                              {-90, 1},  {-180, 0},  {180, 0},   {210, 0},    {270, 1},
-                                             {-46, 1},  {1e12f, 0}, {-1e12f, 0}};
+                                             {-46, 1},  {1e12f, 0}, {-1e12f, 0}, {-3e38f, 0}, {3e38f, 0},
+                                             {-INFINITY, 0}};
   for (const auto& [heading, columns] : cases) EXPECT_EQ(walk_by_columns(heading), columns) << heading;
 }
 

@@ -75,6 +75,17 @@ TEST_F(CloudPatternTest, RampAlphaBetweenTheBounds) {
   build_cloud_color_ramp();
   EXPECT_EQ(alpha(0), 127u);
   EXPECT_EQ(alpha(51), 255u);
+
+  // Bounds from a damaged file, as far apart as 32 bits go (or crossed), give a ramp without overflowing.
+  cloud_settings.cloud_ramp_low = INT32_MIN;
+  cloud_settings.cloud_ramp_high = INT32_MAX;
+  build_cloud_color_ramp();
+  EXPECT_EQ(alpha(0), 127u);  // (2^31 * 255) / (2^32 - 1)
+  cloud_settings.cloud_ramp_low = INT32_MAX;
+  cloud_settings.cloud_ramp_high = INT32_MIN;
+  build_cloud_color_ramp();
+  EXPECT_EQ(alpha(0), 0u);
+  EXPECT_EQ(alpha(255), 0u);
 }
 
 TEST_F(CloudPatternTest, RampColourIsTheCloudColourWithLining) {

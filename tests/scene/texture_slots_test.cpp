@@ -170,6 +170,14 @@ TEST_F(TextureSlotTest, SaveAndAskForMissing) {
   EXPECT_EQ(std::memcmp(texture_slots[79].levels[0].pixels, texture_slots[77].levels[0].pixels, 6 * 4), 0);
   EXPECT_EQ(texture_slots[79].levels[0].pixels[0], 0u);  // the transparent texel kept its alpha
   EXPECT_EQ(save_texture_slot_dialog(60), 1);  // empty slot: nothing asked
+  // An existing file is replaced only when the user agrees; refused, the slot keeps its name.
+  const size_t asked = host_->messages.size();
+  host_->file_choices.push_back(p);
+  host_->yes_no_answers.push_back(0);
+  EXPECT_EQ(save_texture_slot_dialog(77), -1);
+  ASSERT_EQ(host_->messages.size(), asked + 1);
+  EXPECT_NE(host_->messages.back().text.find(p), std::string::npos);
+  EXPECT_EQ(std::string(texture_slots[77].name), path("saved.tga"));
 
   char lost[256];
   std::strcpy(lost, path("lost.tga").c_str());

@@ -193,6 +193,11 @@ int32_t HeadlessHost::next_key() {
 }
 
 int32_t HeadlessHost::dispatch_messages(int32_t max_count) {
+  ++dispatch_calls;
+  while (!quick_clicks_at_dispatch.empty() && quick_clicks_at_dispatch.front() <= dispatch_calls) {
+    latched_press = kHostButtonLeft;
+    quick_clicks_at_dispatch.pop_front();
+  }
   int32_t n = pending_messages < max_count ? pending_messages : max_count;
   if (n < 0) n = 0;
   pending_messages -= n;
@@ -203,14 +208,17 @@ int HeadlessHost::choose_file(const HostFileChoice&, char* result, size_t result
   if (file_choices.empty() || !result || result_size == 0) return -1;
   std::string path = file_choices.front();
   file_choices.pop_front();
-  std::strncpy(result, path.c_str(), result_size - 1);
-  result[result_size - 1] = 0;
+  if (path.size() + 1 > result_size) {  // as the desktop does: a path that does not fit is refused, not cut
+    result[0] = 0;
+    return 0;
+  }
+  std::memcpy(result, path.c_str(), path.size() + 1);
   return 1;
 }
 
 int HeadlessHost::open_with_program(const char* path) {
   opened_files.push_back(text_or_empty(path));
-  return 1;
+  return open_result;
 }
 
 void* HeadlessHost::alloc_zeroed(size_t size) {

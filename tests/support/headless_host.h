@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,12 @@ class HeadlessHost : public Host {
   int32_t focus = 1;
   int32_t shift = 0, control = 0;
   int32_t pending_messages = 0;     // messages waiting to be dispatched
+  // Clicks shorter than a poll: during the call of dispatch_messages with one of these numbers (counting from 1)
+  // the windows see a left press that is over before the next poll; the next button read reports it once, as the
+  // desktop's press latch does.
+  std::deque<int32_t> quick_clicks_at_dispatch;
+  int32_t dispatch_calls = 0;
+  int32_t latched_press = 0;
   // Scripted pointer: each read of the pointer position takes the next step (position and physical
   // buttons) as the pointer's state; once the script is used up the pointer stays where it is.
   struct PointerStep {
@@ -58,6 +65,7 @@ class HeadlessHost : public Host {
   std::vector<std::string> titles;       // render window titles
   std::vector<std::string> window_events;  // render window and panel window events in order
   std::vector<std::string> opened_files;  // files opened with their program
+  int open_result = 1;                    // what open_with_program answers
   int32_t cursor = 1;
   long rows24 = 0, rows8 = 0;           // render window rows received
   // The render window's rows as received: position, count and depth; the pixels too while keep_row_pixels is set
@@ -73,6 +81,9 @@ class HeadlessHost : public Host {
   uint8_t render_palette_rgb[768] = {};                    // the render window's palette as loaded
   int32_t display_bits_per_pixel = 24;                     // what display_bits reports
   int32_t invalidations = 0;
+  // Shows of the canvases that loops following the pointer asked for, and what a test looks at in each.
+  int32_t canvas_shows = 0;
+  std::function<void()> on_show;
 
   // When set, messages, status and progress are also printed there, one line each; status texts
   // are trimmed, and empty or repeated ones are left out.
@@ -92,7 +103,11 @@ class HeadlessHost : public Host {
   void sleep_ms(int32_t ms) override;
   void pointer_position(int32_t* x, int32_t* y) override;
   void set_pointer_position(int32_t x, int32_t y) override;
-  int32_t pointer_buttons() override { return buttons; }
+  int32_t pointer_buttons() override {
+    const int32_t b = buttons | latched_press;
+    latched_press = 0;
+    return b;
+  }
   int32_t buttons_swapped() override { return swapped; }
   int32_t has_focus() override { return focus; }
   int32_t key_down(int32_t key) override;
@@ -100,6 +115,10 @@ class HeadlessHost : public Host {
   int32_t dispatch_messages(int32_t max_count) override;
   void set_cursor(int32_t kind) override { cursor = kind; }
   void invalidate_current_window() override { ++invalidations; }
+  void show_canvases() override {
+    ++canvas_shows;
+    if (on_show) on_show();
+  }
   int choose_file(const HostFileChoice& choice, char* result, size_t result_size) override;
   // Process services: recorded only (quit_posts counts the requests to end, engine_priority_low is the last priority asked).
   int32_t quit_posts = 0;

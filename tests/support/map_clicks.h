@@ -17,10 +17,15 @@ struct ScopedMapPanel {
   }
 };
 
-// A left click at the map panel's point (x, y).
-inline void left_click(HeadlessHost& h, int32_t x, int32_t y) { ui_test::press_release(h, x, y); }
+// A left click at the map panel's point (x, y): the pointer arrives there with no button down, is pressed and
+// released.
+inline void left_click(HeadlessHost& h, int32_t x, int32_t y) {
+  h.pointer_script.push_back({x, y, 0});
+  ui_test::press_release(h, x, y);
+}
 // A right click there.
 inline void right_click(HeadlessHost& h, int32_t x, int32_t y) {
+  h.pointer_script.push_back({x, y, 0});
   h.pointer_script.push_back({x, y, kHostButtonRight});
   h.pointer_script.push_back({x, y, 0});
 }

@@ -37,7 +37,9 @@ GadgetRecord make(int32_t kind, int32_t x, int32_t y, int32_t id, char* text, in
 void expect_matches_reference(const Canvas& canvas, const std::string& name) {
   write_canvas_png(canvas, artifacts_folder() + "/ui/" + name + ".png");
   const std::string path = std::string(DALVENOR_UI_REFERENCES) + "/" + name + ".pgm";
-  if (std::getenv("DALVENOR_UPDATE_REFERENCES")) ASSERT_TRUE(write_canvas_pgm(canvas, path));
+  if (std::getenv("DALVENOR_UPDATE_REFERENCES")) {
+    ASSERT_TRUE(write_canvas_pgm(canvas, path));
+  }
   Canvas reference;
   ASSERT_TRUE(read_canvas_pgm(path, &reference)) << path;
   ASSERT_EQ(reference.width, canvas.width);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/gadget_draw.h"
@@ -280,4 +281,50 @@ TEST_F(PanelInput, KnobsToggleWithoutRadioHandling) {
   EXPECT_EQ(event(), 500);
   EXPECT_EQ(k[0].state, kGadgetOn);
   EXPECT_EQ(k[1].state, kGadgetOn);  // the shared group bit changes nothing for knobs
+}
+
+TEST_F(PanelInput, AHeldButtonShowsItsPressedLookAndLeavesTheInputQueued) {
+  char a[] = "A";
+  GadgetRecord g = make(kGadgetButton, 10, 10, 100, a);
+  panel_set_gadgets(&t.panel, &g);
+  draw_gadget(&t.panel, &g);
+  const std::vector<uint8_t> released = t.canvas.pixels;
+  int32_t x = 0, y = 0;
+  ui_test::gadget_centre(t.panel, g, &x, &y);
+  // Held for a while, then released outside: the button ends as it began.
+  h->pointer_script = {{x, y, kHostButtonLeft}, {x, y, kHostButtonLeft}, {x, y, kHostButtonLeft},
+                       {x, y, kHostButtonLeft}, {150, 150, 0}};
+  h->pending_messages = 5;
+  int32_t pressed_shows = 0;
+  h->on_show = [&] {
+    if (t.canvas.pixels != released) ++pressed_shows;
+  };
+  EXPECT_EQ(event(), 0);
+  EXPECT_GE(pressed_shows, 3);                   // the pressed look was shown while the button was held
+  EXPECT_TRUE(t.canvas.pixels == released);      // and is gone after the release outside
+  EXPECT_EQ(h->pending_messages, 5);             // what came meanwhile waits for the window that gets it next
+}
+
+TEST_F(PanelInput, AnOpenListIsShownAndAQuickClickOnARowChoosesIt) {
+  char label[] = "Menu", first[] = "First", second[] = "Second";
+  MenuItem items[3] = {{1, 0, 201, first, 0, nullptr, 8, 538}, {1, 0, 202, second, 0, nullptr, 8, 538}, {}};
+  GadgetRecord g = make(kGadgetDropDown, 10, 10, 200, label);
+  g.extra.items = items;
+  panel_set_gadgets(&t.panel, &g);
+  const size_t under_list = (10 + 16 + 8 + 20) * 200 + 20;
+  const uint8_t before = t.canvas.pixels[under_list];
+  int32_t dx = 0, dy = 0;
+  ui_test::gadget_centre(t.panel, g, &dx, &dy);
+  const int32_t ix = 20, iy = 10 + 16 + 8 + 16 + 8;  // inside the second row of the list
+  // Pressed and released on the gadget, then the pointer rests on the second row; the click there is over
+  // between two polls.
+  h->pointer_script = {{dx, dy, kHostButtonLeft}, {dx, dy, kHostButtonLeft}, {dx, dy, 0}, {ix, iy, 0}};
+  h->quick_clicks_at_dispatch = {4};
+  int32_t list_shows = 0;
+  h->on_show = [&] {
+    if (t.canvas.pixels[under_list] != before) ++list_shows;
+  };
+  EXPECT_EQ(event(), 202);
+  EXPECT_GE(list_shows, 3);
+  EXPECT_EQ(t.canvas.pixels[under_list], before);
 }

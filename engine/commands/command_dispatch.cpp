@@ -1,0 +1,53 @@
+// The command handler: the busy guard, the search of the command families, and its hook into the panels' events.
+#include "engine/commands/command_dispatch.h"
+
+#include "engine/commands/command_dispatch_internal.h"
+#include "engine/commands/command_rows.h"
+#include "engine/panels/panel_events.h"
+#include "engine/raster/frame_buffers.h"
+#include "engine/ui/engine_control.h"
+#include "engine/ui/requesters.h"
+
+namespace {
+// Clears the busy flag however the command body ends, an exception included.
+struct BusyScope {
+  BusyScope() { engine_busy = 1; }
+  ~BusyScope() { engine_busy = 0; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+};
+}  // namespace
+
+const CommandRow* find_command_row(uint32_t command) {
+  for (int32_t f = 0; f < command_family_count; ++f) {
+    for (const CommandRow* row = command_families[f]; row->run; ++row) {
+      if (static_cast<uint32_t>(row->id) == command) return row;
+    }
+  }
+  return nullptr;
+}
+
+void engine_command(uint32_t command, int32_t x, int32_t y, PanelRecord* panel) {
+  if (engine_busy) return;
+  BusyScope busy;
+  if (!panel) requester("Please report error: WL01", "OK", nullptr);
+  if (const CommandRow* row = find_command_row(command)) {
+    row->run(static_cast<int32_t>(command), x, y, panel);
+  }
+}
+
+void reset_command_dispatch_state() { panel_command_hook = engine_command; }
+
+void require_8bit_message() { requester("This function requires 8-bit mode.", "  OK  ", nullptr); }
+void require_24bit_message() { requester("This function requires 24-bit mode.", "  OK  ", nullptr); }
+
+bool need_24bit() {
+  if (vidmem24.rows) return true;
+  require_24bit_message();
+  return false;
+}
+bool need_8bit() {
+  if (vidmem8.rows) return true;
+  require_8bit_message();
+  return false;
+}

@@ -1,0 +1,56 @@
+// The movie writer's calls as the engine makes them: each goes to the writer's table, which is loaded with the
+// movie module the first time a movie is opened or its codecs are listed.
+#include <string>
+
+#include "engine/files/movie_library.h"
+#include "engine/host/program_modules.h"
+#include "engine/ui/requesters.h"
+
+// Programs that link the writer in define this; the program itself does not, and loads the module instead.
+extern "C" const MovieLibrary* dalvenor_movie_library() __attribute__((weak));
+
+namespace {
+
+const MovieLibrary* loaded = nullptr;
+bool load_failed = false;
+
+// The writer's table, loading the module on first use; null (said once) when the module cannot be loaded.
+const MovieLibrary* library() {
+  if (loaded || load_failed) return loaded;
+  if (dalvenor_movie_library) {
+    loaded = dalvenor_movie_library();
+    return loaded;
+  }
+  std::string error;
+  void* module = open_program_module(kMovieModuleFile, &error);
+  using TableFn = const MovieLibrary* (*)();
+  auto table = reinterpret_cast<TableFn>(program_module_symbol(module, kMovieLibrarySymbol));
+  if (table) loaded = table();
+  if (!loaded) {
+    load_failed = true;
+    const std::string text = "Movies cannot be written: the movie library did not load (" + error + ").";
+    requester(text.c_str(), "  OK  ", nullptr);
+  }
+  return loaded;
+}
+
+}  // namespace
+
+int32_t avi_open(const char* path, int32_t width, int32_t height, int32_t mode, int32_t frames_per_second) {
+  const MovieLibrary* l = library();
+  return l ? l->open(path, width, height, mode, frames_per_second) : kMovieNoEncoder;
+}
+
+int32_t avi_write_frame(int32_t frame) { return loaded ? loaded->write_frame(frame) : 0; }
+void avi_close() {
+  if (loaded) loaded->close();
+}
+int32_t avi_frame_count() { return loaded ? loaded->frame_count() : 0; }
+int32_t avi_width() { return loaded ? loaded->width() : 0; }
+int32_t avi_height() { return loaded ? loaded->height() : 0; }
+int32_t avi_is_open() { return loaded ? loaded->is_open() : 0; }
+
+int32_t movie_codecs_for(const char* container, MovieCodecChoice* out, int32_t max) {
+  const MovieLibrary* l = library();
+  return l ? l->codecs_for(container, out, max) : 0;
+}

@@ -1,0 +1,41 @@
+// Row coding on the workers into one block per picture, written a batch at a time.
+#include "engine/files/row_encoding.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/files/safe_write.h"
+#include "engine/host/host.h"
+#include "engine/host/worker_threads.h"
+
+int32_t write_coded_rows(SafeWrite* w, int32_t rows, size_t row_bound, size_t scratch_bytes,
+                         const std::function<size_t(int32_t row, uint8_t* out, uint8_t* scratch)>& code) {
+  // Batches of rows small enough to keep the block small for any picture, large enough to share among workers.
+  constexpr int32_t kBatchRows = 256;
+  const int32_t batch = std::min(rows, kBatchRows);
+  if (batch <= 0) return 1;
+  // Each row of a batch has its slot for its coding and its scratch.
+  const size_t slot = row_bound + scratch_bytes;
+  auto* block = static_cast<uint8_t*>(host().alloc_zeroed(slot * static_cast<size_t>(batch)));
+  if (!block) return 0;
+  size_t length[kBatchRows];
+  int32_t ok = 1;
+  for (int32_t first = 0; ok && first < rows; first += batch) {
+    const int32_t count = std::min(batch, rows - first);
+    parallel_rows(count, [&](int32_t a, int32_t b) {
+      for (int32_t i = a; i < b; ++i) {
+        uint8_t* at = block + slot * static_cast<size_t>(i);
+        length[i] = code(first + i, at, at + row_bound);
+      }
+    }, rows_worth_a_worker(static_cast<int32_t>(std::min<size_t>(row_bound, 1 << 20))));
+    // The coded rows, each at the start of its slot, closed up into one run.
+    size_t n = length[0];
+    for (int32_t i = 1; i < count; ++i) {
+      std::memmove(block + n, block + slot * static_cast<size_t>(i), length[i]);
+      n += length[i];
+    }
+    ok = safe_write_bytes(w, block, n);
+  }
+  host().free_block(block);
+  return ok;
+}

@@ -1,0 +1,11 @@
+// Parts of the program kept in shared objects beside it and loaded only when first needed, so that a run that
+// never needs them never maps their libraries.
+#pragma once
+
+#include <string>
+
+// Opens the shared object file_name from the folder of the running program, else by the system's library search
+// (which takes the program's run path). Null when neither opens it; *error (when given) then tells why.
+void* open_program_module(const char* file_name, std::string* error);
+// The address of a module's symbol; null when it has none.
+void* program_module_symbol(void* module, const char* name);

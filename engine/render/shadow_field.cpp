@@ -1,0 +1,147 @@
+// The terrain's cast shadow from the bounds of a shadow field: built from the far edge of the grid back, then one
+// lookup per sample for straight rays and a short march for the others.
+#include "engine/render/shadow_field.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/float_convert.h"
+#include "engine/core/grid.h"
+#include "engine/host/worker_threads.h"
+
+namespace {
+constexpr int64_t kNone = INT32_MIN;  // an "ahead" bound with nothing ahead: below every height a ray can have
+}  // namespace
+
+bool ShadowField::build(const ShadowRay& ray, int32_t max_elevation) {
+  step_x_ = ray.step_x1024;
+  step_y_ = ray.step_y1024;
+  step_z_ = ray.step_z1024;
+  half_rise_ = ray.step_z / 2.0f;
+  x_end_ = static_cast<int64_t>(land_width) * 1024;
+  y_end_ = static_cast<int64_t>(land_height) * 1024;
+  z_top_ = static_cast<int64_t>(max_elevation) * 1024;
+  const int64_t ax = std::abs(step_x_), ay = std::abs(step_y_);
+  // The main axis takes exactly one sample per step, the other at most one.
+  const bool by_x = ax == 1024 && ay <= 1024, by_y = !by_x && ay == 1024 && ax <= 1024;
+  if (step_z_ < 0 || !(by_x || by_y) || land_width < 1 || land_height < 1) return false;
+  const int32_t dx = step_x_ > 0 ? 1 : step_x_ < 0 ? -1 : 0, dy = step_y_ > 0 ? 1 : step_y_ < 0 ? -1 : 0;
+  // The other axis's step: none, or one sample on some steps (or every step, a diagonal).
+  const bool other_moves = by_x ? dy != 0 : dx != 0;
+  const bool diagonal = ax == 1024 && ay == 1024;
+  stride_ = land_width + 1;
+  const int32_t rows = land_height + 1;
+  const size_t count = static_cast<size_t>(stride_) * static_cast<size_t>(rows);
+  // Left as it comes (every sample is written below before it is read), so that its pages are first touched by
+  // the workers that fill it.
+  if (count > capacity_) {
+    samples_.reset(new Sample[count]);
+    capacity_ = count;
+  }
+  int32_t highest = INT32_MIN;
+  // The limits, row by row on every worker, with the highest sample.
+  {
+    std::vector<int32_t> highest_of(static_cast<size_t>(rows), INT32_MIN);
+    parallel_rows(rows, [&](int32_t first, int32_t end) {
+      for (int32_t r = first; r < end; ++r) {
+        const int16_t* e = elevation_row(r);
+        Sample* out = &samples_[static_cast<size_t>(r) * static_cast<size_t>(stride_)];
+        int32_t h = INT32_MIN;
+        for (int32_t c = 0; c < stride_; ++c) {
+          out[c].limit = static_cast<int32_t>(shadow_limit(e[c]));
+          h = std::max<int32_t>(h, e[c]);
+        }
+        highest_of[static_cast<size_t>(r)] = h;
+      }
+    }, rows_worth_a_worker(stride_));
+    for (int32_t h : highest_of) highest = std::max(highest, h);
+  }
+  // What a sample passes on to the samples that step onto it: its own limit or its bound, less one step's climb.
+  const int64_t climb = step_z_;
+  auto passed = [climb](const Sample& s) {
+    return std::max<int64_t>(std::max<int64_t>(s.limit, s.ahead) - climb, kNone);
+  };
+  auto at = [this](int32_t r, int32_t c) -> Sample& {
+    return samples_[static_cast<size_t>(r) * static_cast<size_t>(stride_) + static_cast<size_t>(c)];
+  };
+  // Each sample's bound takes the samples a ray on it steps onto next. Along the main axis that is one sample on;
+  // the rays that drift across it step either onto that one or onto the one beside it the drift goes to, and the
+  // diagonal rays only onto the one beside it.
+  const bool along = !other_moves || !diagonal;  // a next sample straight on along the main axis
+  const bool beside = other_moves;                // a next sample one on along both axes
+  if (by_x && along) {
+    // Along rows, each from its far end back; with a drift, rows from the one the rays drift to.
+    const int32_t c_first = dx > 0 ? stride_ - 1 : 0;
+    auto row_pass = [&](int32_t r) {
+      at(r, c_first).ahead = static_cast<int32_t>(kNone);
+      const bool drift = beside && r + dy >= 0 && r + dy < rows;
+      for (int32_t c = c_first - dx; c >= 0 && c < stride_; c -= dx) {
+        int64_t a = passed(at(r, c + dx));
+        if (drift) a = std::max(a, passed(at(r + dy, c + dx)));
+        at(r, c).ahead = static_cast<int32_t>(a);
+      }
+    };
+    if (!beside) {
+      parallel_rows(rows, [&](int32_t first, int32_t end) {
+        for (int32_t r = first; r < end; ++r) row_pass(r);
+      }, rows_worth_a_worker(stride_));
+    } else {
+      for (int32_t r = dy > 0 ? rows - 1 : 0; r >= 0 && r < rows; r -= dy) row_pass(r);
+    }
+  } else {
+    // Every next sample lies in the next row the rays step into (down the columns, or diagonally): rows from the
+    // far one back.
+    const int32_t r_first = dy > 0 ? rows - 1 : 0;
+    for (int32_t c = 0; c < stride_; ++c) at(r_first, c).ahead = static_cast<int32_t>(kNone);
+    for (int32_t r = r_first - dy; r >= 0 && r < rows; r -= dy) {
+      const Sample* next = &at(r + dy, 0);
+      Sample* here = &at(r, 0);
+      for (int32_t c = 0; c < stride_; ++c) {
+        int64_t a = kNone;
+        if (along) a = passed(next[c]);
+        const int32_t d = c + dx;
+        if (beside && d >= 0 && d < stride_) a = std::max(a, passed(next[d]));
+        here[c].ahead = static_cast<int32_t>(a);
+      }
+    }
+  }
+  // A ray at or above the top ends lit before any sample can be higher than it, unless a sample lies above the top
+  // the landscape's range gives: then the straight answer could differ from the march, which ends there lit.
+  straight_ = (!other_moves || diagonal) && highest <= max_elevation;
+  return true;
+}
+
+int32_t ShadowField::shadowed(int32_t row, int32_t col) const {
+  const Sample* grid = samples_.get();
+  const int32_t e = elevation_row(row)[col];
+  const double z_start = (static_cast<double>(e) + half_rise_) * 1024.0;
+  // A start already above the top (or undefined) ends the ray as lit.
+  if (!(z_start < static_cast<double>(z_top_))) return 0;
+  int64_t z = trunc_to_i64(z_start);
+  // A start just under the top may truncate onto it: the first step ends the ray there.
+  if (z >= z_top_) return 0;
+  const Sample& start = grid[static_cast<size_t>(row) * static_cast<size_t>(stride_) + static_cast<size_t>(col)];
+  if (z >= start.ahead) return 0;
+  if (straight_) return 1;
+  int64_t x = static_cast<int64_t>(col) * 1024;
+  int64_t y = static_cast<int64_t>(row) * 1024;
+  // The steps before the ray leaves the grid or reaches the top; each coordinate moves one way only, so the first
+  // step past a bound is the end.
+  auto steps_within = [](int64_t v, int64_t step, int64_t hi) -> int64_t {
+    if (step > 0) return (hi - v) / step;
+    if (step < 0) return v / -step;
+    return INT64_MAX;
+  };
+  int64_t n = std::min(steps_within(x, step_x_, x_end_), steps_within(y, step_y_, y_end_));
+  if (step_z_ > 0) n = std::min(n, (z_top_ - 1 - z) / step_z_);
+  for (int64_t k = 0; k < n; ++k) {
+    x += step_x_;
+    y += step_y_;
+    z += step_z_;
+    const Sample& s = grid[static_cast<size_t>(y >> 10) * static_cast<size_t>(stride_) + static_cast<size_t>(x >> 10)];
+    if (z < s.limit) return 1;
+    if (z >= s.ahead) return 0;
+  }
+  return 0;
+}

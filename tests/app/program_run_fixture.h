@@ -1,0 +1,49 @@
+// A test fixture that runs the dalvenor program as users run it, in a scratch folder of its own, with scripts
+// written there and the program's standard error kept.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/engine_test.h"
+
+class ProgramRun : public EngineTest {
+ protected:
+  static constexpr char kHeader[] =
+      "Dalve Script File\n  CameraX,   CameraY,   CameraZ,      Bank,   Heading,     Pitch,\n";
+
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dalvenor_program_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  void script(const std::string& name, const std::string& body) {
+    std::ofstream(dir_ / name, std::ios::binary) << kHeader << body;
+  }
+  // Runs the program in the folder; returns its exit status, with its standard error in err_.
+  int run(const std::string& arguments) { return run_program(DALVENOR_PROGRAM, "", arguments); }
+  // The same for the program at program, with the environment settings env ("NAME=value ..." or empty).
+  int run_program(const std::string& program, const std::string& env, const std::string& arguments) {
+    const std::string command =
+        "cd '" + dir_.string() + "' && " + env + " '" + program + "' " + arguments + " 2>err.txt";
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir_ / "err.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    err_ = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::filesystem::path dir_;
+  std::string err_;
+};

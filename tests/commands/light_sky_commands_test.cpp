@@ -1,0 +1,231 @@
+// The Light and Sky panels' commands: every id reaches its operation, with the edge cases of the haze field,
+// the compass buttons and the stars and moon switch.
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "engine/commands/command_dispatch_internal.h"
+#include "engine/commands/command_rows.h"
+#include "engine/panels/light_panel.h"
+#include "engine/panels/sky_panel.h"
+#include "engine/scene/cloud_pattern.h"
+#include "engine/ui/panel_ops.h"
+#include "engine/ui/popup_slots.h"
+#include "engine/ui/screen.h"
+#include "tests/commands/scene_commands_fixture.h"
+
+namespace {
+
+class LightSkyCommands : public SceneCommands {};
+
+struct Case {
+  const char* what;
+  int32_t panel;
+  std::function<void()> send;
+  std::function<void()> check;
+};
+
+TEST_F(LightSkyCommands, EveryIdReachesItsOperation) {
+  const int32_t L = kPanelLight, S = kPanelSky;
+  const Case cases[] = {
+      {"N", L, [&] { press(L, 1048, 1); },
+       [] { EXPECT_EQ(light_state.sun_azimuth, 0.0f); EXPECT_EQ(light_state.sun_declination, 45.0f); }},
+      {"S", L, [&] { press(L, 1049, 1); }, [] { EXPECT_EQ(light_state.sun_azimuth, 180.0f); }},
+      // Each compass letter places the sun where its label and tooltip say: E towards +x, W towards -x.
+      {"E", L, [&] { press(L, kSunEastButton, 1); },
+       [] { EXPECT_EQ(light_state.sun_azimuth, -90.0f); EXPECT_GT(light_state.light_x, 0.7f); }},
+      {"W", L, [&] { press(L, kSunWestButton, 1); },
+       [] { EXPECT_EQ(light_state.sun_azimuth, 90.0f); EXPECT_LT(light_state.light_x, -0.7f); }},
+      {"sun knob", L, [&] { press(L, 1160, 1); },
+       [&] {
+         ASSERT_NE(getvect_state.panel, nullptr);
+         EXPECT_EQ(getvect_state.panel->id, kGetvectLight);
+         EXPECT_EQ(getvect_state.vector, &light_state.light_x);
+         EXPECT_EQ(gadget(L, 1160).state, kGadgetOff);
+       }},
+      {"declination", L, [&] { enter_float(L, 1218, 30.0f); },
+       [] {
+         EXPECT_EQ(light_state.sun_declination, 30.0f);
+         EXPECT_NEAR(light_state.light_z, 0.5f, 1e-5);
+         EXPECT_EQ(light_state.light_tables_stale, 1);
+         EXPECT_EQ(derived_data.shades_done_step, land_width);
+         EXPECT_EQ(derived_data.palette_stale, land_width);
+       }},
+      {"azimuth", L, [&] { enter_float(L, 1217, 0.0f); },
+       [] { EXPECT_EQ(light_state.sun_azimuth, 0.0f); EXPECT_NEAR(light_state.light_x, 0.0f, 1e-5); }},
+      {"shadows", L, [&] { press(L, 1222, 0); }, [] { EXPECT_EQ(render_settings.shadows_enabled, 0); }},
+      {"irregularity", L, [&] { enter(L, 1213, 77); }, [] { EXPECT_EQ(render_settings.light_roughness, 77); }},
+      {"exaggeration", L, [&] { press(L, 1161, 1); }, [] { EXPECT_EQ(render_settings.exaggerate_shading, 1); }},
+      {"contrast field", L, [&] { enter(L, 1327, 100); }, [] { EXPECT_EQ(light_state.contrast, 100); }},
+      {"contrast slider", L, [&] { enter(L, 1328, 90); }, [] { EXPECT_EQ(light_state.contrast, 90); }},
+      {"brightness field", L, [&] { enter(L, 1329, 30); }, [] { EXPECT_EQ(light_state.brightness, 30); }},
+      {"brightness slider", L, [&] { enter(L, 1330, 31); }, [] { EXPECT_EQ(light_state.brightness, 31); }},
+      {"colors", L, [&] { press(L, 1361, 1); }, [&] { EXPECT_EQ(gadget(L, 1361).state, kGadgetOff); }},
+      {"textures", S, [&] { press(S, 1317, 1); },
+       [&] {
+         ASSERT_NE(texture_map_panel, nullptr);
+         EXPECT_STREQ(texture_map_panel->name, "Sky Texture");
+         EXPECT_EQ(gadget(S, 1317).state, kGadgetOff);
+       }},
+      {"sky", S, [&] { press(S, 1249, 0); }, [] { EXPECT_EQ(render_settings.sky_enabled, 0); }},
+      {"horizon", S, [&] { press(S, 1250, 0); }, [] { EXPECT_EQ(render_settings.horizon_enabled, 0); }},
+      {"haze", S, [&] { enter(S, 1197, -40); }, [] { EXPECT_EQ(render_settings.haze_density, 40); }},
+      {"haze most negative", S, [&] { enter(S, 1197, INT32_MIN); },
+       [] { EXPECT_EQ(render_settings.haze_density, INT32_MAX); }},
+      {"clouds on", S, [&] { press(S, 1255, 1); },
+       [] {
+         EXPECT_EQ(clouds_enabled, 1);
+         ASSERT_NE(cloud_panel, nullptr);
+         EXPECT_STREQ(cloud_panel->name, "Cloud Texture");
+       }},
+      {"clouds off", S, [&] { clouds_enabled = 1; press(S, 1255, 0); }, [] { EXPECT_EQ(clouds_enabled, 0); EXPECT_EQ(cloud_panel, nullptr); }},
+      {"stars on", S, [&] { press(S, 1248, 1); },
+       [] { EXPECT_EQ(sun_moon_state.stars_enabled, 1); EXPECT_EQ(sun_moon_state.moon_enabled, 1); }},
+      {"moon knob", S, [&] { press(S, kMoonKnob, 1); },
+       [&] {
+         ASSERT_NE(getvect_state.panel, nullptr);
+         EXPECT_EQ(getvect_state.panel->id, kGetvectMoon);
+         EXPECT_EQ(getvect_state.panel->parent, panel(S));
+         EXPECT_EQ(gadget(S, kMoonKnob).state, kGadgetOff);
+       }},
+      // The Sky panel's sun knob places the sun body; the light vector is not what it edits.
+      {"sky sun knob", S, [&] { press(S, kSunKnob, 1); },
+       [&] {
+         ASSERT_NE(getvect_state.panel, nullptr);
+         EXPECT_EQ(getvect_state.panel->id, kGetvectSun);
+         EXPECT_EQ(getvect_state.panel->parent, panel(S));
+         EXPECT_NE(getvect_state.vector, &light_state.light_x);
+         EXPECT_EQ(gadget(S, kSunKnob).state, kGadgetOff);
+       }},
+      {"moon size field", S, [&] { enter(S, 1410, 20); }, [] { EXPECT_EQ(sun_moon_state.moon_size, 20); }},
+      {"moon size slider", S, [&] { enter(S, 1411, 21); }, [] { EXPECT_EQ(sun_moon_state.moon_size, 21); }},
+      {"moon size out of range", S, [&] { enter(S, 1410, 150); }, [] { EXPECT_EQ(sun_moon_state.moon_size, 10); }},
+      {"sun size field", S, [&] { enter(S, 1415, 3); }, [] { EXPECT_EQ(sun_moon_state.sun_size, 3); }},
+      {"sun size slider", S, [&] { enter(S, 1416, 4); }, [] { EXPECT_EQ(sun_moon_state.sun_size, 4); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_scene_settings();
+    derived_data.shades_done_step = derived_data.palette_stale = 1;
+    light_state.sun_azimuth = 33.0f;
+    light_state.sun_declination = 20.0f;
+    c.send();
+    EXPECT_EQ(engine_busy, 0);
+    c.check();
+    close_popups();
+  }
+}
+
+TEST_F(LightSkyCommands, EveryIdHasARowInItsFamily) {
+  const uint32_t ids[] = {1048, 1049, 1050, 1051, 1160, 1161, 1197, 1213, 1217, 1218, 1222, 1248, 1249,
+                          1250, 1255, 1317, 1327, 1328, 1329, 1330, 1361, 1408, 1410, 1411, 1415, 1416};
+  for (uint32_t id : ids) {
+    const CommandRow* row = find_command_row(id);
+    ASSERT_NE(row, nullptr) << id;
+    bool in_family = false;
+    for (const CommandRow* r = light_sky_commands; r->run; ++r) in_family |= r == row;
+    EXPECT_TRUE(in_family) << id;
+  }
+}
+
+// Pressing a compass letter as the Light panel shows it sends the sun where the letter says, and the panel then
+// lights that same letter (the label, the command and the synchronisation agree).
+TEST_F(LightSkyCommands, EachCompassLetterPlacesTheSunWhereItSays) {
+  struct Case {
+    const char* letter;
+    float light_x, light_y;  // the horizontal direction towards the sun, times cos 45
+  };
+  const Case cases[] = {{"N", 0, 1}, {"S", 0, -1}, {"E", 1, 0}, {"W", -1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.letter);
+    reset_scene_settings();
+    const GadgetRecord* button = nullptr;
+    for (const GadgetRecord* g = panel(kPanelLight)->gadgets; g; g = g->next)
+      if (g->kind == kGadgetButton && g->text && std::string(g->text) == c.letter) button = g;
+    ASSERT_NE(button, nullptr);
+    press(kPanelLight, button->id, 1);
+    EXPECT_NEAR(light_state.light_x, c.light_x * 0.70710678f, 1e-4);
+    EXPECT_NEAR(light_state.light_y, c.light_y * 0.70710678f, 1e-4);
+    light_panel_sync();
+    for (const GadgetRecord* g = panel(kPanelLight)->gadgets; g; g = g->next)
+      if (g->group == 64) {
+        EXPECT_EQ(g->state, g == button ? kGadgetOn : kGadgetOff) << g->text;
+      }
+  }
+}
+
+TEST_F(LightSkyCommands, ChoosingNTwiceKeepsItPressedAndRecomputesTheLight) {
+  press(kPanelLight, 1048, 1);
+  EXPECT_EQ(gadget(kPanelLight, 1048).state, kGadgetOn);
+  light_state.light_x = 0.3f;
+  derived_data.shades_done_step = 1;
+  press(kPanelLight, 1048, 0);  // the click released it; the command presses it again
+  EXPECT_EQ(gadget(kPanelLight, 1048).state, kGadgetOn);
+  EXPECT_NEAR(light_state.light_x, 0.0f, 1e-5);
+  EXPECT_EQ(derived_data.shades_done_step, land_width);
+}
+
+TEST_F(LightSkyCommands, StarsOffRestoresTheSkyColours) {
+  const ColorEntry sky = color_table[33];
+  press(kPanelSky, 1248, 1);
+  press(kPanelSky, 1248, 0);
+  EXPECT_EQ(sun_moon_state.stars_enabled, 0);
+  EXPECT_EQ(sun_moon_state.moon_enabled, 0);
+  EXPECT_EQ(color_table[33].red, sky.red);
+  EXPECT_EQ(color_table[33].green, sky.green);
+  EXPECT_EQ(color_table[33].blue, sky.blue);
+}
+
+// The sun knob's picker draws only in its own window, its fields showing the light's direction; a click on the dial
+// takes the sun there, and the Light and Sky panels then show the new sun. The Light panel takes input again when
+// the front end destroys the pop-up's window, not before.
+TEST_F(LightSkyCommands, TheSunPickerDrawsInItsOwnWindowAndThePanelsShowTheNewSun) {
+  const int32_t L = kPanelLight, S = kPanelSky;
+  use_panel_window(panel(L));  // the knob's click comes from the Light panel's window
+  redraw_panel(panel(L));
+  const std::vector<uint8_t> light_before = canvases_[L].pixels;
+  const int32_t disabled = panel(L)->disabled;
+  press(L, 1160, 1);
+  PanelRecord* picker = getvect_state.panel;
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(canvases_[L].pixels, light_before);
+  EXPECT_NEAR(gadget_float(picker, kGetvectDeclination), 45.4f, 0.05f);
+  EXPECT_NEAR(gadget_float(picker, kGetvectAzimuth), -90.0f, 1e-3f);
+  EXPECT_EQ(panel(L)->disabled, disabled + 1);
+  for (const int32_t buttons : {0, static_cast<int32_t>(kHostButtonLeft), 0}) {
+    host_->pointer_script.push_back({picker->x0 + kDialCenterX + 45, picker->y0 + kDialCenterY - 45, buttons});
+    getvect_panel_event(picker);
+  }
+  ASSERT_EQ(getvect_state.panel, nullptr);
+  EXPECT_NEAR(light_state.sun_azimuth, -45.0f, 1e-3f);
+  EXPECT_NEAR(light_state.sun_declination, 45.0f, 1e-3f);
+  EXPECT_NEAR(gadget_float(panel(L), 1217), -45.0f, 1e-3f);
+  EXPECT_NEAR(gadget_float(panel(L), 1218), 45.0f, 1e-3f);
+  EXPECT_EQ(gadget(L, 1051).state, kGadgetOff);  // the compass no longer shows the sun in the east
+  EXPECT_EQ(gadget(L, 1160).value, -45);
+  EXPECT_EQ(gadget(S, 1160).value, -45);
+  EXPECT_EQ(panel(L)->disabled, disabled + 1);
+  popup_window_destroyed(picker);
+  EXPECT_EQ(panel(L)->disabled, disabled);
+}
+
+// The Clouds switch and the Textures button sent again while their pop-up is open leave one pop-up, and a
+// closed pop-up leaves no record behind in its global.
+TEST_F(LightSkyCommands, PopUpsAreNeverDuplicatedOrLeftDangling) {
+  press(kPanelSky, 1255, 1);
+  PanelRecord* first = cloud_panel;
+  ASSERT_NE(first, nullptr);
+  press(kPanelSky, 1255, 1);
+  press(kPanelSky, 1317, 1);
+  EXPECT_EQ(cloud_panel, first);
+  EXPECT_EQ(texture_map_panel, nullptr);
+  EXPECT_EQ(children(kPanelSky), 1);
+  panel_free(first);  // the front end frees the record once the window has gone, however it was closed
+  EXPECT_EQ(cloud_panel, nullptr);
+  EXPECT_FALSE(popup_slots_any_open());
+  press(kPanelSky, 1317, 1);
+  ASSERT_NE(texture_map_panel, nullptr);
+  EXPECT_EQ(children(kPanelSky), 1);
+}
+
+}  // namespace

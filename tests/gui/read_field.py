@@ -1,0 +1,45 @@
+# Reads the text the engine drew in one of its fields from a screenshot: each 8 by 16 cell is matched against the
+# UI font's glyphs, taken from the engine's own glyph table, as light pixels on the dark field.
+# Usage: read_field.py picture.png x y characters   (x, y: the field's top left corner in the picture)
+# Prints the text with the blanks around it removed; a cell that is no glyph reads as "?".
+import os
+import re
+import subprocess
+import sys
+
+CELL_W, CELL_H = 8, 16
+
+
+def glyph_table():
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "engine", "ui", "ui_font_glyphs.cpp")
+    with open(source, encoding="utf-8") as f:
+        rows = [tuple(int(v, 16) for v in re.findall(r"0x([0-9A-Fa-f]{2})", m))
+                for m in re.findall(r"\{((?:\s*0x[0-9A-Fa-f]{2},?){16})\s*\}", f.read())]
+    if len(rows) != 256:
+        sys.exit(f"read_field: {len(rows)} glyphs found in {source}, not 256")
+    table = {}
+    # Printable characters win where two glyphs look the same.
+    for code in list(range(255, 126, -1)) + list(range(0, 32)) + list(range(126, 31, -1)):
+        table[rows[code]] = chr(code) if 32 <= code < 127 else "?"
+    return table
+
+
+def read_field(picture, x, y, count):
+    width = CELL_W * count
+    raw = subprocess.run(["convert", picture, "-crop", f"{width}x{CELL_H}+{x}+{y}", "+repage", "-colorspace", "gray",
+                          "-depth", "8", "gray:-"], capture_output=True, check=True).stdout
+    if len(raw) != width * CELL_H:
+        sys.exit(f"read_field: the field at {x},{y} lies outside {picture}")
+    table = glyph_table()
+    text = ""
+    for i in range(count):
+        cell = tuple(sum((raw[r * width + CELL_W * i + b] > 128) << (7 - b) for b in range(CELL_W))
+                     for r in range(CELL_H))
+        text += table.get(cell, "?")
+    return text.strip()
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 5:
+        sys.exit("usage: read_field.py picture.png x y characters")
+    print(read_field(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])))
