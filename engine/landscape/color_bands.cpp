@@ -1,6 +1,7 @@
 // Band and cliff classes: altitude quarters, slope bands, strata layers, roughness and jitter of band edges.
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -172,6 +173,12 @@ inline int32_t roughness_of_sum(int32_t s, const RoughnessReach& reach) {
   // The weight may be any whole number (the Terrain panel's field, a file): the product, divided by 2048 and
   // rounded down as the shift would, is exact in a double for any sensible weight and is held to kMaxRoughness,
   // so that the corners' terms of a split quad add up in 32 bits.
+  // Where t fits 32 bits the product is exact in 64 and the shift rounds down as the division does: the same term
+  // without a division, for every sample of a usual landscape.
+  if (t >= INT32_MIN && t <= INT32_MAX) {
+    const int64_t shifted = (t * terrain_settings.roughness_weight) >> 11;
+    return static_cast<int32_t>(std::clamp<int64_t>(shifted, -kMaxRoughness, kMaxRoughness));
+  }
   const double term = std::floor(static_cast<double>(t) * terrain_settings.roughness_weight / 2048.0);
   return static_cast<int32_t>(std::clamp(term, -static_cast<double>(kMaxRoughness), static_cast<double>(kMaxRoughness)));
 }

@@ -105,10 +105,15 @@ constexpr int32_t kCornerSlots = 4096;
 // Two neighbouring lines of up to 1100 samples, along either axis, fall into distinct slots.
 inline int32_t corner_slot(int32_t c, int32_t r) { return (c + r * 1101) & (kCornerSlots - 1); }
 // On the heap, made by the first walk on the thread: as thread-local storage it took room on every thread started,
-// which each start filled in.
-thread_local std::unique_ptr<CornerSlot[]> corner_slots;
+// which each start filled in. The owner frees it when the thread ends; the lookups read a plain pointer, which
+// needs no check of the owner's registration at every corner.
+thread_local std::unique_ptr<CornerSlot[]> corner_slots_owner;
+thread_local CornerSlot* corner_slots = nullptr;
 inline CornerSlot& slot_of(int32_t c, int32_t r) {
-  if (!corner_slots) corner_slots.reset(new CornerSlot[kCornerSlots]());
+  if (corner_slots == nullptr) {
+    corner_slots_owner.reset(new CornerSlot[kCornerSlots]());
+    corner_slots = corner_slots_owner.get();
+  }
   return corner_slots[corner_slot(c, r)];
 }
 

@@ -117,13 +117,17 @@ struct SharedEdge {
 // without sharing the rest.
 constexpr int32_t kSharedEdges = 4096;
 // On the heap, made by the first split on the thread: as thread-local storage it took room on every thread started,
-// which each start filled in.
-thread_local std::unique_ptr<SharedEdge[]> shared_edges;
+// which each start filled in. The owner frees it when the thread ends; the splits read a plain pointer.
+thread_local std::unique_ptr<SharedEdge[]> shared_edges_owner;
+thread_local SharedEdge* shared_edges = nullptr;
 thread_local int32_t shared_edges_used = 0;
 
 SharedEdge* new_shared_edge() {
   if (shared_edges_used == kSharedEdges) return nullptr;
-  if (!shared_edges) shared_edges.reset(new SharedEdge[kSharedEdges]());
+  if (shared_edges == nullptr) {
+    shared_edges_owner.reset(new SharedEdge[kSharedEdges]());
+    shared_edges = shared_edges_owner.get();
+  }
   SharedEdge* e = &shared_edges[shared_edges_used++];
   e->ready = false;
   e->half[0] = e->half[1] = nullptr;
