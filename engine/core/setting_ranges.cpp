@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/script_codes.h"
+
 namespace {
 constexpr uint32_t kOldBlock1 = 2;  // presence bits of the older header's settings blocks
 constexpr uint32_t kOldBlock3 = 8;
@@ -25,25 +27,31 @@ constexpr HeaderSettingUse f32(int32_t offset, double factor = 1.0) { return {of
 
 const SettingRange setting_ranges[] = {
     // The inverse lens scale is 16 / focal length: below 1 it is infinite, negative or too large to project with.
-    {"FocalLength", 1.0, kWhole, 0, {{1015, 0}}, f32(276, 16.0), i32(228, 1, kOldBlock1)},
+    {"FocalLength", 1.0, kWhole, 0, {{kKwFocalLength, 0}}, f32(276, 16.0), i32(228, 1, kOldBlock1)},
     // The sight lines of back-face culling step from the ground to the camera in 32-bit whole metres.
-    {"CameraZ", -1e9, 1e9, 0, {{1004, 0}, {1005, 2}}, f32(244), i32(200, 1, kOldBlock1)},
-    {"CameraHeight", -1e9, 1e9, 1, {{1006, 0}}, f32(260), none()},
+    {"CameraZ", -1e9, 1e9, 0, {{kKwCameraZ, 0}, {kKwCameraXYZ, 2}}, f32(244), i32(200, 1, kOldBlock1)},
+    {"CameraHeight", -1e9, 1e9, 1, {{kKwCameraHeight, 0}}, f32(260), none()},
     // The colour bands split the spans between base level, tree line, snow line and peak in eighths, times up
     // to seven, in 32 bits.
-    {"TreeLine", -1e8, 1e8, 1, {{1027, 0}}, i32(460), i32(236, 1, kOldBlock1)},
-    {"SnowLine", -1e8, 1e8, 1, {{1028, 0}}, i32(456), i32(240, 1, kOldBlock1)},
+    {"TreeLine", -1e8, 1e8, 1, {{kKwTreeLine, 0}}, i32(460), i32(236, 1, kOldBlock1)},
+    {"SnowLine", -1e8, 1e8, 1, {{kKwSnowLine, 0}}, i32(456), i32(240, 1, kOldBlock1)},
     // The band dither multiplies the line roughness by up to 59 in 32 bits.
-    {"Dither", -1e7, 1e7, 1, {{1199, 0}}, i32(464), i32(244, 1, kOldBlock1)},
+    {"Dither", -1e7, 1e7, 1, {{kKwDither, 0}}, i32(464), i32(244, 1, kOldBlock1)},
     // A tree's size grows by up to a quarter of itself in 32 bits.
-    {"TreeSize", -1e9, 1e9, 1, {{1049, 0}, {1059, 0}, {1060, 0}, {1061, 0}, {1062, 0}}, i32(560, 4),
+    {"TreeSize",
+     -1e9,
+     1e9,
+     1,
+     {{kKwTreeSize, 0}, {kKwTreeOakSize, 0}, {kKwTreePineSize, 0}, {kKwTreePalmSize, 0}, {kKwTreeCactusSize, 0}},
+     i32(560, 4),
      i32(612, 4, kOldBlock3)},
     // Only the older landscape files bring these in (they are otherwise worked out from the light, 0 to 255): a
     // colour byte times the intensity, unsigned, times the sun's light is taken in 32 bits.
     {"flat_intensity", 0.0, 1e6, 1, {}, none(), i32(660, 1, kOldBlock3)},
     {"sky_intensity", 0.0, 1e6, 1, {}, none(), i32(664, 1, kOldBlock3)},
     // The ordered dither adds up to 15 times the amount to a 16-bit channel in 32 bits.
-    {"PixelDither", -1e7, 1e7, 1, {{1219, 0}, {1220, 0}, {1221, 0}}, i32(716), i32(284, 1, kOldBlock1)},
+    {"PixelDither", -1e7, 1e7, 1, {{kKwPixelDitherRandom, 0}, {kKwPixelDitherOrdered, 0}, {kKwPixelDither, 0}},
+     i32(716), i32(284, 1, kOldBlock1)},
     {nullptr, 0.0, 0.0, 0, {}, none(), none()},
 };
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/script/script_arguments.h"
+#include "engine/core/script_codes.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_interpreter.h"
 #include "engine/landscape/camera.h"
@@ -18,9 +19,9 @@ namespace {
 int32_t cmd_camera_axis(int32_t code, char* line) {
   READ_NUMBERS(1);
   const float v = args.value[0];
-  if (code == 1002) set_camera(v, camera_state.camera_y, camera_state.camera_z);
-  if (code == 1003) set_camera(camera_state.camera_x, v, camera_state.camera_z);
-  if (code == 1004) set_camera(camera_state.camera_x, camera_state.camera_y, v);
+  if (code == kKwCameraX) set_camera(v, camera_state.camera_y, camera_state.camera_z);
+  if (code == kKwCameraY) set_camera(camera_state.camera_x, v, camera_state.camera_z);
+  if (code == kKwCameraZ) set_camera(camera_state.camera_x, camera_state.camera_y, v);
   return 1;
 }
 
@@ -40,9 +41,9 @@ int32_t cmd_camera_height(int32_t, char* line) {
 int32_t cmd_target_axis(int32_t code, char* line) {
   READ_NUMBERS(1);
   const float v = args.value[0];
-  if (code == 1007) set_target(v, camera_state.target_y, camera_state.target_z);
-  if (code == 1008) set_target(camera_state.target_x, v, camera_state.target_z);
-  if (code == 1009) set_target(camera_state.target_x, camera_state.target_y, v);
+  if (code == kKwTargetX) set_target(v, camera_state.target_y, camera_state.target_z);
+  if (code == kKwTargetY) set_target(camera_state.target_x, v, camera_state.target_z);
+  if (code == kKwTargetZ) set_target(camera_state.target_x, camera_state.target_y, v);
   return 1;
 }
 
@@ -55,9 +56,9 @@ int32_t cmd_target_xyz(int32_t, char* line) {
 // Bank, heading and pitch are stored as given, without folding or re-aiming.
 int32_t cmd_camera_angle(int32_t code, char* line) {
   READ_NUMBERS(1);
-  if (code == 1011) camera_state.camera_bank = args.value[0];
-  if (code == 1012) camera_state.camera_heading = args.value[0];
-  if (code == 1013) camera_state.camera_pitch = args.value[0];
+  if (code == kKwBank) camera_state.camera_bank = args.value[0];
+  if (code == kKwHeading) camera_state.camera_heading = args.value[0];
+  if (code == kKwPitch) camera_state.camera_pitch = args.value[0];
   return 1;
 }
 
@@ -99,12 +100,12 @@ int32_t cmd_focal_length(int32_t, char* line) {
 }
 
 int32_t cmd_view_facing(int32_t code, char*) {
-  lens_state.view_facing = code == 1016 ? 5 : code == 1017 ? 7 : 8;
+  lens_state.view_facing = code == kKwLensForward ? 5 : code == kKwLensPort ? 7 : 8;
   return 1;
 }
 
 int32_t cmd_stereo_camera(int32_t code, char*) {
-  lens_state.stereo_camera = code == 1019 ? 2 : code == 1020 ? 3 : 1;
+  lens_state.stereo_camera = code == kKwLensLeft ? 2 : code == kKwLensRight ? 3 : 1;
   return 1;
 }
 
@@ -115,13 +116,13 @@ int32_t cmd_haze(int32_t, char* line) {
 }
 
 int32_t cmd_shadows(int32_t code, char*) {
-  render_settings.shadows_enabled = code == 1025 ? 1 : 0;
+  render_settings.shadows_enabled = code == kKwShadowsOn ? 1 : 0;
   script_mark_shades_stale();
   return 1;
 }
 
 int32_t cmd_exaggeration(int32_t code, char*) {
-  render_settings.exaggerate_shading = code == 1224 ? 1 : 0;
+  render_settings.exaggerate_shading = code == kKwExagerationOn ? 1 : 0;
   script_mark_shades_stale();
   return 1;
 }
@@ -136,33 +137,33 @@ int32_t cmd_lighting_roughness(int32_t, char* line) {
 }  // namespace
 
 const ScriptRoutineRow script_camera_routines[] = {
-    {1002, cmd_camera_axis},         // CameraX
-    {1003, cmd_camera_axis},         // CameraY
-    {1004, cmd_camera_axis},         // CameraZ
-    {1005, cmd_camera_xyz},          // CameraXYZ
-    {1006, cmd_camera_height},       // CameraHeight
-    {1007, cmd_target_axis},         // TargetX
-    {1008, cmd_target_axis},         // TargetY
-    {1009, cmd_target_axis},         // TargetZ
-    {1010, cmd_target_xyz},          // TargetXYZ
-    {1011, cmd_camera_angle},        // Bank
-    {1012, cmd_camera_angle},        // Heading
-    {1013, cmd_camera_angle},        // Pitch
-    {1014, cmd_field_of_view},       // FieldOfView
-    {1015, cmd_focal_length},        // FocalLength
-    {1016, cmd_view_facing},         // LensForward
-    {1017, cmd_view_facing},         // LensPort
-    {1018, cmd_view_facing},         // LensStarboard
-    {1019, cmd_stereo_camera},       // LensLeft
-    {1020, cmd_stereo_camera},       // LensRight
-    {1021, cmd_stereo_camera},       // LensCenter
-    {1022, cmd_haze},                // Haze
-    {1023, cmd_sun_azimuth},         // SunAzimuth
-    {1024, cmd_sun_declination},     // SunDeclination
-    {1025, cmd_shadows},             // ShadowsOn
-    {1026, cmd_shadows},             // ShadowsOff
-    {1224, cmd_exaggeration},        // ExagerationOn, ExaggerationOn
-    {1225, cmd_exaggeration},        // ExagerationOff, ExaggerationOff
-    {1226, cmd_lighting_roughness},  // LightingRoughness
+    {kKwCameraX, cmd_camera_axis},
+    {kKwCameraY, cmd_camera_axis},
+    {kKwCameraZ, cmd_camera_axis},
+    {kKwCameraXYZ, cmd_camera_xyz},
+    {kKwCameraHeight, cmd_camera_height},
+    {kKwTargetX, cmd_target_axis},
+    {kKwTargetY, cmd_target_axis},
+    {kKwTargetZ, cmd_target_axis},
+    {kKwTargetXYZ, cmd_target_xyz},
+    {kKwBank, cmd_camera_angle},
+    {kKwHeading, cmd_camera_angle},
+    {kKwPitch, cmd_camera_angle},
+    {kKwFieldOfView, cmd_field_of_view},
+    {kKwFocalLength, cmd_focal_length},
+    {kKwLensForward, cmd_view_facing},
+    {kKwLensPort, cmd_view_facing},
+    {kKwLensStarboard, cmd_view_facing},
+    {kKwLensLeft, cmd_stereo_camera},
+    {kKwLensRight, cmd_stereo_camera},
+    {kKwLensCenter, cmd_stereo_camera},
+    {kKwHaze, cmd_haze},
+    {kKwSunAzimuth, cmd_sun_azimuth},
+    {kKwSunDeclination, cmd_sun_declination},
+    {kKwShadowsOn, cmd_shadows},
+    {kKwShadowsOff, cmd_shadows},
+    {kKwExagerationOn, cmd_exaggeration},   // ExagerationOn, ExaggerationOn
+    {kKwExagerationOff, cmd_exaggeration},  // ExagerationOff, ExaggerationOff
+    {kKwLightingRoughness, cmd_lighting_roughness},
     {0, nullptr},
 };

@@ -1,6 +1,7 @@
 // Script commands of the cloud layer: on and off, pattern loading and generation, density, hardness, altitude
 // and fractal detail.
 #include "engine/script/script_arguments.h"
+#include "engine/core/script_codes.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_interpreter.h"
 #include "engine/scene/cloud_pattern_file.h"
@@ -10,7 +11,7 @@
 namespace {
 
 int32_t cmd_cloud_switch(int32_t code, char*) {
-  clouds_enabled = code == 1185 ? 1 : 0;
+  clouds_enabled = code == kKwCloudOn ? 1 : 0;
   return 1;
 }
 
@@ -26,14 +27,14 @@ int32_t cmd_cloud_value(int32_t code, char* line) {
   ScriptNumbers args;
   if (!script_read_numbers(line, 1, &args)) return script_error(line);
   const int32_t v = script_trunc(args.value[0]);
-  if (code == 1188) set_cloud_density(v);
-  if (code == 1189) set_cloud_hardness(v);
-  if (code == 1190) set_cloud_altitude(v);
+  if (code == kKwCloudDensity) set_cloud_density(v);
+  if (code == kKwCloudHardness) set_cloud_hardness(v);
+  if (code == kKwCloudAltitude) set_cloud_altitude(v);
   return 1;
 }
 
 int32_t cmd_cloud_texture(int32_t code, char*) {
-  if (code == 1192) {
+  if (code == kKwCloudTextureOn) {
     fractal_clouds_on();
   } else {
     fractal_clouds_off();
@@ -58,15 +59,15 @@ int32_t cmd_cloud_number(int32_t, char* line) {
 }  // namespace
 
 const ScriptRoutineRow script_cloud_routines[] = {
-    {1185, cmd_cloud_switch},   // CloudOn
-    {1186, cmd_cloud_switch},   // CloudOff
-    {1187, cmd_cloud_load},     // CloudLoad
-    {1188, cmd_cloud_value},    // CloudDensity
-    {1189, cmd_cloud_value},    // CloudHardness
-    {1190, cmd_cloud_value},    // CloudAltitude
-    {1191, cmd_cloud_texture},  // CloudTextureOff
-    {1192, cmd_cloud_texture},  // CloudTextureOn
-    {1193, cmd_cloud_random},   // CloudRandom
-    {1194, cmd_cloud_number},   // CloudNumber
+    {kKwCloudOn, cmd_cloud_switch},
+    {kKwCloudOff, cmd_cloud_switch},
+    {kKwCloudLoad, cmd_cloud_load},
+    {kKwCloudDensity, cmd_cloud_value},
+    {kKwCloudHardness, cmd_cloud_value},
+    {kKwCloudAltitude, cmd_cloud_value},
+    {kKwCloudTextureOff, cmd_cloud_texture},
+    {kKwCloudTextureOn, cmd_cloud_texture},
+    {kKwCloudRandom, cmd_cloud_random},
+    {kKwCloudNumber, cmd_cloud_number},
     {0, nullptr},
 };

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/script_codes.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_interpreter.h"
 #include "engine/script/spawn_program.h"
@@ -73,25 +74,25 @@ int32_t cmd_spawn(int32_t, char* line) {
 }  // namespace
 
 const ScriptRoutineRow script_control_routines[] = {
-    {1000, cmd_comment},        // Rem, ;
-    {1001, cmd_render},         // Render
-    {1177, cmd_rewrite_image},  // RewriteImage
-    {1175, cmd_accepted},       // PictureFile
-    {1284, cmd_auto_save_on},   // AutoSaveOn
-    {1285, cmd_auto_save_off},  // AutoSaveOff
-    {1307, cmd_pause},          // Pause
-    {1308, cmd_stop},           // Stop
-    {1306, cmd_exit},           // Exit
-    {1304, cmd_priority_low},   // SetPriorityLow
-    {1305, cmd_priority_normal},  // SetPriorityNormal
-    {1278, cmd_beep_on},        // BeepOn
-    {1279, cmd_beep_off},       // BeepOff
-    {1239, cmd_spawn},          // Spawn
-    {1282, cmd_accepted},       // LoadStereoGraphics
-    {1283, cmd_accepted},       // LoadStereoCyber
-    {1274, cmd_accepted},       // Enable8bit
-    {1275, cmd_accepted},       // Disable8bit
-    {1276, cmd_accepted},       // Enable24bit
-    {1277, cmd_accepted},       // Disable24bit
+    {kKwRem, cmd_comment},  // Rem, ;
+    {kKwRender, cmd_render},
+    {kKwRewriteImage, cmd_rewrite_image},
+    {kKwPictureFile, cmd_accepted},
+    {kKwAutoSaveOn, cmd_auto_save_on},
+    {kKwAutoSaveOff, cmd_auto_save_off},
+    {kKwPause, cmd_pause},
+    {kKwStop, cmd_stop},
+    {kKwExit, cmd_exit},
+    {kKwSetPriorityLow, cmd_priority_low},
+    {kKwSetPriorityNormal, cmd_priority_normal},
+    {kKwBeepOn, cmd_beep_on},
+    {kKwBeepOff, cmd_beep_off},
+    {kKwSpawn, cmd_spawn},
+    {kKwLoadStereoGraphics, cmd_accepted},
+    {kKwLoadStereoCyber, cmd_accepted},
+    {kKwEnable8bit, cmd_accepted},
+    {kKwDisable8bit, cmd_accepted},
+    {kKwEnable24bit, cmd_accepted},
+    {kKwDisable24bit, cmd_accepted},
     {0, nullptr},
 };

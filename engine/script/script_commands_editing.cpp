@@ -1,5 +1,6 @@
 // Script commands that edit the landscape: vertical scale, smoothing, stretching, enlarging, erosion and water.
 #include "engine/script/script_arguments.h"
+#include "engine/core/script_codes.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_interpreter.h"
 #include "engine/core/float_convert.h"
@@ -123,13 +124,13 @@ int32_t cmd_make_lake(int32_t, char* line) {
 }  // namespace
 
 const ScriptRoutineRow script_editing_routines[] = {
-    {1029, cmd_vertical_scale},  // VerticalScale
-    {1030, cmd_enlarge},         // Enlarge
-    {1036, cmd_stretch},         // Stretch
-    {1043, cmd_smooth},          // Smooth
-    {1044, cmd_sea_level},       // SeaLevel
-    {1051, cmd_make_river},      // MakeRiver
-    {1052, cmd_make_lake},       // MakeLake
-    {1291, cmd_erode},           // Erode
+    {kKwVerticalScale, cmd_vertical_scale},
+    {kKwEnlarge, cmd_enlarge},
+    {kKwStretch, cmd_stretch},
+    {kKwSmooth, cmd_smooth},
+    {kKwSeaLevel, cmd_sea_level},
+    {kKwMakeRiver, cmd_make_river},
+    {kKwMakeLake, cmd_make_lake},
+    {kKwErode, cmd_erode},
     {0, nullptr},
 };

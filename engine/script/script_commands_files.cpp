@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine/script/script_arguments.h"
+#include "engine/core/script_codes.h"
 #include "engine/script/script_commands.h"
 #include "engine/files/byte_order.h"
 #include "engine/landfiles/color_scheme_files.h"
@@ -51,7 +52,7 @@ int32_t cmd_load_color_map(int32_t, char* line) {
 }  // namespace
 
 const ScriptRoutineRow script_file_routines[] = {
-    {1045, cmd_load_landscape},  // LoadDEM, LoadLandscape
-    {1046, cmd_load_color_map},  // LoadCMap, LoadScheme
+    {kKwLoadDEM, cmd_load_landscape},   // LoadDEM, LoadLandscape
+    {kKwLoadCMap, cmd_load_color_map},  // LoadCMap, LoadScheme
     {0, nullptr},
 };

@@ -1,4 +1,5 @@
 // Script commands that set the default folder of each file kind ("DefaultDir" keywords).
+#include "engine/core/script_codes.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_interpreter.h"
 #include "engine/files/default_dirs.h"
@@ -13,12 +14,23 @@ struct FolderKeyword {
 };
 
 constexpr FolderKeyword kFolders[] = {
-    {1240, set_default_dir_dem},         {1241, set_default_dir_scheme},     {1242, set_default_dir_scheme},
-    {1243, set_cloud_directory},         {1244, set_default_dir_binary},     {1245, set_default_dir_palette},
-    {1246, set_default_dir_pcx},         {1247, set_default_dir_targa},      {1248, set_default_dir_bmp},
-    {1249, set_default_dir_jpg},         {1250, set_default_dir_script},     {1251, set_default_dir_anim},
-    {1252, set_default_dir_foreground},  {1253, set_default_dir_background}, {1254, set_default_dir_stereo},
-    {1255, set_default_dir_iq},          {1256, set_default_dir_batch},
+    {kKwDefaultDirDEM, set_default_dir_dem},
+    {kKwDefaultDirCMap, set_default_dir_scheme},
+    {kKwDefaultDirScheme, set_default_dir_scheme},
+    {kKwDefaultDirCloud, set_cloud_directory},
+    {kKwDefaultDirBinary, set_default_dir_binary},
+    {kKwDefaultDirPalette, set_default_dir_palette},
+    {kKwDefaultDirPCX, set_default_dir_pcx},
+    {kKwDefaultDirTarga24, set_default_dir_targa},
+    {kKwDefaultDirBMP24, set_default_dir_bmp},
+    {kKwDefaultDirJPG24, set_default_dir_jpg},
+    {kKwDefaultDirScript, set_default_dir_script},
+    {kKwDefaultDirAnim, set_default_dir_anim},
+    {kKwDefaultDirForeground, set_default_dir_foreground},
+    {kKwDefaultDirBackground, set_default_dir_background},
+    {kKwDefaultDirStereo, set_default_dir_stereo},
+    {kKwDefaultDirIQ, set_default_dir_iq},
+    {kKwDefaultDirBatch, set_default_dir_batch},
 };
 
 // The folder is the whole rest of the line after the keyword, blanks included.
@@ -44,23 +56,23 @@ int32_t cmd_default_dir_texture(int32_t, char* line) {
 }  // namespace
 
 const ScriptRoutineRow script_folder_routines[] = {
-    {1240, cmd_default_dir},          // DefaultDirDEM
-    {1241, cmd_default_dir},          // DefaultDirCMap
-    {1242, cmd_default_dir},          // DefaultDirScheme
-    {1243, cmd_default_dir},          // DefaultDirCloud
-    {1244, cmd_default_dir},          // DefaultDirBinary
-    {1245, cmd_default_dir},          // DefaultDirPalette
-    {1246, cmd_default_dir},          // DefaultDirPCX
-    {1247, cmd_default_dir},          // DefaultDirTarga, DefaultDirTarga24
-    {1248, cmd_default_dir},          // DefaultDirBMP, DefaultDirBMP24
-    {1249, cmd_default_dir},          // DefaultDirJPG, DefaultDirJPG24
-    {1250, cmd_default_dir},          // DefaultDirScript
-    {1251, cmd_default_dir},          // DefaultDirAnim
-    {1252, cmd_default_dir},          // DefaultDirForeground
-    {1253, cmd_default_dir},          // DefaultDirBackground
-    {1254, cmd_default_dir},          // DefaultDirStereo
-    {1255, cmd_default_dir},          // DefaultDirIQ
-    {1256, cmd_default_dir},          // DefaultDirBatch
-    {1257, cmd_default_dir_texture},  // DefaultDirTexture
+    {kKwDefaultDirDEM, cmd_default_dir},
+    {kKwDefaultDirCMap, cmd_default_dir},
+    {kKwDefaultDirScheme, cmd_default_dir},
+    {kKwDefaultDirCloud, cmd_default_dir},
+    {kKwDefaultDirBinary, cmd_default_dir},
+    {kKwDefaultDirPalette, cmd_default_dir},
+    {kKwDefaultDirPCX, cmd_default_dir},
+    {kKwDefaultDirTarga24, cmd_default_dir},  // DefaultDirTarga, DefaultDirTarga24
+    {kKwDefaultDirBMP24, cmd_default_dir},    // DefaultDirBMP, DefaultDirBMP24
+    {kKwDefaultDirJPG24, cmd_default_dir},    // DefaultDirJPG, DefaultDirJPG24
+    {kKwDefaultDirScript, cmd_default_dir},
+    {kKwDefaultDirAnim, cmd_default_dir},
+    {kKwDefaultDirForeground, cmd_default_dir},
+    {kKwDefaultDirBackground, cmd_default_dir},
+    {kKwDefaultDirStereo, cmd_default_dir},
+    {kKwDefaultDirIQ, cmd_default_dir},
+    {kKwDefaultDirBatch, cmd_default_dir},
+    {kKwDefaultDirTexture, cmd_default_dir_texture},
     {0, nullptr},
 };

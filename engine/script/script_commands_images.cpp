@@ -1,5 +1,6 @@
 // Script commands that save the frame buffers as image files and load image files into them.
 #include "engine/script/script_arguments.h"
+#include "engine/core/script_codes.h"
 #include "engine/script/script_commands.h"
 #include <cstring>
 
@@ -77,16 +78,16 @@ int32_t cmd_load_stereo_red_blue(int32_t, char*) { return load_stereo_dialog(); 
 }  // namespace
 
 const ScriptRoutineRow script_image_routines[] = {
-    {1264, cmd_save_targa},  // SaveTarga, SaveTarga24
-    {1265, cmd_save_bmp},    // SaveBMP, SaveBMP24
-    {1266, cmd_save_jpg},    // SaveJPG, SaveJPG24
-    {1267, cmd_save_pcx},    // SavePCX
-    {1268, cmd_load_targa},  // LoadTarga, LoadTarga24
-    {1269, cmd_load_bmp},    // LoadBMP, LoadBMP24
-    {1270, cmd_load_jpg},    // LoadJPG, LoadJPG24
-    {1227, cmd_background_file},       // BackgroundFile
-    {1228, cmd_foreground_file},       // ForegroundFile
-    {1281, cmd_load_stereo_pair},      // LoadStereoPair
-    {1280, cmd_load_stereo_red_blue},  // LoadStereoRedBlue
+    {kKwSaveTarga24, cmd_save_targa},  // SaveTarga, SaveTarga24
+    {kKwSaveBMP24, cmd_save_bmp},      // SaveBMP, SaveBMP24
+    {kKwSaveJPG24, cmd_save_jpg},      // SaveJPG, SaveJPG24
+    {kKwSavePCX, cmd_save_pcx},
+    {kKwLoadTarga24, cmd_load_targa},  // LoadTarga, LoadTarga24
+    {kKwLoadBMP24, cmd_load_bmp},      // LoadBMP, LoadBMP24
+    {kKwLoadJPG24, cmd_load_jpg},      // LoadJPG, LoadJPG24
+    {kKwBackgroundFile, cmd_background_file},
+    {kKwForegroundFile, cmd_foreground_file},
+    {kKwLoadStereoPair, cmd_load_stereo_pair},
+    {kKwLoadStereoRedBlue, cmd_load_stereo_red_blue},
     {0, nullptr},
 };

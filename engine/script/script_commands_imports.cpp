@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "engine/script/script_arguments.h"
+#include "engine/core/script_codes.h"
 #include "engine/script/script_commands.h"
 #include "engine/files/file_messages.h"
 #include "engine/files/raw_elevations.h"
@@ -32,6 +33,6 @@ int32_t cmd_load_binary_dem(int32_t, char* line) {
 }  // namespace
 
 const ScriptRoutineRow script_import_routines[] = {
-    {1047, cmd_load_binary_dem},  // LoadBinaryDEM
+    {kKwLoadBinaryDEM, cmd_load_binary_dem},
     {0, nullptr},
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/script/script_arguments.h"
+#include "engine/core/script_codes.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_interpreter.h"
 #include "engine/landscape/camera.h"
@@ -42,7 +43,7 @@ int32_t cmd_fractalize(int32_t, char*) {
 }
 
 int32_t cmd_cliffs(int32_t code, char*) {
-  if (code == 1178) {
+  if (code == kKwEnableCliffs) {
     cliffs_on();
   } else {
     cliffs_off();
@@ -60,14 +61,14 @@ int32_t cmd_cliff_threshold(int32_t, char* line) {
 }
 
 int32_t cmd_cliff_strata(int32_t code, char*) {
-  terrain_settings.cliff_mode = code == 1181 ? 2 : 1;
+  terrain_settings.cliff_mode = code == kKwCliffStrataOn ? 2 : 1;
   return 1;
 }
 
 // Thickness and warp are at least 1; "Temporary" stores the warp without that limit.
 int32_t cmd_strata_value(int32_t code, char* line) {
   int32_t value = 0;
-  if (code == 1309) {
+  if (code == kKwTemporary) {
     ScriptNumbers args;
     if (!script_read_numbers(line, 1, &args)) return script_error(line);
     terrain_settings.strata_warp = script_trunc(args.value[0]);
@@ -75,8 +76,8 @@ int32_t cmd_strata_value(int32_t code, char* line) {
   }
   if (!script_read_whole(line, &value)) return script_error(line);
   if (value < 1) value = 1;
-  if (code == 1183) terrain_settings.strata_thickness = value;
-  if (code == 1184) terrain_settings.strata_warp = value;
+  if (code == kKwCliffStrataThickness) terrain_settings.strata_thickness = value;
+  if (code == kKwCliffStrataWarp) terrain_settings.strata_warp = value;
   return 1;
 }
 
@@ -103,7 +104,7 @@ int32_t cmd_landscape_size(int32_t code, char* line) {
     std::snprintf(text_buffer, sizeof text_buffer, "Out of memory: %s", line);
     result = requester(text_buffer, "Continue", "Cancel") == 1 ? 1 : -1;
   }
-  if (code == 1258) return result;
+  if (code == kKwLandscapeSizeAuto) return result;
   script_landscape_replaced();
   return result;
 }
@@ -112,23 +113,23 @@ int32_t cmd_landscape_size(int32_t code, char* line) {
 }  // namespace
 
 const ScriptRoutineRow script_landscape_routines[] = {
-    {1032, cmd_generate_fractal},  // GenerateFractal
-    {1033, cmd_fractalize},        // Fractalize
-    {1178, cmd_cliffs},            // EnableCliffs
-    {1179, cmd_cliffs},            // DisableCliffs
-    {1180, cmd_cliff_threshold},   // CliffThreshold
-    {1181, cmd_cliff_strata},      // CliffStrataOn
-    {1182, cmd_cliff_strata},      // CliffStrataOff
-    {1183, cmd_strata_value},      // CliffStrataThickness
-    {1184, cmd_strata_value},      // CliffStrataWarp
-    {1309, cmd_strata_value},      // Temporary
-    {1176, cmd_set_altitude},      // SetAltitude
-    {1258, cmd_landscape_size},    // LandscapeSizeAuto
-    {1259, cmd_landscape_size},    // LandscapeSizeSmall
-    {1260, cmd_landscape_size},    // LandscapeSizeLarge
-    {1261, cmd_landscape_size},    // LandscapeSizeHuge
-    {1262, cmd_landscape_size},    // LandscapeSizeMega
-    {1263, cmd_landscape_size},    // LandscapeSizeOhMyGod
+    {kKwGenerateFractal, cmd_generate_fractal},
+    {kKwFractalize, cmd_fractalize},
+    {kKwEnableCliffs, cmd_cliffs},
+    {kKwDisableCliffs, cmd_cliffs},
+    {kKwCliffThreshold, cmd_cliff_threshold},
+    {kKwCliffStrataOn, cmd_cliff_strata},
+    {kKwCliffStrataOff, cmd_cliff_strata},
+    {kKwCliffStrataThickness, cmd_strata_value},
+    {kKwCliffStrataWarp, cmd_strata_value},
+    {kKwTemporary, cmd_strata_value},
+    {kKwSetAltitude, cmd_set_altitude},
+    {kKwLandscapeSizeAuto, cmd_landscape_size},
+    {kKwLandscapeSizeSmall, cmd_landscape_size},
+    {kKwLandscapeSizeLarge, cmd_landscape_size},
+    {kKwLandscapeSizeHuge, cmd_landscape_size},
+    {kKwLandscapeSizeMega, cmd_landscape_size},
+    {kKwLandscapeSizeOhMyGod, cmd_landscape_size},
     {0, nullptr},
 };
 

@@ -2,6 +2,7 @@
 #include <initializer_list>
 
 #include "engine/script/script_arguments.h"
+#include "engine/core/script_codes.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_interpreter.h"
 #include "engine/landscape/tree_classes.h"
@@ -25,23 +26,24 @@ int32_t cmd_tree_none(int32_t, char*) {
 
 // Tree1None/Tree1Off .. Tree4None/Tree4Off: every kind removed from the class, oak, pine, palm, cactus in turn.
 int32_t cmd_tree_class_none(int32_t code, char*) {
-  const int32_t tree_class = kFirstTreeClass + (code - 1074);
+  const int32_t tree_class = kFirstTreeClass + (code - kKwTree1None);
   for (int32_t bit : {kTreeBitOak, kTreeBitPine, kTreeBitPalm, kTreeBitCactus}) tree_mask_remove(tree_class, bit);
   return 1;
 }
 
-// TreeOakAll 1078, TreePineAll 1079, TreePalmAll 1080, TreeCactusAll 1081: that one kind on every class.
+// TreeOakAll, TreePineAll, TreePalmAll, TreeCactusAll (consecutive codes): that one kind on every class.
 int32_t cmd_tree_kind_all(int32_t code, char*) {
   static constexpr int32_t kBits[] = {kTreeBitOak, kTreeBitPine, kTreeBitPalm, kTreeBitCactus};
   clear_tree_masks();
-  for (int32_t c = kFirstTreeClass; c <= kLastTreeClass; ++c) tree_mask_add(c, kBits[code - 1078]);
+  for (int32_t c = kFirstTreeClass; c <= kLastTreeClass; ++c) tree_mask_add(c, kBits[code - kKwTreeOakAll]);
   return 1;
 }
 
-// Tree<class><kind>On/Off, 1082..1113: class by class, kinds oak, pine, palm, cactus, On before Off.
+// Tree<class><kind>On/Off, consecutive codes from Tree1OakOn: class by class, kinds oak, pine, palm, cactus,
+// On before Off.
 int32_t cmd_tree_class_kind(int32_t code, char*) {
   static constexpr int32_t kBits[] = {kTreeBitOak, kTreeBitPine, kTreeBitPalm, kTreeBitCactus};
-  const int32_t i = code - 1082;
+  const int32_t i = code - kKwTree1OakOn;
   const int32_t tree_class = kFirstTreeClass + i / 8;
   const int32_t bit = kBits[(i % 8) / 2];
   if (i % 2 == 0) {
@@ -55,24 +57,47 @@ int32_t cmd_tree_class_kind(int32_t code, char*) {
 }  // namespace
 
 const ScriptRoutineRow script_tree_routines[] = {
-    {1050, cmd_mean_tree_density},  // TreeDensity, MeanTreeDensity
-    {1071, cmd_tree_none},          // TreeNone
-    {1074, cmd_tree_class_none},    // Tree1None, Tree1Off
-    {1075, cmd_tree_class_none},    // Tree2None, Tree2Off
-    {1076, cmd_tree_class_none},    // Tree3None, Tree3Off
-    {1077, cmd_tree_class_none},    // Tree4None, Tree4Off
-    {1078, cmd_tree_kind_all},      // TreeOakAll
-    {1079, cmd_tree_kind_all},      // TreePineAll
-    {1080, cmd_tree_kind_all},      // TreePalmAll
-    {1081, cmd_tree_kind_all},      // TreeCactusAll
-#define TREE_CLASS_KIND_ROWS(base)                                                                        \
-  {base, cmd_tree_class_kind}, {base + 1, cmd_tree_class_kind}, {base + 2, cmd_tree_class_kind},          \
-      {base + 3, cmd_tree_class_kind}, {base + 4, cmd_tree_class_kind}, {base + 5, cmd_tree_class_kind}, \
-      {base + 6, cmd_tree_class_kind}, {base + 7, cmd_tree_class_kind}
-    TREE_CLASS_KIND_ROWS(1082),  // Tree1OakOn .. Tree1CactusOff
-    TREE_CLASS_KIND_ROWS(1090),  // Tree2OakOn .. Tree2CactusOff
-    TREE_CLASS_KIND_ROWS(1098),  // Tree3OakOn .. Tree3CactusOff
-    TREE_CLASS_KIND_ROWS(1106),  // Tree4OakOn .. Tree4CactusOff
-#undef TREE_CLASS_KIND_ROWS
+    {kKwTreeDensity, cmd_mean_tree_density},  // TreeDensity, MeanTreeDensity
+    {kKwTreeNone, cmd_tree_none},
+    {kKwTree1None, cmd_tree_class_none},      // Tree1None, Tree1Off
+    {kKwTree2None, cmd_tree_class_none},      // Tree2None, Tree2Off
+    {kKwTree3None, cmd_tree_class_none},      // Tree3None, Tree3Off
+    {kKwTree4None, cmd_tree_class_none},      // Tree4None, Tree4Off
+    {kKwTreeOakAll, cmd_tree_kind_all},
+    {kKwTreePineAll, cmd_tree_kind_all},
+    {kKwTreePalmAll, cmd_tree_kind_all},
+    {kKwTreeCactusAll, cmd_tree_kind_all},
+    {kKwTree1OakOn, cmd_tree_class_kind},
+    {kKwTree1OakOff, cmd_tree_class_kind},
+    {kKwTree1PineOn, cmd_tree_class_kind},
+    {kKwTree1PineOff, cmd_tree_class_kind},
+    {kKwTree1PalmOn, cmd_tree_class_kind},
+    {kKwTree1PalmOff, cmd_tree_class_kind},
+    {kKwTree1CactusOn, cmd_tree_class_kind},
+    {kKwTree1CactusOff, cmd_tree_class_kind},
+    {kKwTree2OakOn, cmd_tree_class_kind},
+    {kKwTree2OakOff, cmd_tree_class_kind},
+    {kKwTree2PineOn, cmd_tree_class_kind},
+    {kKwTree2PineOff, cmd_tree_class_kind},
+    {kKwTree2PalmOn, cmd_tree_class_kind},
+    {kKwTree2PalmOff, cmd_tree_class_kind},
+    {kKwTree2CactusOn, cmd_tree_class_kind},
+    {kKwTree2CactusOff, cmd_tree_class_kind},
+    {kKwTree3OakOn, cmd_tree_class_kind},
+    {kKwTree3OakOff, cmd_tree_class_kind},
+    {kKwTree3PineOn, cmd_tree_class_kind},
+    {kKwTree3PineOff, cmd_tree_class_kind},
+    {kKwTree3PalmOn, cmd_tree_class_kind},
+    {kKwTree3PalmOff, cmd_tree_class_kind},
+    {kKwTree3CactusOn, cmd_tree_class_kind},
+    {kKwTree3CactusOff, cmd_tree_class_kind},
+    {kKwTree4OakOn, cmd_tree_class_kind},
+    {kKwTree4OakOff, cmd_tree_class_kind},
+    {kKwTree4PineOn, cmd_tree_class_kind},
+    {kKwTree4PineOff, cmd_tree_class_kind},
+    {kKwTree4PalmOn, cmd_tree_class_kind},
+    {kKwTree4PalmOff, cmd_tree_class_kind},
+    {kKwTree4CactusOn, cmd_tree_class_kind},
+    {kKwTree4CactusOff, cmd_tree_class_kind},
     {0, nullptr},
 };

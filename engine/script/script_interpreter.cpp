@@ -116,8 +116,8 @@ int32_t classify_script_line(char* line) {
   if (!line) return 0;
   clean_line(line);
   const int32_t code = lookup_script_keyword(line);
-  if (code == kScriptCodeRender) return kScriptRenderFrame;
-  if (code == kScriptCodeRewriteImage) return kScriptRewriteFrame;
+  if (code == kKwRender) return kScriptRenderFrame;
+  if (code == kKwRewriteImage) return kScriptRewriteFrame;
   return 0;
 }
 

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 
+#include "engine/core/script_codes.h"
+
 // One row of the keyword table: the keyword followed by exactly one blank ("Render "), except the
 // comment keyword ";" which has none so that every word beginning with ";" matches it.
 struct ScriptKeyword {
   const char* keyword;
-  int32_t code;  // 1000 to 1309
+  int32_t code;  // kScriptCodeFirst to kScriptCodeLast
 };
 
 // 336 rows followed by a row whose keyword is null.
@@ -16,14 +18,9 @@ extern const ScriptKeyword script_keywords[];
 // Number of rows before the null row.
 int32_t script_keyword_count();
 
-// Command codes the runner and interpreter single out.
-enum ScriptCode : int32_t {
-  kScriptCodeComment = 1000,
-  kScriptCodeRender = 1001,
-  kScriptCodeRewriteImage = 1177,
-  kScriptCodeFirst = 1000,
-  kScriptCodeLast = 1309,
-};
+// The lowest and highest keyword code.
+constexpr int32_t kScriptCodeFirst = kKwRem;
+constexpr int32_t kScriptCodeLast = kKwTemporary;
 
 // Longest line a script may hold (the line buffer holds this many characters and the terminator).
 constexpr int32_t kScriptLineMax = 255;

@@ -114,7 +114,7 @@ int32_t run_line(char* line, LineRead read, const char* base_name, int32_t first
   int32_t r = 1;
   if (read == LineRead::kTooLong) {
     // A long comment is skipped whole; any other long line is reported and skipped whole.
-    if (lookup_script_keyword(line) != kScriptCodeComment && report_long_line(line) == -1) {
+    if (lookup_script_keyword(line) != kKwRem && report_long_line(line) == -1) {
       return kScriptRunStopped;
     }
     r = 1;

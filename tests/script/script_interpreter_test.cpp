@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/script_codes.h"
 #include "engine/script/script_arguments.h"
 #include "engine/script/script_interpreter.h"
 #include "script_test_fixture.h"
@@ -36,17 +37,17 @@ TEST_F(ScriptInterpreter, KeywordsWithoutRoutineAreScriptErrors) {
     ASSERT_EQ(host->messages.size(), 1u) << l;
     EXPECT_EQ(host->messages[0].text, std::string("Script error: ") + l);
   }
-  EXPECT_EQ(execute_script_command(1168, const_cast<char*>("x")), 1);
+  EXPECT_EQ(execute_script_command(kScriptCodeWithoutKeyword, const_cast<char*>("x")), 1);
   EXPECT_EQ(host->messages.back().text, "Script error: x");
 }
 
 TEST_F(ScriptInterpreter, FrameResultsAndClassification) {
-  EXPECT_EQ(line("Render"), 1045);
-  EXPECT_EQ(line("render whatever follows"), 1045);
-  EXPECT_EQ(line("RewriteImage 3 4"), 1046);
+  EXPECT_EQ(line("Render"), kScriptRenderFrame);
+  EXPECT_EQ(line("render whatever follows"), kScriptRenderFrame);
+  EXPECT_EQ(line("RewriteImage 3 4"), kScriptRewriteFrame);
   char a[] = "\tRENDER\r\n", b[] = "RewriteImage", c[] = "Haze 3", d[] = "Render2";
-  EXPECT_EQ(classify_script_line(a), 1045);
-  EXPECT_EQ(classify_script_line(b), 1046);
+  EXPECT_EQ(classify_script_line(a), kScriptRenderFrame);
+  EXPECT_EQ(classify_script_line(b), kScriptRewriteFrame);
   EXPECT_EQ(classify_script_line(c), 0);
   EXPECT_EQ(classify_script_line(d), 0);
   EXPECT_EQ(std::strcmp(a, " RENDER"), 0);  // cleaned in place

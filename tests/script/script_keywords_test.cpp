@@ -29,9 +29,9 @@ TEST(ScriptKeywords, TableShape) {
       EXPECT_EQ(row.keyword[len - 1], ' ');
       EXPECT_NE(row.keyword[len - 2], ' ');
     }
-    EXPECT_GE(row.code, 1000);
-    EXPECT_LE(row.code, 1309);
-    EXPECT_NE(row.code, 1168);
+    EXPECT_GE(row.code, kScriptCodeFirst);
+    EXPECT_LE(row.code, kScriptCodeLast);
+    EXPECT_NE(row.code, kScriptCodeWithoutKeyword);
     codes.insert(row.code);
     EXPECT_TRUE(words.insert(upper(row.keyword)).second) << "duplicate ignoring case";
     // Every keyword finds its own code.
@@ -46,40 +46,40 @@ TEST(ScriptKeywords, Lookup) {
     const char* line;
     int32_t code;
   } cases[] = {
-      {"Render", 1001},
-      {"render", 1001},
-      {"RENDER", 1001},
-      {"rEnDeR with trailing words", 1001},
-      {"  Render", 1001},            // leading blanks are skipped
-      {"Render2", 0},                // a longer word is not the keyword
+      {"Render", kKwRender},
+      {"render", kKwRender},
+      {"RENDER", kKwRender},
+      {"rEnDeR with trailing words", kKwRender},
+      {"  Render", kKwRender},                      // leading blanks are skipped
+      {"Render2", 0},                               // a longer word is not the keyword
       {"Renderer", 0},
       {"Rende", 0},
-      {"Rem anything at all", 1000},
-      {"rem", 1000},
-      {"Remark", 0},                 // "Rem" must be a whole word
-      {";", 1000},
-      {"; a comment", 1000},
-      {";Render", 1000},             // a semicolon directly followed by text is a comment
-      {"FractalDimension 2", 1037},  // aliases share a code
-      {"FractalRoughness 2", 1037},
-      {"FeatureSize4", 1041},
-      {"FractalDivisor4", 1041},
-      {"FractalDivisor 4", 1038},
-      {"Tree3Off", 1076},
-      {"Tree3None", 1076},
-      {"UnLockPalette", 1115},
-      {"LockUnPalette", 1115},
-      {"ExagerationOff", 1225},
-      {"ExaggerationOff", 1225},
-      {"SaveTarga24 x.tga", 1264},
-      {"SaveTarga x.tga", 1264},
-      {"DefaultDirJPG24 c:\\", 1249},
-      {"SetColorRoad", 1170},
-      {"SetColorRoad1", 1171},
-      {"Tree4CactusOff", 1113},
-      {"Tree1OakOn", 1082},
-      {"Temporary", 1309},
-      {"LoadPCX name", 1271},        // in the table, though it has no routine
+      {"Rem anything at all", kKwRem},
+      {"rem", kKwRem},
+      {"Remark", 0},                                // "Rem" must be a whole word
+      {";", kKwRem},
+      {"; a comment", kKwRem},
+      {";Render", kKwRem},                          // a semicolon directly followed by text is a comment
+      {"FractalDimension 2", kKwFractalDimension},  // aliases share a code
+      {"FractalRoughness 2", kKwFractalDimension},
+      {"FeatureSize4", kKwFractalDivisor4},
+      {"FractalDivisor4", kKwFractalDivisor4},
+      {"FractalDivisor 4", kKwFractalDivisor},
+      {"Tree3Off", kKwTree3None},
+      {"Tree3None", kKwTree3None},
+      {"UnLockPalette", kKwLockUnPalette},
+      {"LockUnPalette", kKwLockUnPalette},
+      {"ExagerationOff", kKwExagerationOff},
+      {"ExaggerationOff", kKwExagerationOff},
+      {"SaveTarga24 x.tga", kKwSaveTarga24},
+      {"SaveTarga x.tga", kKwSaveTarga24},
+      {"DefaultDirJPG24 c:\\", kKwDefaultDirJPG24},
+      {"SetColorRoad", kKwSetColorRoad},
+      {"SetColorRoad1", kKwSetColorRoad1},
+      {"Tree4CactusOff", kKwTree4CactusOff},
+      {"Tree1OakOn", kKwTree1OakOn},
+      {"Temporary", kKwTemporary},
+      {"LoadPCX name", kKwLoadPCX},                 // in the table, though it has no routine
       {"NoSuchWord", 0},
       {"", 0},
       {"   ", 0},
@@ -131,12 +131,13 @@ namespace {
 
 // Every code of the table has its routine, except the six codes that take the unmatched-line path.
 TEST(ScriptKeywords, EveryCodeHasItsRoutine) {
-  const std::set<int32_t> without = {1168, 1271, 1294, 1295, 1298, 1299};
-  for (int32_t code = 1000; code <= 1309; ++code) {
+  const std::set<int32_t> without = {kScriptCodeWithoutKeyword, kKwLoadPCX, kKwSunPosition,
+                                     kKwSunSpeed, kKwMoonPosition, kKwMoonSpeed};
+  for (int32_t code = kScriptCodeFirst; code <= kScriptCodeLast; ++code) {
     EXPECT_EQ(script_code_state(code), without.count(code) ? 0 : 1) << code;
   }
   EXPECT_EQ(script_code_state(0), 0);
-  EXPECT_EQ(script_code_state(1310), 0);
+  EXPECT_EQ(script_code_state(kScriptCodeLast + 1), 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/script_codes.h"
 #include "engine/script/script_keywords.h"
 #include "engine/script/script_runner.h"
 #include "engine/core/setting_ranges.h"
@@ -177,7 +178,7 @@ std::string edge_lines(bool high, bool tree_sizes) {
     for (const ScriptNumberUse& use : r->script) {
       if (use.code == 0) break;
       // The camera's own lines come last: they would move it off the scene before the others.
-      if (use.code == 1004 || use.code == 1005) continue;
+      if (use.code == kKwCameraZ || use.code == kKwCameraXYZ) continue;
       // The edge as a script can write it (a line's numbers stay below 2^31).
       const double edge = high ? std::min(r->high, 2147483520.0) : r->low;
       std::string l = keyword_of(use.code);
