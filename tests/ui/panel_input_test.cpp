@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/ui/engine_control.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/gadget_draw.h"
 #include "tests/support/engine_test.h"
@@ -327,4 +328,27 @@ TEST_F(PanelInput, AnOpenListIsShownAndAQuickClickOnARowChoosesIt) {
   EXPECT_EQ(event(), 202);
   EXPECT_GE(list_shows, 3);
   EXPECT_EQ(t.canvas.pixels[under_list], before);
+}
+
+TEST_F(PanelInput, AStopAskedForWhileAListIsOpenIsDropped) {
+  char label[] = "Menu", first[] = "First", second[] = "Second";
+  MenuItem items[3] = {{1, 0, 201, first, 0, nullptr, 8, 538}, {1, 0, 202, second, 0, nullptr, 8, 538}, {}};
+  GadgetRecord g = make(kGadgetDropDown, 10, 10, 200, label);
+  g.extra.items = items;
+  panel_set_gadgets(&t.panel, &g);
+  int32_t dx = 0, dy = 0;
+  ui_test::gadget_centre(t.panel, g, &dx, &dy);
+  const int32_t ix = 20, iy = 10 + 16 + 8 + 16 + 8;  // inside the second row of the list
+  // Esc pressed while the list is open: the desktop asks for a stop, which nothing running takes. A stop asked
+  // for before the list opened is kept.
+  for (const int32_t before : {0, 1}) {
+    user_abort = before;
+    h->pointer_script = {{dx, dy, kHostButtonLeft}, {dx, dy, kHostButtonLeft}, {dx, dy, 0}, {ix, iy, 0},
+                         {ix, iy, kHostButtonLeft}, {ix, iy, 0}};
+    h->on_show = [] { user_abort = 1; };
+    EXPECT_EQ(event(), 202) << before;
+    EXPECT_EQ(user_abort, before);
+    h->on_show = nullptr;
+  }
+  user_abort = 0;
 }
