@@ -70,9 +70,11 @@ sleep 1
 import -window "$editor" editor.png
 screenshot node_editor
 # The node at map pixel (160, 100): 130 and 180 samples of 30 m from the map's bottom left.
-[ "$(read_field editor.png 192 64 6)" = 3900 ] || fail "the node editor shows Node X $(read_field editor.png 192 64 6), not 3900"
-[ "$(read_field editor.png 192 94 6)" = 5400 ] || fail "the node editor shows Node Y $(read_field editor.png 192 94 6), not 5400"
-[ "$(read_field editor.png 192 168 6)" = 1500 ] || fail "the node editor shows Speed $(read_field editor.png 192 168 6), not 1500"
+for f in "Node X:64:3900" "Node Y:94:5400" "Speed:168:1500"; do
+  IFS=: read -r label row want <<<"$f"
+  shown=$(read_field editor.png 192 "$row" 6)
+  [ "$shown" = "$want" ] || fail "the node editor shows $label $shown, not $want"
+done
 # Node X 4500 and OK: the node moves 20 map pixels to the east.
 type_into_field "$editor" 215 71 4500
 click_in "$editor" 38 23  # "  OK  "
@@ -84,7 +86,8 @@ click_in "$topo" 180 100
 editor=$(wait_window '^Manual Node Editor$' 20) || fail "the edited node is not where its new X puts it"
 sleep 1
 import -window "$editor" editor.png
-[ "$(read_field editor.png 192 64 6)" = 4500 ] || fail "the edited node shows Node X $(read_field editor.png 192 64 6), not 4500"
+shown=$(read_field editor.png 192 64 6)
+[ "$shown" = 4500 ] || fail "the edited node shows Node X $shown, not 4500"
 click_in "$editor" 323 23  # "Cancel"
 wait_gone '^Manual Node Editor$' 10 || fail "Cancel did not close the node editor"
 sleep 1
