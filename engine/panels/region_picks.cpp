@@ -121,9 +121,10 @@ int32_t pick_region_corner(int32_t* column, int32_t* row) {
   return result;
 }
 
-int32_t mark_bounding_box(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
-  cursor_arrow();
-  show_status("Mark bounding box:");
+namespace {
+// The two clicks of the bounding box, the band following the pointer between them; 1 with the sample rectangle
+// written, -1 when given up.
+int32_t follow_bounding_box(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
   click_latch = 1;  // a button still held from the click that started the command is no click on the map
   int32_t ax = 0, ay = 0, result = 0;
   for (;;) {
@@ -155,6 +156,15 @@ int32_t mark_bounding_box(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
   *y0 = std::clamp(r0, 0, land_height);
   *y1 = std::clamp(r1, 0, land_height);
   return 1;
+}
+}  // namespace
+
+int32_t mark_bounding_box(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
+  cursor_arrow();
+  show_status("Mark bounding box:");
+  const int32_t result = follow_bounding_box(x0, y0, x1, y1);
+  show_status("");  // the prompt goes with the pick, marked or given up
+  return result;
 }
 
 int32_t mark_landscape_region() {

@@ -3,6 +3,7 @@
 
 #include "engine/host/frontend_services.h"
 #include "engine/host/host.h"
+#include "engine/ui/engine_control.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/field_edit.h"
@@ -274,12 +275,16 @@ int32_t dropdown_track(PanelRecord* p, GadgetRecord* g, GadgetRecord** next) {
 }
 
 int32_t dropdown_click(PanelRecord* p, GadgetRecord* g) {
+  const int32_t stop_before = user_abort;
   int32_t result = kDropDownSwitch;
   for (int guard = 0; result == kDropDownSwitch && g && guard < 1000; ++guard) {
     GadgetRecord* next = nullptr;
     result = dropdown_track(p, g, &next);
     g = next;
   }
+  // Esc (or the right button on another window) while the list was open asks for a stop that nothing takes:
+  // it is dropped, so that neither the command chosen from the list nor the next one is stopped at its first poll.
+  user_abort = stop_before;
   return result == kDropDownSwitch ? kEventDropDownNone : result;
 }
 

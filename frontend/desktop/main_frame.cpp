@@ -154,6 +154,9 @@ void request_quit() {
 void engine_call_started() {
   // Keys typed while the engine was busy and not taken by it are not meant for what the user starts now.
   desktop_host().clear_keys();
+  // Likewise a stop asked for then (Esc in an open list or a field) and taken by nothing: it would stop the next
+  // long operation at once. A quit keeps its stop.
+  if (!quit_requested) user_abort = 0;
   desktop_host().new_engine_call();
 }
 

@@ -1,6 +1,7 @@
 # The picks on the map as a person uses them: the bounding box's rubber band is on the screen while it follows the
-# pointer, quick taps (press and release with no pause) are taken by the picks, and Save Elevations Only on a zoomed
-# map shows the whole landscape for its pick and writes the block where the user clicked on the map as shown.
+# pointer and its prompt goes with the pick, quick taps (press and release with no pause) are taken by the picks, and
+# Save Elevations Only on a zoomed map shows the whole landscape for its pick and writes the block where the user
+# clicked on the map as shown.
 source "$(dirname "$0")/gui_lib.sh"
 start_program
 wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
@@ -38,6 +39,9 @@ for p in "120 80" "180 80" "80 120" "80 170" "200 120" "200 170" "90 200" "140 2
   read -r x y <<<"$p"
   [ "$(pixel_rgb box.png "$x" "$y")" = "0,0,0" ] || fail "no bounding box at ($x, $y) after the second tap"
 done
+# The prompt "Mark bounding box:" is gone from the map's status line with the pick, the pointer still at rest.
+prompt=$(convert box.png -crop 256x18+30+0 +repage -threshold 30% -negate -format '%[fx:round(mean*w*h)]' info:)
+[ "$prompt" = 0 ] || fail "the status line still shows text ($prompt dark pixels) after the box was marked"
 
 # ---- Save Elevations Only on a zoomed map. ----
 # The camera placed at map pixel (62, 248) while the map shows the whole landscape: sample (32, 32).

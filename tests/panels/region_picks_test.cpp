@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 #include "engine/landscape/resample.h"
 #include "engine/commands/enlarge_command.h"
@@ -164,6 +165,35 @@ TEST_F(RegionPicksTest, CancelsAndAFirstClickOffTheMapKeepThePreviousBox) {
   EXPECT_EQ(render_settings.bbox_y0, 0);
   EXPECT_EQ(render_settings.bbox_x1, land_width);
   EXPECT_EQ(render_settings.bbox_y1, land_height);
+}
+
+TEST_F(RegionPicksTest, TheBoundingBoxPromptGoesWithThePick) {
+  topo_reset_view();
+  pointer_.on_show = [&] { pointer_.advance(100); };  // time passes as the user works: each text is drawn
+  struct Case {
+    const char* what;
+    std::function<void()> input;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"marked", [&] { click(80, 80), move(80, 80), click(200, 200); }, 1},
+      {"cancelled", [&] { move(100, 100), move(100, 100, kHostButtonRight); }, -1},
+      {"first click off the map", [&] { click(10, 100); }, -1},
+      {"second point cancelled", [&] { click(100, 100), move(100, 100), move(120, 120, kHostButtonRight); }, -1},
+  };
+  for (const Case& c : cases) {
+    pointer_.status_texts.clear();
+    pointer_.advance(1000);
+    for (int i = 0; i < 6; ++i) move(150, 150);  // the user takes a moment before acting
+    c.input();
+    int32_t a[4] = {};
+    EXPECT_EQ(mark_bounding_box(&a[0], &a[1], &a[2], &a[3]), c.result) << c.what;
+    ASSERT_FALSE(pointer_.status_texts.empty()) << c.what;
+    EXPECT_NE(pointer_.status_texts.front().find("Mark bounding box:"), std::string::npos) << c.what;
+    // No prompt is left on the status line once the pick is over.
+    EXPECT_EQ(pointer_.status_texts.back().find_first_not_of(' '), std::string::npos) << c.what;
+    pointer_.script.clear();
+  }
 }
 
 TEST_F(RegionPicksTest, TheBandIsOnTheMapWhileTheBoxWaitsAndGoesWithIt) {

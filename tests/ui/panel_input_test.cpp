@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/ui/engine_control.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/gadget_draw.h"
 #include "tests/support/engine_test.h"
@@ -30,6 +31,19 @@ class PanelInput : public EngineTest {
     return g;
   }
   int32_t event() { return panel_event(&t.panel, &ex, &ey); }
+  // A drop-down at (10, 10) with the items 201 and 202 as the panel's one gadget; (dx, dy) is its centre.
+  void plain_list() {
+    list = make(kGadgetDropDown, 10, 10, 200, list_label);
+    list.extra.items = list_items;
+    panel_set_gadgets(&t.panel, &list);
+    ui_test::gadget_centre(t.panel, list, &dx, &dy);
+  }
+  char list_label[5] = "Menu", list_first[6] = "First", list_second[7] = "Second";
+  MenuItem list_items[3] = {
+      {1, 0, 201, list_first, 0, nullptr, 8, 538}, {1, 0, 202, list_second, 0, nullptr, 8, 538}, {}};
+  GadgetRecord list{};
+  int32_t dx = 0, dy = 0;
+  static constexpr int32_t ix = 20, iy = 10 + 16 + 8 + 16 + 8;  // inside the second row of the list
   ScopedHeadlessHost h;
   ui_test::TestPanel t{200, 200};
   int32_t ex = 0, ey = 0;
@@ -306,16 +320,9 @@ TEST_F(PanelInput, AHeldButtonShowsItsPressedLookAndLeavesTheInputQueued) {
 }
 
 TEST_F(PanelInput, AnOpenListIsShownAndAQuickClickOnARowChoosesIt) {
-  char label[] = "Menu", first[] = "First", second[] = "Second";
-  MenuItem items[3] = {{1, 0, 201, first, 0, nullptr, 8, 538}, {1, 0, 202, second, 0, nullptr, 8, 538}, {}};
-  GadgetRecord g = make(kGadgetDropDown, 10, 10, 200, label);
-  g.extra.items = items;
-  panel_set_gadgets(&t.panel, &g);
+  plain_list();
   const size_t under_list = (10 + 16 + 8 + 20) * 200 + 20;
   const uint8_t before = t.canvas.pixels[under_list];
-  int32_t dx = 0, dy = 0;
-  ui_test::gadget_centre(t.panel, g, &dx, &dy);
-  const int32_t ix = 20, iy = 10 + 16 + 8 + 16 + 8;  // inside the second row of the list
   // Pressed and released on the gadget, then the pointer rests on the second row; the click there is over
   // between two polls.
   h->pointer_script = {{dx, dy, kHostButtonLeft}, {dx, dy, kHostButtonLeft}, {dx, dy, 0}, {ix, iy, 0}};
@@ -327,4 +334,20 @@ TEST_F(PanelInput, AnOpenListIsShownAndAQuickClickOnARowChoosesIt) {
   EXPECT_EQ(event(), 202);
   EXPECT_GE(list_shows, 3);
   EXPECT_EQ(t.canvas.pixels[under_list], before);
+}
+
+TEST_F(PanelInput, AStopAskedForWhileAListIsOpenIsDropped) {
+  plain_list();
+  // Esc pressed while the list is open: the desktop asks for a stop, which nothing running takes. A stop asked
+  // for before the list opened is kept.
+  for (const int32_t before : {0, 1}) {
+    user_abort = before;
+    h->pointer_script = {{dx, dy, kHostButtonLeft}, {dx, dy, kHostButtonLeft}, {dx, dy, 0}, {ix, iy, 0},
+                         {ix, iy, kHostButtonLeft}, {ix, iy, 0}};
+    h->on_show = [] { user_abort = 1; };
+    EXPECT_EQ(event(), 202) << before;
+    EXPECT_EQ(user_abort, before);
+    h->on_show = nullptr;
+  }
+  user_abort = 0;
 }
