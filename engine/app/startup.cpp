@@ -108,6 +108,9 @@ void report_script_result(int32_t result, const char* path) {
   if (result == -1 && script_exit_requested && script_run_fault.faults == 0) return;
   if (result == 1 && script_run_fault.faults == 0) return;
   ++startup_failures;
+  // A file that never opened has had its "Error opening file:" message; it ran no frame, so the frame
+  // count of whatever script ran before it says nothing about it.
+  if (result == 0 && script_run_fault.faults > 0 && script_run_fault.line_number == 0) return;
   if (result == -1 && !script_exit_requested) {
     requester("User aborted script!", "  OK  ", nullptr);
   } else if (result == -3) {

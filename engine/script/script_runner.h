@@ -28,7 +28,7 @@ extern char frame_file_name[256];
 
 // The first fault of the last run_script: a script error (also one answered "Continue"), a file error
 // message, a frame not written, a format error or a stop (not "Exit"), with the line it happened on (numbered from 1, the
-// header being line 1). faults counts them all; 0 when the run had none.
+// header being line 1; 0 when the file could not be opened). faults counts them all; 0 when the run had none.
 struct ScriptRunFault {
   int32_t faults;
   int32_t line_number;

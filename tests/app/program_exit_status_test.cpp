@@ -50,6 +50,15 @@ TEST_F(ProgramRun, ASaveThatFailsFailsTheRun) {
   EXPECT_NE(err_.find("save.scr\", line 5: SaveTarga24 plain/picture.tga"), std::string::npos) << err_;
 }
 
+// A script named on the command line that does not exist fails the run with status 1 and is reported as a
+// file that did not open, not as a script run with the frame count of the script before it.
+TEST_F(ProgramRun, AMissingScriptFailsTheRunAsAFileNotOpened) {
+  script("fine.scr", "ImageSize 32 24\nRender\n");
+  EXPECT_EQ(run("fine.scr nothere.scr"), 1);
+  EXPECT_NE(err_.find("Error opening file: \"" + (dir_ / "nothere.scr").string() + "\""), std::string::npos) << err_;
+  EXPECT_EQ(err_.find("Error running script!"), std::string::npos) << err_;
+}
+
 TEST_F(ProgramRun, ScriptsThatRunToTheirEndSucceed) {
   script("fine.scr", "ImageSize 32 24\nRender\n");
   EXPECT_EQ(run("-tt -oframe fine.scr"), 0) << err_;

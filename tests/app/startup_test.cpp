@@ -237,6 +237,19 @@ TEST_F(StartupTest, ScriptsThatDoNotRunToTheirEndAreReportedAndCounted) {
   free_vidmem8();
 }
 
+// A script that never opened says so once; it ran no frame, so no frame count (least of all that of the
+// script before it) is reported for it.
+TEST_F(StartupTest, AScriptThatDoesNotOpenIsReportedOnlyAsNotOpened) {
+  std::ofstream(work_ / "r.scr") << "Dalve Script File\n\nImageSize 32 24\nRender\n";
+  startup_failures = 0;
+  start("r.scr missing.scr");
+  EXPECT_EQ(shown(), (Names{"work/missing.scr"}));
+  EXPECT_EQ(startup_failures, 1);
+  startup_failures = 0;
+  free_vidmem24();
+  free_vidmem8();
+}
+
 TEST_F(StartupTest, FailedLandscapeArgumentLeavesTheLandscapeAndItsViewAlone) {
   set_landscape_size(66, 66);
   landscape_view.vertical_scale = 2.5f;
