@@ -2,6 +2,7 @@
 // horizon, haze, clouds, stars and moon, and the sizes and positions of sun and moon.
 #include <cstdint>
 
+#include "engine/core/command_ids.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/sun.h"
@@ -32,9 +33,9 @@ void sun_preset(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   gadget_select(panel, id);
   status_show_landscape_name();
   switch (id) {
-    case kSunNorthButton: sun_preset_north(); break;
-    case kSunSouthButton: sun_preset_south(); break;
-    case kSunEastButton: sun_preset_east(); break;
+    case kCmdSunNorth: sun_preset_north(); break;
+    case kCmdSunSouth: sun_preset_south(); break;
+    case kCmdSunEast: sun_preset_east(); break;
     default: sun_preset_west(); break;
   }
   topo_and_preview_redraw();
@@ -151,12 +152,12 @@ void body_size(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 }  // namespace
 
 const CommandRow light_sky_commands[] = {
-    {kSunNorthButton, sun_preset}, {kSunSouthButton, sun_preset}, {kSunEastButton, sun_preset},
-    {kSunWestButton, sun_preset},  {kSunKnob, sun_knob},          {1218, sun_angle},
+    {kCmdSunNorth, sun_preset}, {kCmdSunSouth, sun_preset}, {kCmdSunEast, sun_preset},
+    {kCmdSunWest, sun_preset},  {kCmdSunKnob, sun_knob},          {1218, sun_angle},
     {1217, sun_angle},      {1222, shadows},        {1213, irregularity},   {1161, exaggeration},
     {1327, contrast_brightness}, {1328, contrast_brightness}, {1329, contrast_brightness}, {1330, contrast_brightness},
     {1361, colors_button},  {1317, sky_textures},   {1249, sky_toggle},     {1250, sky_toggle},
-    {1197, haze_density},   {1255, clouds_toggle},  {1248, stars_and_moon}, {kMoonKnob, moon_knob},
+    {1197, haze_density},   {1255, clouds_toggle},  {1248, stars_and_moon}, {kCmdMoonPosition, moon_knob},
     {1410, body_size},      {1411, body_size},      {1415, body_size},      {1416, body_size},
     {0, nullptr},
 };

@@ -6,6 +6,7 @@
 
 #include "engine/commands/command_dispatch_internal.h"
 #include "engine/commands/command_rows.h"
+#include "engine/core/command_ids.h"
 #include "engine/panels/light_panel.h"
 #include "engine/panels/sky_panel.h"
 #include "engine/scene/cloud_pattern.h"
@@ -32,9 +33,9 @@ TEST_F(LightSkyCommands, EveryIdReachesItsOperation) {
        [] { EXPECT_EQ(light_state.sun_azimuth, 0.0f); EXPECT_EQ(light_state.sun_declination, 45.0f); }},
       {"S", L, [&] { press(L, 1049, 1); }, [] { EXPECT_EQ(light_state.sun_azimuth, 180.0f); }},
       // Each compass letter places the sun where its label and tooltip say: E towards +x, W towards -x.
-      {"E", L, [&] { press(L, kSunEastButton, 1); },
+      {"E", L, [&] { press(L, kCmdSunEast, 1); },
        [] { EXPECT_EQ(light_state.sun_azimuth, -90.0f); EXPECT_GT(light_state.light_x, 0.7f); }},
-      {"W", L, [&] { press(L, kSunWestButton, 1); },
+      {"W", L, [&] { press(L, kCmdSunWest, 1); },
        [] { EXPECT_EQ(light_state.sun_azimuth, 90.0f); EXPECT_LT(light_state.light_x, -0.7f); }},
       {"sun knob", L, [&] { press(L, 1160, 1); },
        [&] {
@@ -81,21 +82,21 @@ TEST_F(LightSkyCommands, EveryIdReachesItsOperation) {
       {"clouds off", S, [&] { clouds_enabled = 1; press(S, 1255, 0); }, [] { EXPECT_EQ(clouds_enabled, 0); EXPECT_EQ(cloud_panel, nullptr); }},
       {"stars on", S, [&] { press(S, 1248, 1); },
        [] { EXPECT_EQ(sun_moon_state.stars_enabled, 1); EXPECT_EQ(sun_moon_state.moon_enabled, 1); }},
-      {"moon knob", S, [&] { press(S, kMoonKnob, 1); },
+      {"moon knob", S, [&] { press(S, kCmdMoonPosition, 1); },
        [&] {
          ASSERT_NE(getvect_state.panel, nullptr);
          EXPECT_EQ(getvect_state.panel->id, kGetvectMoon);
          EXPECT_EQ(getvect_state.panel->parent, panel(S));
-         EXPECT_EQ(gadget(S, kMoonKnob).state, kGadgetOff);
+         EXPECT_EQ(gadget(S, kCmdMoonPosition).state, kGadgetOff);
        }},
       // The Sky panel's sun knob places the sun body; the light vector is not what it edits.
-      {"sky sun knob", S, [&] { press(S, kSunKnob, 1); },
+      {"sky sun knob", S, [&] { press(S, kCmdSunKnob, 1); },
        [&] {
          ASSERT_NE(getvect_state.panel, nullptr);
          EXPECT_EQ(getvect_state.panel->id, kGetvectSun);
          EXPECT_EQ(getvect_state.panel->parent, panel(S));
          EXPECT_NE(getvect_state.vector, &light_state.light_x);
-         EXPECT_EQ(gadget(S, kSunKnob).state, kGadgetOff);
+         EXPECT_EQ(gadget(S, kCmdSunKnob).state, kGadgetOff);
        }},
       {"moon size field", S, [&] { enter(S, 1410, 20); }, [] { EXPECT_EQ(sun_moon_state.moon_size, 20); }},
       {"moon size slider", S, [&] { enter(S, 1411, 21); }, [] { EXPECT_EQ(sun_moon_state.moon_size, 21); }},
@@ -189,8 +190,8 @@ TEST_F(LightSkyCommands, TheSunPickerDrawsInItsOwnWindowAndThePanelsShowTheNewSu
   PanelRecord* picker = getvect_state.panel;
   ASSERT_NE(picker, nullptr);
   EXPECT_EQ(canvases_[L].pixels, light_before);
-  EXPECT_NEAR(gadget_float(picker, kGetvectDeclination), 45.4f, 0.05f);
-  EXPECT_NEAR(gadget_float(picker, kGetvectAzimuth), -90.0f, 1e-3f);
+  EXPECT_NEAR(gadget_float(picker, kCmdSunDeclination), 45.4f, 0.05f);
+  EXPECT_NEAR(gadget_float(picker, kCmdSunAzimuth), -90.0f, 1e-3f);
   EXPECT_EQ(panel(L)->disabled, disabled + 1);
   for (const int32_t buttons : {0, static_cast<int32_t>(kHostButtonLeft), 0}) {
     host_->pointer_script.push_back({picker->x0 + kDialCenterX + 45, picker->y0 + kDialCenterY - 45, buttons});

@@ -1,6 +1,7 @@
 // The Light panel: synchronisation of the compass, knob, fields, toggles and sliders from the light settings.
 #include <gtest/gtest.h>
 
+#include "engine/core/command_ids.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/light_panel.h"
@@ -31,13 +32,13 @@ TEST_F(LightPanel, CompassFollowsTheSunAndFieldsShowTheSettings) {
     float azimuth, declination;
     int32_t lit;  // the compass letter on, 0 for none
   };
-  const Case cases[] = {{0, 45, kSunNorthButton}, {-90, 45, kSunEastButton}, {180, 45, kSunSouthButton},
-                        {90, 45, kSunWestButton}, {90, 44.9f, 0}, {10, 45, 0}};
+  const Case cases[] = {{0, 45, kCmdSunNorth}, {-90, 45, kCmdSunEast}, {180, 45, kCmdSunSouth},
+                        {90, 45, kCmdSunWest}, {90, 44.9f, 0}, {10, 45, 0}};
   for (const Case& c : cases) {
     light_state.sun_azimuth = c.azimuth;
     light_state.sun_declination = c.declination;
     light_panel_sync();
-    for (const int32_t id : {kSunNorthButton, kSunSouthButton, kSunEastButton, kSunWestButton})
+    for (const int32_t id : {kCmdSunNorth, kCmdSunSouth, kCmdSunEast, kCmdSunWest})
       EXPECT_EQ(g(id).state, id == c.lit ? kGadgetOn : kGadgetOff) << c.azimuth << " " << id;
     EXPECT_EQ(g(1160).value, static_cast<int32_t>(c.azimuth));
   }

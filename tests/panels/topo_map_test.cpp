@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/color_classes.h"
+#include "engine/core/command_ids.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/map_paint.h"
@@ -73,14 +74,14 @@ TEST_F(TopoMap, PixelsBeyondTheLandscapeAreTeal) {
 TEST_F(TopoMap, ResettingOrSettingTheViewRedrawsTheMapAndItsSliders) {
   // A new landscape (as after "Randomize seed") while the map is zoomed: the reset shows it at once.
   topo_set_view(40, 200, 4);
-  EXPECT_EQ(gadget_value(topo_panel, kTopoScrollH), 40);
-  EXPECT_EQ(gadget_value(topo_panel, kTopoScrollV), 200);
+  EXPECT_EQ(gadget_value(topo_panel, kCmdTopoScrollH), 40);
+  EXPECT_EQ(gadget_value(topo_panel, kCmdTopoScrollV), 200);
   slope();
   derived_data.landscape_changed = 1;
   topo_reset_view();
   EXPECT_EQ(topo_zoom, 16);
-  EXPECT_EQ(gadget_value(topo_panel, kTopoScrollH), 128);
-  EXPECT_EQ(gadget_value(topo_panel, kTopoScrollV), 128);
+  EXPECT_EQ(gadget_value(topo_panel, kCmdTopoScrollH), 128);
+  EXPECT_EQ(gadget_value(topo_panel, kCmdTopoScrollV), 128);
   EXPECT_EQ(derived_data.landscape_changed, 0);
   // Map pixel (x, y) shows sample (x - 30, 280 - y); the slope's rows differ in colour.
   for (const int32_t row : {0, 60, 130, 200, 250})
@@ -125,7 +126,7 @@ TEST_F(TopoMap, CentringOnTheCameraMovesItToTheMiddle) {
   // The scroll position holds 256ths of the landscape: the centre lands within a sample (4 pixels here) or so.
   EXPECT_NEAR(px, 158, 6);
   EXPECT_NEAR(py, 153, 6);
-  EXPECT_EQ(gadget_value(topo_panel, kTopoScrollH), topo_center_x);
+  EXPECT_EQ(gadget_value(topo_panel, kCmdTopoScrollH), topo_center_x);
 }
 
 // The wedge's two edges for a few camera poses: a pixel 40 pixels along each edge carries the wedge colour.
