@@ -40,18 +40,18 @@ TEST_F(LightPanel, CompassFollowsTheSunAndFieldsShowTheSettings) {
     light_panel_sync();
     for (const int32_t id : {kCmdSunNorth, kCmdSunSouth, kCmdSunEast, kCmdSunWest})
       EXPECT_EQ(g(id).state, id == c.lit ? kGadgetOn : kGadgetOff) << c.azimuth << " " << id;
-    EXPECT_EQ(g(1160).value, static_cast<int32_t>(c.azimuth));
+    EXPECT_EQ(g(kCmdSunKnob).value, static_cast<int32_t>(c.azimuth));
   }
   render_settings.shadows_enabled = 0;
   render_settings.light_roughness = 55;
   light_state.contrast = 200;
   light_state.brightness = 17;
   light_panel_init(&light_panel);
-  EXPECT_EQ(g(1222).state, kGadgetOff);
-  EXPECT_EQ(g(1213).value, 55);
-  EXPECT_EQ(g(1328).value, 200);
-  EXPECT_EQ(g(1329).value, 17);
-  EXPECT_FLOAT_EQ(gadget_value_float(g(1218)), 45);
+  EXPECT_EQ(g(kCmdShadows).state, kGadgetOff);
+  EXPECT_EQ(g(kCmdLightIrregularity).value, 55);
+  EXPECT_EQ(g(kCmdContrastSlider).value, 200);
+  EXPECT_EQ(g(kCmdBrightness).value, 17);
+  EXPECT_FLOAT_EQ(gadget_value_float(g(kCmdSunDeclination)), 45);
   EXPECT_TRUE(write_canvas_png(canvas_, artifacts_folder() + "/light_panel.png"));
 }
 

@@ -96,10 +96,10 @@ TEST_F(SetsizeTest, ClickingASizeMakesThatLandscape) {
 TEST_F(SetsizeTest, ClickingTheButtonThatIsOnChangesNothing) {
   click(kCmdLandSizeSmall);
   ASSERT_EQ(on_buttons(), std::vector<int32_t>{kCmdLandSizeSmall});
-  elevation_row(5)[5] = 1234;
+  elevation_row(5)[5] = kCmdStereoLeft;
   click(kCmdLandSizeSmall);
   EXPECT_EQ(on_buttons(), std::vector<int32_t>{kCmdLandSizeSmall});
-  EXPECT_EQ(elevation_row(5)[5], 1234);  // no new landscape
+  EXPECT_EQ(elevation_row(5)[5], kCmdStereoLeft);  // no new landscape
   click(kCmdLandSizeAutomatic);
   click(kCmdLandSizeAutomatic);
   EXPECT_EQ(on_buttons(), std::vector<int32_t>{kCmdLandSizeAutomatic});

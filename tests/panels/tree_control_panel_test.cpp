@@ -100,7 +100,7 @@ TEST_F(TreePanelTest, OpensFilledFromTheSettings) {
   EXPECT_EQ(gadget(2020)->state, 0);
   EXPECT_EQ(gadget(2036)->state, 0);  // cactus leaves off
   EXPECT_EQ(gadget(2035)->state, 1);
-  EXPECT_EQ(gadget(1172)->x, 10);
+  EXPECT_EQ(gadget(kCmdOk)->x, 10);
   EXPECT_EQ(gadget(2029)->x, 412);
   EXPECT_EQ(gadget(2029)->y, 284);
   EXPECT_EQ(gadget(2015)->y, 76);
