@@ -26,6 +26,7 @@
 #include "engine/panels/info_panels.h"
 #include "engine/panels/map_state.h"
 #include "engine/commands/path_editor.h"
+#include "engine/core/command_ids.h"
 #include "engine/panels/region_picks.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/raster/render_window.h"
@@ -73,7 +74,7 @@ void reset_engine_state() {
   reset_popup_slots();
   reset_color_panel_state();
   reset_info_panels_state();
-  current_panel = 1293;
+  current_panel = kCmdPanelCamera;
   reset_path_state();
   reset_path_script_state();
   reset_path_editor_state();

@@ -7,6 +7,7 @@
 #include "engine/landscape/camera.h"
 #include "engine/landscape/topo_view.h"
 #include "engine/commands/command_rows.h"
+#include "engine/core/command_ids.h"
 #include "engine/panels/preview_panel.h"
 #include "engine/panels/region_picks.h"
 #include "engine/panels/topo_map.h"
@@ -25,8 +26,8 @@ void map_preview_sender(PanelRecord* panel) {
 
 void lock_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   const int32_t on = gadget_state(panel, id) == 1 ? 1 : 0;
-  if (id == 1174) cam().lock_x = on;
-  else if (id == 1175) cam().lock_y = on;
+  if (id == kCmdLockX) cam().lock_x = on;
+  else if (id == kCmdLockY) cam().lock_y = on;
   else cam().lock_z = on;
 }
 
@@ -34,12 +35,12 @@ void camera_field(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   const float v = gadget_float(panel, id);
   CameraState& c = cam();
   switch (id) {
-    case 1180: set_camera(v, c.camera_y, c.camera_z); break;
-    case 1181: set_camera(c.camera_x, v, c.camera_z); break;
-    case 1182: set_camera(c.camera_x, c.camera_y, v); break;
-    case 1184: set_target(v, c.target_y, c.target_z); break;
-    case 1185: set_target(c.target_x, v, c.target_z); break;
-    case 1186: set_target(c.target_x, c.target_y, v); break;
+    case kCmdCameraX: set_camera(v, c.camera_y, c.camera_z); break;
+    case kCmdCameraY: set_camera(c.camera_x, v, c.camera_z); break;
+    case kCmdCameraZ: set_camera(c.camera_x, c.camera_y, v); break;
+    case kCmdTargetX: set_target(v, c.target_y, c.target_z); break;
+    case kCmdTargetY: set_target(c.target_x, v, c.target_z); break;
+    case kCmdTargetZ: set_target(c.target_x, c.target_y, v); break;
     default: return;
   }
   map_preview_sender(panel);
@@ -67,13 +68,13 @@ void distance_field(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 
 void angle_field(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   const float v = static_cast<float>(gadget_value(panel, id));
-  if (id == 1192) {
+  if (id == kCmdBank) {
     cam().camera_bank = v;
     preview_refresh();
     redraw_panel(panel);
     return;
   }
-  if (id == 1191) set_heading(v);
+  if (id == kCmdHeading) set_heading(v);
   else set_pitch(v);
   map_preview_sender(panel);
 }
@@ -85,7 +86,7 @@ void lens_update() {
 
 void lens_radio(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   gadget_select(panel, id);
-  lens_state.focal_length = id == 1231 ? 16 : 32;
+  lens_state.focal_length = id == kCmdWideAngle ? 16 : 32;
   lens_update();
   map_preview_sender(panel);
 }
@@ -106,10 +107,10 @@ void auto_exposure_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 void view_direction(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   const bool on = gadget_state(panel, id) == 1;
   switch (id) {
-    case 1238: lens_state.view_facing = 5; break;
-    case 1237: lens_state.view_facing = on ? 7 : 5; break;
-    case 1239: lens_state.view_facing = on ? 8 : 5; break;
-    case 1240: lens_state.view_facing = on ? 6 : 5; break;
+    case kCmdFaceForward: lens_state.view_facing = 5; break;
+    case kCmdFacePort: lens_state.view_facing = on ? 7 : 5; break;
+    case kCmdFaceStarboard: lens_state.view_facing = on ? 8 : 5; break;
+    case kCmdFaceAstern: lens_state.view_facing = on ? 6 : 5; break;
     default: break;
   }
   redraw_panel(panel);
@@ -117,33 +118,33 @@ void view_direction(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 
 void stereo_eye(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   const bool on = gadget_state(panel, id) == 1;
-  if (id == 1234) lens_state.stereo_camera = on ? 2 : 1;
-  else if (id == 1236) lens_state.stereo_camera = on ? 3 : 1;
+  if (id == kCmdStereoLeft) lens_state.stereo_camera = on ? 2 : 1;
+  else if (id == kCmdStereoRight) lens_state.stereo_camera = on ? 3 : 1;
   else lens_state.stereo_camera = 1;
   allocate_frame_buffers();
   redraw_panel(panel);
 }
 
 void stereo_fields(int32_t id, int32_t, int32_t, PanelRecord* panel) {
-  if (id == 1275) lens_state.stereo_separation = gadget_float(panel, id);
+  if (id == kCmdCameraSeparation) lens_state.stereo_separation = gadget_float(panel, id);
   else lens_state.stereo_image_shift = gadget_value(panel, id);
   redraw_panel(panel);
 }
 
 void topo_button(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   switch (id) {
-    case 1320: topo_zoom_in(); break;
-    case 1321: topo_zoom_out(); break;
-    case 1322: topo_reset_view(); break;
-    case 1323: topo_center_on_camera(); break;
-    case 1324: topo_center_on_target(); break;
+    case kCmdTopoZoomIn: topo_zoom_in(); break;
+    case kCmdTopoZoomOut: topo_zoom_out(); break;
+    case kCmdTopoZoomReset: topo_reset_view(); break;
+    case kCmdTopoCenterCamera: topo_center_on_camera(); break;
+    case kCmdTopoCenterTarget: topo_center_on_target(); break;
     default: break;
   }
   gadget_deselect(panel, id);
 }
 
 void topo_slider(int32_t id, int32_t, int32_t, PanelRecord* panel) {
-  if (id == 1318) topo_scroll_y(gadget_value(panel, id));
+  if (id == kCmdTopoScrollV) topo_scroll_y(gadget_value(panel, id));
   else topo_scroll_x(gadget_value(panel, id));
 }
 
@@ -164,7 +165,7 @@ void bbox_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 }
 
 void preview_zoom(int32_t id, int32_t, int32_t, PanelRecord* panel) {
-  if (id == 1325) preview_zoom_in();
+  if (id == kCmdPreviewZoomIn) preview_zoom_in();
   else preview_zoom_out();
   map_preview_sender(panel);
   gadget_deselect(panel, id);
@@ -181,14 +182,24 @@ void walkabout_button(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 }  // namespace
 
 const CommandRow camera_view_commands[] = {
-    {1174, lock_toggle},     {1175, lock_toggle},    {1176, lock_toggle},  {1180, camera_field},
-    {1181, camera_field},    {1182, camera_field},   {1184, camera_field}, {1185, camera_field},
-    {1186, camera_field},    {1183, height_field},   {1187, distance_field}, {1192, angle_field},
-    {1191, angle_field},     {1193, angle_field},    {1231, lens_radio},   {1232, lens_radio},
-    {1233, focal_field},     {1292, auto_exposure_toggle}, {1238, view_direction}, {1237, view_direction},
-    {1239, view_direction},  {1240, view_direction}, {1234, stereo_eye},   {1235, stereo_eye},
-    {1236, stereo_eye},      {1275, stereo_fields},  {1277, stereo_fields}, {1320, topo_button},
-    {1321, topo_button},     {1322, topo_button},    {1323, topo_button},  {1324, topo_button},
-    {1318, topo_slider},     {1319, topo_slider},    {1247, bbox_toggle},  {1325, preview_zoom},
-    {1326, preview_zoom},    {1252, walkabout_button}, {0, nullptr},
+    {kCmdLockX, lock_toggle},                 {kCmdLockY, lock_toggle},
+    {kCmdLockZ, lock_toggle},                 {kCmdCameraX, camera_field},
+    {kCmdCameraY, camera_field},              {kCmdCameraZ, camera_field},
+    {kCmdTargetX, camera_field},              {kCmdTargetY, camera_field},
+    {kCmdTargetZ, camera_field},              {kCmdHeightAboveGround, height_field},
+    {kCmdTargetDistance, distance_field},     {kCmdBank, angle_field},
+    {kCmdHeading, angle_field},               {kCmdPitch, angle_field},
+    {kCmdWideAngle, lens_radio},              {kCmdZoomLens, lens_radio},
+    {kCmdFocalLength, focal_field},           {kCmdAutoExposure, auto_exposure_toggle},
+    {kCmdFaceForward, view_direction},        {kCmdFacePort, view_direction},
+    {kCmdFaceStarboard, view_direction},      {kCmdFaceAstern, view_direction},
+    {kCmdStereoLeft, stereo_eye},             {kCmdStereoCenter, stereo_eye},
+    {kCmdStereoRight, stereo_eye},            {kCmdCameraSeparation, stereo_fields},
+    {kCmdImageSeparation, stereo_fields},     {kCmdTopoZoomIn, topo_button},
+    {kCmdTopoZoomOut, topo_button},           {kCmdTopoZoomReset, topo_button},
+    {kCmdTopoCenterCamera, topo_button},      {kCmdTopoCenterTarget, topo_button},
+    {kCmdTopoScrollV, topo_slider},           {kCmdTopoScrollH, topo_slider},
+    {kCmdBoundingBox, bbox_toggle},           {kCmdPreviewZoomIn, preview_zoom},
+    {kCmdPreviewZoomOut, preview_zoom},       {kCmdWalkabout, walkabout_button},
+    {0, nullptr},
 };

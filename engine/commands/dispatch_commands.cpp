@@ -4,6 +4,7 @@
 #include "engine/core/settings.h"
 #include "engine/landscape/camera.h"
 #include "engine/commands/command_rows.h"
+#include "engine/core/command_ids.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/map_state.h"
 #include "engine/panels/topo_map.h"
@@ -22,8 +23,8 @@ void activate(int32_t id, int32_t click_mode, int32_t map_mode) {
 
 void activate_camera(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   activate(id, keyboard_nudge_mode, 0);
-  gadget_deselect(panel, 1042);
-  gadget_deselect(panel, 1043);
+  gadget_deselect(panel, kCmdPlaceTarget);
+  gadget_deselect(panel, kCmdPlaceCamera);
   topo_and_preview_redraw();
 }
 
@@ -34,8 +35,8 @@ void activate_plain(int32_t id, int32_t, int32_t, PanelRecord*) {
 
 void activate_placement(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   activate(id, 0, 1);
-  gadget_deselect(panel, 1042);
-  gadget_deselect(panel, 1043);
+  gadget_deselect(panel, kCmdPlaceTarget);
+  gadget_deselect(panel, kCmdPlaceCamera);
   color_landscape();
   color_cliffs();
   status_show_landscape_name();
@@ -43,7 +44,7 @@ void activate_placement(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 }
 
 void activate_path(int32_t id, int32_t, int32_t, PanelRecord*) {
-  activate(id, 1363, 2);
+  activate(id, kCmdPathIdle, 2);
   topo_and_preview_redraw();
   if (altitude_profile_hook) altitude_profile_hook(get_current_frame());
 }
@@ -82,10 +83,15 @@ void first_paint(int32_t, int32_t, int32_t, PanelRecord* panel) {
 }  // namespace
 
 const CommandRow dispatch_commands[] = {
-    {1293, activate_camera},  {1294, activate_plain},     {1295, activate_plain}, {1296, activate_plain},
-    {1297, activate_plain},   {1298, activate_plain},     {1299, activate_plain}, {1300, activate_plain},
-    {1301, activate_plain},   {1302, activate_plain},     {1303, activate_plain}, {1304, activate_plain},
-    {1305, activate_placement}, {1306, activate_path},    {1307, activate_plain}, {1426, key_t_pressed},
-    {1425, key_t_released},   {1312, click_mode_off},     {0x14400, key_f10},     {1419, first_paint},
+    {kCmdPanelCamera, activate_camera},       {kCmdPanelLight, activate_plain},
+    {kCmdPanelSky, activate_plain},           {kCmdPanelTerrain, activate_plain},
+    {kCmdPanelWater, activate_plain},         {kCmdPanelTree, activate_plain},
+    {kCmdPanelTexture, activate_plain},       {kCmdPanelManipulation, activate_plain},
+    {kCmdPanelCreation, activate_plain},      {kCmdPanelUnused, activate_plain},
+    {kCmdPanelVrControl, activate_plain},     {kCmdPanelImage, activate_plain},
+    {kCmdPanelPlacement, activate_placement}, {kCmdPanelPath, activate_path},
+    {kCmdPanelAnimation, activate_plain},     {kCmdTopoKeyPressed, key_t_pressed},
+    {kCmdTopoKeyReleased, key_t_released},    {kCmdClickModeOff, click_mode_off},
+    {0x14400, key_f10},                       {kCmdStartup, first_paint},
     {0, nullptr},
 };

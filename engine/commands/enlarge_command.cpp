@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/command_ids.h"
 #include "engine/core/grid.h"
 #include "engine/landscape/resample.h"
 #include "engine/panels/region_picks.h"
@@ -11,7 +12,7 @@
 
 int32_t enlarge_section_command(int32_t command) {
   int32_t column = 0, row = 0;
-  if (command != kCommandEnlargeAll) {
+  if (command != kCmdEnlargeAll) {
     show_status("Mark Region:");
     if (pick_region_corner(&column, &row) != 1) return -1;
     column = std::max(0, std::min(column, land_width / 2 - 1));
@@ -24,7 +25,7 @@ int32_t enlarge_section_command(int32_t command) {
   show_status("Enlarge");
   if (elevation_rows && shade_rows)
     for (int32_t y = 0; y < grid_height; ++y) copy_u16(elevation_rows[y], shade_rows[y], grid_width);
-  const int32_t result = command == kCommandEnlargeAll ? enlarge_all(fill) : enlarge_region(column, row, fill);
+  const int32_t result = command == kCmdEnlargeAll ? enlarge_all(fill) : enlarge_region(column, row, fill);
   show_status("Adjust Height");
   if (result == 0) requester("Unable to enlarge: out of memory", "  OK  ", nullptr);
   return result;

@@ -1,5 +1,6 @@
 // The File, Quality and Help menus: landscape open and save, colour schemes, elevation and ground-colour imports
 // and exports, the image-quality presets, the help pages and the priority key.
+#include "engine/core/command_ids.h"
 #include "engine/script/quality_scripts.h"
 #include "engine/core/color_classes.h"
 #include "engine/core/grid.h"
@@ -30,7 +31,6 @@
 
 namespace {
 // Import, Elevations, Scenery Animator Landscape: an id of its own beside the other elevation imports.
-constexpr int32_t kImportScenery = 1427;
 
 // What every body ends with unless its row says otherwise: map, preview and the sending panel.
 void map_preview_sender(PanelRecord* panel) {
@@ -82,17 +82,17 @@ void save_with_disabled_panel(int32_t id, int32_t, int32_t, PanelRecord* panel) 
   status_show_landscape_name();
   disable_panel_gadgets(panel);
   switch (id) {
-    case 1134: save_session_dialog(0); break;
-    case 1133: save_old_dem_dialog(); break;
-    case 1144: save_scheme_dialog(); break;
-    case 1138: export_dxf_dialog(); break;
-    case 1136: export_ascii_z_dialog(); break;
+    case kCmdSaveLandscape: save_session_dialog(0); break;
+    case kCmdSaveElevationsOnly: save_old_dem_dialog(); break;
+    case kCmdSaveColorScheme: save_scheme_dialog(); break;
+    case kCmdExportDxf: export_dxf_dialog(); break;
+    case kCmdExportAsciiZ: export_ascii_z_dialog(); break;
     default: export_ascii_grid_dialog(); break;
   }
   enable_panel_gadgets(panel);
   // The status shows the landscape's name again (a saved landscape's new name), not the writer's last progress.
   status_show_landscape_name();
-  if (id == 1144) {
+  if (id == kCmdSaveColorScheme) {
     topo_redraw();
     return;
   }
@@ -196,10 +196,10 @@ void export_texture_map(int32_t, int32_t, int32_t, PanelRecord* panel) {
 void quality_preset(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   status_show_landscape_name();
   switch (id) {
-    case 1278: run_iq_script_low(); break;
-    case 1279: run_iq_script_med(); break;
-    case 1280: run_iq_script_hi(); break;
-    case 1281: run_iq_script_ultra(); break;
+    case kCmdQualityLow: run_iq_script_low(); break;
+    case kCmdQualityMedium: run_iq_script_med(); break;
+    case kCmdQualityHigh: run_iq_script_hi(); break;
+    case kCmdQualityUltra: run_iq_script_ultra(); break;
     default: run_iq_script_user(); break;
   }
   map_preview_sender(panel);
@@ -221,21 +221,29 @@ void priority(int32_t, int32_t, int32_t, PanelRecord*) { priority_dialog(); }
 }  // namespace
 
 const CommandRow file_menu_commands[] = {
-    {1070, about_program}, {1069, about_landscape}, {1071, about_image},
-    {1124, open_landscape},         {1125, open_region},              {1134, save_with_disabled_panel},
-    {1133, save_with_disabled_panel}, {1130, load_scheme},            {1144, save_with_disabled_panel},
-    {1126, import_binary},          {1268, import_pcx_elevations},    {1271, import_view_elevations},
-    {kImportScenery, import_scenery},
-    {1270, import_pcx_ground_colors}, {1272, import_view_ground_colors}, {1267, export_pcx_elevations},
-    {1138, save_with_disabled_panel}, {1136, save_with_disabled_panel}, {1137, save_with_disabled_panel},
-    {1269, export_pcx_ground_colors}, {1139, export_texture_map},     {1278, quality_preset},
-    {1279, quality_preset},         {1280, quality_preset},           {1281, quality_preset},
-    {1282, quality_preset},         {1073, web_page},                 {1074, web_page},
-    {1075, web_page},               {1076, web_page},                 {1077, web_page},
-    {1078, web_page},               {1079, web_page},                 {1080, web_page},
-    {1081, web_page},               {1082, web_page},                 {1083, web_page},
-    {1084, web_page},               {1085, web_page},                 {1086, web_page},
-    {1087, web_page},               {1088, web_page},                 {1089, web_page},
-    {1090, web_page},               {1091, web_page},                 {1092, web_page},
-    {1093, web_page},               {1420, priority},                 {0, nullptr},
+    {kCmdAboutDalvenor, about_program},                    {kCmdAboutLandscape, about_landscape},
+    {kCmdAboutImage, about_image},                         {kCmdOpenLandscape, open_landscape},
+    {kCmdOpenRegion, open_region},                         {kCmdSaveLandscape, save_with_disabled_panel},
+    {kCmdSaveElevationsOnly, save_with_disabled_panel},    {kCmdLoadColorScheme, load_scheme},
+    {kCmdSaveColorScheme, save_with_disabled_panel},       {kCmdImportBinaryElevations, import_binary},
+    {kCmdImportElevationsPcx, import_pcx_elevations},      {kCmdViewAsElevations, import_view_elevations},
+    {kCmdImportScenery, import_scenery},                   {kCmdImportGroundColorsPcx, import_pcx_ground_colors},
+    {kCmdViewAsGroundColors, import_view_ground_colors},   {kCmdExportElevationsPcx, export_pcx_elevations},
+    {kCmdExportDxf, save_with_disabled_panel},             {kCmdExportAsciiZ, save_with_disabled_panel},
+    {kCmdExportAsciiGrid, save_with_disabled_panel},       {kCmdExportGroundColorsPcx, export_pcx_ground_colors},
+    {kCmdExportGroundColorsTga, export_texture_map},       {kCmdQualityLow, quality_preset},
+    {kCmdQualityMedium, quality_preset},                   {kCmdQualityHigh, quality_preset},
+    {kCmdQualityUltra, quality_preset},                    {kCmdQualityUser, quality_preset},
+    {kCmdHintIntroduction, web_page},                      {kCmdHintLoadingDem, web_page},
+    {kCmdHintCameraAndTarget, web_page},                   {kCmdHintViewing, web_page},
+    {kCmdHintCameraLens, web_page},                        {kCmdHintSmootherImage, web_page},
+    {kCmdHintExperiment, web_page},                        {kCmdWebSupport, web_page},
+    {kCmdWebLandscapeGallery, web_page},                   {kCmdWebTerrainMakers, web_page},
+    {kCmdWebElevationExchange, web_page},                  {kCmdWebRenderingForum, web_page},
+    {kCmdWebAnimationForum, web_page},                     {kCmdWebScriptsAndPresets, web_page},
+    {kCmdWebOtherCommunities, web_page},                   {kCmdWebDownloads, web_page},
+    {kCmdWebPostFaq, web_page},                            {kCmdWebCommunity, web_page},
+    {kCmdWebSupportSite, web_page},                        {kCmdWebReportBug, web_page},
+    {kCmdHelpContents, web_page},                          {kCmdPriority, priority},
+    {0, nullptr},
 };

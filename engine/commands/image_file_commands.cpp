@@ -12,6 +12,7 @@
 #include "engine/files/stereo_image.h"
 #include "engine/files/targa.h"
 #include "engine/commands/command_dispatch_internal.h"
+#include "engine/core/command_ids.h"
 #include "engine/panels/topo_map.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/render/palette_predict.h"
@@ -37,15 +38,12 @@ struct ImageFile {
 };
 
 const ImageFile kLoads[] = {
-    {1035, load_targa_dialog, targa_path, 24},
-    {1036, load_bmp_dialog, bmp_path, 24},
-    {1037, load_jpeg_dialog, jpeg_path, 24},
+    {kCmdLoadTarga, load_targa_dialog, targa_path, 24}, {kCmdLoadBmp, load_bmp_dialog, bmp_path, 24},
+    {kCmdLoadJpeg, load_jpeg_dialog, jpeg_path, 24},
 };
 const ImageFile kSaves[] = {
-    {1038, save_pcx_dialog, pcx_path, 8},
-    {1039, save_targa_dialog, targa_path, 24},
-    {1040, save_bmp_dialog, bmp_path, 24},
-    {1041, save_jpeg_dialog, jpeg_path, 24},
+    {kCmdSavePcx, save_pcx_dialog, pcx_path, 8},        {kCmdSaveTarga, save_targa_dialog, targa_path, 24},
+    {kCmdSaveBmp, save_bmp_dialog, bmp_path, 24},       {kCmdSaveJpeg, save_jpeg_dialog, jpeg_path, 24},
 };
 
 template <size_t N>
@@ -136,7 +134,7 @@ void load_stereo_command(int32_t, int32_t, int32_t, PanelRecord* panel) {
 }
 
 void picture_toggle_command(int32_t id, int32_t, int32_t, PanelRecord* panel) {
-  const bool background = id == 1283;
+  const bool background = id == kCmdBackground;
   int32_t& enabled = background ? render_settings.background_enabled : render_settings.foreground_enabled;
   if (!vidmem24.rows) {
     require_24bit_message();

@@ -5,6 +5,7 @@
 #include "engine/commands/command_dispatch_internal.h"
 #include "engine/commands/command_rows.h"
 #include "engine/commands/image_file_commands.h"
+#include "engine/core/command_ids.h"
 #include "engine/panels/info_panels.h"
 #include "engine/panels/preview_panel.h"
 #include "engine/raster/frame_buffers.h"
@@ -26,7 +27,8 @@ void pointer_restart() {
   pointer_show();
 }
 
-// Display options (1027): the Display pop-up chooses how the render window shows a picture while it renders.
+// Display options (kCmdDisplayOptions): the Display pop-up chooses how the render window shows a picture while it
+// renders.
 void display_options(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   status_show_landscape_name();
   show_display_panel(panel);
@@ -53,15 +55,16 @@ void render_command(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   status_show_landscape_name();
 }
 
-// Display (1142) and grey by luminance (1422): both work on the finished image and need both buffers.
+// Display (kCmdDisplayImage) and grey by luminance (kCmdGreyscale): both work on the finished image and need both
+// buffers.
 void display_command(int32_t id, int32_t, int32_t, PanelRecord* panel) {
-  if (id == 1142 && shift_held()) {
+  if (id == kCmdDisplayImage && shift_held()) {
     preview_show_image();
   } else if (vidmem24.rows && vidmem8.rows) {
     poll_user_abort();
     pointer_hide();
     disable_panel_gadgets(panel);
-    if (id == 1422) greyscale_luminance();
+    if (id == kCmdGreyscale) greyscale_luminance();
     refresh_display_palette();
     pointer_restart();
     enable_panel_gadgets(panel);
@@ -78,8 +81,8 @@ void phong_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   render_settings.phong_enabled = gadget_state(panel, id) == 1 ? 1 : 0;
 }
 
-// Flare (1290) and anti-aliasing (1289) change the frame buffers' size; when the new size cannot be had the
-// option goes off again and the buffers go back to the size without it.
+// Flare (kCmdFlareEffects) and anti-aliasing (kCmdAntialiasing) change the frame buffers' size; when the new size
+// cannot be had the option goes off again and the buffers go back to the size without it.
 void buffer_option_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   if (!vidmem24.rows) {
     require_24bit_message();
@@ -87,7 +90,7 @@ void buffer_option_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
     return;
   }
   const bool on = gadget_state(panel, id) == 1;
-  const bool flare = id == 1290;
+  const bool flare = id == kCmdFlareEffects;
   int32_t& option = flare ? render_settings.flare_enabled : render_settings.antialias_mode;
   if (flare) {
     option = on ? 1 : 0;
@@ -139,8 +142,9 @@ struct ImageSize {
   int32_t id, width, height;
 };
 constexpr ImageSize kImageSizes[] = {
-    {1017, 320, 200},  {1018, 320, 240},  {1019, 640, 400},   {1020, 640, 480},
-    {1021, 800, 600},  {1022, 1024, 768}, {1024, 1600, 1200}, {1025, 2048, 1536},
+    {kCmdImageSize320x200, 320, 200},     {kCmdImageSize320x240, 320, 240},     {kCmdImageSize640x400, 640, 400},
+    {kCmdImageSize640x480, 640, 480},     {kCmdImageSize800x600, 800, 600},     {kCmdImageSize1024x768, 1024, 768},
+    {kCmdImageSize1600x1200, 1600, 1200}, {kCmdImageSize2048x1536, 2048, 1536},
 };
 
 void after_image_size(PanelRecord* panel) {
@@ -158,23 +162,28 @@ void image_size_item(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 
 void image_size_field(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   const int32_t v = gadget_value(panel, id);
-  if (id == 1032) change_image_size(v, image_height);
+  if (id == kCmdImageWidth) change_image_size(v, image_height);
   else change_image_size(image_width, v);
   after_image_size(panel);
 }
 }  // namespace
 
 const CommandRow image_render_commands[] = {
-    {1027, display_options},
-    {1045, render_command},        {1142, display_command},       {1422, display_command},
-    {1291, phong_toggle},          {1290, buffer_option_toggle},  {1289, buffer_option_toggle},
-    {1283, picture_toggle_command}, {1284, picture_toggle_command}, {1223, dither_field},
-    {1221, palette_colors_field},  {1219, palette_lock_toggle},   {1131, load_palette},
-    {1026, palettized_toggle},     {1017, image_size_item},       {1018, image_size_item},
-    {1019, image_size_item},       {1020, image_size_item},       {1021, image_size_item},
-    {1022, image_size_item},       {1024, image_size_item},       {1025, image_size_item},
-    {1032, image_size_field},      {1033, image_size_field},      {1034, load_pcx_command},
-    {1035, load_24bit_image_command}, {1036, load_24bit_image_command}, {1037, load_24bit_image_command},
-    {1285, load_stereo_command},   {1038, save_image_command},    {1039, save_image_command},
-    {1040, save_image_command},    {1041, save_image_command},    {0, nullptr},
+    {kCmdDisplayOptions, display_options},      {kCmdRender, render_command},
+    {kCmdDisplayImage, display_command},        {kCmdGreyscale, display_command},
+    {kCmdPhongHilites, phong_toggle},           {kCmdFlareEffects, buffer_option_toggle},
+    {kCmdAntialiasing, buffer_option_toggle},   {kCmdBackground, picture_toggle_command},
+    {kCmdForeground, picture_toggle_command},   {kCmdPixelDithering, dither_field},
+    {kCmdPaletteColors, palette_colors_field},  {kCmdLockPalette, palette_lock_toggle},
+    {kCmdLoadPalette, load_palette},            {kCmdPalettizedDisplay, palettized_toggle},
+    {kCmdImageSize320x200, image_size_item},    {kCmdImageSize320x240, image_size_item},
+    {kCmdImageSize640x400, image_size_item},    {kCmdImageSize640x480, image_size_item},
+    {kCmdImageSize800x600, image_size_item},    {kCmdImageSize1024x768, image_size_item},
+    {kCmdImageSize1600x1200, image_size_item},  {kCmdImageSize2048x1536, image_size_item},
+    {kCmdImageWidth, image_size_field},         {kCmdImageHeight, image_size_field},
+    {kCmdLoadPcx, load_pcx_command},            {kCmdLoadTarga, load_24bit_image_command},
+    {kCmdLoadBmp, load_24bit_image_command},    {kCmdLoadJpeg, load_24bit_image_command},
+    {kCmdLoadStereo, load_stereo_command},      {kCmdSavePcx, save_image_command},
+    {kCmdSaveTarga, save_image_command},        {kCmdSaveBmp, save_image_command},
+    {kCmdSaveJpeg, save_image_command},         {0, nullptr},
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/command_ids.h"
 #include "engine/core/grid.h"
 #include "engine/core/grid_edges.h"
 #include "engine/core/random.h"
@@ -27,7 +28,6 @@
 #include "engine/ui/status.h"
 
 namespace {
-constexpr int32_t kSeedField = 1044;
 constexpr int32_t kMinSideSamples = 16;
 constexpr int32_t kMaxSideSamples = 8194;
 constexpr float kDefaultSpacing = 30.0f;
@@ -84,7 +84,7 @@ void seed_field(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 
 void randomize_seed(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   new_fractal_seed();
-  set_gadget_value(panel, kSeedField, terrain_settings.fractal_seed);
+  set_gadget_value(panel, kCmdSeedValue, terrain_settings.fractal_seed);
   gadget_deselect(panel, id);
   new_fractal();
 }
@@ -95,14 +95,14 @@ void roughness_field(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 
 void feature_size_radio(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   gadget_select(panel, id);
-  terrain_settings.feature_size = 1 << (id - 1227);
+  terrain_settings.feature_size = 1 << (id - kCmdFeatureSize1);
 }
 
 // Smooth and Erode: the work between disabled gadgets, then the elevation range, map and preview.
 void smooth_or_erode(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   status_show_landscape_name();
   disable_panel_gadgets(panel);
-  if (id == 1099) {
+  if (id == kCmdSmooth) {
     derived_data.landscape_changed = 1;
     smooth_landscape();
   } else {
@@ -119,7 +119,7 @@ void smooth_or_erode(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 
 void roughen_or_stretch(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   status_show_landscape_name();
-  if (id == 1151) roughen_command();
+  if (id == kCmdRoughen) roughen_command();
   else stretch_landscape();
   scan_elevation_range();
   derived_data.landscape_changed = 1;
@@ -148,12 +148,12 @@ void enlarge_section(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 
 void enlarge_all_or_shrink(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   status_show_landscape_name();
-  if (id == 1169 && land_width > 4096 && land_height > 4096) {
+  if (id == kCmdEnlargeAll && land_width > 4096 && land_height > 4096) {
     requester("Unable to make landscape larger.", "  OK  ", nullptr);
     return;
   }
   panel_disable(panel);
-  if (id == 1169) enlarge_section_command(id);
+  if (id == kCmdEnlargeAll) enlarge_section_command(id);
   else shrink_command();
   panel_enable(panel);
   mark_colours_cliffs_shading_stale();
@@ -276,11 +276,16 @@ void surface_features(int32_t, int32_t, int32_t, PanelRecord*) {
 }  // namespace
 
 const CommandRow landscape_commands[] = {
-    {1053, set_size},           {1044, seed_field},          {1225, randomize_seed},      {1216, roughness_field},
-    {1227, feature_size_radio}, {1228, feature_size_radio},  {1229, feature_size_radio},  {1230, feature_size_radio},
-    {1099, smooth_or_erode},    {1152, smooth_or_erode},     {1151, roughen_or_stretch},  {1153, roughen_or_stretch},
-    {1170, enlarge_section},    {1169, enlarge_all_or_shrink}, {1171, enlarge_all_or_shrink},
-    {1214, vertical_scale_field}, {1150, sample_spacing_field}, {kKeyFlipRows, grid_key}, {kKeyFlipColumns, grid_key},
-    {kKeyZeroBorder, grid_key}, {kKeyReplicateEdges, grid_key}, {kKeyCloudify, cloudify_key}, {1421, surface_features},
-    {0, nullptr},
+    {kCmdSetLandscapeSize, set_size},              {kCmdSeedValue, seed_field},
+    {kCmdRandomizeSeed, randomize_seed},           {kCmdFractalRoughness, roughness_field},
+    {kCmdFeatureSize1, feature_size_radio},        {kCmdFeatureSize2, feature_size_radio},
+    {kCmdFeatureSize4, feature_size_radio},        {kCmdFeatureSize8, feature_size_radio},
+    {kCmdSmooth, smooth_or_erode},                 {kCmdErode, smooth_or_erode},
+    {kCmdRoughen, roughen_or_stretch},             {kCmdStretch, roughen_or_stretch},
+    {kCmdEnlargeSection, enlarge_section},         {kCmdEnlargeAll, enlarge_all_or_shrink},
+    {kCmdShrink, enlarge_all_or_shrink},           {kCmdVerticalScale, vertical_scale_field},
+    {kCmdSampleSpacing, sample_spacing_field},     {kKeyFlipRows, grid_key},
+    {kKeyFlipColumns, grid_key},                   {kKeyZeroBorder, grid_key},
+    {kKeyReplicateEdges, grid_key},                {kKeyCloudify, cloudify_key},
+    {kCmdImportSurfaceFeatures, surface_features}, {0, nullptr},
 };

@@ -2,6 +2,7 @@
 // horizon, haze, clouds, stars and moon, and the sizes and positions of sun and moon.
 #include <cstdint>
 
+#include "engine/core/command_ids.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/sun.h"
@@ -32,9 +33,9 @@ void sun_preset(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   gadget_select(panel, id);
   status_show_landscape_name();
   switch (id) {
-    case kSunNorthButton: sun_preset_north(); break;
-    case kSunSouthButton: sun_preset_south(); break;
-    case kSunEastButton: sun_preset_east(); break;
+    case kCmdSunNorth: sun_preset_north(); break;
+    case kCmdSunSouth: sun_preset_south(); break;
+    case kCmdSunEast: sun_preset_east(); break;
     default: sun_preset_west(); break;
   }
   topo_and_preview_redraw();
@@ -52,7 +53,7 @@ void sun_knob(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 
 void sun_angle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   status_show_landscape_name();
-  if (id == 1218) {
+  if (id == kCmdSunDeclination) {
     light_state.sun_declination = gadget_float(panel, id);
     sun_declination_changed();
   } else {
@@ -85,7 +86,7 @@ void exaggeration(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 
 void contrast_brightness(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   const int32_t v = gadget_value(panel, id);
-  if (id == 1327 || id == 1328) light_state.contrast = v;
+  if (id == kCmdContrast || id == kCmdContrastSlider) light_state.contrast = v;
   else light_state.brightness = v;
   scheme_sky_colors();
   redraw_panel(panel);
@@ -103,7 +104,7 @@ void sky_textures(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 }
 
 void sky_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
-  if (id == 1249) render_settings.sky_enabled = on(panel, id) ? 1 : 0;
+  if (id == kCmdSky) render_settings.sky_enabled = on(panel, id) ? 1 : 0;
   else render_settings.horizon_enabled = on(panel, id) ? 1 : 0;
 }
 
@@ -143,7 +144,7 @@ void moon_knob(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 
 void body_size(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   const int32_t v = gadget_value(panel, id);
-  if (id == 1410 || id == 1411) set_moon_size(v);
+  if (id == kCmdMoonSize || id == kCmdMoonSizeSlider) set_moon_size(v);
   else set_sun_size(v);
   preview_refresh();
   redraw_panel(panel);
@@ -151,12 +152,18 @@ void body_size(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 }  // namespace
 
 const CommandRow light_sky_commands[] = {
-    {kSunNorthButton, sun_preset}, {kSunSouthButton, sun_preset}, {kSunEastButton, sun_preset},
-    {kSunWestButton, sun_preset},  {kSunKnob, sun_knob},          {1218, sun_angle},
-    {1217, sun_angle},      {1222, shadows},        {1213, irregularity},   {1161, exaggeration},
-    {1327, contrast_brightness}, {1328, contrast_brightness}, {1329, contrast_brightness}, {1330, contrast_brightness},
-    {1361, colors_button},  {1317, sky_textures},   {1249, sky_toggle},     {1250, sky_toggle},
-    {1197, haze_density},   {1255, clouds_toggle},  {1248, stars_and_moon}, {kMoonKnob, moon_knob},
-    {1410, body_size},      {1411, body_size},      {1415, body_size},      {1416, body_size},
+    {kCmdSunNorth, sun_preset},                  {kCmdSunSouth, sun_preset},
+    {kCmdSunEast, sun_preset},                   {kCmdSunWest, sun_preset},
+    {kCmdSunKnob, sun_knob},                     {kCmdSunDeclination, sun_angle},
+    {kCmdSunAzimuth, sun_angle},                 {kCmdShadows, shadows},
+    {kCmdLightIrregularity, irregularity},       {kCmdExaggeration, exaggeration},
+    {kCmdContrast, contrast_brightness},         {kCmdContrastSlider, contrast_brightness},
+    {kCmdBrightness, contrast_brightness},       {kCmdBrightnessSlider, contrast_brightness},
+    {kCmdSkyColors, colors_button},              {kCmdSkyTextures, sky_textures},
+    {kCmdSky, sky_toggle},                       {kCmdHorizon, sky_toggle},
+    {kCmdHazeDensity, haze_density},             {kCmdClouds, clouds_toggle},
+    {kCmdStarsAndMoon, stars_and_moon},          {kCmdMoonPosition, moon_knob},
+    {kCmdMoonSize, body_size},                   {kCmdMoonSizeSlider, body_size},
+    {kCmdSunSize, body_size},                    {kCmdSunSizeSlider, body_size},
     {0, nullptr},
 };

@@ -9,6 +9,7 @@
 #include "engine/landscape/camera.h"
 #include "engine/landscape/water.h"
 #include "engine/commands/command_rows.h"
+#include "engine/core/command_ids.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/cursor_position.h"
 #include "engine/panels/map_paint.h"
@@ -40,7 +41,7 @@ void mark_stale(bool palette, bool colours, bool shading) {
 
 // Place target and Place camera: the mode follows the toggle, and the nudge keys follow the mode.
 void place_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
-  click_mode() = gadget_state(panel, id) == 1 ? (id == 1042 ? 1 : 2) : 0;
+  click_mode() = gadget_state(panel, id) == 1 ? (id == kCmdPlaceTarget ? 1 : 2) : 0;
   keyboard_nudge_mode = click_mode();
 }
 
@@ -48,11 +49,11 @@ void place_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 void mode_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   int32_t on = id;
   switch (id) {
-    case 1097: on = 3; break;
-    case 1098: on = 4; break;
-    case 1179: on = 5; break;
-    case 1177: on = 6; break;
-    case 1178: on = 7; break;
+    case kCmdCreateLake: on = 3; break;
+    case kCmdCreateRiver: on = 4; break;
+    case kCmdSetTreeLine: on = 5; break;
+    case kCmdSetSnowLine: on = 6; break;
+    case kCmdSetSeaLevel: on = 7; break;
     default: break;
   }
   click_mode() = gadget_state(panel, id) == 1 ? on : 0;
@@ -75,7 +76,7 @@ void water_tool(int32_t x, int32_t y, PanelRecord* panel, bool lake) {
   show_cursor_position(x, y);
   topo_and_preview_redraw();
   panel_enable(panel);
-  release_on_panel(kPanelWater, lake ? 1097 : 1098);
+  release_on_panel(kPanelWater, lake ? kCmdCreateLake : kCmdCreateRiver);
 }
 
 void line_pick(int32_t x, int32_t y, PanelRecord* panel, bool tree) {
@@ -83,7 +84,7 @@ void line_pick(int32_t x, int32_t y, PanelRecord* panel, bool tree) {
   else pick_snow_line(x, y);
   preview_refresh();
   click_mode() = 0;
-  release_on_panel(kPanelTerrain, tree ? 1179 : 1177);
+  release_on_panel(kPanelTerrain, tree ? kCmdSetTreeLine : kCmdSetSnowLine);
   redraw_panel(panel);
   mark_stale(true, true, false);
   derived_data.landscape_changed = 1;
@@ -105,7 +106,7 @@ void sea_pick(int32_t x, int32_t y, PanelRecord* panel) {
   topo_and_preview_redraw();
   panel_enable(panel);
   redraw_panel(panel);
-  release_on_panel(kPanelWater, 1178);
+  release_on_panel(kPanelWater, kCmdSetSeaLevel);
 }
 
 bool map_point_on_landscape(int32_t x, int32_t y) {
@@ -127,7 +128,7 @@ void left_click(int32_t, int32_t x, int32_t y, PanelRecord* panel) {
       return;
     }
   }
-  if (current_panel == 1306 && x >= 30 && x <= 270 && y >= 318 && y <= 430) {
+  if (current_panel == kCmdPanelPath && x >= 30 && x <= 270 && y >= 318 && y <= 430) {
     if (path_click_hook) path_click_hook(0, x, y, panel);
     return;
   }
@@ -154,14 +155,14 @@ void left_click(int32_t, int32_t x, int32_t y, PanelRecord* panel) {
     topo_paint_objects(x, y, code);
     return;
   }
-  if ((mode >= 1362 && mode <= 1368) || mode == 1400 || mode == 1401) {
+  if ((mode >= kCmdCreatePath && mode <= kCmdUnsetNodeTarget) || mode == kCmdAddRoll || mode == kCmdRemoveRoll) {
     if (path_click_hook) path_click_hook(mode, x, y, panel);
   }
 }
 
 void right_button(int32_t, int32_t x, int32_t y, PanelRecord*) {
   status_show_landscape_name();
-  if (current_panel == 1305) topo_paint_objects(x, y, 0);
+  if (current_panel == kCmdPanelPlacement) topo_paint_objects(x, y, 0);
 }
 
 // The arrow and keypad keys move the chosen object by one metre along one axis.
@@ -198,10 +199,14 @@ void nudge(int32_t key, int32_t, int32_t, PanelRecord* panel) {
 }  // namespace
 
 const CommandRow map_commands[] = {
-    {1042, place_toggle}, {1043, place_toggle}, {1097, mode_toggle}, {1098, mode_toggle}, {1179, mode_toggle},
-    {1177, mode_toggle},  {1178, mode_toggle},  {1337, mode_toggle}, {1338, mode_toggle}, {1339, mode_toggle},
-    {1340, mode_toggle},  {1341, mode_toggle},  {1342, mode_toggle}, {1343, mode_toggle}, {1344, mode_toggle},
-    {1345, mode_toggle},  {1346, mode_toggle},  {1351, mode_toggle}, {1355, erase_all},   {1, left_click},
-    {3, right_button},    {0x14800, nudge},     {0x15000, nudge},    {0x14D00, nudge},    {0x14B00, nudge},
-    {0x14E2B, nudge},     {0x14A2D, nudge},     {0, nullptr},
+    {kCmdPlaceTarget, place_toggle}, {kCmdPlaceCamera, place_toggle}, {kCmdCreateLake, mode_toggle},
+    {kCmdCreateRiver, mode_toggle},  {kCmdSetTreeLine, mode_toggle},  {kCmdSetSnowLine, mode_toggle},
+    {kCmdSetSeaLevel, mode_toggle},  {kCmdPlacePalm, mode_toggle},    {kCmdPlaceOak, mode_toggle},
+    {kCmdPlaceCactus, mode_toggle},  {kCmdPlacePine, mode_toggle},    {kCmdPlaceHouse1, mode_toggle},
+    {kCmdPlaceHouse2, mode_toggle},  {kCmdPlaceHouse3, mode_toggle},  {kCmdPlaceHouse4, mode_toggle},
+    {kCmdPlaceBeach, mode_toggle},   {kCmdPlaceWater, mode_toggle},   {kCmdPlaceRoad, mode_toggle},
+    {kCmdEraseAll, erase_all},       {1, left_click},                 {3, right_button},
+    {0x14800, nudge},                {0x15000, nudge},                {0x14D00, nudge},
+    {0x14B00, nudge},                {0x14E2B, nudge},                {0x14A2D, nudge},
+    {0, nullptr},
 };

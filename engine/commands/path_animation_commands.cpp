@@ -2,6 +2,7 @@
 // Animation panel's outputs and viewers; and the map clicks of the path tools.
 #include <cstdio>
 
+#include "engine/core/command_ids.h"
 #include "engine/script/animation_maker.h"
 #include "engine/script/motion_export.h"
 #include "engine/flight/path_camera.h"
@@ -32,7 +33,6 @@
 #include "engine/ui/status.h"
 
 namespace {
-constexpr int32_t kIdle = 1363;
 int32_t& click_mode() { return render_settings.topo_click_mode; }
 
 // The sending panel redrawn; the Path panel with its profile.
@@ -60,7 +60,7 @@ void pointer_restart() {
 
 // The path tool buttons: on arms the tool, off returns to dragging nodes.
 void tool_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
-  click_mode() = gadget_state(panel, id) == kGadgetOn ? id : kIdle;
+  click_mode() = gadget_state(panel, id) == kGadgetOn ? id : kCmdPathIdle;
 }
 
 void create_path_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
@@ -74,7 +74,7 @@ void create_path_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
     clear_path();
     topo_and_preview_redraw();
   } else {
-    click_mode() = kIdle;
+    click_mode() = kCmdPathIdle;
   }
   sender(panel);
 }
@@ -93,7 +93,7 @@ void preview_path_command(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   map_preview_camera();
   sender(panel);
   gadget_deselect(panel, id);
-  click_mode() = kIdle;
+  click_mode() = kCmdPathIdle;
 }
 
 void position_slider(int32_t id, int32_t, int32_t, PanelRecord* panel) {
@@ -116,7 +116,7 @@ void closed_loop_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 }
 
 void vehicle_preset(int32_t id, int32_t, int32_t, PanelRecord* panel) {
-  if (id == 1385) vehicle_dialog(panel);
+  if (id == kCmdVehicleCustom) vehicle_dialog(panel);
   else apply_vehicle_preset(id);
   generate_path_frames(1);
   set_current_frame(path_slider_frame());
@@ -125,8 +125,8 @@ void vehicle_preset(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 }
 
 void profile_zoom(int32_t id, int32_t, int32_t, PanelRecord* panel) {
-  if (id == 1376) profile_zoom_in();
-  else if (id == 1377) profile_zoom_reset();
+  if (id == kCmdProfileZoomIn) profile_zoom_in();
+  else if (id == kCmdProfileZoomReset) profile_zoom_reset();
   else profile_zoom_out();
   sender(panel);
   gadget_deselect(panel, id);
@@ -141,10 +141,10 @@ void export_path(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 void path_script(int32_t id, int32_t, int32_t, PanelRecord*) {
   name();
   switch (id) {
-    case 1103: path_script_new(); break;
-    case 1104: path_script_open(); break;
-    case 1105: path_script_add_keyframe(); break;
-    case 1106: path_script_fly_to_target(); break;
+    case kCmdPathScriptNew: path_script_new(); break;
+    case kCmdPathScriptOpen: path_script_open(); break;
+    case kCmdPathScriptAddKeyframe: path_script_add_keyframe(); break;
+    case kCmdPathScriptFlyToTarget: path_script_fly_to_target(); break;
     default:
       preview_path_script(animation_state.frame_rate, 0);
       map_preview_camera();
@@ -158,7 +158,8 @@ struct AnimationButton {
   bool needs24;
 };
 constexpr AnimationButton kAnimationButtons[] = {
-    {1114, 9, true}, {1112, 8, false}, {1110, 4, false}, {1108, 7, true}, {1109, 6, true}, {1107, 5, true},
+    {kCmdCreateAvi, 9, true},        {kCmdCreateFlc, 8, false},       {kCmdCreatePcxSeries, 4, false},
+    {kCmdCreateBmpSeries, 7, true},  {kCmdCreateJpegSeries, 6, true}, {kCmdCreateTgaSeries, 5, true},
 };
 
 void report_animation(int32_t r) {
@@ -207,7 +208,7 @@ void animation_speed(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 
 void view_animation(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   name();
-  if (id == 1115) view_flc_animation();
+  if (id == kCmdViewFlc) view_flc_animation();
   else view_avi_animation();
   pointer_restart();
   main_panels_redraw();
@@ -240,52 +241,52 @@ int32_t path_map_click(int32_t mode, int32_t x, int32_t y, PanelRecord* panel) {
         path_panel_refresh();
       }
       return 1;
-    case 1362:
+    case kCmdCreatePath:
       panel_disable(panel);
       create_path_interactive(x, y);
       panel_enable(panel);
       generate_path_frames(1);
       set_current_frame(path_slider_frame());
-      click_mode() = kIdle;
-      release_tool(1362);
+      click_mode() = kCmdPathIdle;
+      release_tool(kCmdCreatePath);
       path_panel_refresh();
       return 1;
-    case 1363: {
+    case kCmdPathIdle: {
       panel_disable(panel);
       const int32_t r = drag_node_command(x, y);
       panel_enable(panel);
       if (r) path_regenerate_and_show();
-      click_mode() = kIdle;
+      click_mode() = kCmdPathIdle;
       sender(panel);
       return 1;
     }
-    case 1365:
-    case 1366:
-    case 1400:
-    case 1401:
-      if (mode == 1365) insert_node_command(x, y);
-      else if (mode == 1366) delete_node_command(x, y);
-      else if (mode == 1400) add_roll_command(x, y);
+    case kCmdAddNode:
+    case kCmdRemoveNode:
+    case kCmdAddRoll:
+    case kCmdRemoveRoll:
+      if (mode == kCmdAddNode) insert_node_command(x, y);
+      else if (mode == kCmdRemoveNode) delete_node_command(x, y);
+      else if (mode == kCmdAddRoll) add_roll_command(x, y);
       else remove_roll_command(x, y);
       path_regenerate_and_show();
       release_tool(mode);
-      click_mode() = kIdle;
+      click_mode() = kCmdPathIdle;
       sender(panel);
       return 1;
-    case 1364:
+    case kCmdEditNode:
       edit_node_at(x, y);
-      release_tool(1364);
-      click_mode() = kIdle;
+      release_tool(kCmdEditNode);
+      click_mode() = kCmdPathIdle;
       sender(panel);
       return 1;
-    case 1367:
-    case 1368: {
-      if (mode == 1367) panel_disable(panel);
-      const int32_t r = mode == 1367 ? set_node_target_command(x, y) : unset_node_target_command(x, y);
-      if (mode == 1367) panel_enable(panel);
+    case kCmdSetNodeTarget:
+    case kCmdUnsetNodeTarget: {
+      if (mode == kCmdSetNodeTarget) panel_disable(panel);
+      const int32_t r = mode == kCmdSetNodeTarget ? set_node_target_command(x, y) : unset_node_target_command(x, y);
+      if (mode == kCmdSetNodeTarget) panel_enable(panel);
       if (r) path_regenerate_and_show();
       release_tool(mode);
-      click_mode() = kIdle;
+      click_mode() = kCmdPathIdle;
       sender(panel);
       return 1;
     }
@@ -321,14 +322,23 @@ void reset_path_editor_state() {
 }
 
 const CommandRow path_animation_commands[] = {
-    {1362, create_path_toggle}, {1364, tool_toggle},       {1365, tool_toggle},       {1366, tool_toggle},
-    {1367, tool_toggle},        {1368, tool_toggle},       {1400, tool_toggle},       {1401, tool_toggle},
-    {1370, preview_path_command}, {1372, position_slider}, {1374, speed_field},       {1373, closed_loop_toggle},
-    {1379, vehicle_preset},     {1380, vehicle_preset},    {1381, vehicle_preset},    {1382, vehicle_preset},
-    {1383, vehicle_preset},     {1384, vehicle_preset},    {1385, vehicle_preset},    {1376, profile_zoom},
-    {1377, profile_zoom},       {1378, profile_zoom},      {1396, export_path},       {1103, path_script},
-    {1104, path_script},        {1105, path_script},       {1106, path_script},       {1159, path_script},
-    {1114, create_animation},   {1112, create_animation},  {1110, create_animation},  {1108, create_animation},
-    {1109, create_animation},   {1107, create_animation},  {1117, animation_speed},   {1115, view_animation},
-    {1116, view_animation},     {0, nullptr},
+    {kCmdCreatePath, create_path_toggle},       {kCmdEditNode, tool_toggle},
+    {kCmdAddNode, tool_toggle},                 {kCmdRemoveNode, tool_toggle},
+    {kCmdSetNodeTarget, tool_toggle},           {kCmdUnsetNodeTarget, tool_toggle},
+    {kCmdAddRoll, tool_toggle},                 {kCmdRemoveRoll, tool_toggle},
+    {kCmdPreviewPath, preview_path_command},    {kCmdPathPosition, position_slider},
+    {kCmdPathSpeed, speed_field},               {kCmdClosedLoop, closed_loop_toggle},
+    {kCmdVehicleGlider, vehicle_preset},        {kCmdVehicleJet, vehicle_preset},
+    {kCmdVehicleCruiseMissile, vehicle_preset}, {kCmdVehicleHelicopter, vehicle_preset},
+    {kCmdVehicleDuneBuggy, vehicle_preset},     {kCmdVehicleMotorcycle, vehicle_preset},
+    {kCmdVehicleCustom, vehicle_preset},        {kCmdProfileZoomIn, profile_zoom},
+    {kCmdProfileZoomReset, profile_zoom},       {kCmdProfileZoomOut, profile_zoom},
+    {kCmdExportPath, export_path},              {kCmdPathScriptNew, path_script},
+    {kCmdPathScriptOpen, path_script},          {kCmdPathScriptAddKeyframe, path_script},
+    {kCmdPathScriptFlyToTarget, path_script},   {kCmdPathScriptPreview, path_script},
+    {kCmdCreateAvi, create_animation},          {kCmdCreateFlc, create_animation},
+    {kCmdCreatePcxSeries, create_animation},    {kCmdCreateBmpSeries, create_animation},
+    {kCmdCreateJpegSeries, create_animation},   {kCmdCreateTgaSeries, create_animation},
+    {kCmdAnimationSpeed, animation_speed},      {kCmdViewFlc, view_animation},
+    {kCmdViewAvi, view_animation},              {0, nullptr},
 };

@@ -6,8 +6,8 @@
 
 struct PanelRecord;
 
-// A map click in one of the path modes (1362 to 1368, 1400, 1401), or mode 0 for a click on the altitude
-// profile; 1 when it was handled.
+// A map click in one of the path modes (kCmdCreatePath to kCmdUnsetNodeTarget, kCmdAddRoll, kCmdRemoveRoll), or mode 0
+// for a click on the altitude profile; 1 when it was handled.
 int32_t path_map_click(int32_t mode, int32_t x, int32_t y, PanelRecord* panel);
 // After a path edit: frames regenerated, the slider's frame made current, map and preview redrawn.
 void path_regenerate_and_show();

@@ -12,6 +12,7 @@
 #include "engine/panels/color_panel.h"
 #include "engine/commands/command_rows.h"
 #include "engine/commands/detail_command.h"
+#include "engine/core/command_ids.h"
 #include "engine/panels/direction_picker.h"
 #include "engine/panels/texture_map_panels.h"
 #include "engine/panels/topo_map.h"
@@ -32,7 +33,7 @@ void palette_stale() { derived_data.palette_stale = land_width; }
 // Terrain panel.
 void band_line(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   const int32_t v = gadget_value(panel, id);
-  if (id == 1196) terrain_settings.snow_line = v;
+  if (id == kCmdSnowLine) terrain_settings.snow_line = v;
   else terrain_settings.tree_line = v;
   preview_refresh();
   colours_cliffs_stale();
@@ -57,7 +58,7 @@ void valley_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 }
 
 void valley_field(int32_t id, int32_t, int32_t, PanelRecord* panel) {
-  if (id == 1263) terrain_settings.roughness_radius = gadget_value(panel, id);
+  if (id == kCmdValleyWidth) terrain_settings.roughness_radius = gadget_value(panel, id);
   else terrain_settings.roughness_weight = gadget_value(panel, id);
   colours_cliffs_stale();
 }
@@ -105,15 +106,15 @@ void strata_tilt(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 
 void colors_button(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   status_show_landscape_name();
-  show_color_panel(panel, id - 1355);  // 1356 ground .. 1360 houses: pages 1 to 5
+  show_color_panel(panel, id - kCmdGroundColors + 1);  // ground .. buildings: pages 1 to 5
   gadget_deselect(panel, id);
 }
 
 void texture_button(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   switch (id) {
-    case 1313: ground_texture_dialog(panel); break;
-    case 1314: show_house_texture_panel(panel); break;
-    case 1315: open_tree_texture_dialog(panel); break;
+    case kCmdGroundTextures: ground_texture_dialog(panel); break;
+    case kCmdHouseTextures: show_house_texture_panel(panel); break;
+    case kCmdTreeTextures: open_tree_texture_dialog(panel); break;
     default: water_texture_panel(panel); break;
   }
   gadget_deselect(panel, id);
@@ -122,7 +123,7 @@ void texture_button(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 // Water panel.
 void sea_level(int32_t, int32_t, int32_t, PanelRecord* panel) {
   status_show_landscape_name();
-  terrain_settings.sea_level = gadget_value(panel, 1194);
+  terrain_settings.sea_level = gadget_value(panel, kCmdSeaLevel);
   if (sea_command() == 1) {
     terrain_settings.sea_level = 0;
     scan_elevation_range();
@@ -145,12 +146,12 @@ void waves_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 void wave_field(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   const float v = static_cast<float>(gadget_value(panel, id));
   switch (id) {
-    case 1333:
+    case kCmdWaveLength:
       wave_settings.wave_length = v == 0.0f ? 1.0f : v;
       set_wave_length(wave_settings.wave_length);
       redraw_panel(panel);
       break;
-    case 1334:
+    case kCmdWaveAmplitude:
       wave_settings.wave_height = v;
       set_wave_height(wave_settings.wave_height);
       break;
@@ -182,7 +183,7 @@ void trees_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 }
 
 void tree_means(int32_t id, int32_t, int32_t, PanelRecord* panel) {
-  if (id == 1200) set_mean_tree_size(gadget_value(panel, id));
+  if (id == kCmdTreeSize) set_mean_tree_size(gadget_value(panel, id));
   else set_mean_tree_density(gadget_value(panel, id));
   colours_cliffs_stale();
   palette_stale();
@@ -190,17 +191,17 @@ void tree_means(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 
 void tree_drawing(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   const bool pressed = on(panel, id);
-  tree_settings.trees_3d = (id == 1203) == pressed ? 1 : 0;
+  tree_settings.trees_3d = (id == kCmdTrees3d) == pressed ? 1 : 0;
 }
 
 void tree_detail(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   if (gadget_state(panel, id) == kGadgetOff) gadget_select(panel, id);
-  tree_settings.tree_detail = id - 1207;  // L -1, M 0, H 1, U 2
+  tree_settings.tree_detail = id - kCmdTreeDetailMedium;  // L -1, M 0, H 1, U 2
 }
 
 void branch_bending(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   int32_t v = gadget_value(panel, id);
-  if (id == 1205) v = v < 0 ? 0 : (v > 100 ? 100 : v);
+  if (id == kCmdBranchBend) v = v < 0 ? 0 : (v > 100 ? 100 : v);
   for (int32_t& b : tree_settings.branch_bend) b = v;
   redraw_panel(panel);
 }
@@ -213,20 +214,20 @@ void detail_off(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 }
 
 void detail_level(int32_t id, int32_t, int32_t, PanelRecord* panel) {
-  surface_detail_command(on(panel, id) ? id - 1009 : 0);
+  surface_detail_command(on(panel, id) ? id - kCmdDetailOff : 0);
   redraw_panel(panel);
 }
 
 void roughness_scale(int32_t id, int32_t, int32_t, PanelRecord* panel) {
-  if (id == 1014) set_fractal_amplitude_first(gadget_value(panel, id));
+  if (id == kCmdDetailLargeRoughness) set_fractal_amplitude_first(gadget_value(panel, id));
   else set_fractal_amplitude_last(gadget_value(panel, id));
 }
 
 void texture_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   const int32_t v = on(panel, id) ? 1 : 0;
   switch (id) {
-    case 1016: horizontal_deform = v; break;
-    case 1226: render_settings.blend_colors = v; break;
+    case kCmdHorizontalDeform: horizontal_deform = v; break;
+    case kCmdBlendColors: render_settings.blend_colors = v; break;
     default:
       render_settings.gouraud_enabled = v;
       derived_data.shades_done_step = land_width;
@@ -236,16 +237,28 @@ void texture_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 }  // namespace
 
 const CommandRow terrain_tree_commands[] = {
-    {1196, band_line},        {1195, band_line},        {1198, boundary_roughness}, {1262, valley_toggle},
-    {1263, valley_field},     {1264, valley_field},     {1256, cliffs_toggle},      {1257, cliff_threshold},
-    {1258, stratified_toggle}, {1259, strata_thickness}, {1261, strata_warp},       {1260, strata_tilt},
-    {1356, colors_button},    {1357, colors_button},    {1358, colors_button},      {1359, colors_button},
-    {1360, colors_button},    {1313, texture_button},   {1314, texture_button},     {1315, texture_button},
-    {1316, texture_button},   {1194, sea_level},        {1331, waves_toggle},       {1333, wave_field},
-    {1334, wave_field},       {1335, wave_field},       {1332, wave_direction},     {1199, trees_toggle},
-    {1200, tree_means},       {1201, tree_means},       {1202, tree_drawing},       {1203, tree_drawing},
-    {1206, tree_detail},      {1207, tree_detail},      {1208, tree_detail},        {1209, tree_detail},
-    {1205, branch_bending},   {1204, branch_bending},   {1009, detail_off},         {1010, detail_level},
-    {1011, detail_level},     {1012, detail_level},     {1014, roughness_scale},    {1015, roughness_scale},
-    {1016, texture_toggle},   {1226, texture_toggle},   {1062, texture_toggle},     {0, nullptr},
+    {kCmdSnowLine, band_line},                   {kCmdTreeLine, band_line},
+    {kCmdBoundaryRoughness, boundary_roughness}, {kCmdValleyEffect, valley_toggle},
+    {kCmdValleyWidth, valley_field},             {kCmdValleyStrength, valley_field},
+    {kCmdCliffs, cliffs_toggle},                 {kCmdCliffThreshold, cliff_threshold},
+    {kCmdStratifiedCliffs, stratified_toggle},   {kCmdStrataThickness, strata_thickness},
+    {kCmdStrataWarp, strata_warp},               {kCmdStrataTilt, strata_tilt},
+    {kCmdGroundColors, colors_button},           {kCmdCliffColors, colors_button},
+    {kCmdWaterColors, colors_button},            {kCmdTreeColors, colors_button},
+    {kCmdBuildingColors, colors_button},         {kCmdGroundTextures, texture_button},
+    {kCmdHouseTextures, texture_button},         {kCmdTreeTextures, texture_button},
+    {kCmdWaterTextures, texture_button},         {kCmdSeaLevel, sea_level},
+    {kCmdWaves, waves_toggle},                   {kCmdWaveLength, wave_field},
+    {kCmdWaveAmplitude, wave_field},             {kCmdWaveSpeed, wave_field},
+    {kCmdWaveDirection, wave_direction},         {kCmdTrees, trees_toggle},
+    {kCmdTreeSize, tree_means},                  {kCmdTreeDensity, tree_means},
+    {kCmdTrees2d, tree_drawing},                 {kCmdTrees3d, tree_drawing},
+    {kCmdTreeDetailLow, tree_detail},            {kCmdTreeDetailMedium, tree_detail},
+    {kCmdTreeDetailHigh, tree_detail},           {kCmdTreeDetailUltra, tree_detail},
+    {kCmdBranchBend, branch_bending},            {kCmdBranchBendSlider, branch_bending},
+    {kCmdDetailOff, detail_off},                 {kCmdDetailLow, detail_level},
+    {kCmdDetailMedium, detail_level},            {kCmdDetailHigh, detail_level},
+    {kCmdDetailLargeRoughness, roughness_scale}, {kCmdDetailSmallRoughness, roughness_scale},
+    {kCmdHorizontalDeform, texture_toggle},      {kCmdBlendColors, texture_toggle},
+    {kCmdGouraudColoring, texture_toggle},       {0, nullptr},
 };

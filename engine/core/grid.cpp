@@ -1,4 +1,5 @@
 // Row tables, the landscape grids and their resizing, fills and copies, and flat landscapes.
+#include "engine/core/command_ids.h"
 #include "engine/core/grid.h"
 
 #include <cstring>
@@ -168,15 +169,15 @@ void clear_shades() { clear_grid(shade_rows); }
 int32_t new_flatland(int32_t command) {
   int32_t result = 0;
   switch (command) {
-    case 1054: result = set_landscape_size(258, 258); break;
-    case 1055: result = set_landscape_size(514, 514); break;
-    case 1056: result = set_landscape_size(1026, 1026); break;
-    case 1057: result = set_landscape_size(2050, 2050); break;
-    case 1058: result = set_landscape_size(4098, 4098); break;
-    case 1059: result = 1; break;
+    case kCmdLandSizeSmall: result = set_landscape_size(258, 258); break;
+    case kCmdLandSizeLarge: result = set_landscape_size(514, 514); break;
+    case kCmdLandSizeHuge: result = set_landscape_size(1026, 1026); break;
+    case kCmdLandSizeMega: result = set_landscape_size(2050, 2050); break;
+    case kCmdLandSizeGiant: result = set_landscape_size(4098, 4098); break;
+    case kCmdLandSizeAutomatic: result = 1; break;
     default: result = 0; break;
   }
   set_landscape_name("Flatland");
-  if (result == 1) region_mode = command == 1059 ? 1 : 2;
+  if (result == 1) region_mode = command == kCmdLandSizeAutomatic ? 1 : 2;
   return result;
 }

@@ -1,4 +1,5 @@
 // The camera path model: node table, vehicle settings and presets, speed bookkeeping, ground height.
+#include "engine/core/command_ids.h"
 #include "engine/flight/path_model.h"
 
 #include <cmath>
@@ -13,12 +14,12 @@
 VehicleSettings vehicle;
 
 const VehiclePreset vehicle_presets[6] = {
-    {1379, "Glider", kVehicleAir, 5, 140, 60, 7, 1, 1, 1, 0},
-    {1380, "Jet", kVehicleAir, 10, 100, 20, 15, 1, 1, 1, 0},
-    {1381, "Cruise Missile", kVehicleAir, 20, 70, 20, 7, 1, 1, 1, 0},
-    {1382, "Helicopter", kVehicleAir, 20, 100, 20, 15, 1, 1, 1, 0},
-    {1383, "Dune Buggy", kVehicleGround, -2, 50, 20, 10, 1, 1, 1, 0},
-    {1384, "Motorcycle", kVehicleGround, 15, 50, 15, 10, 1, 1, 1, 0},
+    {kCmdVehicleGlider, "Glider", kVehicleAir, 5, 140, 60, 7, 1, 1, 1, 0},
+    {kCmdVehicleJet, "Jet", kVehicleAir, 10, 100, 20, 15, 1, 1, 1, 0},
+    {kCmdVehicleCruiseMissile, "Cruise Missile", kVehicleAir, 20, 70, 20, 7, 1, 1, 1, 0},
+    {kCmdVehicleHelicopter, "Helicopter", kVehicleAir, 20, 100, 20, 15, 1, 1, 1, 0},
+    {kCmdVehicleDuneBuggy, "Dune Buggy", kVehicleGround, -2, 50, 20, 10, 1, 1, 1, 0},
+    {kCmdVehicleMotorcycle, "Motorcycle", kVehicleGround, 15, 50, 15, 10, 1, 1, 1, 0},
 };
 
 PathNode path_nodes[kPathNodeCapacity];

@@ -50,7 +50,7 @@ struct VehicleSettings {
 };
 extern VehicleSettings vehicle;
 
-// One row of the vehicle presets (command ids 1379 to 1384).
+// One row of the vehicle presets (command ids kCmdVehicleGlider to kCmdVehicleMotorcycle).
 struct VehiclePreset {
   int32_t id;
   const char* item;
@@ -59,8 +59,6 @@ struct VehiclePreset {
   uint8_t pitch_follows_slope, banking_enabled, preset_flag;
   int32_t pitch_offset;
 };
-constexpr int32_t kPresetGlider = 1379;
-constexpr int32_t kPresetMotorcycle = 1384;
 extern const VehiclePreset vehicle_presets[6];
 
 // Path state.
@@ -88,7 +86,7 @@ void average_node_speed();
 // Scales every node speed by new_speed / path_speed, then path_speed := new_speed (at least 1).
 // Without nodes nothing changes.
 void rescale_node_speeds(int32_t new_speed);
-// Copies the preset row of ids 1379 to 1384; other ids change nothing.
+// Copies the preset row of ids kCmdVehicleGlider to kCmdVehicleMotorcycle; other ids change nothing.
 void apply_vehicle_preset(int32_t command_id);
 
 // A new node at a world point: altitude node_height_at, speed path_speed, no target, no roll.

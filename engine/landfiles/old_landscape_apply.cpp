@@ -9,6 +9,7 @@
 #include "engine/files/targa.h"
 #include "engine/landscape/camera.h"
 #include "engine/core/color_classes.h"
+#include "engine/core/command_ids.h"
 #include "engine/core/float_convert.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
@@ -29,8 +30,8 @@ void take(float* setting, int32_t at) {
 float negated(int32_t v) { return -static_cast<float>(v); }
 
 bool valid_click_mode(int32_t m) {
-  return (m >= 0 && m <= 7) || (m >= 1337 && m <= 1346) || m == 1351 || (m >= 1362 && m <= 1368) || m == 1400 ||
-         m == 1401;
+  return (m >= 0 && m <= 7) || (m >= kCmdPlacePalm && m <= kCmdPlaceWater) || m == kCmdPlaceRoad ||
+         (m >= kCmdCreatePath && m <= kCmdUnsetNodeTarget) || m == kCmdAddRoll || m == kCmdRemoveRoll;
 }
 
 void apply_block1() {

@@ -1,5 +1,6 @@
 // Region loading: the chosen tile sets origin, spacing and colours; every tile of the folder is read into a
 // temporary block and placed only when it was read whole.
+#include "engine/core/command_ids.h"
 #include "engine/landfiles/region_load.h"
 
 #include <cmath>
@@ -111,8 +112,9 @@ int32_t load_region_tile(const char* path) {
 
 int32_t load_region_dialog() {
   const int32_t saved_mode = region_mode;
-  const int32_t code =
-      region_mode == 1 ? (requester("Select a region size:", "Large", "Huge") == 1 ? 1055 : 1056) : 0;
+  const int32_t code = region_mode == 1 ? (requester("Select a region size:", "Large", "Huge") == 1 ? kCmdLandSizeLarge
+                                                                                                    : kCmdLandSizeHuge)
+                                        : 0;
   // The tile is chosen before the landscape in memory is replaced, so that a cancelled choice loses nothing.
   if (file_requester("Load Landscape Region", dem_dir, dem_dir_work, landscape_file_name, "*.DEM", landscape_path, 0) !=
       1) {

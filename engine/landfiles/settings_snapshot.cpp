@@ -16,6 +16,7 @@
 #include "engine/files/targa.h"
 #include "engine/landscape/camera.h"
 #include "engine/core/color_classes.h"
+#include "engine/core/command_ids.h"
 #include "engine/core/float_convert.h"
 #include "engine/core/grid.h"
 #include "engine/core/setting_ranges.h"
@@ -42,8 +43,8 @@ void take(float* setting, const uint8_t* p) {
 }
 
 bool valid_click_mode(int32_t m) {
-  return (m >= 0 && m <= 7) || (m >= 1337 && m <= 1346) || m == 1351 || (m >= 1362 && m <= 1368) || m == 1400 ||
-         m == 1401;
+  return (m >= 0 && m <= 7) || (m >= kCmdPlacePalm && m <= kCmdPlaceWater) || m == kCmdPlaceRoad ||
+         (m >= kCmdCreatePath && m <= kCmdUnsetNodeTarget) || m == kCmdAddRoll || m == kCmdRemoveRoll;
 }
 
 void put_bytes4(uint8_t* p, const int32_t* v) {

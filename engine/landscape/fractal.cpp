@@ -1,4 +1,5 @@
 // Fractal landscapes: island and mountain generation from a seed and relief-scaled roughening, in bit-exact integer steps.
+#include "engine/core/command_ids.h"
 #include "engine/landscape/fractal.h"
 
 #include "engine/landscape/fractal_name.h"
@@ -272,10 +273,12 @@ bool fractal_size_generable() {
 void generate_fractal_landscape() {
   show_status(kGenerateText);
   if (!fractal_size_generable()) {
-    const int32_t command =
-        land_max_side < 512 ? 1054 : land_max_side < 1024 ? 1055 : land_max_side < 2048 ? 1056 : 1057;
+    const int32_t command = land_max_side < 512    ? kCmdLandSizeSmall
+                            : land_max_side < 1024 ? kCmdLandSizeLarge
+                            : land_max_side < 2048 ? kCmdLandSizeHuge
+                                                   : kCmdLandSizeMega;
     new_flatland(command);
-    new_flatland(1059);
+    new_flatland(kCmdLandSizeAutomatic);
     // Out of memory keeps the previous size: leave that landscape as it is rather than walk a grid
     // the subdivision does not fit.
     if (!fractal_size_generable()) return;

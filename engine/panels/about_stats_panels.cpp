@@ -2,6 +2,7 @@
 #include <initializer_list>
 #include <cstdio>
 
+#include "engine/core/command_ids.h"
 #include "engine/files/targa.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/info_panel_common.h"
@@ -18,7 +19,7 @@ GadgetRecord ok_gadget;
 bool in_event = false;
 
 GadgetRecord* ok_list() {
-  ok_gadget = gadget_table::make(kGadgetButton, 0, 10, 10, kInfoOk, "  OK  ", nullptr);
+  ok_gadget = gadget_table::make(kGadgetButton, 0, 10, 10, kCmdOk, "  OK  ", nullptr);
   ok_gadget.help_x = ok_gadget.help_y = 0;
   return &ok_gadget;
 }
@@ -29,7 +30,7 @@ void close_on_ok(PopupSlot& slot, PanelRecord* panel) {
   in_event = true;
   int32_t x = 0, y = 0;
   const int32_t e = panel_event(panel, &x, &y);
-  if (e == kInfoOk || e == kKeyEventBase + kKeyEsc || e == kKeyEventBase + kKeyEnter || e == kEventRightButton) {
+  if (e == kCmdOk || e == kKeyEventBase + kKeyEsc || e == kKeyEventBase + kKeyEnter || e == kEventRightButton) {
     ok_gadget.state = kGadgetOff;
     info_popup_close(slot, panel);
   }

@@ -1,4 +1,5 @@
 // The Camera control panel's gadget table, synchronisation and drawing.
+#include "engine/core/command_ids.h"
 #include "engine/panels/camera_panel.h"
 
 #include <cmath>
@@ -54,38 +55,42 @@ int32_t trunc_i32(double v) {
 void camera_panel_create() {
   int32_t i = 0;
   gadgets[i++] = label(30, 8, "       Camera controls        ");
-  gadgets[i++] = make(kGadgetButton, 1, 30, 42, 1043, " Place camera ", "Position the camera by clicking on the topo map.");
-  gadgets[i++] = make(kGadgetButton, 1, 158, 42, 1042, " Place target ", "Position the target by clicking on the topo map.");
-  gadgets[i++] = float_field(58, 68, 1180, 7, 0, "Camera X position.");
-  gadgets[i++] = make(kGadgetButton, 0, 146, 68, 1174, "X", "Locks the Camera and Target X coordinate.");
-  gadgets[i++] = float_field(186, 68, 1184, 7, 1, "Target X position.");
-  gadgets[i++] = float_field(58, 92, 1181, 7, 2, "Camera Y position.");
-  gadgets[i++] = make(kGadgetButton, 0, 146, 92, 1175, "Y", "Locks the Camera and Target Y coordinate.");
-  gadgets[i++] = float_field(186, 92, 1185, 7, 3, "Target Y position.");
-  gadgets[i++] = float_field(58, 116, 1182, 7, 4, "Camera Z position.");
-  gadgets[i++] = make(kGadgetButton, 0, 146, 116, 1176, "Z", "Locks the Camera and Target Z coordinate.");
-  gadgets[i++] = float_field(186, 116, 1186, 7, 5, "Target Z position.");
+  gadgets[i++] = make(kGadgetButton, 1, 30, 42, kCmdPlaceCamera, " Place camera ",
+                      "Position the camera by clicking on the topo map.");
+  gadgets[i++] = make(kGadgetButton, 1, 158, 42, kCmdPlaceTarget, " Place target ",
+                      "Position the target by clicking on the topo map.");
+  gadgets[i++] = float_field(58, 68, kCmdCameraX, 7, 0, "Camera X position.");
+  gadgets[i++] = make(kGadgetButton, 0, 146, 68, kCmdLockX, "X", "Locks the Camera and Target X coordinate.");
+  gadgets[i++] = float_field(186, 68, kCmdTargetX, 7, 1, "Target X position.");
+  gadgets[i++] = float_field(58, 92, kCmdCameraY, 7, 2, "Camera Y position.");
+  gadgets[i++] = make(kGadgetButton, 0, 146, 92, kCmdLockY, "Y", "Locks the Camera and Target Y coordinate.");
+  gadgets[i++] = float_field(186, 92, kCmdTargetY, 7, 3, "Target Y position.");
+  gadgets[i++] = float_field(58, 116, kCmdCameraZ, 7, 4, "Camera Z position.");
+  gadgets[i++] = make(kGadgetButton, 0, 146, 116, kCmdLockZ, "Z", "Locks the Camera and Target Z coordinate.");
+  gadgets[i++] = float_field(186, 116, kCmdTargetZ, 7, 5, "Target Z position.");
   gadgets[i++] = label(30, 164, "Height above ground....");
   // The height field shares the float buffers' form; it has its own buffer below.
   static char height_text[32];
   std::memcpy(height_text, "0123456789012345678901234567890", 32);
-  gadgets[i++] = make(kGadgetFloat, 0, 222, 164, 1183, nullptr, "Places camera this many meters above the surface.", 0, 6,
-                      0, height_text, 32);
+  gadgets[i++] = make(kGadgetFloat, 0, 222, 164, kCmdHeightAboveGround, nullptr,
+                      "Places camera this many meters above the surface.", 0, 6, 0, height_text, 32);
   gadgets[i++] = label(30, 188, "Camera-target distance.");
-  gadgets[i++] = int_field(222, 188, 1187, 0, "Total distance between Camera and Target.");
+  gadgets[i++] = int_field(222, 188, kCmdTargetDistance, 0, "Total distance between Camera and Target.");
   gadgets[i++] = label(30, 236, "Bank...................");
-  gadgets[i++] = int_field(222, 236, 1192, 1, "Camera banking angle.");
+  gadgets[i++] = int_field(222, 236, kCmdBank, 1, "Camera banking angle.");
   gadgets[i++] = label(30, 260, "Heading................");
-  gadgets[i++] = int_field(222, 260, 1191, 2, "Camera heading angle.");
+  gadgets[i++] = int_field(222, 260, kCmdHeading, 2, "Camera heading angle.");
   gadgets[i++] = label(30, 284, "Pitch..................");
-  gadgets[i++] = int_field(222, 284, 1193, 3, "Camera pitch angle.");
+  gadgets[i++] = int_field(222, 284, kCmdPitch, 3, "Camera pitch angle.");
   gadgets[i++] = label(30, 330, "Focal length...........");
-  gadgets[i++] = int_field(222, 330, 1233, 4, "Focal length of the lens.");
-  gadgets[i++] = make(kGadgetButton, 32, 30, 356, 1231, "  Wide angle  ", "Selects the standard wide angle lens.");
-  gadgets[i++] = make(kGadgetButton, 32, 158, 356, 1232, "  Zoom lens   ", "Selects the standard zoom lens.");
+  gadgets[i++] = int_field(222, 330, kCmdFocalLength, 4, "Focal length of the lens.");
+  gadgets[i++] =
+      make(kGadgetButton, 32, 30, 356, kCmdWideAngle, "  Wide angle  ", "Selects the standard wide angle lens.");
+  gadgets[i++] = make(kGadgetButton, 32, 158, 356, kCmdZoomLens, "  Zoom lens   ", "Selects the standard zoom lens.");
   static GadgetRecord tail[2];
   tail[0] = label(30, 404, "Auto exposure..........");
-  tail[1] = make(kGadgetButton, 0, 222, 404, 1292, kOn, "Automatically compensate for lighting properties.");
+  tail[1] =
+      make(kGadgetButton, 0, 222, 404, kCmdAutoExposure, kOn, "Automatically compensate for lighting properties.");
   tail[1].extra.off_text = kOff;
   gadgets[24].state = kGadgetOff;
   gadgets[25].state = kGadgetOn;  // the zoom lens at start
@@ -106,22 +111,22 @@ void camera_panel_create() {
 int32_t camera_panel_sync() {
   if (!camera_panel.gadgets) return 1;
   const CameraState& c = camera_state;
-  set_state(1043, render_settings.topo_click_mode == 2);
-  set_state(1042, render_settings.topo_click_mode == 1);
-  set_float(1180, c.camera_x), set_float(1181, c.camera_y), set_float(1182, c.camera_z);
-  set_float(1184, c.target_x), set_float(1185, c.target_y), set_float(1186, c.target_z);
-  set_state(1174, c.lock_x != 0), set_state(1175, c.lock_y != 0), set_state(1176, c.lock_z != 0);
-  set_float(1183, static_cast<float>(c.camera_height));
+  set_state(kCmdPlaceCamera, render_settings.topo_click_mode == 2);
+  set_state(kCmdPlaceTarget, render_settings.topo_click_mode == 1);
+  set_float(kCmdCameraX, c.camera_x), set_float(kCmdCameraY, c.camera_y), set_float(kCmdCameraZ, c.camera_z);
+  set_float(kCmdTargetX, c.target_x), set_float(kCmdTargetY, c.target_y), set_float(kCmdTargetZ, c.target_z);
+  set_state(kCmdLockX, c.lock_x != 0), set_state(kCmdLockY, c.lock_y != 0), set_state(kCmdLockZ, c.lock_z != 0);
+  set_float(kCmdHeightAboveGround, static_cast<float>(c.camera_height));
   const double dx = static_cast<double>(c.target_x) - c.camera_x, dy = static_cast<double>(c.target_y) - c.camera_y;
   const double dz = static_cast<double>(c.target_z) - c.camera_z;
-  set_int(1187, trunc_i32(std::sqrt(dx * dx + dy * dy + dz * dz)));
-  set_int(1192, trunc_i32(c.camera_bank));
-  set_int(1191, trunc_i32(c.camera_heading));
-  set_int(1193, trunc_i32(c.camera_pitch));
-  set_int(1233, lens_state.focal_length);
-  set_state(1232, lens_state.lens_scale == 2.0f);
-  set_state(1231, lens_state.lens_scale == 1.0f);
-  set_state(1292, light_state.auto_exposure != 0);
+  set_int(kCmdTargetDistance, trunc_i32(std::sqrt(dx * dx + dy * dy + dz * dz)));
+  set_int(kCmdBank, trunc_i32(c.camera_bank));
+  set_int(kCmdHeading, trunc_i32(c.camera_heading));
+  set_int(kCmdPitch, trunc_i32(c.camera_pitch));
+  set_int(kCmdFocalLength, lens_state.focal_length);
+  set_state(kCmdZoomLens, lens_state.lens_scale == 2.0f);
+  set_state(kCmdWideAngle, lens_state.lens_scale == 1.0f);
+  set_state(kCmdAutoExposure, light_state.auto_exposure != 0);
   return 1;
 }
 

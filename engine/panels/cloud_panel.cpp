@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "engine/core/command_ids.h"
 #include "engine/core/random.h"
 #include "engine/host/frontend_services.h"
 #include "engine/panels/direction_picker.h"
@@ -33,7 +34,7 @@ GadgetRecord field(int32_t y, int32_t id, int32_t slot, const char* tip) {
 
 GadgetRecord* build() {
   int32_t n = 0;
-  gadgets[n++] = make(kGadgetButton, 0, 10, 10, kCloudPanelOk, "  OK  ", nullptr);
+  gadgets[n++] = make(kGadgetButton, 0, 10, 10, kCmdOk, "  OK  ", nullptr);
   gadgets[n++] = make(kGadgetButton, 0, 144, 64, kCloudFractal, "  Fractal detail  ", "Enable fractal detail in clouds.");
   gadgets[n++] = field(112, kCloudDensity, 0, "Cloud coverage (percent).");
   gadgets[n++] = field(144, kCloudHardness, 1, "Cloud edge sharpness.");
@@ -45,9 +46,9 @@ GadgetRecord* build() {
   gadgets[n++] = make(kGadgetButton, 1, 119, 256, kCloudSizeX, "X", "Extra large clouds.");
   gadgets[n++] = make(kGadgetButton, 0, 144, 256, kCloudGenerate, " Generate clouds  ",
                       "Generate a random cloud pattern using the current size setting.");
-  gadgets[n++] = make(kGadgetButton, 0, 144, 320, kCloudLoad, "Load cloud pattern",
+  gadgets[n++] = make(kGadgetButton, 0, 144, 320, kCmdLoadCloudPattern, "Load cloud pattern",
                       "Load a Dalvenor cloud pattern file (.CLD).");
-  gadgets[n++] = make(kGadgetButton, 0, 144, 348, kCloudSave, "Save cloud pattern",
+  gadgets[n++] = make(kGadgetButton, 0, 144, 348, kCmdSaveCloudPattern, "Save cloud pattern",
                       "Save the cloud pattern as a Dalvenor cloud pattern file (.CLD).");
   return gadget_table::link(gadgets, n);
 }
@@ -71,7 +72,7 @@ void fill_from_settings() {
   set_field(kCloudHardness, c.cloud_hardness);
   set_field(kCloudAltitude, c.cloud_altitude);
   set_field(kCloudLining, c.cloud_lining);
-  find(kCloudPanelOk)->state = kGadgetOff;
+  find(kCmdOk)->state = kGadgetOff;
 }
 
 // A field shows the value the setter kept (density and hardness are held within 0..100).
@@ -83,7 +84,7 @@ void show_kept(PanelRecord* panel, int32_t id, int32_t kept) {
 }
 
 void close(PanelRecord* panel) {
-  gadget_deselect(panel, kCloudPanelOk);
+  gadget_deselect(panel, kCmdOk);
   if (cloud_panel == panel) cloud_panel = nullptr;
   realize_ui_palette();
   ClosePanelWindow(panel);
@@ -176,20 +177,20 @@ void cloud_panel_event(PanelRecord* panel) {
       draw_cloud_preview(panel);
       cursor_arrow();
       break;
-    case kCloudLoad:
+    case kCmdLoadCloudPattern:
       cursor_wait();
       ui_load_cloud_pattern();
       draw_cloud_preview(panel);
       gadget_deselect(panel, r);
       cursor_arrow();
       break;
-    case kCloudSave:
+    case kCmdSaveCloudPattern:
       cursor_wait();
       ui_save_cloud_pattern();
       gadget_deselect(panel, r);
       cursor_arrow();
       break;
-    case kCloudPanelOk:
+    case kCmdOk:
     case kKeyEventBase + kKeyEnter:
       close(panel);
       break;

@@ -7,9 +7,8 @@
 struct PanelRecord;
 struct GadgetRecord;
 
-constexpr int32_t kCloudPanelOk = 1172;
 constexpr int32_t kCloudFractal = 2000, kCloudDensity = 2001, kCloudHardness = 2002, kCloudAltitude = 2003,
-                  kCloudLining = 2004, kCloudGenerate = 2006, kCloudLoad = 1265, kCloudSave = 1266;
+                  kCloudLining = 2004, kCloudGenerate = 2006;
 // The size buttons X, L, M, S: scales 2, 4, 8, 16.
 constexpr int32_t kCloudSizeX = 2007, kCloudSizeL = 2008, kCloudSizeM = 2009, kCloudSizeS = 2010;
 

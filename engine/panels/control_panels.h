@@ -26,7 +26,8 @@ void redraw_control_panels();
 extern void (*startup_hook)();
 // Draws the altitude profile of the path at the frame; set by the path editor.
 extern void (*altitude_profile_hook)(int32_t frame);
-// A left click that the map hands to the path editor: the click mode (1362 to 1368, 1400, 1401) and the
-// panel-relative point, or mode 0 for a click on the altitude profile while the Path panel is current. The
-// editor returns 1 when it handled the click; while no editor is set, path clicks do nothing.
+// A left click that the map hands to the path editor: the click mode (kCmdCreatePath to kCmdUnsetNodeTarget,
+// kCmdAddRoll, kCmdRemoveRoll) and the panel-relative point, or mode 0 for a click on the altitude profile while the
+// Path panel is current. The editor returns 1 when it handled the click; while no editor is set, path clicks do
+// nothing.
 extern int32_t (*path_click_hook)(int32_t mode, int32_t x, int32_t y, PanelRecord* panel);

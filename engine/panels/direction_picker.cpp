@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstdio>
 
+#include "engine/core/command_ids.h"
 #include "engine/core/grid.h"
 #include "engine/core/maths.h"
 #include "engine/core/settings.h"
@@ -37,11 +38,11 @@ bool in_event = false;
 GadgetRecord* link_picker_gadgets() {
   using gadget_table::make;
   picker_gadgets[0] = make(kGadgetLabel, 0, 20, 302, 0, "Declination...........", nullptr);
-  picker_gadgets[1] = make(kGadgetFloat, 0, 204, 302, kGetvectDeclination, nullptr,
+  picker_gadgets[1] = make(kGadgetFloat, 0, 204, 302, kCmdSunDeclination, nullptr,
                            "Declination angle (degrees above the horizon).", 0, 6, 0, declination_text,
                            sizeof declination_text);
   picker_gadgets[2] = make(kGadgetLabel, 0, 20, 330, 0, "Azimuth...............", nullptr);
-  picker_gadgets[3] = make(kGadgetFloat, 0, 204, 330, kGetvectAzimuth, nullptr, "Azimuth angle (degrees from north).",
+  picker_gadgets[3] = make(kGadgetFloat, 0, 204, 330, kCmdSunAzimuth, nullptr, "Azimuth angle (degrees from north).",
                            0, 6, 0, azimuth_text, sizeof azimuth_text);
   return gadget_table::link(picker_gadgets, 4);
 }
@@ -71,8 +72,8 @@ void draw_line_xor(PanelRecord* panel, int32_t x1, int32_t y1) {
 }
 
 void show_angles(PanelRecord* panel, float azimuth, float elevation) {
-  set_gadget_float(panel, kGetvectAzimuth, std::bit_cast<int32_t>(wrap_azimuth(azimuth)));
-  set_gadget_float(panel, kGetvectDeclination, std::bit_cast<int32_t>(elevation));
+  set_gadget_float(panel, kCmdSunAzimuth, std::bit_cast<int32_t>(wrap_azimuth(azimuth)));
+  set_gadget_float(panel, kCmdSunDeclination, std::bit_cast<int32_t>(elevation));
 }
 
 void draw_pointer(PanelRecord* panel, float azimuth, float elevation) {
@@ -256,10 +257,10 @@ void getvect_panel_event(PanelRecord* panel) {
       }
       draw_pointer(panel, s.azimuth, s.elevation);
       return;
-    case kGetvectAzimuth:
-    case kGetvectDeclination:
-      s.start_azimuth = gadget_float(panel, kGetvectAzimuth);
-      s.start_elevation = gadget_float(panel, kGetvectDeclination);
+    case kCmdSunAzimuth:
+    case kCmdSunDeclination:
+      s.start_azimuth = gadget_float(panel, kCmdSunAzimuth);
+      s.start_elevation = gadget_float(panel, kCmdSunDeclination);
       s.azimuth = s.start_azimuth, s.elevation = s.start_elevation;
       draw_pointer(panel, s.azimuth, s.elevation);
       return;

@@ -14,7 +14,6 @@ enum GetvectMode : int32_t {
   kGetvectWave = 12,
   kGetvectStrata = 13
 };
-constexpr int32_t kGetvectDeclination = 1218, kGetvectAzimuth = 1217;
 constexpr int32_t kDialCenterX = 136, kDialCenterY = 168, kDialRadius = 128;
 
 struct GetvectState {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/core/command_ids.h"
 #include "engine/core/settings.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/info_panel_common.h"
@@ -20,7 +21,7 @@ bool in_event = false;
 
 GadgetRecord* build_gadgets() {
   gadgets[0] = make(kGadgetLabel, 0, 68, 10, 0, "   View (while rendering) options   ", nullptr);
-  gadgets[1] = make(kGadgetButton, 0, 10, 10, kInfoOk, "  OK  ", nullptr);
+  gadgets[1] = make(kGadgetButton, 0, 10, 10, kCmdOk, "  OK  ", nullptr);
   gadgets[2] = make(kGadgetButton, 4, 68, 66, kDisplayDrawn, "View image as it's being drawn",
                     "Watch each polygon as it's being drawn (slow).");
   gadgets[3] = make(kGadgetButton, 4, 68, 122, kDisplayPeriodic, "  Periodically redraw image   ",
@@ -91,7 +92,7 @@ void display_panel_handle(PanelRecord* panel, int32_t e) {
       gadget_deselect(panel, kDisplayDrawn);
       break;
     }
-    case kInfoOk:
+    case kCmdOk:
     case kKeyEventBase + kKeyEsc:
     case kKeyEventBase + kKeyEnter:
       gadgets[1].state = kGadgetOff;

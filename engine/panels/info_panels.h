@@ -6,7 +6,6 @@
 
 #include "engine/panels/popup_guard.h"
 
-constexpr int32_t kInfoOk = 1172;
 constexpr int32_t kInfoNameField = 1002, kInfoCommentField = 1003, kInfoUtmYField = 1004, kInfoUtmXField = 1005;
 constexpr int32_t kDisplayDrawn = 4322, kDisplayPeriodic = 4323, kDisplayInterval = 4325;
 

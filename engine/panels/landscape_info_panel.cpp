@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/command_ids.h"
 #include "engine/core/grid.h"
 #include "engine/core/landscape_names.h"
 #include "engine/core/settings.h"
@@ -24,7 +25,7 @@ char utm_x_text[16], utm_y_text[16];
 bool in_event = false;
 
 GadgetRecord* build_gadgets() {
-  gadgets[0] = make(kGadgetButton, 0, 10, 10, kInfoOk, "  OK  ", nullptr);
+  gadgets[0] = make(kGadgetButton, 0, 10, 10, kCmdOk, "  OK  ", nullptr);
   gadgets[1] = make(kGadgetName, 0, 56, 192, kInfoNameField, nullptr, nullptr, 0, 31, 0, landscape_name,
                     static_cast<int32_t>(sizeof landscape_name));
   gadgets[2] = make(kGadgetName, 0, 10, 288, kInfoCommentField, nullptr, nullptr, 0, 44, 0, landscape_description,
@@ -91,7 +92,7 @@ void landscape_info_panel_event(PanelRecord* panel) {
   in_event = true;
   int32_t x = 0, y = 0;
   const int32_t e = panel_event(panel, &x, &y);
-  if (e == kInfoOk) {
+  if (e == kCmdOk) {
     close(panel, true);
   } else if (e == kKeyEventBase + kKeyEsc || e == kKeyEventBase + kKeyEnter || e == kEventRightButton) {
     close(panel, false);

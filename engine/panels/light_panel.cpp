@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/command_ids.h"
 #include "engine/core/settings.h"
 #include "engine/panels/panel_events.h"
 #include "engine/panels/control_panels.h"
@@ -48,33 +49,40 @@ void light_panel_create() {
   int32_t i = 0;
   gadgets[i++] = label(30, 8, "     Lighting properties      ");
   gadgets[i++] = label(30, 72, "Light source........");
-  gadgets[i++] = make(kGadgetButton, 64, 230, 35, kSunNorthButton, "N", "Place the sun in the north at 45 degrees above the horizon.");
-  gadgets[i++] = make(kGadgetButton, 64, 198, 72, kSunWestButton, "W", "Place the sun in the west at 45 degrees above the horizon.");
-  gadgets[i++] = make(kGadgetButton, 64, 262, 72, kSunEastButton, "E", "Place the sun in the east at 45 degrees above the horizon.");
+  gadgets[i++] = make(kGadgetButton, 64, 230, 35, kCmdSunNorth, "N",
+                      "Place the sun in the north at 45 degrees above the horizon.");
+  gadgets[i++] =
+      make(kGadgetButton, 64, 198, 72, kCmdSunWest, "W", "Place the sun in the west at 45 degrees above the horizon.");
+  gadgets[i++] =
+      make(kGadgetButton, 64, 262, 72, kCmdSunEast, "E", "Place the sun in the east at 45 degrees above the horizon.");
   gadgets[i - 1].state = kGadgetOn;
-  gadgets[i++] = make(kGadgetButton, 64, 230, 108, kSunSouthButton, "S", "Place the sun in the south at 45 degrees above the horizon.");
-  gadgets[i++] = make(kGadgetKnob, 0, 218, 63, kSunKnob, nullptr, "Place the sun at a custom location.", 0, 16);
+  gadgets[i++] = make(kGadgetButton, 64, 230, 108, kCmdSunSouth, "S",
+                      "Place the sun in the south at 45 degrees above the horizon.");
+  gadgets[i++] = make(kGadgetKnob, 0, 218, 63, kCmdSunKnob, nullptr, "Place the sun at a custom location.", 0, 16);
   gadgets[i++] = label(30, 140, "Declination............");
-  gadgets[i++] = float_field(140, 1218, decl_text, "Sun declination angle (degrees above the horizon).");
+  gadgets[i++] = float_field(140, kCmdSunDeclination, decl_text, "Sun declination angle (degrees above the horizon).");
   gadgets[i++] = label(30, 168, "Azimuth................");
-  gadgets[i++] = float_field(168, 1217, azim_text, "Sun azimuth angle (degrees from north).");
+  gadgets[i++] = float_field(168, kCmdSunAzimuth, azim_text, "Sun azimuth angle (degrees from north).");
   gadgets[i++] = label(30, 208, "Shadows................");
-  gadgets[i++] = toggle(208, 1222, "Enable or disable the rendering of shadows.");
+  gadgets[i++] = toggle(208, kCmdShadows, "Enable or disable the rendering of shadows.");
   gadgets[i - 1].state = kGadgetOn;
   gadgets[i++] = label(30, 236, "Irregularity...........");
-  gadgets[i++] = int_field(236, 1213, rough_text, "Lighting irregularity (increases apparent roughness).");
+  gadgets[i++] =
+      int_field(236, kCmdLightIrregularity, rough_text, "Lighting irregularity (increases apparent roughness).");
   gadgets[i++] = label(30, 264, "Exaggeration...........");
-  gadgets[i++] = toggle(264, 1161, "Enable/disable exaggerated shading.");
+  gadgets[i++] = toggle(264, kCmdExaggeration, "Enable/disable exaggerated shading.");
   gadgets[i++] = label(30, 320, "Contrast...............");
-  gadgets[i++] = int_field(320, 1327, contrast_text, "Contrast setting (decimal).");
-  gadgets[i++] = make(kGadgetHSlider, 0, 30, 348, 1328, nullptr, "Contrast setting (hex).", 0, 216, 256, contrast_hex,
-                      sizeof contrast_hex);
+  gadgets[i++] = int_field(320, kCmdContrast, contrast_text, "Contrast setting (decimal).");
+  gadgets[i++] = make(kGadgetHSlider, 0, 30, 348, kCmdContrastSlider, nullptr, "Contrast setting (hex).", 0, 216, 256,
+                      contrast_hex, sizeof contrast_hex);
   gadgets[i++] = label(30, 388, "Brightness.............");
-  gadgets[i++] = int_field(388, 1329, bright_text, "Brightness setting (decimal).");
-  gadgets[i++] = make(kGadgetHSlider, 0, 30, 416, 1330, nullptr, "Brightness setting (hex).", 0, 216, 256, bright_hex,
-                      sizeof bright_hex);
-  gadgets[i++] = make(kGadgetButton, 1, 30, 468, 1361, "    Colors    ", "Select sun and ambient light colors.");
-  gadgets[i++] = make(kGadgetButton, 1, 158, 468, 1317, "   Textures   ", "Select sun and moon texture maps.");
+  gadgets[i++] = int_field(388, kCmdBrightness, bright_text, "Brightness setting (decimal).");
+  gadgets[i++] = make(kGadgetHSlider, 0, 30, 416, kCmdBrightnessSlider, nullptr, "Brightness setting (hex).", 0, 216,
+                      256, bright_hex, sizeof bright_hex);
+  gadgets[i++] =
+      make(kGadgetButton, 1, 30, 468, kCmdSkyColors, "    Colors    ", "Select sun and ambient light colors.");
+  gadgets[i++] =
+      make(kGadgetButton, 1, 158, 468, kCmdSkyTextures, "   Textures   ", "Select sun and moon texture maps.");
   gadget_table::link(gadgets, i);
   std::strcpy(light_panel.name, "Light");
   light_panel.id = kPanelLight;
@@ -90,23 +98,23 @@ int32_t light_panel_sync() {
   if (!light_panel.gadgets) return 1;
   const LightState& l = light_state;
   const bool at45 = l.sun_declination == 45.0f;
-  set_state(kSunNorthButton, at45 && l.sun_azimuth == 0.0f);
-  set_state(kSunEastButton, at45 && l.sun_azimuth == -90.0f);
-  set_state(kSunSouthButton, at45 && l.sun_azimuth == 180.0f);
-  set_state(kSunWestButton, at45 && l.sun_azimuth == 90.0f);
-  if (GadgetRecord* k = find(kSunKnob)) {
+  set_state(kCmdSunNorth, at45 && l.sun_azimuth == 0.0f);
+  set_state(kCmdSunEast, at45 && l.sun_azimuth == -90.0f);
+  set_state(kCmdSunSouth, at45 && l.sun_azimuth == 180.0f);
+  set_state(kCmdSunWest, at45 && l.sun_azimuth == 90.0f);
+  if (GadgetRecord* k = find(kCmdSunKnob)) {
     k->value = whole(l.sun_azimuth);
     k->extra.elevation = whole(l.sun_declination);
   }
-  if (GadgetRecord* g = find(1218)) gadget_set_value_float(*g, l.sun_declination);
-  if (GadgetRecord* g = find(1217)) gadget_set_value_float(*g, l.sun_azimuth);
-  set_state(1222, render_settings.shadows_enabled != 0);
-  set_value(1213, render_settings.light_roughness);
-  set_state(1161, render_settings.exaggerate_shading != 0);
-  set_value(1327, l.contrast);
-  set_value(1328, l.contrast);
-  set_value(1329, l.brightness);
-  set_value(1330, l.brightness);
+  if (GadgetRecord* g = find(kCmdSunDeclination)) gadget_set_value_float(*g, l.sun_declination);
+  if (GadgetRecord* g = find(kCmdSunAzimuth)) gadget_set_value_float(*g, l.sun_azimuth);
+  set_state(kCmdShadows, render_settings.shadows_enabled != 0);
+  set_value(kCmdLightIrregularity, render_settings.light_roughness);
+  set_state(kCmdExaggeration, render_settings.exaggerate_shading != 0);
+  set_value(kCmdContrast, l.contrast);
+  set_value(kCmdContrastSlider, l.contrast);
+  set_value(kCmdBrightness, l.brightness);
+  set_value(kCmdBrightnessSlider, l.brightness);
   return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/color_classes.h"
+#include "engine/core/command_ids.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/topo_view.h"
@@ -15,8 +16,8 @@
 
 int32_t paint_code_of_mode(int32_t mode) {
   static constexpr int32_t codes[] = {60, 61, 62, 63, 72, 73, 74, 75, 50, 51};
-  if (mode >= 1337 && mode <= 1346) return codes[mode - 1337];
-  if (mode == 1351) return 88;
+  if (mode >= kCmdPlacePalm && mode <= kCmdPlaceWater) return codes[mode - kCmdPlacePalm];
+  if (mode == kCmdPlaceRoad) return 88;
   return -1;
 }
 

@@ -11,5 +11,5 @@ void topo_paint_objects(int32_t x, int32_t y, int32_t code);
 void paint_cell(int32_t col, int32_t row, int32_t code);
 // Removes every object and every road class; water and beach painted by hand stay. Recolours and redraws.
 void erase_user_objects();
-// The paint code of an object mode button (1337 to 1346, 1351), or -1.
+// The paint code of an object mode button (kCmdPlacePalm to kCmdPlaceWater, kCmdPlaceRoad), or -1.
 int32_t paint_code_of_mode(int32_t mode);

@@ -1,5 +1,6 @@
 // The Manual Node Editor pop-up panel: its gadget table, filling it from a node, applying it, stepping through
 // the nodes, and cancelling without leaving the path half-changed.
+#include "engine/core/command_ids.h"
 #include "engine/panels/node_editor.h"
 
 #include <cstdio>
@@ -188,7 +189,8 @@ int32_t node_editor_dialog(int32_t index) {
   save_nodes();
   node_editor_sync(index);
   pointer_hide();
-  PanelRecord* panel = panel_open(registered_path_panel(), "editnode", 1364, 0, 0, 360, 420, node_editor_draw, node_editor_event);
+  PanelRecord* panel = panel_open(registered_path_panel(), "editnode", kCmdEditNode, 0, 0, 360, 420, node_editor_draw,
+                                  node_editor_event);
   pointer_show();
   node_editor_panel = panel;
   if (panel) node_editor_draw(panel);

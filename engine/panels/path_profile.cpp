@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/command_ids.h"
 #include "engine/flight/path_limits.h"
 #include "engine/flight/path_model.h"
 #include "engine/core/float_convert.h"
@@ -23,7 +24,6 @@ int32_t profile_base_altitude = 0;
 namespace {
 constexpr int32_t kLeft = 30, kTop = 318, kRight = 270, kBottom = 430, kCentre = 150;
 constexpr float kZoomMax = 32768.0f, kZoomMin = 3.0517578125e-5f;
-constexpr int32_t kPositionSlider = 1372;
 
 int32_t nodes() {
   return path_node_count < 0 ? 0 : (path_node_count > kPathNodeCapacity ? kPathNodeCapacity : path_node_count);
@@ -67,7 +67,7 @@ PanelRecord* registered_path_panel() { return control_panel(kPanelPath); }
 
 int32_t path_slider_frame() {
   PanelRecord* p = registered_path_panel();
-  if (p && gadget_state(p, kPositionSlider) != kGadgetAbsent) return gadget_value(p, kPositionSlider);
+  if (p && gadget_state(p, kCmdPathPosition) != kGadgetAbsent) return gadget_value(p, kCmdPathPosition);
   return current_frame;
 }
 
@@ -129,7 +129,7 @@ void draw_altitude_profile(int32_t f) {
 }
 
 int32_t profile_hit(PanelRecord*, int32_t x, int32_t y) {
-  return current_panel == 1306 && x >= kLeft && x < kRight + 1 && y >= kTop && y < kBottom + 1 ? 1 : 0;
+  return current_panel == kCmdPanelPath && x >= kLeft && x < kRight + 1 && y >= kTop && y < kBottom + 1 ? 1 : 0;
 }
 
 int32_t drag_node_altitude(int32_t x, int32_t y) {

@@ -1,4 +1,5 @@
 // The Preview panel's record, geometry, cross-hair, camera pointing, zoom and the copy of the rendered image.
+#include "engine/core/command_ids.h"
 #include "engine/panels/preview_panel.h"
 
 #include <algorithm>
@@ -24,7 +25,6 @@ PreviewGeometry preview_geometry;
 namespace {
 GadgetRecord preview_gadgets[3];
 PanelRecord* preview_record = nullptr;
-
 
 void draw_cross_hair() {
   const PreviewGeometry& g = preview_geometry;
@@ -75,7 +75,7 @@ void preview_panel_redraw() {
   fill_rect(0, 0, 340, 250, ui_color_face);
   preview_refresh();
   if (preview_record) {
-    for (const int32_t id : {1252, 1325, 1326}) redraw_gadget(preview_record, id);
+    for (const int32_t id : {kCmdWalkabout, kCmdPreviewZoomIn, kCmdPreviewZoomOut}) redraw_gadget(preview_record, id);
   }
   pointer_show();
   window_stack_pop();
@@ -162,9 +162,10 @@ void preview_show_image() {
 
 void preview_panel_init_record(PanelRecord* record) {
   using gadget_table::make;
-  preview_gadgets[0] = make(kGadgetButton, 0, 10, 88, 1325, "+", "Zoom view in.");
-  preview_gadgets[1] = make(kGadgetButton, 0, 10, 111, 1326, "-", "Zoom view out.");
-  preview_gadgets[2] = make(kGadgetButton, 0, 100, 200, 1252, "   Walkabout   ", "Position camera by 3D preview.");
+  preview_gadgets[0] = make(kGadgetButton, 0, 10, 88, kCmdPreviewZoomIn, "+", "Zoom view in.");
+  preview_gadgets[1] = make(kGadgetButton, 0, 10, 111, kCmdPreviewZoomOut, "-", "Zoom view out.");
+  preview_gadgets[2] =
+      make(kGadgetButton, 0, 100, 200, kCmdWalkabout, "   Walkabout   ", "Position camera by 3D preview.");
   std::strcpy(record->name, "Preview");
   record->id = 0;
   record->x0 = 0, record->y0 = 0, record->x1 = 300, record->y1 = 500, record->width = 300, record->height = 500;

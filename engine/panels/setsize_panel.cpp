@@ -1,6 +1,7 @@
 // The landscape size pop-up panel: gadget table, opening, radio buttons and its event handling.
 #include "engine/panels/setsize_panel.h"
 
+#include "engine/core/command_ids.h"
 #include "engine/host/frontend_services.h"
 #include "engine/core/grid.h"
 #include "engine/ui/panel_ops.h"
@@ -34,13 +35,13 @@ constexpr GadgetRecord make_gadget(int32_t kind, uint32_t group, int32_t x, int3
 }
 
 GadgetRecord gadgets[kGadgetCount] = {
-    make_gadget(kGadgetButton, 0, 10, 10, kSetsizeOk, ok_text),
+    make_gadget(kGadgetButton, 0, 10, 10, kCmdOk, ok_text),
     make_gadget(kGadgetLabel, 0, 120, 10, 0, title_text),
-    make_gadget(kGadgetButton, 1, 136, 192, kSetsizeSmall, small_text),
-    make_gadget(kGadgetButton, 1, 136, 160, kSetsizeLarge, large_text),
-    make_gadget(kGadgetButton, 1, 136, 128, kSetsizeHuge, huge_text),
-    make_gadget(kGadgetButton, 1, 136, 96, kSetsizeMega, mega_text),
-    make_gadget(kGadgetButton, 1, 136, 56, kSetsizeAutomatic, automatic_text),
+    make_gadget(kGadgetButton, 1, 136, 192, kCmdLandSizeSmall, small_text),
+    make_gadget(kGadgetButton, 1, 136, 160, kCmdLandSizeLarge, large_text),
+    make_gadget(kGadgetButton, 1, 136, 128, kCmdLandSizeHuge, huge_text),
+    make_gadget(kGadgetButton, 1, 136, 96, kCmdLandSizeMega, mega_text),
+    make_gadget(kGadgetButton, 1, 136, 56, kCmdLandSizeAutomatic, automatic_text),
 };
 
 GadgetRecord* link_gadgets() {
@@ -54,8 +55,11 @@ struct SizeButton {
   int32_t id;
   int32_t width;
 };
-constexpr SizeButton kSizeButtons[] = {
-    {kSetsizeSmall, 258}, {kSetsizeLarge, 514}, {kSetsizeHuge, 1026}, {kSetsizeMega, 2050}, {kSetsizeAutomatic, 0}};
+constexpr SizeButton kSizeButtons[] = {{kCmdLandSizeSmall, 258},
+                                       {kCmdLandSizeLarge, 514},
+                                       {kCmdLandSizeHuge, 1026},
+                                       {kCmdLandSizeMega, 2050},
+                                       {kCmdLandSizeAutomatic, 0}};
 
 GadgetRecord* gadget_by_id(int32_t id) {
   for (GadgetRecord* g = setsize_gadgets; g; g = g->next)
@@ -82,7 +86,7 @@ PanelRecord* setsize_dialog(PanelRecord* parent) {
 void setsize_update_buttons() {
   for (const SizeButton& b : kSizeButtons) gadget_by_id(b.id)->state = kGadgetOff;
   if (region_mode == 1) {
-    gadget_by_id(kSetsizeAutomatic)->state = kGadgetOn;
+    gadget_by_id(kCmdLandSizeAutomatic)->state = kGadgetOn;
     return;
   }
   for (const SizeButton& b : kSizeButtons) {
@@ -103,10 +107,10 @@ void setsize_handler(PanelRecord* panel) {
   in_event = false;
 
   switch (result) {
-    case kSetsizeSmall:
-    case kSetsizeLarge:
-    case kSetsizeHuge:
-    case kSetsizeMega:
+    case kCmdLandSizeSmall:
+    case kCmdLandSizeLarge:
+    case kCmdLandSizeHuge:
+    case kCmdLandSizeMega:
       if (gadget_state(panel, result) == kGadgetOn) {
         cursor_wait();
         if (!new_flatland(result)) {
@@ -119,15 +123,15 @@ void setsize_handler(PanelRecord* panel) {
         gadget_select(panel, result);  // a radio button cannot be cleared by clicking it
       }
       break;
-    case kSetsizeAutomatic:
+    case kCmdLandSizeAutomatic:
       if (gadget_state(panel, result) == kGadgetOn) {
-        new_flatland(kSetsizeAutomatic);
+        new_flatland(kCmdLandSizeAutomatic);
       } else {
         gadget_select(panel, result);
       }
       break;
-    case kSetsizeOk:
-      gadget_deselect(panel, kSetsizeOk);
+    case kCmdOk:
+      gadget_deselect(panel, kCmdOk);
       ClosePanelWindow(panel);
       cursor_wait();
       reset_sample_spacing();

@@ -6,14 +6,6 @@
 struct PanelRecord;
 struct GadgetRecord;
 
-// Command ids of the panel's gadgets.
-constexpr int32_t kSetsizeOk = 1172;
-constexpr int32_t kSetsizeSmall = 1054;
-constexpr int32_t kSetsizeLarge = 1055;
-constexpr int32_t kSetsizeHuge = 1056;
-constexpr int32_t kSetsizeMega = 1057;
-constexpr int32_t kSetsizeAutomatic = 1059;
-
 // The panel's static gadget list (head).
 extern GadgetRecord* const setsize_gadgets;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/command_ids.h"
 #include "engine/core/maths.h"
 #include "engine/core/settings.h"
 #include "engine/panels/panel_events.h"
@@ -57,29 +58,33 @@ void sky_panel_create() {
   int32_t i = 0;
   gadgets[i++] = label(30, 8, "  Sky objects and properties  ");
   gadgets[i++] = label(30, 48, "Sky....................");
-  gadgets[i++] = toggle(48, 1249, "Enable rendering of the sky.");
+  gadgets[i++] = toggle(48, kCmdSky, "Enable rendering of the sky.");
   gadgets[i++] = label(30, 76, "Horizon................");
-  gadgets[i++] = toggle(76, 1250, "Enable rendering of the horizon.");
+  gadgets[i++] = toggle(76, kCmdHorizon, "Enable rendering of the horizon.");
   gadgets[i++] = label(30, 104, "Haze density...........");
-  gadgets[i++] = int_field(222, 104, 1197, haze_text, "Haze density.");
+  gadgets[i++] = int_field(222, 104, kCmdHazeDensity, haze_text, "Haze density.");
   gadgets[i++] = label(30, 132, "Clouds.................");
-  gadgets[i++] = toggle(132, 1255, "Enable rendering of the clouds, set cloud parameters.");
+  gadgets[i++] = toggle(132, kCmdClouds, "Enable rendering of the clouds, set cloud parameters.");
   gadgets[i - 1].state = kGadgetOff;
   gadgets[i++] = label(30, 160, "Stars and moon.........");
-  gadgets[i++] = toggle(160, 1248, "Enable rendering of the moon and stars.");
+  gadgets[i++] = toggle(160, kCmdStarsAndMoon, "Enable rendering of the moon and stars.");
   gadgets[i - 1].state = kGadgetOff;
   gadgets[i++] = label(30, 216, "Moon position..........");
-  gadgets[i++] = knob(230, 216, kMoonKnob, "Set the position of the moon.");
+  gadgets[i++] = knob(230, 216, kCmdMoonPosition, "Set the position of the moon.");
   gadgets[i++] = label(30, 244, "Moon size......");
-  gadgets[i++] = int_field(158, 244, 1410, moon_text, "Moon size (times true moon size).", 100);
-  gadgets[i++] = make(kGadgetHSlider, 0, 30, 272, 1411, nullptr, "Moon size (smaller <--> bigger).", 0, 216, 100);
+  gadgets[i++] = int_field(158, 244, kCmdMoonSize, moon_text, "Moon size (times true moon size).", 100);
+  gadgets[i++] =
+      make(kGadgetHSlider, 0, 30, 272, kCmdMoonSizeSlider, nullptr, "Moon size (smaller <--> bigger).", 0, 216, 100);
   gadgets[i++] = label(30, 332, "Sun position...........");
-  gadgets[i++] = knob(230, 332, kSunKnob, "Set the position of the sun.");
+  gadgets[i++] = knob(230, 332, kCmdSunKnob, "Set the position of the sun.");
   gadgets[i++] = label(30, 360, "Sun size.......");
-  gadgets[i++] = int_field(158, 360, 1415, sun_text, "Sun size (times true sun size).", 100);
-  gadgets[i++] = make(kGadgetHSlider, 0, 30, 388, 1416, nullptr, "Sun size (smaller <--> bigger).", 0, 216, 100);
-  gadgets[i++] = make(kGadgetButton, 1, 30, 472, 1361, "    Colors    ", "Select sun, moon, cloud, haze colors.");
-  gadgets[i++] = make(kGadgetButton, 1, 158, 472, 1317, "   Textures   ", "Select sun and moon texture maps.");
+  gadgets[i++] = int_field(158, 360, kCmdSunSize, sun_text, "Sun size (times true sun size).", 100);
+  gadgets[i++] =
+      make(kGadgetHSlider, 0, 30, 388, kCmdSunSizeSlider, nullptr, "Sun size (smaller <--> bigger).", 0, 216, 100);
+  gadgets[i++] =
+      make(kGadgetButton, 1, 30, 472, kCmdSkyColors, "    Colors    ", "Select sun, moon, cloud, haze colors.");
+  gadgets[i++] =
+      make(kGadgetButton, 1, 158, 472, kCmdSkyTextures, "   Textures   ", "Select sun and moon texture maps.");
   gadget_table::link(gadgets, i);
   std::strcpy(sky_panel.name, "Sky");
   sky_panel.id = kPanelSky;
@@ -93,23 +98,23 @@ void sky_panel_create() {
 
 int32_t sky_panel_sync() {
   if (!sky_panel.gadgets) return 1;
-  set_state(1249, render_settings.sky_enabled != 0);
-  set_state(1250, render_settings.horizon_enabled != 0);
-  set_value(1197, render_settings.haze_density);
-  set_state(1255, clouds_enabled != 0);
+  set_state(kCmdSky, render_settings.sky_enabled != 0);
+  set_state(kCmdHorizon, render_settings.horizon_enabled != 0);
+  set_value(kCmdHazeDensity, render_settings.haze_density);
+  set_state(kCmdClouds, clouds_enabled != 0);
   SunMoonState& s = sun_moon_state;
-  set_state(1248, s.stars_enabled != 0);
+  set_state(kCmdStarsAndMoon, s.stars_enabled != 0);
   const float x = s.moon_position_x, y = s.moon_position_y, z = s.moon_position_z;
   s.moon_declination = atan2_deg(static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y)), z);
   s.moon_azimuth = atan2_deg(x, y) - 90.0f;
-  set_knob(kMoonKnob, s.moon_azimuth, s.moon_declination);
-  set_value(1410, s.moon_size);
-  set_value(1411, s.moon_size);
-  set_knob(kSunKnob, light_state.sun_azimuth, light_state.sun_declination);
-  set_value(1415, s.sun_size);
-  set_value(1416, s.sun_size);
-  set_state(1361, false);
-  set_state(1317, false);
+  set_knob(kCmdMoonPosition, s.moon_azimuth, s.moon_declination);
+  set_value(kCmdMoonSize, s.moon_size);
+  set_value(kCmdMoonSizeSlider, s.moon_size);
+  set_knob(kCmdSunKnob, light_state.sun_azimuth, light_state.sun_declination);
+  set_value(kCmdSunSize, s.sun_size);
+  set_value(kCmdSunSizeSlider, s.sun_size);
+  set_state(kCmdSkyColors, false);
+  set_state(kCmdSkyTextures, false);
   return 1;
 }
 

@@ -6,9 +6,6 @@
 
 struct PanelRecord;
 
-// The moon knob; the sun knob shares its id with the Light panel's (kSunKnob).
-constexpr int32_t kMoonKnob = 1408;
-
 // "Sky", panel type 6, 300 by 500, event callback engine_panel_event; registered as control_panels[6].
 extern PanelRecord sky_panel;
 void sky_panel_create();

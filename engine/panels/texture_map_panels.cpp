@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/command_ids.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/host/frontend_services.h"
@@ -138,7 +139,7 @@ GadgetRecord* build(int32_t k) {
   KindGadgets& kg = kind_gadgets[k];
   std::snprintf(kg.heading, sizeof kg.heading, "%*s%s%*s", kind.pad_before, "", kind.heading, kind.pad_after, "");
   int32_t n = 0;
-  kg.list[n++] = make(kGadgetButton, 0, 12, 12, kTexturePanelOk, "  OK  ", nullptr);
+  kg.list[n++] = make(kGadgetButton, 0, 12, 12, kCmdOk, "  OK  ", nullptr);
   for (int32_t g = 0; g < kind.group_count; ++g) kg.list[n++] = make(kGadgetLabel, 0, 16, kind.groups[g].y, 0, kind.groups[g].text, nullptr);
   int32_t d = 0;
   for (int32_t r = 0; r < kind.row_count; ++r) {
@@ -162,7 +163,7 @@ GadgetRecord* build(int32_t k) {
 GadgetRecord* gadgets_of(int32_t k) { return kind_gadgets[k].head ? kind_gadgets[k].head : build(k); }
 
 void set_ok_off(int32_t k) {
-  if (GadgetRecord* g = gadget_table::find(gadgets_of(k), kTexturePanelOk)) g->state = kGadgetOff;
+  if (GadgetRecord* g = gadget_table::find(gadgets_of(k), kCmdOk)) g->state = kGadgetOff;
 }
 
 // Each row's deformation field takes its slot's deformation.
@@ -246,8 +247,8 @@ void event_kind(int32_t k, PanelRecord* panel) {
       return;
     }
   }
-  if (e == kTexturePanelOk) {
-    gadget_deselect(panel, kTexturePanelOk);
+  if (e == kCmdOk) {
+    gadget_deselect(panel, kCmdOk);
     close_kind(panel, k != kSky);
   } else if (e == kKeyEventBase + kKeyEnter) {
     close_kind(panel, k != kSky);

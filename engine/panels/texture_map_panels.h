@@ -8,8 +8,6 @@
 struct PanelRecord;
 struct GadgetRecord;
 
-constexpr int32_t kTexturePanelOk = 1172;
-
 // The texture panel open now (one at a time), or null.
 extern PanelRecord* texture_map_panel;
 

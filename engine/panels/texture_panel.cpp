@@ -1,4 +1,5 @@
 // The Texture control panel's gadget table, synchronisation and drawing.
+#include "engine/core/command_ids.h"
 #include "engine/panels/texture_panel.h"
 
 #include <cstring>
@@ -42,25 +43,30 @@ void texture_panel_create() {
   int32_t i = 0;
   gadgets[i++] = label(8, "       Texture controls       ");
   gadgets[i++] = label(64, "3D surface detail......");
-  gadgets[i++] = make(kGadgetButton, 8, 218, 64, 1009, "O", "Don't add any 3D surface detail (off).");
-  gadgets[i++] = make(kGadgetButton, 8, 234, 64, 1010, "L", "Add a little 3D surface detail.");
-  gadgets[i++] = make(kGadgetButton, 8, 250, 64, 1011, "M", "Add a moderate amount of 3D surface detail.");
-  gadgets[i++] = make(kGadgetButton, 8, 266, 64, 1012, "H", "Add a lot of 3D surface detail.");
+  gadgets[i++] = make(kGadgetButton, 8, 218, 64, kCmdDetailOff, "O", "Don't add any 3D surface detail (off).");
+  gadgets[i++] = make(kGadgetButton, 8, 234, 64, kCmdDetailLow, "L", "Add a little 3D surface detail.");
+  gadgets[i++] = make(kGadgetButton, 8, 250, 64, kCmdDetailMedium, "M", "Add a moderate amount of 3D surface detail.");
+  gadgets[i++] = make(kGadgetButton, 8, 266, 64, kCmdDetailHigh, "H", "Add a lot of 3D surface detail.");
   gadgets[i++] = label(92, "Large scale roughness..");
-  gadgets[i++] = int_field(92, 1014, 0, "3D surface detail roughness at large scales.");
+  gadgets[i++] = int_field(92, kCmdDetailLargeRoughness, 0, "3D surface detail roughness at large scales.");
   gadgets[i++] = label(120, "Small scale roughness..");
-  gadgets[i++] = int_field(120, 1015, 1, "3D surface detail roughness at small scales.");
+  gadgets[i++] = int_field(120, kCmdDetailSmallRoughness, 1, "3D surface detail roughness at small scales.");
   gadgets[i++] = label(148, "Horizontal deformation.");
-  gadgets[i++] = toggle(148, 1016, "Enables horiztontal deformation as well as vertical.");
+  gadgets[i++] = toggle(148, kCmdHorizontalDeform, "Enables horiztontal deformation as well as vertical.");
   gadgets[i++] = label(204, "Blend colors...........");
-  gadgets[i++] = toggle(204, 1226, "Blends colors lending a natural, \"dirty\" look.");
+  gadgets[i++] = toggle(204, kCmdBlendColors, "Blends colors lending a natural, \"dirty\" look.");
   gadgets[i++] = label(232, "Gouraud coloring.......");
-  gadgets[i++] = toggle(232, 1062, "Smear colors lending a water-color effect.");
-  gadgets[i++] = make(kGadgetButton, 0, 30, 344, 1317, "        Sky texture maps      ", "Select 2D texture maps for the Sun and Moon.");
-  gadgets[i++] = make(kGadgetButton, 0, 30, 372, 1314, "      House texture maps      ", "Select 2D texture maps for buildings and paths.");
-  gadgets[i++] = make(kGadgetButton, 0, 30, 400, 1315, "       Tree texture maps      ", "Select 2d texture maps for trees.");
-  gadgets[i++] = make(kGadgetButton, 0, 30, 428, 1313, "     Ground texture maps      ", "Select 2D texture maps for the ground.");
-  gadgets[i++] = make(kGadgetButton, 0, 30, 456, 1316, "      Water texture maps      ", "Select 2D texture maps for water.");
+  gadgets[i++] = toggle(232, kCmdGouraudColoring, "Smear colors lending a water-color effect.");
+  gadgets[i++] = make(kGadgetButton, 0, 30, 344, kCmdSkyTextures, "        Sky texture maps      ",
+                      "Select 2D texture maps for the Sun and Moon.");
+  gadgets[i++] = make(kGadgetButton, 0, 30, 372, kCmdHouseTextures, "      House texture maps      ",
+                      "Select 2D texture maps for buildings and paths.");
+  gadgets[i++] = make(kGadgetButton, 0, 30, 400, kCmdTreeTextures, "       Tree texture maps      ",
+                      "Select 2d texture maps for trees.");
+  gadgets[i++] = make(kGadgetButton, 0, 30, 428, kCmdGroundTextures, "     Ground texture maps      ",
+                      "Select 2D texture maps for the ground.");
+  gadgets[i++] = make(kGadgetButton, 0, 30, 456, kCmdWaterTextures, "      Water texture maps      ",
+                      "Select 2D texture maps for water.");
   gadget_table::link(gadgets, i);
   std::strcpy(texture_panel.name, "Texture");
   texture_panel.id = kPanelTexture;
@@ -75,13 +81,13 @@ void texture_panel_create() {
 int32_t texture_panel_sync() {
   if (!texture_panel.gadgets) return 1;
   const int32_t level = render_settings.detail_level;
-  for (int32_t k = 0; k < 4; ++k) set_state(1009 + k, level == k);
-  set_value(1014, fractal_amplitudes[0]);
-  set_value(1015, fractal_amplitudes[7]);
-  set_state(1016, horizontal_deform != 0);
-  set_state(1226, render_settings.blend_colors != 0);
-  set_state(1062, render_settings.gouraud_enabled != 0);
-  set_state(1313, false);
+  for (int32_t k = 0; k < 4; ++k) set_state(kCmdDetailOff + k, level == k);
+  set_value(kCmdDetailLargeRoughness, fractal_amplitudes[0]);
+  set_value(kCmdDetailSmallRoughness, fractal_amplitudes[7]);
+  set_state(kCmdHorizontalDeform, horizontal_deform != 0);
+  set_state(kCmdBlendColors, render_settings.blend_colors != 0);
+  set_state(kCmdGouraudColoring, render_settings.gouraud_enabled != 0);
+  set_state(kCmdGroundTextures, false);
   return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/command_ids.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/camera.h"
@@ -237,8 +238,8 @@ void topo_and_preview_redraw() {
 
 void topo_sync_sliders() {
   if (!topo_panel) return;
-  set_gadget_value(topo_panel, kTopoScrollH, topo_center_x);
-  set_gadget_value(topo_panel, kTopoScrollV, topo_center_y);
+  set_gadget_value(topo_panel, kCmdTopoScrollH, topo_center_x);
+  set_gadget_value(topo_panel, kCmdTopoScrollV, topo_center_y);
 }
 
 namespace {

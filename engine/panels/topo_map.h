@@ -8,10 +8,6 @@
 extern int32_t ui_color_marker;  // 2: camera and target markers
 extern int32_t ui_color_wedge;   // 3: the view wedge
 
-// The map's gadget ids.
-constexpr int32_t kTopoScrollV = 1318, kTopoScrollH = 1319, kTopoZoomIn = 1320, kTopoZoomOut = 1321,
-                  kTopoZoomReset = 1322, kTopoCenterCamera = 1323, kTopoCenterTarget = 1324;
-
 // Sets the drawing mode (0 elevation bands, 1 ground cover, 2 path); 1 when it changed, else 0.
 int32_t set_topo_mode(int32_t mode);
 // Rebuilds topo_image in the current mode and clears landscape_changed.

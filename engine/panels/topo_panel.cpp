@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/core/command_ids.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/topo_view.h"
 #include "engine/panels/camera_panel.h"
@@ -29,18 +30,20 @@ char scroll_v_text[8], scroll_h_text[8];
 }  // namespace
 
 void topo_panels_init() {
-  topo_gadgets[0] = make(kGadgetVSlider, 0, 301, 11, kTopoScrollV, nullptr, "Scroll topographic map vertically.",
+  topo_gadgets[0] = make(kGadgetVSlider, 0, 301, 11, kCmdTopoScrollV, nullptr, "Scroll topographic map vertically.",
                          topo_center_y, 256, -256, scroll_v_text, sizeof scroll_v_text);
-  topo_gadgets[1] = make(kGadgetButton, 0, 10, 122, kTopoZoomIn, "+", "Zoom in on topographic map.");
-  topo_gadgets[2] = make(kGadgetButton, 0, 10, 145, kTopoZoomReset, "=", "Reset the topographic map zoom.");
-  topo_gadgets[3] = make(kGadgetButton, 0, 10, 168, kTopoZoomOut, "-", "Zoom out on topographic map.");
-  topo_gadgets[4] = make(kGadgetHSlider, 0, 16, 296, kTopoScrollH, nullptr, "Scroll topographic map horizontally.",
+  topo_gadgets[1] = make(kGadgetButton, 0, 10, 122, kCmdTopoZoomIn, "+", "Zoom in on topographic map.");
+  topo_gadgets[2] = make(kGadgetButton, 0, 10, 145, kCmdTopoZoomReset, "=", "Reset the topographic map zoom.");
+  topo_gadgets[3] = make(kGadgetButton, 0, 10, 168, kCmdTopoZoomOut, "-", "Zoom out on topographic map.");
+  topo_gadgets[4] = make(kGadgetHSlider, 0, 16, 296, kCmdTopoScrollH, nullptr, "Scroll topographic map horizontally.",
                          topo_center_x, 256, 256, scroll_h_text, sizeof scroll_h_text);
-  topo_gadgets[5] = make(kGadgetButton, 0, 303, 300, kTopoCenterCamera, "C", "Center the topo map around the camera.");
-  topo_gadgets[6] = make(kGadgetButton, 0, 318, 300, kTopoCenterTarget, "T", "Center the topo map around the target.");
-  topo_gadgets[7] = make(kGadgetButton, 0, 306, 328, kBoundingBoxButton, "BB",
+  topo_gadgets[5] =
+      make(kGadgetButton, 0, 303, 300, kCmdTopoCenterCamera, "C", "Center the topo map around the camera.");
+  topo_gadgets[6] =
+      make(kGadgetButton, 0, 318, 300, kCmdTopoCenterTarget, "T", "Center the topo map around the target.");
+  topo_gadgets[7] = make(kGadgetButton, 0, 306, 328, kCmdBoundingBox, "BB",
                          "Mark a bounding box (only areas within the box are rendered).");
-  topo_gadgets[8] = make(kGadgetButton, 0, 100, 331, 1045, "    Render    ", "Create a new image.");
+  topo_gadgets[8] = make(kGadgetButton, 0, 100, 331, kCmdRender, "    Render    ", "Create a new image.");
   PanelRecord& t = topo_panel_record;
   std::strcpy(t.name, "Topo");
   t.id = 0;
@@ -66,8 +69,8 @@ void main_panels_redraw() {
   if (derived_data.landscape_changed) topo_render();
   topo_blit();
   if (topo_panel) {
-    for (const int32_t id : {1045, kTopoScrollH, kTopoScrollV, kTopoCenterCamera, kTopoCenterTarget, kTopoZoomIn,
-                             kTopoZoomReset, kTopoZoomOut, kBoundingBoxButton})
+    for (const int32_t id : {kCmdRender, kCmdTopoScrollH, kCmdTopoScrollV, kCmdTopoCenterCamera, kCmdTopoCenterTarget,
+                             kCmdTopoZoomIn, kCmdTopoZoomReset, kCmdTopoZoomOut, kCmdBoundingBox})
       redraw_gadget(topo_panel, id);
     draw_sunken_box(topo_panel, 26, 21, 289, 284);
   }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/core/command_ids.h"
 #include "engine/host/frontend_services.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
@@ -54,7 +55,7 @@ GadgetRecord make(int32_t kind, int32_t x, int32_t y, int32_t id, char* text, in
 GadgetRecord* build_gadgets() {
   int32_t n = 0;
   int32_t field = 0;
-  gadgets[n++] = make(kGadgetButton, 10, 10, kTreePanelOk, ok_text);
+  gadgets[n++] = make(kGadgetButton, 10, 10, kCmdOk, ok_text);
   for (int32_t k = 0; k < 4; ++k)
     gadgets[n++] = make(kGadgetInteger, kColumnX[k], 204, kTreePanelSizeIds[k], field_text[field++], kFieldBytes);
   char* kind_texts[4] = {palm_text, oak_text, cactus_text, pine_text};
@@ -136,7 +137,7 @@ int32_t index_of(const int32_t ids[4], int32_t e) {
 }
 
 void apply_and_close(PanelRecord* panel) {
-  gadget_deselect(panel, kTreePanelOk);
+  gadget_deselect(panel, kCmdOk);
   static constexpr int32_t kBits[4] = {kTreeBitPalm, kTreeBitOak, kTreeBitCactus, kTreeBitPine};
   for (int32_t i = 0; i < 4; ++i) {
     int32_t mask = 0;
@@ -231,5 +232,5 @@ void tree_control_panel_event(PanelRecord* panel) {
     }
     return;
   }
-  if (e == kTreePanelOk || e == kKeyEventBase + kKeyEnter) apply_and_close(panel);
+  if (e == kCmdOk || e == kKeyEventBase + kKeyEnter) apply_and_close(panel);
 }

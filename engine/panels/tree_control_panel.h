@@ -7,7 +7,6 @@
 struct PanelRecord;
 struct GadgetRecord;
 
-constexpr int32_t kTreePanelOk = 1172;
 constexpr int32_t kTreePanelMeanSize = 2028;
 constexpr int32_t kTreePanelMeanDensity = 2029;
 // Size fields of palm, oak, cactus, pine; density fields of tree classes 56..59; leaves toggles.

@@ -1,4 +1,5 @@
 // The vehicle characteristics pop-up panel: gadget table, filling it from the vehicle settings and its events.
+#include "engine/core/command_ids.h"
 #include "engine/panels/vehicle_dialog.h"
 
 #include <cstdio>
@@ -114,7 +115,8 @@ void vehicle_dialog_sync() {
 
 int32_t vehicle_dialog(PanelRecord* parent) {
   pointer_hide();
-  PanelRecord* panel = panel_open(parent, "custom", 1385, 0, 0, 368, 310, vehicle_dialog_draw, vehicle_dialog_event);
+  PanelRecord* panel =
+      panel_open(parent, "custom", kCmdVehicleCustom, 0, 0, 368, 310, vehicle_dialog_draw, vehicle_dialog_event);
   pointer_show();
   vehicle_dialog_panel = panel;
   vehicle_dialog_sync();

@@ -1,4 +1,5 @@
 // The Water control panel's gadget table, synchronisation and drawing.
+#include "engine/core/command_ids.h"
 #include "engine/panels/water_panel.h"
 
 #include <cmath>
@@ -44,24 +45,29 @@ int32_t whole(float v) {
 void water_panel_create() {
   int32_t i = 0;
   gadgets[i++] = label(8, "        Water features        ");
-  gadgets[i++] = make(kGadgetButton, 1, 30, 56, 1098, "         Create river         ", "Create a river by clicking on the topo map.");
-  gadgets[i++] = make(kGadgetButton, 1, 30, 84, 1097, "         Create lake          ", "Create a lake by clicking on the topo map.");
-  gadgets[i++] = make(kGadgetButton, 1, 30, 152, 1178, "        Set sea level         ", "Sink the landscape by clicking on the topo map.");
+  gadgets[i++] = make(kGadgetButton, 1, 30, 56, kCmdCreateRiver, "         Create river         ",
+                      "Create a river by clicking on the topo map.");
+  gadgets[i++] = make(kGadgetButton, 1, 30, 84, kCmdCreateLake, "         Create lake          ",
+                      "Create a lake by clicking on the topo map.");
+  gadgets[i++] = make(kGadgetButton, 1, 30, 152, kCmdSetSeaLevel, "        Set sea level         ",
+                      "Sink the landscape by clicking on the topo map.");
   gadgets[i++] = label(180, "Sea level..............");
-  gadgets[i++] = int_field(180, 1194, 0, "Sink the landscape by this many meters.");
+  gadgets[i++] = int_field(180, kCmdSeaLevel, 0, "Sink the landscape by this many meters.");
   gadgets[i++] = label(248, "Waves..................");
-  gadgets[i] = make(kGadgetButton, 0, 222, 248, 1331, kOn, "When on, water is rendered with waves.");
+  gadgets[i] = make(kGadgetButton, 0, 222, 248, kCmdWaves, kOn, "When on, water is rendered with waves.");
   gadgets[i++].extra.off_text = kOff;
   gadgets[i++] = label(272, "Wave length............");
-  gadgets[i++] = int_field(272, 1333, 1, "Length of waves (distance from one wave to the next).");
+  gadgets[i++] = int_field(272, kCmdWaveLength, 1, "Length of waves (distance from one wave to the next).");
   gadgets[i++] = label(296, "Wave amplitude.........");
-  gadgets[i++] = int_field(296, 1334, 2, "Height of waves (as a percent of length).");
+  gadgets[i++] = int_field(296, kCmdWaveAmplitude, 2, "Height of waves (as a percent of length).");
   gadgets[i++] = label(320, "Wave speed.............");
-  gadgets[i++] = int_field(320, 1335, 3, "Speed of waves (frames per cycle during animations).");
+  gadgets[i++] = int_field(320, kCmdWaveSpeed, 3, "Speed of waves (frames per cycle during animations).");
   gadgets[i++] = label(348, "Wave direction.........");
-  gadgets[i++] = make(kGadgetKnob, 0, 230, 348, 1332, nullptr, "Set the direction of the wave source.", 0, 16);
-  gadgets[i++] = make(kGadgetButton, 0, 30, 468, 1358, "    Colors    ", "Set the water colors.");
-  gadgets[i++] = make(kGadgetButton, 0, 158, 468, 1316, "   Textures   ", "Select 2D texture maps for water.");
+  gadgets[i++] =
+      make(kGadgetKnob, 0, 230, 348, kCmdWaveDirection, nullptr, "Set the direction of the wave source.", 0, 16);
+  gadgets[i++] = make(kGadgetButton, 0, 30, 468, kCmdWaterColors, "    Colors    ", "Set the water colors.");
+  gadgets[i++] =
+      make(kGadgetButton, 0, 158, 468, kCmdWaterTextures, "   Textures   ", "Select 2D texture maps for water.");
   gadget_table::link(gadgets, i);
   std::strcpy(water_panel.name, "Water");
   water_panel.id = kPanelWater;
@@ -75,14 +81,14 @@ void water_panel_create() {
 
 int32_t water_panel_sync() {
   if (!water_panel.gadgets) return 1;
-  for (const int32_t id : {1098, 1097, 1178, 1358}) set_state(id, false);
-  set_value(1194, terrain_settings.sea_level);
+  for (const int32_t id : {kCmdCreateRiver, kCmdCreateLake, kCmdSetSeaLevel, kCmdWaterColors}) set_state(id, false);
+  set_value(kCmdSeaLevel, terrain_settings.sea_level);
   const WaveSettings& w = wave_settings;
-  set_state(1331, w.waves_enabled != 0);
-  set_value(1333, whole(w.wave_length));
-  set_value(1334, whole(w.wave_height));
-  set_value(1335, whole(w.wave_period));
-  if (GadgetRecord* k = find(1332)) {
+  set_state(kCmdWaves, w.waves_enabled != 0);
+  set_value(kCmdWaveLength, whole(w.wave_length));
+  set_value(kCmdWaveAmplitude, whole(w.wave_height));
+  set_value(kCmdWaveSpeed, whole(w.wave_period));
+  if (GadgetRecord* k = find(kCmdWaveDirection)) {
     k->value = whole(180.0f - w.wave_direction);
     k->extra.elevation = 0;
   }

@@ -215,16 +215,22 @@ void offset_polygon_vertices(TreePolygon* p) {
   }
 }
 
+namespace {
+// The random seeds of a polygon's corners 0 to 3; a lone triangle's third corner has a seed of its own.
+constexpr int32_t kCornerSeed0 = 1234, kCornerSeed1 = 2345, kCornerSeed2 = 3456, kCornerSeed3 = 4567;
+constexpr int32_t kTriangleCornerSeed2 = 3546;
+}  // namespace
+
 void emit_tree_polygon(TreePolygon* p, int32_t detail) {
   if (p->count != 3 && p->count != 4) return;
   offset_polygon_vertices(p);
   if (p->count == 3) {
-    static constexpr int32_t kSeeds[3] = {1234, 2345, 3546};
+    static constexpr int32_t kSeeds[3] = {kCornerSeed0, kCornerSeed1, kTriangleCornerSeed2};
     draw_tree_triangle(*p, 0, 1, 2, kSeeds, detail);
     return;
   }
-  static constexpr int32_t kFirst[3] = {1234, 2345, 3456};
-  static constexpr int32_t kSecond[3] = {1234, 3456, 4567};
+  static constexpr int32_t kFirst[3] = {kCornerSeed0, kCornerSeed1, kCornerSeed2};
+  static constexpr int32_t kSecond[3] = {kCornerSeed0, kCornerSeed2, kCornerSeed3};
   draw_tree_triangle(*p, 0, 1, 2, kFirst, detail);
   draw_tree_triangle(*p, 0, 2, 3, kSecond, detail);
 }

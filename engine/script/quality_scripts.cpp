@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "engine/core/command_ids.h"
 #include "engine/script/animation_maker.h"
 #include "engine/script/script_runner.h"
 #include "engine/files/default_dirs.h"
@@ -34,8 +35,6 @@ int32_t view_animation(const char* title, const char* filter) {
 
 // The Help and Communities pages. Every entry opens this project's own help page, the README that ships in the
 // program's folder (the current folder while the program runs); no page of another party is ever opened.
-constexpr int32_t kFirstWebPage = 1073;
-constexpr int32_t kLastWebPage = 1093;
 constexpr const char* kHelpPage = "README.md";
 
 }  // namespace
@@ -59,7 +58,7 @@ int32_t view_flc_animation() { return view_animation("View FLC animation", "*.FL
 int32_t view_avi_animation() { return view_animation("View AVI animation", "*.AVI"); }
 
 const char* web_link_address(int32_t page) {
-  return page >= kFirstWebPage && page <= kLastWebPage ? kHelpPage : nullptr;
+  return page >= kCmdHintIntroduction && page <= kCmdHelpContents ? kHelpPage : nullptr;
 }
 
 int32_t open_web_link(int32_t page) {

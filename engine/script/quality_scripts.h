@@ -18,8 +18,9 @@ int32_t run_iq_script_user();
 int32_t view_flc_animation();
 int32_t view_avi_animation();
 
-// Opens the page of a Help or community command (1073 to 1093) with the desktop's opener; other numbers do
-// nothing. 1 when a page was handed over; 0 with a message when the help page is missing or cannot be opened.
+// Opens the page of a Help or community command (kCmdHintIntroduction to kCmdHelpContents) with the desktop's opener;
+// other numbers do nothing. 1 when a page was handed over; 0 with a message when the help page is missing or cannot be
+// opened.
 int32_t open_web_link(int32_t page);
 // Opens a file with the desktop's program for it; 1 when it was handed over, else 0 after a message saying what
 // failed (no opener installed, or no program for the file).

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/command_ids.h"
 #include "engine/script/script_arguments.h"
 #include "engine/core/script_codes.h"
 #include "engine/script/script_commands.h"
@@ -98,7 +99,7 @@ int32_t cmd_set_altitude(int32_t, char* line) {
 
 // A new flat landscape: "Auto" keeps the grids, the five sizes make new flat grids.
 int32_t cmd_landscape_size(int32_t code, char* line) {
-  const int32_t flat_code = code == 1258 ? 1059 : 1054 + (code - 1259);
+  const int32_t flat_code = code == kKwLandscapeSizeAuto ? kCmdLandSizeAutomatic : kCmdLandSizeSmall + (code - kKwLandscapeSizeSmall);
   int32_t result = 1;
   if (new_flatland(flat_code) != 1) {
     std::snprintf(text_buffer, sizeof text_buffer, "Out of memory: %s", line);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "engine/core/command_ids.h"
 #include "engine/host/frontend_services.h"
 #include "engine/host/host.h"
 #include "engine/core/settings.h"
@@ -320,8 +321,8 @@ void redraw_panel_tree(PanelRecord* panel) {
 void sync_bbox_button() {
   if (!topo_panel) return;
   if (render_settings.bbox_enabled) {
-    gadget_select(topo_panel, kBoundingBoxButton);
+    gadget_select(topo_panel, kCmdBoundingBox);
   } else {
-    gadget_deselect(topo_panel, kBoundingBoxButton);
+    gadget_deselect(topo_panel, kCmdBoundingBox);
   }
 }

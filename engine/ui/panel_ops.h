@@ -64,7 +64,6 @@ void redraw_panel_tree(PanelRecord* panel);
 
 // The map panel, once its window exists (null before); its "BB" button follows bbox_enabled.
 extern PanelRecord* topo_panel;
-constexpr int32_t kBoundingBoxButton = 1247;
 void sync_bbox_button();
 
 // Gadget drawings so far (each gadget drawn counts one).

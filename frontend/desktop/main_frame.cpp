@@ -11,6 +11,7 @@
 
 #include "engine/app/menu_table.h"
 #include "engine/commands/command_dispatch.h"
+#include "engine/core/command_ids.h"
 #include "engine/panels/control_panels.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/panel_ops.h"
@@ -294,8 +295,8 @@ void MainFrame::OnToolOrMenu(int id) {
     TogglePanel(id);
     return;
   }
-  if (id == 19) return send_engine_command(1142, nullptr);
-  if (id == 20) return send_engine_command(1045, nullptr);
+  if (id == 19) return send_engine_command(kCmdDisplayImage, nullptr);
+  if (id == 20) return send_engine_command(kCmdRender, nullptr);
   if (const MenuItemRow* row = menu_row_by_id(id)) {
     if (row->menu_code) SendMenuCode(row->menu_code);
   }

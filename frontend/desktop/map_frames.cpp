@@ -6,6 +6,7 @@
 
 #include "engine/host/host.h"
 #include "engine/commands/command_dispatch.h"
+#include "engine/core/command_ids.h"
 #include "engine/panels/panel_events.h"
 #include "engine/panels/preview_panel.h"
 #include "engine/ui/engine_control.h"
@@ -59,7 +60,7 @@ void TopoCanvas::OnPaint(wxPaintEvent&) {
     startup_timer_.SetOwner(this);
     Bind(wxEVT_TIMER, [](wxTimerEvent&) {
       EngineCall call;
-      engine_command(1419, 0, 0, topo_panel);
+      engine_command(kCmdStartup, 0, 0, topo_panel);
     });
     startup_timer_.StartOnce(1);
   } else if (!drawn_) {
@@ -85,16 +86,16 @@ void TopoCanvas::OnMouse(wxMouseEvent& event) {
 }
 
 void TopoCanvas::OnKeyDown(wxKeyEvent& event) {
-  if (!event.AltDown() && event.GetKeyCode() == 'T' && current_panel_id() == 1305 && !engine_in_use()) {
-    send_engine_command(1426, nullptr);
+  if (!event.AltDown() && event.GetKeyCode() == 'T' && current_panel_id() == kCmdPanelPlacement && !engine_in_use()) {
+    send_engine_command(kCmdTopoKeyPressed, nullptr);
     return;
   }
   event.Skip();
 }
 
 void TopoCanvas::OnKeyUp(wxKeyEvent& event) {
-  if (!event.AltDown() && event.GetKeyCode() == 'T' && current_panel_id() == 1305 && !engine_in_use()) {
-    send_engine_command(1425, nullptr);
+  if (!event.AltDown() && event.GetKeyCode() == 'T' && current_panel_id() == kCmdPanelPlacement && !engine_in_use()) {
+    send_engine_command(kCmdTopoKeyReleased, nullptr);
     return;
   }
   event.Skip();

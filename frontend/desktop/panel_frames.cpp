@@ -9,6 +9,7 @@
 
 #include "engine/host/canvas.h"
 #include "engine/commands/command_dispatch.h"
+#include "engine/core/command_ids.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/pointer.h"
@@ -213,7 +214,7 @@ void PanelCanvas::OnMouse(wxMouseEvent& event) {
 
 void PanelCanvas::OnKeyDown(wxKeyEvent& event) {
   if (!event.AltDown() && event.GetKeyCode() == 'T' && m_panel->id == 13 && !engine_in_use()) {
-    send_engine_command(1426, m_panel);
+    send_engine_command(kCmdTopoKeyPressed, m_panel);
     return;
   }
   event.Skip();
@@ -221,7 +222,7 @@ void PanelCanvas::OnKeyDown(wxKeyEvent& event) {
 
 void PanelCanvas::OnKeyUp(wxKeyEvent& event) {
   if (!event.AltDown() && event.GetKeyCode() == 'T' && m_panel->id == 13 && !engine_in_use()) {
-    send_engine_command(1425, m_panel);
+    send_engine_command(kCmdTopoKeyReleased, m_panel);
     return;
   }
   event.Skip();

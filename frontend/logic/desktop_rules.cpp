@@ -1,4 +1,5 @@
 // The desktop windows' toolkit-free rules.
+#include "engine/core/command_ids.h"
 #include "frontend/logic/desktop_rules.h"
 
 #include <climits>
@@ -25,8 +26,10 @@ int32_t parse_value_text(const char* text) {
 }
 
 uint32_t panel_activation_command(int32_t panel_type) {
-  static const uint32_t kCommands[14] = {1293, 1294, 1295, 1296, 1297, 1298, 1299,
-                                         1300, 1301, 1305, 1304, 1303, 1306, 1307};
+  static const uint32_t kCommands[14] = {kCmdPanelCamera,   kCmdPanelLight,     kCmdPanelSky,     kCmdPanelTerrain,
+                                         kCmdPanelWater,    kCmdPanelTree,      kCmdPanelTexture, kCmdPanelManipulation,
+                                         kCmdPanelCreation, kCmdPanelPlacement, kCmdPanelImage,   kCmdPanelVrControl,
+                                         kCmdPanelPath,     kCmdPanelAnimation};
   if (panel_type < 4 || panel_type > 17) return 0;
   return kCommands[panel_type - 4];
 }

@@ -1,4 +1,5 @@
 // Engine key codes of special keys and typed characters, and the main frame's key table.
+#include "engine/core/command_ids.h"
 #include "frontend/logic/key_codes.h"
 
 int32_t special_key_code(SpecialKey key) {
@@ -50,10 +51,10 @@ FrameKeyAction frame_special_key(SpecialKey key) {
     case kSpecialDown: a.command = 0x15000; a.camera = true; break;
     case kSpecialPadPlus: a.command = 0x14E2B; a.camera = true; break;
     case kSpecialPadMinus: a.command = 0x14A2D; a.camera = true; break;
-    case kSpecialF2: a.command = 1420; break;
-    case kSpecialF3: a.command = 1422; break;
+    case kSpecialF2: a.command = kCmdPriority; break;
+    case kSpecialF3: a.command = kCmdGreyscale; break;
     case kSpecialF5: a.command = 0x10000u | static_cast<uint32_t>(special_key_code(kSpecialF5)); break;  // Cloudify
-    case kSpecialF6: a.command = 1421; break;
+    case kSpecialF6: a.command = kCmdImportSurfaceFeatures; break;
     case kSpecialF1: break;
     default: return a;
   }

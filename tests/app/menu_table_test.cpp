@@ -4,6 +4,8 @@
 #include <set>
 
 #include "engine/app/menu_table.h"
+#include "engine/core/command_ids.h"
+#include "engine/core/menu_codes.h"
 
 namespace {
 
@@ -12,10 +14,25 @@ TEST(MenuTable, LooksUpPairsAndGivesZeroForUnknownIds) {
     uint32_t menu, command;
   };
   const Case cases[] = {
-      {1003, 1134}, {1601, 1070}, {1604, 1072}, {1627, 1092}, {1617, 1093}, {1000, 1124}, {1103, 1035},
-      {1102, 1037}, {1101, 1036}, {1104, 1285}, {1405, 1137}, {1300, 1268}, {1400, 1267}, {1504, 1282},
-      {1305, 1427},
-      {0, 0},       {1605, 0},    {1618, 0},    {9999, 0},
+      {kMenuSaveLandscape, kCmdSaveLandscape},
+      {kMenuAboutDalvenor, kCmdAboutDalvenor},
+      {kMenuAboutUnused, kCmdAboutUnused},
+      {kMenuWebReportBug, kCmdWebReportBug},
+      {kMenuHelpContents, kCmdHelpContents},
+      {kMenuOpenLandscape, kCmdOpenLandscape},
+      {kMenuLoadTarga, kCmdLoadTarga},
+      {kMenuLoadJpeg, kCmdLoadJpeg},
+      {kMenuLoadBmp, kCmdLoadBmp},
+      {kMenuLoadStereo, kCmdLoadStereo},
+      {kMenuExportAsciiGrid, kCmdExportAsciiGrid},
+      {kMenuImportElevationsPcx, kCmdImportElevationsPcx},
+      {kMenuExportElevationsPcx, kCmdExportElevationsPcx},
+      {kMenuQualityUser, kCmdQualityUser},
+      {kMenuImportScenery, kCmdImportScenery},
+      {0, 0},
+      {1605, 0},  // codes that no pair holds
+      {1618, 0},
+      {9999, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(menu_to_command_id(c.menu), c.command) << c.menu;
 }

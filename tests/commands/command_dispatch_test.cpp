@@ -6,6 +6,7 @@
 
 #include "engine/commands/command_dispatch_internal.h"
 #include "engine/commands/command_rows.h"
+#include "engine/core/command_ids.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/map_state.h"
@@ -20,17 +21,17 @@ class Dispatch : public MapFixture {};
 TEST_F(Dispatch, BusyCommandIsDroppedAndBusyStaysSet) {
   topo_zoom = 16;
   engine_busy = 1;
-  engine_command(1320, 0, 0, topo_panel);  // zoom in, while another command runs
+  engine_command(kCmdTopoZoomIn, 0, 0, topo_panel);  // zoom in, while another command runs
   EXPECT_EQ(topo_zoom, 16);
   EXPECT_EQ(engine_busy, 1);
   engine_busy = 0;
-  engine_command(1320, 0, 0, topo_panel);
+  engine_command(kCmdTopoZoomIn, 0, 0, topo_panel);
   EXPECT_EQ(topo_zoom, 8);
   EXPECT_EQ(engine_busy, 0);  // cleared when the body ends
 }
 
 TEST_F(Dispatch, NullPanelIsReported) {
-  engine_command(1312, 0, 0, nullptr);
+  engine_command(kCmdClickModeOff, 0, 0, nullptr);
   ASSERT_FALSE(host_->messages.empty());
   EXPECT_EQ(host_->messages[0].text, "Please report error: WL01");
   EXPECT_EQ(engine_busy, 0);
@@ -38,17 +39,29 @@ TEST_F(Dispatch, NullPanelIsReported) {
 
 // Every id of the dispatcher's own families reaches a body; samples of the other families do too.
 TEST_F(Dispatch, EveryIdReachesItsHandler) {
-  const uint32_t own[] = {1293, 1294, 1295, 1296, 1297, 1298, 1299, 1300, 1301, 1302, 1303, 1304, 1305, 1306,
-                          1307, 1426, 1425, 1312, 0x14400, 1419,
-                          // map
-                          1, 3, 1042, 1043, 1097, 1098, 1177, 1178, 1179, 1337, 1338, 1339, 1340, 1341, 1342,
-                          1343, 1344, 1345, 1346, 1351, 1355, 0x14800, 0x15000, 0x14D00, 0x14B00, 0x14E2B, 0x14A2D,
-                          // camera, lens, view and map view
-                          1174, 1175, 1176, 1180, 1181, 1182, 1183, 1184, 1185, 1186, 1187, 1191, 1192, 1193, 1231,
-                          1232, 1233, 1292, 1234, 1235, 1236, 1237, 1238, 1239, 1240, 1275, 1277, 1318, 1319, 1320,
-                          1321, 1322, 1323, 1324, 1247, 1325, 1326, 1252};
+  const uint32_t own[] = {
+      kCmdPanelCamera, kCmdPanelLight, kCmdPanelSky, kCmdPanelTerrain, kCmdPanelWater, kCmdPanelTree, kCmdPanelTexture,
+      kCmdPanelManipulation, kCmdPanelCreation, kCmdPanelUnused, kCmdPanelVrControl, kCmdPanelImage, kCmdPanelPlacement,
+      kCmdPanelPath, kCmdPanelAnimation, kCmdTopoKeyPressed, kCmdTopoKeyReleased, kCmdClickModeOff, 0x14400,
+      kCmdStartup,
+      // map
+      1, 3, kCmdPlaceTarget, kCmdPlaceCamera, kCmdCreateLake, kCmdCreateRiver, kCmdSetSnowLine, kCmdSetSeaLevel,
+      kCmdSetTreeLine, kCmdPlacePalm, kCmdPlaceOak, kCmdPlaceCactus, kCmdPlacePine, kCmdPlaceHouse1, kCmdPlaceHouse2,
+      kCmdPlaceHouse3, kCmdPlaceHouse4, kCmdPlaceBeach, kCmdPlaceWater, kCmdPlaceRoad, kCmdEraseAll, 0x14800, 0x15000,
+      0x14D00, 0x14B00, 0x14E2B, 0x14A2D,
+      // camera, lens, view and map view
+      kCmdLockX, kCmdLockY, kCmdLockZ, kCmdCameraX, kCmdCameraY, kCmdCameraZ, kCmdHeightAboveGround, kCmdTargetX,
+      kCmdTargetY, kCmdTargetZ, kCmdTargetDistance, kCmdHeading, kCmdBank, kCmdPitch, kCmdWideAngle, kCmdZoomLens,
+      kCmdFocalLength, kCmdAutoExposure, kCmdStereoLeft, kCmdStereoCenter, kCmdStereoRight, kCmdFacePort,
+      kCmdFaceForward, kCmdFaceStarboard, kCmdFaceAstern, kCmdCameraSeparation, kCmdImageSeparation, kCmdTopoScrollV,
+      kCmdTopoScrollH, kCmdTopoZoomIn, kCmdTopoZoomOut, kCmdTopoZoomReset, kCmdTopoCenterCamera, kCmdTopoCenterTarget,
+      kCmdBoundingBox, kCmdPreviewZoomIn, kCmdPreviewZoomOut, kCmdWalkabout};
   for (uint32_t id : own) EXPECT_NE(find_command_row(id), nullptr) << id;
-  const uint32_t other_families[] = {1048, 1196, 1053, 1045, 1370, 1124, 1420, 1421, 1422, 1027, 1069, 1070, 1071};
+  const uint32_t other_families[] = {
+      kCmdSunNorth,    kCmdSnowLine,       kCmdSetLandscapeSize, kCmdRender,
+      kCmdPreviewPath, kCmdOpenLandscape,  kCmdPriority,         kCmdImportSurfaceFeatures,
+      kCmdGreyscale,   kCmdDisplayOptions, kCmdAboutLandscape,   kCmdAboutDalvenor,
+      kCmdAboutImage};
   for (uint32_t id : other_families) EXPECT_NE(find_command_row(id), nullptr) << id;
   // Ids nobody claims do nothing and say nothing.
   host_->status_texts.clear();
@@ -62,8 +75,9 @@ TEST_F(Dispatch, PanelActivationSetsPanelClickModeAndMapMode) {
     uint32_t id;
     int32_t click_mode, map_mode;
   };
-  const Case cases[] = {{1294, 0, 0}, {1299, 0, 0}, {1302, 0, 0}, {1305, 0, 1}, {1306, 1363, 2}, {1307, 0, 0},
-                        {1293, 0, 0}};
+  const Case cases[] = {{kCmdPanelLight, 0, 0},     {kCmdPanelTexture, 0, 0},         {kCmdPanelUnused, 0, 0},
+                        {kCmdPanelPlacement, 0, 1}, {kCmdPanelPath, kCmdPathIdle, 2}, {kCmdPanelAnimation, 0, 0},
+                        {kCmdPanelCamera, 0, 0}};
   for (const Case& c : cases) {
     render_settings.topo_click_mode = 5;
     engine_command(c.id, 0, 0, topo_panel);
@@ -74,12 +88,12 @@ TEST_F(Dispatch, PanelActivationSetsPanelClickModeAndMapMode) {
 }
 
 TEST_F(Dispatch, SameMapModeLeavesMapCleanAndChangeRebuildsIt) {
-  engine_command(1294, 0, 0, topo_panel);
+  engine_command(kCmdPanelLight, 0, 0, topo_panel);
   derived_data.landscape_changed = 1;
   ui_test::TestPanel light(200, 200);
-  engine_command(1295, 0, 0, &light.panel);  // map mode 0 again: not changed, and the map was redrawn
+  engine_command(kCmdPanelSky, 0, 0, &light.panel);  // map mode 0 again: not changed, and the map was redrawn
   EXPECT_EQ(derived_data.landscape_changed, 0);
-  engine_command(1305, 0, 0, &light.panel);  // ground cover: the image is rebuilt by the redraw
+  engine_command(kCmdPanelPlacement, 0, 0, &light.panel);  // ground cover: the image is rebuilt by the redraw
   EXPECT_EQ(topo_mode, 1);
   EXPECT_EQ(derived_data.landscape_changed, 0);
 }
@@ -87,24 +101,24 @@ TEST_F(Dispatch, SameMapModeLeavesMapCleanAndChangeRebuildsIt) {
 // After Place camera, another panel and back to the Camera panel: the camera placement mode comes back.
 TEST_F(Dispatch, CameraPanelBringsBackTheNudgeMode) {
   ui_test::TestPanel camera(300, 300);
-  GadgetRecord place = gadget_table::make(kGadgetButton, 0, 10, 10, 1043, "Place camera", nullptr);
+  GadgetRecord place = gadget_table::make(kGadgetButton, 0, 10, 10, kCmdPlaceCamera, "Place camera", nullptr);
   camera.panel.gadgets = &place;
   place.state = kGadgetOn;
-  engine_command(1043, 0, 0, &camera.panel);
+  engine_command(kCmdPlaceCamera, 0, 0, &camera.panel);
   EXPECT_EQ(render_settings.topo_click_mode, 2);
-  engine_command(1294, 0, 0, &camera.panel);
+  engine_command(kCmdPanelLight, 0, 0, &camera.panel);
   EXPECT_EQ(render_settings.topo_click_mode, 0);
-  engine_command(1293, 0, 0, &camera.panel);
+  engine_command(kCmdPanelCamera, 0, 0, &camera.panel);
   EXPECT_EQ(render_settings.topo_click_mode, 2);
   EXPECT_EQ(place.state, kGadgetOff);  // both placement buttons show released
 }
 
 TEST_F(Dispatch, HoldingTShowsElevationBandsAndReleaseGoesBackToCover) {
-  engine_command(1305, 0, 0, topo_panel);
+  engine_command(kCmdPanelPlacement, 0, 0, topo_panel);
   ASSERT_EQ(topo_mode, 1);
-  engine_command(1426, 0, 0, topo_panel);
+  engine_command(kCmdTopoKeyPressed, 0, 0, topo_panel);
   EXPECT_EQ(topo_mode, 0);
-  engine_command(1425, 0, 0, topo_panel);
+  engine_command(kCmdTopoKeyReleased, 0, 0, topo_panel);
   EXPECT_EQ(topo_mode, 1);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/command_ids.h"
 #include "engine/script/quality_scripts.h"
 #include "engine/core/landscape_names.h"
 #include "engine/core/settings.h"
@@ -57,7 +58,7 @@ TEST_F(FileMenuCommands, SaveThenOpenLandscapeBringsTheElevationsBack) {
   slope();
   at(40, 40) = 777;
   host_->file_choices.assign({dir.file("land")});
-  send(1134);
+  send(kCmdSaveLandscape);
   ASSERT_TRUE(imgtest::exists(dir.file("land.D4S")));
   // The status and the render window's title are left with the saved name, not the writer's "Saving: 99%".
   ASSERT_FALSE(host_->status_texts.empty());
@@ -67,13 +68,13 @@ TEST_F(FileMenuCommands, SaveThenOpenLandscapeBringsTheElevationsBack) {
   at(40, 40) = 0;
   camera_state.camera_x = 1234.0f;
   host_->file_choices.assign({dir.file("land.D4S")});
-  send(1124);
+  send(kCmdOpenLandscape);
   EXPECT_EQ(at(40, 40), 777);
   EXPECT_NE(camera_state.camera_x, 1234.0f);  // the file's stored view
   EXPECT_EQ(derived_data.landscape_changed, 0);  // the map was rebuilt by the refresh
   // Elevations only, in the older format.
   host_->file_choices.assign({dir.file("old.dem")});
-  send(1133);
+  send(kCmdSaveElevationsOnly);
   EXPECT_TRUE(asked("Save entire landscape?"));
   EXPECT_TRUE(imgtest::exists(dir.file("old.dem")));
 }
@@ -86,12 +87,12 @@ TEST_F(FileMenuCommands, FailedOrCancelledOpenChangesNothing) {
   cover_row(10)[10].color_class = 77;
   imgtest::write_bytes(dir.file("bad.d4s"), std::vector<uint8_t>(400, 0x41));
   host_->file_choices.assign({dir.file("bad.d4s")});
-  send(1124);
+  send(kCmdOpenLandscape);
   EXPECT_FALSE(host_->messages.empty());
-  send(1124);  // cancelled
+  send(kCmdOpenLandscape);  // cancelled
   region_mode = 1;  // automatic size: the region asks for its size, then its tile (cancelled)
   host_->yes_no_answers.push_back(1);
-  send(1125);
+  send(kCmdOpenRegion);
   EXPECT_TRUE(asked("Select a region size:"));
   EXPECT_EQ(grid_width, 258);
   EXPECT_EQ(at(40, 40), 555);
@@ -101,13 +102,13 @@ TEST_F(FileMenuCommands, FailedOrCancelledOpenChangesNothing) {
 
 TEST_F(FileMenuCommands, ColorSchemeSaveAndLoad) {
   host_->file_choices.assign({dir.file("colours")});
-  send(1144);
+  send(kCmdSaveColorScheme);
   ASSERT_EQ(dir.entries().size(), 1u);
   const uint8_t red = color_table[40].red;
   color_table[40].red = static_cast<uint8_t>(red + 1);
   derived_data.palette_stale = 0;
   host_->file_choices.assign({dir.file(dir.entries()[0])});
-  send(1130);
+  send(kCmdLoadColorScheme);
   EXPECT_EQ(color_table[40].red, red);
   EXPECT_EQ(derived_data.palette_stale, land_width);
 }
@@ -122,7 +123,7 @@ TEST_F(FileMenuCommands, BinaryElevationsImportAndItsErrors) {
   derived_data.colors_done_step = 0;
   host_->file_choices.assign({dir.file("heights.bin")});
   host_->value_answers.assign({{1, 10}, {1, 5}, {1, 0}});
-  send(1126);
+  send(kCmdImportBinaryElevations);
   EXPECT_EQ(at(0, 0), 123);
   EXPECT_EQ(at(4, 9), 123);
   EXPECT_EQ(derived_data.colors_done_step, land_width);
@@ -130,7 +131,7 @@ TEST_F(FileMenuCommands, BinaryElevationsImportAndItsErrors) {
   at(0, 0) = 9;
   host_->file_choices.assign({dir.file("heights.bin")});
   host_->value_answers.assign({{1, 10}, {1, 50}, {1, 0}});
-  send(1126);
+  send(kCmdImportBinaryElevations);
   EXPECT_TRUE(asked_prefix("Error reading file:"));
   EXPECT_EQ(at(0, 0), 9);
 }
@@ -160,7 +161,7 @@ TEST_F(FileMenuCommands, SceneryImportReplacesTheLandscape) {
     SCOPED_TRACE(c.chosen ? c.chosen : "cancelled");
     host_->file_choices.clear();
     if (c.chosen) host_->file_choices.push_back(dir.file(c.chosen));
-    send(1427);
+    send(kCmdImportScenery);
     EXPECT_TRUE(host_->file_choices.empty());
     if (!c.imported) {
       EXPECT_EQ(grid_width, 258);
@@ -184,37 +185,37 @@ TEST_F(FileMenuCommands, ElevationsAndGroundColoursAsPcx) {
   slope();
   at(30, 30) = 160;
   host_->file_choices.assign({dir.file("elev")});
-  send(1267);
+  send(kCmdExportElevationsPcx);
   ASSERT_TRUE(imgtest::exists(dir.file("elev.PCX")));
   at(30, 30) = 0;
   host_->file_choices.assign({dir.file("elev.PCX")});
-  send(1268);
+  send(kCmdImportElevationsPcx);
   EXPECT_EQ(at(30, 30), 160);
   // Import failures.
   host_->messages.clear();
   host_->file_choices.assign({dir.file("missing.pcx")});
-  send(1268);
+  send(kCmdImportElevationsPcx);
   EXPECT_TRUE(asked("Error reading PCX file."));
   imgtest::write_bytes(dir.file("odd.pcx"), std::vector<uint8_t>(300, 0x0A));
   host_->file_choices.assign({dir.file("odd.pcx")});
-  send(1268);
+  send(kCmdImportElevationsPcx);
   EXPECT_TRUE(asked("Wrong PCX file format.") || asked("Error reading PCX file."));
 
   // Ground colours: out, then in as terrain types (Gouraud left alone) and as colours (Gouraud on).
   host_->file_choices.assign({dir.file("ground")});
-  send(1269);
+  send(kCmdExportGroundColorsPcx);
   ASSERT_TRUE(imgtest::exists(dir.file("ground.PCX")));
   render_settings.gouraud_enabled = 0;
   derived_data.colors_done_step = 500;
   host_->file_choices.assign({dir.file("ground.PCX")});
   host_->yes_no_answers.push_back(1);
-  send(1270);
+  send(kCmdImportGroundColorsPcx);
   EXPECT_EQ(derived_data.colors_done_step, 0);
   EXPECT_EQ(derived_data.cliffs_done_step, 0);
   EXPECT_EQ(render_settings.gouraud_enabled, 0);
   host_->file_choices.assign({dir.file("ground.PCX")});
   host_->yes_no_answers.push_back(0);
-  send(1270);
+  send(kCmdImportGroundColorsPcx);
   EXPECT_EQ(render_settings.gouraud_enabled, 1);
 }
 
@@ -229,9 +230,9 @@ TEST_F(FileMenuCommands, ViewImportsNeedTheEightBitImage) {
   }
   imgtest::FrameScope frame(32, 24);
   imgtest::fill_frames(5);
-  send(1271);
+  send(kCmdViewAsElevations);
   EXPECT_TRUE(asked("Convert View to ALT:"));
-  send(1272);
+  send(kCmdViewAsGroundColors);
   EXPECT_EQ(derived_data.colors_done_step, 0);
 }
 
@@ -241,7 +242,7 @@ TEST_F(FileMenuCommands, ExportsWriteTheirFiles) {
     uint32_t id;
     const char* name;
   };
-  const Case cases[] = {{1136, "z"}, {1137, "grid"}, {1138, "mesh"}};
+  const Case cases[] = {{kCmdExportAsciiZ, "z"}, {kCmdExportAsciiGrid, "grid"}, {kCmdExportDxf, "mesh"}};
   for (const Case& c : cases) {
     const size_t before = dir.entries().size();
     host_->file_choices.assign({dir.file(c.name)});
@@ -251,11 +252,11 @@ TEST_F(FileMenuCommands, ExportsWriteTheirFiles) {
   // The texture map needs the 32-bit buffer.
   host_->messages.clear();
   host_->file_choices.assign({dir.file("texture")});
-  send(1139);
+  send(kCmdExportGroundColorsTga);
   EXPECT_TRUE(asked("This function requires 24-bit mode."));
   EXPECT_EQ(host_->file_choices.size(), 1u);
   imgtest::FrameScope frame(32, 24);
-  send(1139);
+  send(kCmdExportGroundColorsTga);
   EXPECT_TRUE(host_->file_choices.empty());
   EXPECT_EQ(dir.entries().size(), 4u);
 }
@@ -268,8 +269,8 @@ TEST_F(FileMenuCommands, QualityPresetsRunTheirScripts) {
     std::ofstream(dir.file(names[i])) << "Dalve Script File\n\nHaze " << 10 + i << "\n";
   host_->file_choices.assign({dir.file("mine.scr")});
   for (int32_t i = 0; i < 5; ++i) {
-    send(static_cast<uint32_t>(1278 + i));
-    EXPECT_EQ(render_settings.haze_density, 10 + i) << 1278 + i;
+    send(static_cast<uint32_t>(kCmdQualityLow + i));
+    EXPECT_EQ(render_settings.haze_density, 10 + i) << kCmdQualityLow + i;
   }
 }
 
@@ -281,13 +282,13 @@ TEST_F(FileMenuCommands, PanelsShowTheSettingsOfAnOpenedLandscape) {
   control_panel(kPanelLight)->canvas = &light_canvas;
   light_state.sun_azimuth = 33.0f;
   host_->file_choices.assign({dir.file("sunny")});
-  send(1134);
+  send(kCmdSaveLandscape);
   light_state.sun_azimuth = -90.0f;
   redraw_panel(control_panel(kPanelLight));
   host_->file_choices.assign({dir.file("sunny.D4S")});
-  send(1124);
+  send(kCmdOpenLandscape);
   EXPECT_EQ(light_state.sun_azimuth, 33.0f);
-  EXPECT_EQ(gadget_float(control_panel(kPanelLight), 1217), 33.0f);
+  EXPECT_EQ(gadget_float(control_panel(kPanelLight), kCmdSunAzimuth), 33.0f);
   for (int32_t t = kPanelCamera; t <= kPanelTexture; ++t) {
     control_panels[t]->canvas = nullptr;
     control_panels[t] = nullptr;
@@ -304,8 +305,8 @@ TEST_F(FileMenuCommands, PanelsShowWhatAQualityPresetSet) {
   sky_canvas.resize(300, 500);
   control_panel(kPanelSky)->canvas = &sky_canvas;
   redraw_panel(control_panel(kPanelSky));
-  send(1278);
-  EXPECT_EQ(gadget_value(control_panel(kPanelSky), 1197), 13);
+  send(kCmdQualityLow);
+  EXPECT_EQ(gadget_value(control_panel(kPanelSky), kCmdHazeDensity), 13);
   for (int32_t t = kPanelCamera; t <= kPanelTexture; ++t) {
     control_panels[t]->canvas = nullptr;
     control_panels[t] = nullptr;
@@ -317,7 +318,7 @@ TEST_F(FileMenuCommands, HelpPagesAndPriority) {
   std::ofstream(dir.file("README.md")) << "help";
   const std::filesystem::path cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
-  for (uint32_t id = 1073; id <= 1093; ++id) {
+  for (uint32_t id = kCmdHintIntroduction; id <= kCmdHelpContents; ++id) {
     host_->opened_files.clear();
     send(id);
     ASSERT_EQ(host_->opened_files.size(), 1u) << id;
@@ -325,7 +326,7 @@ TEST_F(FileMenuCommands, HelpPagesAndPriority) {
   }
   std::filesystem::current_path(cwd);
   host_->yes_no_answers.push_back(1);
-  send(1420);
+  send(kCmdPriority);
   EXPECT_TRUE(asked("Select priority level"));
   EXPECT_EQ(host_->engine_priority_low, 1);
 }
@@ -334,7 +335,7 @@ TEST_F(FileMenuCommands, HelpPagesAndPriority) {
 TEST_F(FileMenuCommands, ShippedQualityPresetsRun) {
   const std::string folder = (std::filesystem::path(DALVENOR_PROGRAM).parent_path() / "iq").string() + "/";
   set_default_dir_iq(folder.c_str());
-  send(1278);
+  send(kCmdQualityLow);
   EXPECT_TRUE(host_->messages.empty());
   EXPECT_EQ(render_settings.gouraud_enabled, 0);
   EXPECT_EQ(render_settings.dither_amount, 0);
@@ -352,10 +353,10 @@ TEST_F(FileMenuCommands, InformationPanelsOpenOnceEach) {
     uint32_t id;
     PopupSlot* slot;
   };
-  const Case cases[] = {{1070, &info_panels_state.about},
-                        {1069, &info_panels_state.landscape_info},
-                        {1071, &info_panels_state.image_stats},
-                        {1027, &info_panels_state.display}};
+  const Case cases[] = {{kCmdAboutDalvenor, &info_panels_state.about},
+                        {kCmdAboutLandscape, &info_panels_state.landscape_info},
+                        {kCmdAboutImage, &info_panels_state.image_stats},
+                        {kCmdDisplayOptions, &info_panels_state.display}};
   for (const Case& c : cases) {
     EXPECT_EQ(c.slot->panel, nullptr) << c.id;
     send(c.id);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/command_ids.h"
 #include "engine/core/settings.h"
 #include "engine/files/background_image.h"
 #include "engine/files/default_dirs.h"
@@ -75,10 +76,11 @@ TEST_F(ImageRenderCommands, MissingFrameBuffersOnlyGiveTheirMessage) {
     std::vector<std::string> messages;
   };
   const Case cases[] = {
-      {1035, false, {k24}}, {1036, false, {k24}}, {1037, false, {k24}}, {1039, false, {k24}},
-      {1040, false, {k24}}, {1041, false, {k24}}, {1283, false, {k24}}, {1284, false, {k24}},
-      {1289, false, {k24}}, {1290, false, {k24}}, {1038, true, {k8}},   {1142, false, {k8}},
-      {1422, false, {k8}},  {1285, false, {k24, k8}}, {1285, true, {k8}},
+      {kCmdLoadTarga, false, {k24}},    {kCmdLoadBmp, false, {k24}},        {kCmdLoadJpeg, false, {k24}},
+      {kCmdSaveTarga, false, {k24}},    {kCmdSaveBmp, false, {k24}},        {kCmdSaveJpeg, false, {k24}},
+      {kCmdBackground, false, {k24}},   {kCmdForeground, false, {k24}},     {kCmdAntialiasing, false, {k24}},
+      {kCmdFlareEffects, false, {k24}}, {kCmdSavePcx, true, {k8}},          {kCmdDisplayImage, false, {k8}},
+      {kCmdGreyscale, false, {k8}},     {kCmdLoadStereo, false, {k24, k8}}, {kCmdLoadStereo, true, {k8}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -104,7 +106,7 @@ TEST_F(ImageRenderCommands, MissingFrameBuffersOnlyGiveTheirMessage) {
     EXPECT_EQ(render_settings.antialias_mode, 0);
     EXPECT_EQ(render_settings.background_enabled, 0);
     EXPECT_EQ(render_settings.foreground_enabled, 0);
-    if (c.id == 1283 || c.id == 1284 || c.id == 1289 || c.id == 1290) {
+    if (c.id == kCmdBackground || c.id == kCmdForeground || c.id == kCmdAntialiasing || c.id == kCmdFlareEffects) {
       EXPECT_EQ(image.state(c.id), kGadgetOff);
     }
   }
@@ -120,10 +122,10 @@ TEST_F(ImageRenderCommands, SavesWriteEachFormatAndLoadsBringThePictureBack) {
     bool exact;
   };
   const Case cases[] = {
-      {1039, 1035, "shot.tga", {}, true},
-      {1040, 1036, "shot.bmp", {'B', 'M'}, true},
-      {1041, 1037, "shot.jpg", {0xFF, 0xD8}, false},
-      {1038, 1034, "shot.pcx", {0x0A}, false},
+      {kCmdSaveTarga, kCmdLoadTarga, "shot.tga", {}, true},
+      {kCmdSaveBmp, kCmdLoadBmp, "shot.bmp", {'B', 'M'}, true},
+      {kCmdSaveJpeg, kCmdLoadJpeg, "shot.jpg", {0xFF, 0xD8}, false},
+      {kCmdSavePcx, kCmdLoadPcx, "shot.pcx", {0x0A}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,8 +159,10 @@ TEST_F(ImageRenderCommands, FailedLoadKeepsThePicture) {
     uint32_t save, load;
     const char* name;
   };
-  const Case cases[] = {
-      {1039, 1035, "cut.tga"}, {1040, 1036, "cut.bmp"}, {1041, 1037, "cut.jpg"}, {1038, 1034, "cut.pcx"}};
+  const Case cases[] = {{kCmdSaveTarga, kCmdLoadTarga, "cut.tga"},
+                        {kCmdSaveBmp, kCmdLoadBmp, "cut.bmp"},
+                        {kCmdSaveJpeg, kCmdLoadJpeg, "cut.jpg"},
+                        {kCmdSavePcx, kCmdLoadPcx, "cut.pcx"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     imgtest::fill_frames(7);
@@ -168,7 +172,7 @@ TEST_F(ImageRenderCommands, FailedLoadKeepsThePicture) {
     auto bytes = imgtest::read_bytes(dir.file(c.name));
     ASSERT_GT(bytes.size(), 200u);
     // Targa, BMP and JPEG cut off inside their pixels; the PCX made a four-bit picture, which this reader refuses.
-    if (c.load == 1034) bytes[3] = 4;
+    if (c.load == kCmdLoadPcx) bytes[3] = 4;
     else bytes.resize(bytes.size() / 3);
     imgtest::write_bytes(dir.file(c.name), bytes);
     imgtest::fill_frames(9);
@@ -185,7 +189,7 @@ TEST_F(ImageRenderCommands, FailedLoadKeepsThePicture) {
   }
   // A cancelled load says nothing.
   host_->messages.clear();
-  engine_command(1035, 0, 0, image.get());
+  engine_command(kCmdLoadTarga, 0, 0, image.get());
   EXPECT_TRUE(host_->messages.empty());
 }
 
@@ -198,48 +202,95 @@ TEST_F(ImageRenderCommands, OptionsAndImageSizes) {
   };
   CommandPanel& p = image;
   const Case cases[] = {
-      {1291, [&] { p.off(1291); }, [] { EXPECT_EQ(render_settings.phong_enabled, 0); }},
-      {1291, [&] { p.on(1291); }, [] { EXPECT_EQ(render_settings.phong_enabled, 1); }},
-      {1290, [&] { p.on(1290); }, [] {
+      {kCmdPhongHilites, [&] { p.off(kCmdPhongHilites); }, [] { EXPECT_EQ(render_settings.phong_enabled, 0); }},
+      {kCmdPhongHilites, [&] { p.on(kCmdPhongHilites); }, [] { EXPECT_EQ(render_settings.phong_enabled, 1); }},
+      {kCmdFlareEffects, [&] { p.on(kCmdFlareEffects); },
+       [] {
          EXPECT_EQ(render_settings.flare_enabled, 1);
          EXPECT_EQ(vidmem24.height, 48);  // flare doubles the buffer height
        }},
-      {1289, [&] { p.on(1289); }, [&] {
+      {kCmdAntialiasing, [&] { p.on(kCmdAntialiasing); },
+       [&] {
          EXPECT_EQ(render_settings.antialias_mode, 1);
          EXPECT_FALSE(asked("Antialias type:"));
        }},
-      {1289, [&] { p.on(1289); host_->shift = 1; host_->yes_no_answers.push_back(0); }, [&] {
+      {kCmdAntialiasing,
+       [&] {
+         p.on(kCmdAntialiasing);
+         host_->shift = 1;
+         host_->yes_no_answers.push_back(0);
+       },
+       [&] {
          host_->shift = 0;
          EXPECT_EQ(render_settings.antialias_mode, 2);
        }},
-      {1289, [&] { p.off(1289); render_settings.antialias_mode = 2; }, [] { EXPECT_EQ(render_settings.antialias_mode, 0); }},
-      {1223, [&] { p.value(1223, 50); host_->control = 1; host_->yes_no_answers.push_back(1); }, [&] {
+      {kCmdAntialiasing,
+       [&] {
+         p.off(kCmdAntialiasing);
+         render_settings.antialias_mode = 2;
+       },
+       [] { EXPECT_EQ(render_settings.antialias_mode, 0); }},
+      {kCmdPixelDithering,
+       [&] {
+         p.value(kCmdPixelDithering, 50);
+         host_->control = 1;
+         host_->yes_no_answers.push_back(1);
+       },
+       [&] {
          host_->control = 0;
          EXPECT_EQ(render_settings.dither_amount, 50);
          EXPECT_EQ(render_settings.dither_type, 1);
        }},
-      {1223, [&] { p.value(1223, 0); render_settings.dither_type = 2; }, [] {
+      {kCmdPixelDithering,
+       [&] {
+         p.value(kCmdPixelDithering, 0);
+         render_settings.dither_type = 2;
+       },
+       [] {
          EXPECT_EQ(render_settings.dither_amount, 0);
          EXPECT_EQ(render_settings.dither_type, 2);
        }},
-      {1221, [&] { p.value(1221, 1); }, [] { EXPECT_EQ(render_settings.palette_colors, 2); }},
-      {1221, [&] { p.value(1221, 1000); derived_data.palette_stale = 0; }, [] {
+      {kCmdPaletteColors, [&] { p.value(kCmdPaletteColors, 1); }, [] { EXPECT_EQ(render_settings.palette_colors, 2); }},
+      {kCmdPaletteColors,
+       [&] {
+         p.value(kCmdPaletteColors, 1000);
+         derived_data.palette_stale = 0;
+       },
+       [] {
          EXPECT_EQ(render_settings.palette_colors, 256);
          EXPECT_EQ(derived_data.palette_stale, land_width);
        }},
-      {1219, [&] { p.on(1219); }, [] { EXPECT_EQ(render_settings.palette_locked, 1); }},
-      {1131, [&] { p.on(1131); render_settings.palette_locked = 1; }, [&] {
+      {kCmdLockPalette, [&] { p.on(kCmdLockPalette); }, [] { EXPECT_EQ(render_settings.palette_locked, 1); }},
+      {kCmdLoadPalette,
+       [&] {
+         p.on(kCmdLoadPalette);
+         render_settings.palette_locked = 1;
+       },
+       [&] {
          EXPECT_EQ(render_settings.palette_locked, 0);  // cancelled
-         EXPECT_EQ(p.state(1131), kGadgetOff);
+         EXPECT_EQ(p.state(kCmdLoadPalette), kGadgetOff);
        }},
-      {1026, [&] { p.on(1026); }, [] { EXPECT_EQ(display_depth, 8); }},
-      {1026, [&] { p.off(1026); host_->display_bits_per_pixel = 8; }, [&] {
+      {kCmdPalettizedDisplay, [&] { p.on(kCmdPalettizedDisplay); }, [] { EXPECT_EQ(display_depth, 8); }},
+      {kCmdPalettizedDisplay,
+       [&] {
+         p.off(kCmdPalettizedDisplay);
+         host_->display_bits_per_pixel = 8;
+       },
+       [&] {
          host_->display_bits_per_pixel = 24;
          EXPECT_TRUE(asked("Direct color display not available."));
          EXPECT_EQ(display_depth, 8);
        }},
-      {1032, [&] { p.value(1032, 400); }, [] { EXPECT_EQ(image_width, 400); EXPECT_EQ(image_height, 24); }},
-      {1033, [&] { p.value(1033, 30); }, [] { EXPECT_EQ(image_width, 32); EXPECT_EQ(image_height, 30); }},
+      {kCmdImageWidth, [&] { p.value(kCmdImageWidth, 400); },
+       [] {
+         EXPECT_EQ(image_width, 400);
+         EXPECT_EQ(image_height, 24);
+       }},
+      {kCmdImageHeight, [&] { p.value(kCmdImageHeight, 30); },
+       [] {
+         EXPECT_EQ(image_width, 32);
+         EXPECT_EQ(image_height, 30);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -255,8 +306,10 @@ TEST_F(ImageRenderCommands, OptionsAndImageSizes) {
     uint32_t id;
     int32_t w, h;
   };
-  const Size sizes[] = {{1017, 320, 200}, {1018, 320, 240}, {1019, 640, 400},   {1020, 640, 480},
-                        {1021, 800, 600}, {1022, 1024, 768}, {1024, 1600, 1200}, {1025, 2048, 1536}};
+  const Size sizes[] = {{kCmdImageSize320x200, 320, 200},     {kCmdImageSize320x240, 320, 240},
+                        {kCmdImageSize640x400, 640, 400},     {kCmdImageSize640x480, 640, 480},
+                        {kCmdImageSize800x600, 800, 600},     {kCmdImageSize1024x768, 1024, 768},
+                        {kCmdImageSize1600x1200, 1600, 1200}, {kCmdImageSize2048x1536, 2048, 1536}};
   for (const Size& s : sizes) {
     engine_command(s.id, 0, 0, image.get());
     EXPECT_EQ(image_width, s.w) << s.id;
@@ -267,12 +320,12 @@ TEST_F(ImageRenderCommands, OptionsAndImageSizes) {
 TEST_F(ImageRenderCommands, BufferOptionRevertsWhenMemoryIsShort) {
   frames();
   host_->fail_at_size = 32 * 24 * 4 + 1;  // the buffers as they are fit, twice as tall does not
-  image.on(1290);
-  engine_command(1290, 0, 0, image.get());
+  image.on(kCmdFlareEffects);
+  engine_command(kCmdFlareEffects, 0, 0, image.get());
   host_->fail_at_size = 0;
   EXPECT_TRUE(asked("Insufficient memory, reverting."));
   EXPECT_EQ(render_settings.flare_enabled, 0);
-  EXPECT_EQ(image.state(1290), kGadgetOff);
+  EXPECT_EQ(image.state(kCmdFlareEffects), kGadgetOff);
   EXPECT_NE(vidmem24.rows, nullptr);
   EXPECT_EQ(vidmem24.height, 24);
 }
@@ -280,28 +333,28 @@ TEST_F(ImageRenderCommands, BufferOptionRevertsWhenMemoryIsShort) {
 TEST_F(ImageRenderCommands, RenderWithoutScreenOutputBlitsNothing) {
   frames();
   render_settings.view_mode = 0;
-  image.on(1045);
-  engine_command(1045, 0, 0, image.get());
+  image.on(kCmdRender);
+  engine_command(kCmdRender, 0, 0, image.get());
   EXPECT_EQ(screen_output_off, 0);
   EXPECT_EQ(host_->rows24 + host_->rows8, 0);
   EXPECT_GT(polygon_count, 0);
-  EXPECT_EQ(image.state(1045), kGadgetOff);
+  EXPECT_EQ(image.state(kCmdRender), kGadgetOff);
   EXPECT_EQ(render_settings.topo_click_mode, 0);
   render_settings.view_mode = 1;
-  engine_command(1045, 0, 0, image.get());
+  engine_command(kCmdRender, 0, 0, image.get());
   EXPECT_GT(host_->rows24 + host_->rows8, 0);
 }
 
 TEST_F(ImageRenderCommands, GreyAndDisplay) {
   frames();
-  engine_command(1422, 0, 0, image.get());
+  engine_command(kCmdGreyscale, 0, 0, image.get());
   for (uint32_t px : pixels24()) {
     EXPECT_EQ(px & 0xFF, (px >> 8) & 0xFF);
     EXPECT_EQ(px & 0xFF, (px >> 16) & 0xFF);
   }
-  engine_command(1142, 0, 0, image.get());
+  engine_command(kCmdDisplayImage, 0, 0, image.get());
   host_->shift = 1;
-  engine_command(1142, 0, 0, image.get());
+  engine_command(kCmdDisplayImage, 0, 0, image.get());
   host_->shift = 0;
   EXPECT_TRUE(host_->messages.empty());
   EXPECT_EQ(pointer_hide_count, 1);  // the pointer counts balance
@@ -312,20 +365,20 @@ TEST_F(ImageRenderCommands, BackgroundAndForegroundPictures) {
   const std::string picture = dir.file("back.tga");
   ASSERT_EQ(targa_save_frame(picture.c_str()), 1);
   // Cancelled: released and off.
-  image.on(1283);
-  engine_command(1283, 0, 0, image.get());
-  EXPECT_EQ(image.state(1283), kGadgetOff);
+  image.on(kCmdBackground);
+  engine_command(kCmdBackground, 0, 0, image.get());
+  EXPECT_EQ(image.state(kCmdBackground), kGadgetOff);
   EXPECT_EQ(render_settings.background_enabled, 0);
   // Chosen: on, sky and horizon off.
-  image.on(1283);
+  image.on(kCmdBackground);
   host_->file_choices.assign({picture});
-  engine_command(1283, 0, 0, image.get());
+  engine_command(kCmdBackground, 0, 0, image.get());
   EXPECT_EQ(render_settings.background_enabled, 1);
   EXPECT_EQ(render_settings.sky_enabled, 0);
   EXPECT_EQ(render_settings.horizon_enabled, 0);
   // Switched off.
-  image.off(1283);
-  engine_command(1283, 0, 0, image.get());
+  image.off(kCmdBackground);
+  engine_command(kCmdBackground, 0, 0, image.get());
   EXPECT_EQ(render_settings.background_enabled, 0);
   // A foreground that cannot be read: the message, released, off and the picture kept.
   auto bytes = imgtest::read_bytes(picture);
@@ -333,11 +386,11 @@ TEST_F(ImageRenderCommands, BackgroundAndForegroundPictures) {
   imgtest::write_bytes(dir.file("cut.tga"), bytes);
   imgtest::fill_frames(3);
   const auto before = pixels24();
-  image.on(1284);
+  image.on(kCmdForeground);
   host_->file_choices.assign({dir.file("cut.tga")});
-  engine_command(1284, 0, 0, image.get());
+  engine_command(kCmdForeground, 0, 0, image.get());
   EXPECT_TRUE(asked("Error loading foreground image."));
-  EXPECT_EQ(image.state(1284), kGadgetOff);
+  EXPECT_EQ(image.state(kCmdForeground), kGadgetOff);
   EXPECT_EQ(render_settings.foreground_enabled, 0);
   EXPECT_EQ(pixels24(), before);
 }
@@ -345,7 +398,7 @@ TEST_F(ImageRenderCommands, BackgroundAndForegroundPictures) {
 TEST_F(ImageRenderCommands, StereoAsksForTheKindThenItsPictures) {
   frames();
   host_->yes_no_answers.push_back(1);
-  engine_command(1285, 0, 0, image.get());
+  engine_command(kCmdLoadStereo, 0, 0, image.get());
   EXPECT_TRUE(asked("Red/Blue or Cyberscope?"));
   EXPECT_EQ(host_->messages.size(), 1u);  // the picture requesters were cancelled: nothing else
   // Pictures of different sizes: the composition's own message, then the reading error; the picture stays.
@@ -360,7 +413,7 @@ TEST_F(ImageRenderCommands, StereoAsksForTheKindThenItsPictures) {
   host_->messages.clear();
   host_->yes_no_answers.push_back(1);
   host_->file_choices.assign({dir.file("left.tga"), dir.file("right.tga")});
-  engine_command(1285, 0, 0, image.get());
+  engine_command(kCmdLoadStereo, 0, 0, image.get());
   ASSERT_FALSE(host_->messages.empty());
   EXPECT_EQ(host_->messages.back().text.rfind("Error reading file:", 0), 0u);
   EXPECT_EQ(loaded_image_width, 0);

@@ -12,6 +12,7 @@
 #include "engine/landscape/camera.h"
 #include "engine/landscape/fractal.h"
 #include "engine/commands/reshape_keys.h"
+#include "engine/core/command_ids.h"
 #include "engine/ui/panel_hooks.h"
 #include "engine/panels/setsize_panel.h"
 #include "engine/panels/view_reset.h"
@@ -40,14 +41,31 @@ TEST_F(LandscapeCommands, EveryIdReachesItsOperation) {
   };
   CommandPanel& p = creation;
   const Case cases[] = {
-      {1216, [&] { p.value(1216, 77); }, [] { EXPECT_EQ(terrain_settings.fractal_roughness, 77); }},
-      {1227, [&] { p.off(1227); }, [&] { EXPECT_EQ(terrain_settings.feature_size, 1); EXPECT_EQ(p.state(1227), kGadgetOn); }},
-      {1228, [&] { p.off(1228); }, [&] { EXPECT_EQ(terrain_settings.feature_size, 2); EXPECT_EQ(p.state(1228), kGadgetOn); }},
-      {1229, [&] { p.off(1229); }, [&] { EXPECT_EQ(terrain_settings.feature_size, 4); EXPECT_EQ(p.state(1229), kGadgetOn); }},
-      {1230, [&] { p.off(1230); }, [&] { EXPECT_EQ(terrain_settings.feature_size, 8); EXPECT_EQ(p.state(1230), kGadgetOn); }},
-      {1044,
+      {kCmdFractalRoughness, [&] { p.value(kCmdFractalRoughness, 77); },
+       [] { EXPECT_EQ(terrain_settings.fractal_roughness, 77); }},
+      {kCmdFeatureSize1, [&] { p.off(kCmdFeatureSize1); },
        [&] {
-         p.value(1044, 5);
+         EXPECT_EQ(terrain_settings.feature_size, 1);
+         EXPECT_EQ(p.state(kCmdFeatureSize1), kGadgetOn);
+       }},
+      {kCmdFeatureSize2, [&] { p.off(kCmdFeatureSize2); },
+       [&] {
+         EXPECT_EQ(terrain_settings.feature_size, 2);
+         EXPECT_EQ(p.state(kCmdFeatureSize2), kGadgetOn);
+       }},
+      {kCmdFeatureSize4, [&] { p.off(kCmdFeatureSize4); },
+       [&] {
+         EXPECT_EQ(terrain_settings.feature_size, 4);
+         EXPECT_EQ(p.state(kCmdFeatureSize4), kGadgetOn);
+       }},
+      {kCmdFeatureSize8, [&] { p.off(kCmdFeatureSize8); },
+       [&] {
+         EXPECT_EQ(terrain_settings.feature_size, 8);
+         EXPECT_EQ(p.state(kCmdFeatureSize8), kGadgetOn);
+       }},
+      {kCmdSeedValue,
+       [&] {
+         p.value(kCmdSeedValue, 5);
          grid_spacing_x = grid_spacing_y = 45.0f;
        },
        [] {
@@ -55,28 +73,28 @@ TEST_F(LandscapeCommands, EveryIdReachesItsOperation) {
          EXPECT_EQ(grid_spacing_x, 30.0f);  // a new landscape has the standard spacing
          EXPECT_GT(landscape_view.max_elevation, landscape_view.base_level);
        }},
-      {1225,
+      {kCmdRandomizeSeed,
        [&] {
-         p.on(1225);
-         p.value(1044, -1);
+         p.on(kCmdRandomizeSeed);
+         p.value(kCmdSeedValue, -1);
        },
        [&] {
-         EXPECT_EQ(p.value_of(1044), terrain_settings.fractal_seed);  // the field shows the new seed
-         EXPECT_EQ(p.state(1225), kGadgetOff);
+         EXPECT_EQ(p.value_of(kCmdSeedValue), terrain_settings.fractal_seed);  // the field shows the new seed
+         EXPECT_EQ(p.state(kCmdRandomizeSeed), kGadgetOff);
          EXPECT_GT(landscape_view.max_elevation, landscape_view.base_level);
        }},
-      {1099,
+      {kCmdSmooth,
        [&] {
          at(100, 100) = 1000;
-         p.on(1099);
+         p.on(kCmdSmooth);
        },
        [&] {
          EXPECT_LT(at(100, 100), 1000);
          EXPECT_GT(at(100, 101), 0);
          EXPECT_EQ(derived_data.shades_done_step, land_width);
-         EXPECT_EQ(p.state(1099), kGadgetOff);
+         EXPECT_EQ(p.state(kCmdSmooth), kGadgetOff);
        }},
-      {1152,
+      {kCmdErode,
        [&] {
          // Stopped at once by the right button, then the erosion is rejected: the landscape as it was.
          at(50, 50) = 300;
@@ -89,11 +107,23 @@ TEST_F(LandscapeCommands, EveryIdReachesItsOperation) {
          EXPECT_TRUE(asked("Accept erosion?"));
          EXPECT_EQ(at(50, 50), 300);
        }},
-      {1151, [] { generate_fractal_landscape(); at(60, 60) = 500; },
-       [] { EXPECT_EQ(derived_data.colors_done_step, land_width); EXPECT_EQ(derived_data.cliffs_done_step, land_width); }},
-      {1153, [] { generate_fractal_landscape(); derived_data.colors_done_step = 0; },
+      {kCmdRoughen,
+       [] {
+         generate_fractal_landscape();
+         at(60, 60) = 500;
+       },
+       [] {
+         EXPECT_EQ(derived_data.colors_done_step, land_width);
+         EXPECT_EQ(derived_data.cliffs_done_step, land_width);
+       }},
+      {kCmdStretch,
+       [] {
+         generate_fractal_landscape();
+         derived_data.colors_done_step = 0;
+       },
        [] { EXPECT_EQ(derived_data.colors_done_step, land_width); }},
-      {1170, [&] {
+      {kCmdEnlargeSection,
+       [&] {
          // The corner pick is cancelled with the right button.
          host_->pointer_script.push_back({100, 200, 0});
          host_->pointer_script.push_back({100, 200, kHostButtonRight});
@@ -102,13 +132,27 @@ TEST_F(LandscapeCommands, EveryIdReachesItsOperation) {
          EXPECT_TRUE(host_->pointer_script.empty());  // the corner pick ran
          EXPECT_EQ(grid_width, 258);  // the pick was not completed: nothing enlarged
        }},
-      {1169, [] {}, [] { EXPECT_EQ(grid_width, 514); EXPECT_EQ(grid_height, 514); }},
-      {1171, [] { region_mode = 1; }, [] { EXPECT_LT(grid_width, 258); }},
-      {1214, [&] { at(10, 10) = 100; p.value_float(1214, 2.0f); }, [] {
+      {kCmdEnlargeAll, [] {},
+       [] {
+         EXPECT_EQ(grid_width, 514);
+         EXPECT_EQ(grid_height, 514);
+       }},
+      {kCmdShrink, [] { region_mode = 1; }, [] { EXPECT_LT(grid_width, 258); }},
+      {kCmdVerticalScale,
+       [&] {
+         at(10, 10) = 100;
+         p.value_float(kCmdVerticalScale, 2.0f);
+       },
+       [] {
          EXPECT_EQ(at(10, 10), 200);
          EXPECT_EQ(landscape_view.built_vertical_scale, 2.0f);
        }},
-      {1150, [&] { camera_state.camera_x = 300.0f; p.value_float(1150, 60.0f); }, [] {
+      {kCmdSampleSpacing,
+       [&] {
+         camera_state.camera_x = 300.0f;
+         p.value_float(kCmdSampleSpacing, 60.0f);
+       },
+       [] {
          EXPECT_EQ(grid_spacing_x, 60.0f);
          EXPECT_EQ(camera_state.camera_x, 600.0f);
        }},
@@ -116,7 +160,8 @@ TEST_F(LandscapeCommands, EveryIdReachesItsOperation) {
       {0x10736, [] { at(7, 1) = 77; }, [] { EXPECT_NE(at(7, 1), 77); }},
       {0x10B30, [] { at(0, 20) = 55; }, [] { EXPECT_EQ(at(0, 20), 0); }},
       {0x11265, [] { at(20, land_width - 1) = 66; }, [] { EXPECT_EQ(at(20, land_width), 66); }},
-      {1421, [&] { host_->file_choices.push_back("/nonexistent/vector.txt"); }, [&] {
+      {kCmdImportSurfaceFeatures, [&] { host_->file_choices.push_back("/nonexistent/vector.txt"); },
+       [&] {
          EXPECT_TRUE(host_->file_choices.empty());  // the import asked for its file
          EXPECT_TRUE(asked("X column number (0 - N)"));
        }},
@@ -176,7 +221,7 @@ TEST_F(LandscapeCommands, ShiftSizePromptsClampAndCancelKeepsTheSize) {
   host_->shift = 1;
   host_->value_answers.push_back({1, 10});
   host_->value_answers.push_back({1, 9000});
-  engine_command(1053, 0, 0, creation.get());
+  engine_command(kCmdSetLandscapeSize, 0, 0, creation.get());
   EXPECT_EQ(grid_width, 16);
   EXPECT_EQ(grid_height, 8194);
   EXPECT_EQ(region_mode, 2);
@@ -186,18 +231,18 @@ TEST_F(LandscapeCommands, ShiftSizePromptsClampAndCancelKeepsTheSize) {
   elevation_row(5)[5] = 99;
   host_->value_answers.push_back({0, 5000});
   host_->value_answers.push_back({0, 5000});
-  engine_command(1053, 0, 0, creation.get());
+  engine_command(kCmdSetLandscapeSize, 0, 0, creation.get());
   EXPECT_EQ(grid_width, 100);
   EXPECT_EQ(grid_height, 60);
   host_->shift = 0;
 }
 
 TEST_F(LandscapeCommands, SizeWithoutShiftOpensOnePopUpEvenWhenSentTwice) {
-  engine_command(1053, 0, 0, creation.get());
+  engine_command(kCmdSetLandscapeSize, 0, 0, creation.get());
   PanelRecord* popup = creation.get()->child;
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->event, setsize_handler);
-  engine_command(1053, 0, 0, creation.get());
+  engine_command(kCmdSetLandscapeSize, 0, 0, creation.get());
   EXPECT_EQ(creation.get()->child, popup);
   EXPECT_EQ(popup->sibling, nullptr);
   panel_free(popup);
@@ -210,18 +255,18 @@ TEST_F(LandscapeCommands, VerticalScaleKeepsCameraAndTargetBetweenBaseAndTop) {
   ASSERT_GT(top, 0);
   camera_state.camera_z = static_cast<float>(top / 2);
   camera_state.target_z = static_cast<float>(top / 4);
-  creation.value_float(1214, 2.0f);
-  engine_command(1214, 0, 0, creation.get());
+  creation.value_float(kCmdVerticalScale, 2.0f);
+  engine_command(kCmdVerticalScale, 0, 0, creation.get());
   EXPECT_EQ(landscape_view.max_elevation, 2 * top);
   EXPECT_EQ(camera_state.camera_z, static_cast<float>(top));
   EXPECT_EQ(camera_state.target_z, static_cast<float>(top / 2));
   // The same scale again does nothing.
   const int16_t row100 = elevation_row(100)[3];
-  engine_command(1214, 0, 0, creation.get());
+  engine_command(kCmdVerticalScale, 0, 0, creation.get());
   EXPECT_EQ(elevation_row(100)[3], row100);
   // 0: both scales back to 1.0, the elevations stay as they are.
-  creation.value_float(1214, 0.0f);
-  engine_command(1214, 0, 0, creation.get());
+  creation.value_float(kCmdVerticalScale, 0.0f);
+  engine_command(kCmdVerticalScale, 0, 0, creation.get());
   EXPECT_EQ(landscape_view.vertical_scale, 1.0f);
   EXPECT_EQ(landscape_view.built_vertical_scale, 1.0f);
   EXPECT_EQ(elevation_row(100)[3], row100);
@@ -232,8 +277,8 @@ TEST_F(LandscapeCommands, SampleSpacingScalesPositionsAndRefusesBackwardsGrids) 
   camera_state.camera_y = 150.0f;
   camera_state.target_x = 900.0f;
   camera_state.target_y = 600.0f;
-  creation.value_float(1150, 60.0f);
-  engine_command(1150, 0, 0, creation.get());
+  creation.value_float(kCmdSampleSpacing, 60.0f);
+  engine_command(kCmdSampleSpacing, 0, 0, creation.get());
   EXPECT_EQ(camera_state.camera_y, 300.0f);
   EXPECT_EQ(camera_state.target_x, 1800.0f);
   EXPECT_EQ(camera_state.target_y, 1200.0f);
@@ -241,8 +286,8 @@ TEST_F(LandscapeCommands, SampleSpacingScalesPositionsAndRefusesBackwardsGrids) 
   for (float bad : {0.0f, -60.0f, std::numeric_limits<float>::quiet_NaN()}) {
     grid_spacing_x = grid_spacing_y = 60.0f;
     camera_state.camera_x = 600.0f;
-    creation.value_float(1150, bad);
-    engine_command(1150, 0, 0, creation.get());
+    creation.value_float(kCmdSampleSpacing, bad);
+    engine_command(kCmdSampleSpacing, 0, 0, creation.get());
     EXPECT_EQ(grid_spacing_x, 30.0f) << bad;
     EXPECT_EQ(grid_spacing_y, 30.0f) << bad;
     EXPECT_EQ(camera_state.camera_x, 300.0f) << bad;
@@ -251,13 +296,13 @@ TEST_F(LandscapeCommands, SampleSpacingScalesPositionsAndRefusesBackwardsGrids) 
 
 TEST_F(LandscapeCommands, EnlargeAllRefusesOnlyWhenBothSidesAreLarge) {
   ASSERT_EQ(set_landscape_size(4100, 4100), 1);
-  engine_command(1169, 0, 0, creation.get());
+  engine_command(kCmdEnlargeAll, 0, 0, creation.get());
   EXPECT_TRUE(asked("Unable to make landscape larger."));
   EXPECT_EQ(grid_width, 4100);
   // One long side only: the enlargement is tried (and refused by the grid's limit with its own message).
   host_->messages.clear();
   ASSERT_EQ(set_landscape_size(5002, 302), 1);
-  engine_command(1169, 0, 0, creation.get());
+  engine_command(kCmdEnlargeAll, 0, 0, creation.get());
   EXPECT_FALSE(asked("Unable to make landscape larger."));
   EXPECT_FALSE(host_->messages.empty());
   EXPECT_EQ(grid_width, 5002);

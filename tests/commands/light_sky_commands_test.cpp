@@ -6,6 +6,7 @@
 
 #include "engine/commands/command_dispatch_internal.h"
 #include "engine/commands/command_rows.h"
+#include "engine/core/command_ids.h"
 #include "engine/panels/light_panel.h"
 #include "engine/panels/sky_panel.h"
 #include "engine/scene/cloud_pattern.h"
@@ -28,22 +29,31 @@ struct Case {
 TEST_F(LightSkyCommands, EveryIdReachesItsOperation) {
   const int32_t L = kPanelLight, S = kPanelSky;
   const Case cases[] = {
-      {"N", L, [&] { press(L, 1048, 1); },
-       [] { EXPECT_EQ(light_state.sun_azimuth, 0.0f); EXPECT_EQ(light_state.sun_declination, 45.0f); }},
-      {"S", L, [&] { press(L, 1049, 1); }, [] { EXPECT_EQ(light_state.sun_azimuth, 180.0f); }},
+      {"N", L, [&] { press(L, kCmdSunNorth, 1); },
+       [] {
+         EXPECT_EQ(light_state.sun_azimuth, 0.0f);
+         EXPECT_EQ(light_state.sun_declination, 45.0f);
+       }},
+      {"S", L, [&] { press(L, kCmdSunSouth, 1); }, [] { EXPECT_EQ(light_state.sun_azimuth, 180.0f); }},
       // Each compass letter places the sun where its label and tooltip say: E towards +x, W towards -x.
-      {"E", L, [&] { press(L, kSunEastButton, 1); },
-       [] { EXPECT_EQ(light_state.sun_azimuth, -90.0f); EXPECT_GT(light_state.light_x, 0.7f); }},
-      {"W", L, [&] { press(L, kSunWestButton, 1); },
-       [] { EXPECT_EQ(light_state.sun_azimuth, 90.0f); EXPECT_LT(light_state.light_x, -0.7f); }},
-      {"sun knob", L, [&] { press(L, 1160, 1); },
+      {"E", L, [&] { press(L, kCmdSunEast, 1); },
+       [] {
+         EXPECT_EQ(light_state.sun_azimuth, -90.0f);
+         EXPECT_GT(light_state.light_x, 0.7f);
+       }},
+      {"W", L, [&] { press(L, kCmdSunWest, 1); },
+       [] {
+         EXPECT_EQ(light_state.sun_azimuth, 90.0f);
+         EXPECT_LT(light_state.light_x, -0.7f);
+       }},
+      {"sun knob", L, [&] { press(L, kCmdSunKnob, 1); },
        [&] {
          ASSERT_NE(getvect_state.panel, nullptr);
          EXPECT_EQ(getvect_state.panel->id, kGetvectLight);
          EXPECT_EQ(getvect_state.vector, &light_state.light_x);
-         EXPECT_EQ(gadget(L, 1160).state, kGadgetOff);
+         EXPECT_EQ(gadget(L, kCmdSunKnob).state, kGadgetOff);
        }},
-      {"declination", L, [&] { enter_float(L, 1218, 30.0f); },
+      {"declination", L, [&] { enter_float(L, kCmdSunDeclination, 30.0f); },
        [] {
          EXPECT_EQ(light_state.sun_declination, 30.0f);
          EXPECT_NEAR(light_state.light_z, 0.5f, 1e-5);
@@ -51,57 +61,77 @@ TEST_F(LightSkyCommands, EveryIdReachesItsOperation) {
          EXPECT_EQ(derived_data.shades_done_step, land_width);
          EXPECT_EQ(derived_data.palette_stale, land_width);
        }},
-      {"azimuth", L, [&] { enter_float(L, 1217, 0.0f); },
-       [] { EXPECT_EQ(light_state.sun_azimuth, 0.0f); EXPECT_NEAR(light_state.light_x, 0.0f, 1e-5); }},
-      {"shadows", L, [&] { press(L, 1222, 0); }, [] { EXPECT_EQ(render_settings.shadows_enabled, 0); }},
-      {"irregularity", L, [&] { enter(L, 1213, 77); }, [] { EXPECT_EQ(render_settings.light_roughness, 77); }},
-      {"exaggeration", L, [&] { press(L, 1161, 1); }, [] { EXPECT_EQ(render_settings.exaggerate_shading, 1); }},
-      {"contrast field", L, [&] { enter(L, 1327, 100); }, [] { EXPECT_EQ(light_state.contrast, 100); }},
-      {"contrast slider", L, [&] { enter(L, 1328, 90); }, [] { EXPECT_EQ(light_state.contrast, 90); }},
-      {"brightness field", L, [&] { enter(L, 1329, 30); }, [] { EXPECT_EQ(light_state.brightness, 30); }},
-      {"brightness slider", L, [&] { enter(L, 1330, 31); }, [] { EXPECT_EQ(light_state.brightness, 31); }},
-      {"colors", L, [&] { press(L, 1361, 1); }, [&] { EXPECT_EQ(gadget(L, 1361).state, kGadgetOff); }},
-      {"textures", S, [&] { press(S, 1317, 1); },
+      {"azimuth", L, [&] { enter_float(L, kCmdSunAzimuth, 0.0f); },
+       [] {
+         EXPECT_EQ(light_state.sun_azimuth, 0.0f);
+         EXPECT_NEAR(light_state.light_x, 0.0f, 1e-5);
+       }},
+      {"shadows", L, [&] { press(L, kCmdShadows, 0); }, [] { EXPECT_EQ(render_settings.shadows_enabled, 0); }},
+      {"irregularity", L, [&] { enter(L, kCmdLightIrregularity, 77); },
+       [] { EXPECT_EQ(render_settings.light_roughness, 77); }},
+      {"exaggeration", L, [&] { press(L, kCmdExaggeration, 1); },
+       [] { EXPECT_EQ(render_settings.exaggerate_shading, 1); }},
+      {"contrast field", L, [&] { enter(L, kCmdContrast, 100); }, [] { EXPECT_EQ(light_state.contrast, 100); }},
+      {"contrast slider", L, [&] { enter(L, kCmdContrastSlider, 90); }, [] { EXPECT_EQ(light_state.contrast, 90); }},
+      {"brightness field", L, [&] { enter(L, kCmdBrightness, 30); }, [] { EXPECT_EQ(light_state.brightness, 30); }},
+      {"brightness slider", L, [&] { enter(L, kCmdBrightnessSlider, 31); },
+       [] { EXPECT_EQ(light_state.brightness, 31); }},
+      {"colors", L, [&] { press(L, kCmdSkyColors, 1); },
+       [&] { EXPECT_EQ(gadget(L, kCmdSkyColors).state, kGadgetOff); }},
+      {"textures", S, [&] { press(S, kCmdSkyTextures, 1); },
        [&] {
          ASSERT_NE(texture_map_panel, nullptr);
          EXPECT_STREQ(texture_map_panel->name, "Sky Texture");
-         EXPECT_EQ(gadget(S, 1317).state, kGadgetOff);
+         EXPECT_EQ(gadget(S, kCmdSkyTextures).state, kGadgetOff);
        }},
-      {"sky", S, [&] { press(S, 1249, 0); }, [] { EXPECT_EQ(render_settings.sky_enabled, 0); }},
-      {"horizon", S, [&] { press(S, 1250, 0); }, [] { EXPECT_EQ(render_settings.horizon_enabled, 0); }},
-      {"haze", S, [&] { enter(S, 1197, -40); }, [] { EXPECT_EQ(render_settings.haze_density, 40); }},
-      {"haze most negative", S, [&] { enter(S, 1197, INT32_MIN); },
+      {"sky", S, [&] { press(S, kCmdSky, 0); }, [] { EXPECT_EQ(render_settings.sky_enabled, 0); }},
+      {"horizon", S, [&] { press(S, kCmdHorizon, 0); }, [] { EXPECT_EQ(render_settings.horizon_enabled, 0); }},
+      {"haze", S, [&] { enter(S, kCmdHazeDensity, -40); }, [] { EXPECT_EQ(render_settings.haze_density, 40); }},
+      {"haze most negative", S, [&] { enter(S, kCmdHazeDensity, INT32_MIN); },
        [] { EXPECT_EQ(render_settings.haze_density, INT32_MAX); }},
-      {"clouds on", S, [&] { press(S, 1255, 1); },
+      {"clouds on", S, [&] { press(S, kCmdClouds, 1); },
        [] {
          EXPECT_EQ(clouds_enabled, 1);
          ASSERT_NE(cloud_panel, nullptr);
          EXPECT_STREQ(cloud_panel->name, "Cloud Texture");
        }},
-      {"clouds off", S, [&] { clouds_enabled = 1; press(S, 1255, 0); }, [] { EXPECT_EQ(clouds_enabled, 0); EXPECT_EQ(cloud_panel, nullptr); }},
-      {"stars on", S, [&] { press(S, 1248, 1); },
-       [] { EXPECT_EQ(sun_moon_state.stars_enabled, 1); EXPECT_EQ(sun_moon_state.moon_enabled, 1); }},
-      {"moon knob", S, [&] { press(S, kMoonKnob, 1); },
+      {"clouds off", S,
+       [&] {
+         clouds_enabled = 1;
+         press(S, kCmdClouds, 0);
+       },
+       [] {
+         EXPECT_EQ(clouds_enabled, 0);
+         EXPECT_EQ(cloud_panel, nullptr);
+       }},
+      {"stars on", S, [&] { press(S, kCmdStarsAndMoon, 1); },
+       [] {
+         EXPECT_EQ(sun_moon_state.stars_enabled, 1);
+         EXPECT_EQ(sun_moon_state.moon_enabled, 1);
+       }},
+      {"moon knob", S, [&] { press(S, kCmdMoonPosition, 1); },
        [&] {
          ASSERT_NE(getvect_state.panel, nullptr);
          EXPECT_EQ(getvect_state.panel->id, kGetvectMoon);
          EXPECT_EQ(getvect_state.panel->parent, panel(S));
-         EXPECT_EQ(gadget(S, kMoonKnob).state, kGadgetOff);
+         EXPECT_EQ(gadget(S, kCmdMoonPosition).state, kGadgetOff);
        }},
       // The Sky panel's sun knob places the sun body; the light vector is not what it edits.
-      {"sky sun knob", S, [&] { press(S, kSunKnob, 1); },
+      {"sky sun knob", S, [&] { press(S, kCmdSunKnob, 1); },
        [&] {
          ASSERT_NE(getvect_state.panel, nullptr);
          EXPECT_EQ(getvect_state.panel->id, kGetvectSun);
          EXPECT_EQ(getvect_state.panel->parent, panel(S));
          EXPECT_NE(getvect_state.vector, &light_state.light_x);
-         EXPECT_EQ(gadget(S, kSunKnob).state, kGadgetOff);
+         EXPECT_EQ(gadget(S, kCmdSunKnob).state, kGadgetOff);
        }},
-      {"moon size field", S, [&] { enter(S, 1410, 20); }, [] { EXPECT_EQ(sun_moon_state.moon_size, 20); }},
-      {"moon size slider", S, [&] { enter(S, 1411, 21); }, [] { EXPECT_EQ(sun_moon_state.moon_size, 21); }},
-      {"moon size out of range", S, [&] { enter(S, 1410, 150); }, [] { EXPECT_EQ(sun_moon_state.moon_size, 10); }},
-      {"sun size field", S, [&] { enter(S, 1415, 3); }, [] { EXPECT_EQ(sun_moon_state.sun_size, 3); }},
-      {"sun size slider", S, [&] { enter(S, 1416, 4); }, [] { EXPECT_EQ(sun_moon_state.sun_size, 4); }},
+      {"moon size field", S, [&] { enter(S, kCmdMoonSize, 20); }, [] { EXPECT_EQ(sun_moon_state.moon_size, 20); }},
+      {"moon size slider", S, [&] { enter(S, kCmdMoonSizeSlider, 21); },
+       [] { EXPECT_EQ(sun_moon_state.moon_size, 21); }},
+      {"moon size out of range", S, [&] { enter(S, kCmdMoonSize, 150); },
+       [] { EXPECT_EQ(sun_moon_state.moon_size, 10); }},
+      {"sun size field", S, [&] { enter(S, kCmdSunSize, 3); }, [] { EXPECT_EQ(sun_moon_state.sun_size, 3); }},
+      {"sun size slider", S, [&] { enter(S, kCmdSunSizeSlider, 4); }, [] { EXPECT_EQ(sun_moon_state.sun_size, 4); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -117,8 +147,12 @@ TEST_F(LightSkyCommands, EveryIdReachesItsOperation) {
 }
 
 TEST_F(LightSkyCommands, EveryIdHasARowInItsFamily) {
-  const uint32_t ids[] = {1048, 1049, 1050, 1051, 1160, 1161, 1197, 1213, 1217, 1218, 1222, 1248, 1249,
-                          1250, 1255, 1317, 1327, 1328, 1329, 1330, 1361, 1408, 1410, 1411, 1415, 1416};
+  const uint32_t ids[] = {
+      kCmdSunNorth,    kCmdSunSouth,          kCmdSunEast,    kCmdSunWest,        kCmdSunKnob,  kCmdExaggeration,
+      kCmdHazeDensity, kCmdLightIrregularity, kCmdSunAzimuth, kCmdSunDeclination, kCmdShadows,  kCmdStarsAndMoon,
+      kCmdSky,         kCmdHorizon,           kCmdClouds,     kCmdSkyTextures,    kCmdContrast, kCmdContrastSlider,
+      kCmdBrightness,  kCmdBrightnessSlider,  kCmdSkyColors,  kCmdMoonPosition,   kCmdMoonSize, kCmdMoonSizeSlider,
+      kCmdSunSize,     kCmdSunSizeSlider};
   for (uint32_t id : ids) {
     const CommandRow* row = find_command_row(id);
     ASSERT_NE(row, nullptr) << id;
@@ -155,20 +189,20 @@ TEST_F(LightSkyCommands, EachCompassLetterPlacesTheSunWhereItSays) {
 }
 
 TEST_F(LightSkyCommands, ChoosingNTwiceKeepsItPressedAndRecomputesTheLight) {
-  press(kPanelLight, 1048, 1);
-  EXPECT_EQ(gadget(kPanelLight, 1048).state, kGadgetOn);
+  press(kPanelLight, kCmdSunNorth, 1);
+  EXPECT_EQ(gadget(kPanelLight, kCmdSunNorth).state, kGadgetOn);
   light_state.light_x = 0.3f;
   derived_data.shades_done_step = 1;
-  press(kPanelLight, 1048, 0);  // the click released it; the command presses it again
-  EXPECT_EQ(gadget(kPanelLight, 1048).state, kGadgetOn);
+  press(kPanelLight, kCmdSunNorth, 0);  // the click released it; the command presses it again
+  EXPECT_EQ(gadget(kPanelLight, kCmdSunNorth).state, kGadgetOn);
   EXPECT_NEAR(light_state.light_x, 0.0f, 1e-5);
   EXPECT_EQ(derived_data.shades_done_step, land_width);
 }
 
 TEST_F(LightSkyCommands, StarsOffRestoresTheSkyColours) {
   const ColorEntry sky = color_table[33];
-  press(kPanelSky, 1248, 1);
-  press(kPanelSky, 1248, 0);
+  press(kPanelSky, kCmdStarsAndMoon, 1);
+  press(kPanelSky, kCmdStarsAndMoon, 0);
   EXPECT_EQ(sun_moon_state.stars_enabled, 0);
   EXPECT_EQ(sun_moon_state.moon_enabled, 0);
   EXPECT_EQ(color_table[33].red, sky.red);
@@ -185,12 +219,12 @@ TEST_F(LightSkyCommands, TheSunPickerDrawsInItsOwnWindowAndThePanelsShowTheNewSu
   redraw_panel(panel(L));
   const std::vector<uint8_t> light_before = canvases_[L].pixels;
   const int32_t disabled = panel(L)->disabled;
-  press(L, 1160, 1);
+  press(L, kCmdSunKnob, 1);
   PanelRecord* picker = getvect_state.panel;
   ASSERT_NE(picker, nullptr);
   EXPECT_EQ(canvases_[L].pixels, light_before);
-  EXPECT_NEAR(gadget_float(picker, kGetvectDeclination), 45.4f, 0.05f);
-  EXPECT_NEAR(gadget_float(picker, kGetvectAzimuth), -90.0f, 1e-3f);
+  EXPECT_NEAR(gadget_float(picker, kCmdSunDeclination), 45.4f, 0.05f);
+  EXPECT_NEAR(gadget_float(picker, kCmdSunAzimuth), -90.0f, 1e-3f);
   EXPECT_EQ(panel(L)->disabled, disabled + 1);
   for (const int32_t buttons : {0, static_cast<int32_t>(kHostButtonLeft), 0}) {
     host_->pointer_script.push_back({picker->x0 + kDialCenterX + 45, picker->y0 + kDialCenterY - 45, buttons});
@@ -199,11 +233,11 @@ TEST_F(LightSkyCommands, TheSunPickerDrawsInItsOwnWindowAndThePanelsShowTheNewSu
   ASSERT_EQ(getvect_state.panel, nullptr);
   EXPECT_NEAR(light_state.sun_azimuth, -45.0f, 1e-3f);
   EXPECT_NEAR(light_state.sun_declination, 45.0f, 1e-3f);
-  EXPECT_NEAR(gadget_float(panel(L), 1217), -45.0f, 1e-3f);
-  EXPECT_NEAR(gadget_float(panel(L), 1218), 45.0f, 1e-3f);
-  EXPECT_EQ(gadget(L, 1051).state, kGadgetOff);  // the compass no longer shows the sun in the east
-  EXPECT_EQ(gadget(L, 1160).value, -45);
-  EXPECT_EQ(gadget(S, 1160).value, -45);
+  EXPECT_NEAR(gadget_float(panel(L), kCmdSunAzimuth), -45.0f, 1e-3f);
+  EXPECT_NEAR(gadget_float(panel(L), kCmdSunDeclination), 45.0f, 1e-3f);
+  EXPECT_EQ(gadget(L, kCmdSunWest).state, kGadgetOff);  // the compass no longer shows the sun in the east
+  EXPECT_EQ(gadget(L, kCmdSunKnob).value, -45);
+  EXPECT_EQ(gadget(S, kCmdSunKnob).value, -45);
   EXPECT_EQ(panel(L)->disabled, disabled + 1);
   popup_window_destroyed(picker);
   EXPECT_EQ(panel(L)->disabled, disabled);
@@ -212,18 +246,18 @@ TEST_F(LightSkyCommands, TheSunPickerDrawsInItsOwnWindowAndThePanelsShowTheNewSu
 // The Clouds switch and the Textures button sent again while their pop-up is open leave one pop-up, and a
 // closed pop-up leaves no record behind in its global.
 TEST_F(LightSkyCommands, PopUpsAreNeverDuplicatedOrLeftDangling) {
-  press(kPanelSky, 1255, 1);
+  press(kPanelSky, kCmdClouds, 1);
   PanelRecord* first = cloud_panel;
   ASSERT_NE(first, nullptr);
-  press(kPanelSky, 1255, 1);
-  press(kPanelSky, 1317, 1);
+  press(kPanelSky, kCmdClouds, 1);
+  press(kPanelSky, kCmdSkyTextures, 1);
   EXPECT_EQ(cloud_panel, first);
   EXPECT_EQ(texture_map_panel, nullptr);
   EXPECT_EQ(children(kPanelSky), 1);
   panel_free(first);  // the front end frees the record once the window has gone, however it was closed
   EXPECT_EQ(cloud_panel, nullptr);
   EXPECT_FALSE(popup_slots_any_open());
-  press(kPanelSky, 1317, 1);
+  press(kPanelSky, kCmdSkyTextures, 1);
   ASSERT_NE(texture_map_panel, nullptr);
   EXPECT_EQ(children(kPanelSky), 1);
 }

@@ -11,6 +11,7 @@
 #include "engine/script/script_dialog_buffers.h"
 #include "engine/panels/camera_panel.h"
 #include "engine/commands/command_dispatch_internal.h"
+#include "engine/core/command_ids.h"
 #include "engine/panels/vehicle_dialog.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/ui/panel_ops.h"
@@ -51,37 +52,72 @@ class PathCommands : public PathEditTest {
 };
 
 TEST_F(PathCommands, NoIdOfTheFamilyIsWaitingAnyMore) {
-  const int32_t ids[] = {1103, 1104, 1105, 1106, 1107, 1108, 1109, 1110, 1112, 1114, 1115, 1116, 1117,
-                         1159, 1362, 1364, 1365, 1366, 1367, 1368, 1370, 1372, 1373, 1374, 1376, 1377,
-                         1378, 1379, 1380, 1381, 1382, 1383, 1384, 1385, 1396, 1400, 1401};
+  const int32_t ids[] = {kCmdPathScriptNew,
+                         kCmdPathScriptOpen,
+                         kCmdPathScriptAddKeyframe,
+                         kCmdPathScriptFlyToTarget,
+                         kCmdCreateTgaSeries,
+                         kCmdCreateBmpSeries,
+                         kCmdCreateJpegSeries,
+                         kCmdCreatePcxSeries,
+                         kCmdCreateFlc,
+                         kCmdCreateAvi,
+                         kCmdViewFlc,
+                         kCmdViewAvi,
+                         kCmdAnimationSpeed,
+                         kCmdPathScriptPreview,
+                         kCmdCreatePath,
+                         kCmdEditNode,
+                         kCmdAddNode,
+                         kCmdRemoveNode,
+                         kCmdSetNodeTarget,
+                         kCmdUnsetNodeTarget,
+                         kCmdPreviewPath,
+                         kCmdPathPosition,
+                         kCmdClosedLoop,
+                         kCmdPathSpeed,
+                         kCmdProfileZoomIn,
+                         kCmdProfileZoomReset,
+                         kCmdProfileZoomOut,
+                         kCmdVehicleGlider,
+                         kCmdVehicleJet,
+                         kCmdVehicleCruiseMissile,
+                         kCmdVehicleHelicopter,
+                         kCmdVehicleDuneBuggy,
+                         kCmdVehicleMotorcycle,
+                         kCmdVehicleCustom,
+                         kCmdExportPath,
+                         kCmdAddRoll,
+                         kCmdRemoveRoll};
   for (const int32_t id : ids) {
     EXPECT_NE(find_command_row(static_cast<uint32_t>(id)), nullptr) << id;
   }
 }
 
 TEST_F(PathCommands, ToolButtonsArmTheirToolAndReturnToDragging) {
-  for (const int32_t id : {1364, 1365, 1366, 1367, 1368, 1400, 1401}) {
+  for (const int32_t id : {kCmdEditNode, kCmdAddNode, kCmdRemoveNode, kCmdSetNodeTarget, kCmdUnsetNodeTarget,
+                           kCmdAddRoll, kCmdRemoveRoll}) {
     path_gadget(id)->state = kGadgetOn;
     send(id);
     EXPECT_EQ(render_settings.topo_click_mode, id);
     path_gadget(id)->state = kGadgetOff;
     send(id);
-    EXPECT_EQ(render_settings.topo_click_mode, 1363);
+    EXPECT_EQ(render_settings.topo_click_mode, kCmdPathIdle);
   }
 }
 
 TEST_F(PathCommands, SliderSpeedLoopAndPresets) {
   four_nodes();
-  path_gadget(1372)->value = 4;
-  send(1372);
+  path_gadget(kCmdPathPosition)->value = 4;
+  send(kCmdPathPosition);
   EXPECT_EQ(current_frame, 4);
   EXPECT_EQ(camera_state.camera_x, path_frames[4].x);
-  path_gadget(1374)->value = 6000;
-  send(1374);
+  path_gadget(kCmdPathSpeed)->value = 6000;
+  send(kCmdPathSpeed);
   EXPECT_EQ(vehicle.path_speed, 6000);
   EXPECT_FLOAT_EQ(path_nodes[0].speed, 6000.0f);
-  path_gadget(1373)->state = kGadgetOn;
-  send(1373);
+  path_gadget(kCmdClosedLoop)->state = kGadgetOn;
+  send(kCmdClosedLoop);
   EXPECT_EQ(closed_loop, 1);
   EXPECT_EQ(closed_loop_work, 1);
   for (const VehiclePreset& p : vehicle_presets) {
@@ -91,33 +127,33 @@ TEST_F(PathCommands, SliderSpeedLoopAndPresets) {
   }
   // A preset with an empty path still regenerates, to no frames.
   clear_path();
-  send(1379);
+  send(kCmdVehicleGlider);
   EXPECT_EQ(path_frame_count, 0);
-  send(1385);
+  send(kCmdVehicleCustom);
   EXPECT_NE(vehicle_dialog_panel, nullptr);
 }
 
 TEST_F(PathCommands, PreviewPlaysTheFramesAndReleasesTheButton) {
   four_nodes();
-  path_gadget(1370)->state = kGadgetOn;
-  render_settings.topo_click_mode = 1365;
+  path_gadget(kCmdPreviewPath)->state = kGadgetOn;
+  render_settings.topo_click_mode = kCmdAddNode;
   animation_state.frame_rate = 200;
-  send(1370);
+  send(kCmdPreviewPath);
   EXPECT_EQ(current_frame, path_frame_count - 1);
-  EXPECT_EQ(path_gadget(1370)->state, kGadgetOff);
-  EXPECT_EQ(render_settings.topo_click_mode, 1363);
+  EXPECT_EQ(path_gadget(kCmdPreviewPath)->state, kGadgetOff);
+  EXPECT_EQ(render_settings.topo_click_mode, kCmdPathIdle);
 }
 
 TEST_F(PathCommands, PreviewWithoutFramesPlaysOrImportsAScript) {
   const std::string script = file("keys.scr");
   std::ofstream(script, std::ios::binary) << kScriptHead << "100, 200, 300, 0, 10, 0,\n150, 250, 320, 0, 20, 0,\n";
   host_->file_choices.push_back(script);
-  send(1370);
+  send(kCmdPreviewPath);
   EXPECT_EQ(path_frame_count, 0);
   EXPECT_EQ(camera_state.camera_x, 150.0f);
   host_->control = 1;
   host_->file_choices.push_back(script);
-  send(1370);
+  send(kCmdPreviewPath);
   EXPECT_EQ(path_frame_count, 2);
   EXPECT_EQ(path_frames[1].y, 250.0f);
 }
@@ -162,25 +198,25 @@ TEST_F(PathCommands, TheCameraPanelFollowsAPlayedScriptAnAnimationAndThePathSlid
   const std::string script = file("flight.scr");
   std::ofstream(script, std::ios::binary) << kScriptHead << "900, 1200, 300, 0, 0, -5,\n2100, 2250, 340, 0, 20, -7,\n";
   host_->file_choices.push_back(script);
-  send(1370);
-  EXPECT_EQ(shown(1180), 2100.0f);
-  EXPECT_EQ(shown(1181), 2250.0f);
-  EXPECT_EQ(shown(1182), 340.0f);
-  EXPECT_EQ(gadget_value(&camera_panel, 1191), 20);
+  send(kCmdPreviewPath);
+  EXPECT_EQ(shown(kCmdCameraX), 2100.0f);
+  EXPECT_EQ(shown(kCmdCameraY), 2250.0f);
+  EXPECT_EQ(shown(kCmdCameraZ), 340.0f);
+  EXPECT_EQ(gadget_value(&camera_panel, kCmdHeading), 20);
   ASSERT_EQ(set_image_size(32, 24), 1);
   std::ofstream(script, std::ios::binary) << kScriptHead << "1200, 1500, 400, 0, 30, -2,\n";
   host_->file_choices.push_back(script);
   host_->file_choices.push_back(file("out"));
-  send(1107);
-  EXPECT_EQ(shown(1180), 1200.0f);
-  EXPECT_EQ(shown(1181), 1500.0f);
-  EXPECT_EQ(gadget_value(&camera_panel, 1191), 30);
+  send(kCmdCreateTgaSeries);
+  EXPECT_EQ(shown(kCmdCameraX), 1200.0f);
+  EXPECT_EQ(shown(kCmdCameraY), 1500.0f);
+  EXPECT_EQ(gadget_value(&camera_panel, kCmdHeading), 30);
   // A path frame made current with the slider.
   four_nodes();
-  path_gadget(1372)->value = 4;
-  send(1372);
-  EXPECT_EQ(shown(1180), path_frames[4].x);
-  EXPECT_EQ(shown(1181), path_frames[4].y);
+  path_gadget(kCmdPathPosition)->value = 4;
+  send(kCmdPathPosition);
+  EXPECT_EQ(shown(kCmdCameraX), path_frames[4].x);
+  EXPECT_EQ(shown(kCmdCameraY), path_frames[4].y);
   camera_panel.canvas = nullptr;
   control_panels[kPanelCamera] = nullptr;
   free_vidmem24();
@@ -188,33 +224,33 @@ TEST_F(PathCommands, TheCameraPanelFollowsAPlayedScriptAnAnimationAndThePathSlid
 }
 
 TEST_F(PathCommands, ExportNeedsFrames) {
-  path_gadget(1396)->state = kGadgetOn;
-  send(1396);
+  path_gadget(kCmdExportPath)->state = kGadgetOn;
+  send(kCmdExportPath);
   EXPECT_EQ(messages(), "No path defined.");
-  EXPECT_EQ(path_gadget(1396)->state, kGadgetOff);
+  EXPECT_EQ(path_gadget(kCmdExportPath)->state, kGadgetOff);
   four_nodes();
   host_->file_choices.push_back(file("flight.scr"));
-  send(1396);
+  send(kCmdExportPath);
   EXPECT_EQ(contents(file("flight.scr")).rfind("Dalve Script File", 0), 0u);
 }
 
 TEST_F(PathCommands, CameraPathScriptIds) {
   const std::string script = file("cam.scr");
   host_->file_choices.push_back(script);
-  send(1103);
+  send(kCmdPathScriptNew);
   EXPECT_EQ(contents(script).rfind("Dalve Script File", 0), 0u);
   host_->file_choices.push_back(script);
-  send(1104);
+  send(kCmdPathScriptOpen);
   camera_state.camera_x = 321.0f;
-  send(1105);
+  send(kCmdPathScriptAddKeyframe);
   EXPECT_NE(contents(script).find("  321,"), std::string::npos);
   host_->file_choices.push_back(script);
   host_->value_answers.push_back({1, 3});
-  send(1106);
+  send(kCmdPathScriptFlyToTarget);
   EXPECT_EQ(fly_frames_default, 3);
   host_->file_choices.push_back(script);
   camera_state.camera_x = 0.0f;
-  send(1159);
+  send(kCmdPathScriptPreview);
   EXPECT_NE(camera_state.camera_x, 0.0f);
 }
 
@@ -225,11 +261,11 @@ TEST_F(PathCommands, AnimationSpeedIsClamped) {
   PanelRecord animation{};
   GadgetRecord field{};
   field.kind = kGadgetInteger;
-  field.id = 1117;
+  field.id = kCmdAnimationSpeed;
   animation.gadgets = &field;
   for (const Case& c : cases) {
     field.value = c.in;
-    engine_command(1117, 0, 0, &animation);
+    engine_command(kCmdAnimationSpeed, 0, 0, &animation);
     EXPECT_EQ(animation_state.frame_rate, c.out) << c.in;
   }
 }
@@ -240,9 +276,12 @@ TEST_F(PathCommands, AnimationsNeedTheirFrameBuffer) {
   struct Case {
     int32_t id;
     const char* message;
-  } cases[] = {{1114, "This function requires 24-bit mode."}, {1112, "This function requires 8-bit mode."},
-               {1110, "This function requires 8-bit mode."},  {1108, "This function requires 24-bit mode."},
-               {1109, "This function requires 24-bit mode."}, {1107, "This function requires 24-bit mode."}};
+  } cases[] = {{kCmdCreateAvi, "This function requires 24-bit mode."},
+               {kCmdCreateFlc, "This function requires 8-bit mode."},
+               {kCmdCreatePcxSeries, "This function requires 8-bit mode."},
+               {kCmdCreateBmpSeries, "This function requires 24-bit mode."},
+               {kCmdCreateJpegSeries, "This function requires 24-bit mode."},
+               {kCmdCreateTgaSeries, "This function requires 24-bit mode."}};
   for (const Case& c : cases) {
     host_->messages.clear();
     animation_state.animation_output = 3;
@@ -267,7 +306,7 @@ TEST_F(PathCommands, AnimationResultsAreReported) {
     host_->file_choices.push_back(script);
     host_->file_choices.push_back(file("out" + std::to_string(n++)));
     host_->messages.clear();
-    send(1107);
+    send(kCmdCreateTgaSeries);
     EXPECT_EQ(animation_state.animation_output, 5);
     ASSERT_FALSE(host_->messages.empty());
     EXPECT_EQ(host_->messages.back().text, c.message);
@@ -275,15 +314,15 @@ TEST_F(PathCommands, AnimationResultsAreReported) {
   }
   // A cancelled script dialog reports nothing.
   host_->messages.clear();
-  send(1107);
+  send(kCmdCreateTgaSeries);
   EXPECT_EQ(messages(), "");
   free_vidmem24();
   free_vidmem8();
 }
 
 TEST_F(PathCommands, ViewersOpenTheChosenFile) {
-  for (const int32_t id : {1115, 1116}) {
-    const std::string movie = file(id == 1115 ? "a.FLC" : "a.AVI");
+  for (const int32_t id : {kCmdViewFlc, kCmdViewAvi}) {
+    const std::string movie = file(id == kCmdViewFlc ? "a.FLC" : "a.AVI");
     std::ofstream(movie) << "x";
     host_->file_choices.push_back(movie);
     send(id);

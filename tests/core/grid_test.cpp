@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/core/command_ids.h"
 #include "engine/core/landscape_names.h"
 #include "tests/support/headless_host.h"
 #include "engine/core/grid.h"
@@ -144,7 +145,10 @@ TEST_F(GridTest, LargestSizeComputesBytesIn64Bits) {
 TEST_F(GridTest, NewFlatland) {
   struct Case {
     int32_t command, result, width, region;
-  } cases[] = {{1055, 1, 514, 2}, {1054, 1, 258, 2}, {1059, 1, 258, 1}, {1000, 0, 258, 1}};
+  } cases[] = {{kCmdLandSizeLarge, 1, 514, 2},
+               {kCmdLandSizeSmall, 1, 258, 2},
+               {kCmdLandSizeAutomatic, 1, 258, 1},
+               {1000, 0, 258, 1}};
   for (const auto& c : cases) {
     set_landscape_name("Something");
     if (c.command == 1000) region_mode = 1;
@@ -159,7 +163,7 @@ TEST_F(GridTest, NewFlatland) {
   EXPECT_EQ(region_mode, 2);
   // 1059 keeps the grid contents.
   elevation_row(1)[1] = 777;
-  EXPECT_EQ(new_flatland(1059), 1);
+  EXPECT_EQ(new_flatland(kCmdLandSizeAutomatic), 1);
   EXPECT_EQ(elevation_row(1)[1], 777);
 }
 

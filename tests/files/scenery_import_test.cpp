@@ -1,5 +1,6 @@
 // Scenery Animator import: row decoding, chunk checks, grid fitting, void filling, and damaged files that
 // leave the landscape as it was.
+#include "engine/core/command_ids.h"
 #include "engine/files/scenery_import.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ TEST_F(SceneryTest, FastFillingMatchesTheSampleBySampleRule) {
 }
 
 TEST_F(SceneryTest, FixedSizeRefusesTooWideAndPlacesSmallerFiles) {
-  ASSERT_EQ(new_flatland(1054), 1);  // 258 by 258, fixed
+  ASSERT_EQ(new_flatland(kCmdLandSizeSmall), 1);  // 258 by 258, fixed
   fill_grids(9);
   const Fingerprint before = fingerprint();
   const std::string wide = file("wide.dem");

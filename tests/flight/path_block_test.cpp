@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/command_ids.h"
 #include "engine/flight/path_block.h"
 #include "tests/flight/path_fixture.h"
 
@@ -46,7 +47,7 @@ TEST_F(PathBlock, InitialHeaderValuesInTheirOrder) {
   for (size_t i = 0; i < 19; ++i) EXPECT_EQ(word(b, 4 * i), expected[i]) << "field " << i;
   const uint8_t one[4] = {0x00, 0x00, 0x80, 0x3F};  // 1.0f little-endian
   for (int i = 0; i < 4; ++i) EXPECT_EQ(b[76 + i], one[i]);
-  apply_vehicle_preset(1381);
+  apply_vehicle_preset(kCmdVehicleCruiseMissile);
   EXPECT_EQ(word(written_block(), 36), 1);
 }
 

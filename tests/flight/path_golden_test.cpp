@@ -2,7 +2,7 @@
 // by golden values.
 #include <gtest/gtest.h>
 
-
+#include "engine/core/command_ids.h"
 #include "engine/core/random.h"
 #include "tests/flight/path_fixture.h"
 

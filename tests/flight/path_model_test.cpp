@@ -1,6 +1,7 @@
 // The camera path model: presets, speed bookkeeping, ground height and the bounded node table.
 #include <gtest/gtest.h>
 
+#include "engine/core/command_ids.h"
 #include "tests/flight/path_fixture.h"
 
 namespace {
@@ -34,9 +35,12 @@ TEST_F(PathModel, EveryPresetSetsItsRowAndLeavesTheRest) {
     int32_t cls, bank, height, passes, reserved;
   };
   const Row rows[] = {
-      {1379, "Glider", 2, 5, 140, 60, 7},       {1380, "Jet", 2, 10, 100, 20, 15},
-      {1381, "Cruise Missile", 2, 20, 70, 20, 7}, {1382, "Helicopter", 2, 20, 100, 20, 15},
-      {1383, "Dune Buggy", 3, -2, 50, 20, 10},  {1384, "Motorcycle", 3, 15, 50, 15, 10},
+      {kCmdVehicleGlider, "Glider", 2, 5, 140, 60, 7},
+      {kCmdVehicleJet, "Jet", 2, 10, 100, 20, 15},
+      {kCmdVehicleCruiseMissile, "Cruise Missile", 2, 20, 70, 20, 7},
+      {kCmdVehicleHelicopter, "Helicopter", 2, 20, 100, 20, 15},
+      {kCmdVehicleDuneBuggy, "Dune Buggy", 3, -2, 50, 20, 10},
+      {kCmdVehicleMotorcycle, "Motorcycle", 3, 15, 50, 15, 10},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.item);
@@ -68,12 +72,12 @@ TEST_F(PathModel, EveryPresetSetsItsRowAndLeavesTheRest) {
 }
 
 TEST_F(PathModel, JetAfterDuneBuggyRestoresThePresetFieldsOnly) {
-  apply_vehicle_preset(1383);
+  apply_vehicle_preset(kCmdVehicleDuneBuggy);
   EXPECT_EQ(vehicle.bank_factor, -2);
   EXPECT_EQ(vehicle.vehicle_class, kVehicleGround);
   vehicle.min_clearance = 5;
   rescale_node_speeds(1);  // no nodes: nothing changes
-  apply_vehicle_preset(1380);
+  apply_vehicle_preset(kCmdVehicleJet);
   EXPECT_EQ(vehicle.vehicle_class, kVehicleAir);
   EXPECT_EQ(vehicle.bank_factor, 10);
   EXPECT_EQ(vehicle.node_height, 100);
@@ -85,7 +89,7 @@ TEST_F(PathModel, JetAfterDuneBuggyRestoresThePresetFieldsOnly) {
 }
 
 TEST_F(PathModel, OtherCommandIdsChangeNothing) {
-  for (int32_t id : {0, 1378, 1385, -1}) apply_vehicle_preset(id);
+  for (int32_t id : {0, kCmdProfileZoomOut, kCmdVehicleCustom, -1}) apply_vehicle_preset(id);
   EXPECT_EQ(preset_flag, 0);
   EXPECT_EQ(vehicle.bank_factor, 10);
 }

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "engine/core/command_ids.h"
 #include "frontend/logic/desktop_rules.h"
 
 TEST(DesktopRules, ValueTextReadsLikeAtoi) {
@@ -20,8 +21,24 @@ TEST(DesktopRules, ValueTextReadsLikeAtoi) {
 }
 
 TEST(DesktopRules, PanelActivationCommands) {
-  const uint32_t expected[18] = {0,    0,    0,    0,    1293, 1294, 1295, 1296, 1297,
-                                 1298, 1299, 1300, 1301, 1305, 1304, 1303, 1306, 1307};
+  const uint32_t expected[18] = {0,
+                                 0,
+                                 0,
+                                 0,
+                                 kCmdPanelCamera,
+                                 kCmdPanelLight,
+                                 kCmdPanelSky,
+                                 kCmdPanelTerrain,
+                                 kCmdPanelWater,
+                                 kCmdPanelTree,
+                                 kCmdPanelTexture,
+                                 kCmdPanelManipulation,
+                                 kCmdPanelCreation,
+                                 kCmdPanelPlacement,
+                                 kCmdPanelImage,
+                                 kCmdPanelVrControl,
+                                 kCmdPanelPath,
+                                 kCmdPanelAnimation};
   for (int32_t type = 0; type < 18; ++type) EXPECT_EQ(panel_activation_command(type), expected[type]) << type;
   EXPECT_EQ(panel_activation_command(-1), 0u);
   EXPECT_EQ(panel_activation_command(18), 0u);
@@ -110,7 +127,7 @@ TEST(DesktopRules, PopupTitlesAreThePanelsOwn) {
       {"getvect", 11, "Select light source"}, {"getvect", 9, "Set moon position"}, {"getvect", 10, "Set sun position"},
       {"getvect", 12, "Select wave source"},  {"getvect", 13, "Select stacking direction"},
       {"treeset", 9, "Tree Control Panel"},   {"setsize", 0, "Landscape Size Panel"},
-      {"custom", 1385, "Vehicle characteristics"}, {"editnode", 1364, "Manual Node Editor"},
+      {"custom", kCmdVehicleCustom, "Vehicle characteristics"}, {"editnode", kCmdEditNode, "Manual Node Editor"},
       {"Colors", 0, "Colors"},                {"About", 0, "About"},
   };
   for (const auto& c : cases) EXPECT_STREQ(popup_window_title(c.name, c.id), c.title) << c.name;

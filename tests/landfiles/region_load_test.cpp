@@ -1,5 +1,6 @@
 // Region loading: tiles placed by their origins into one large landscape, clipped to it, and damaged or
 // foreign files in the folder skipped without touching the grid.
+#include "engine/core/command_ids.h"
 #include "engine/landfiles/region_load.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST_F(RegionTest, TilesJoinByTheirOriginsAndAreClippedToTheGrid) {
 }
 
 TEST_F(RegionTest, FixedSizeKeepsTheGridAndCancelRestoresTheMode) {
-  ASSERT_EQ(new_flatland(1054), 1);  // 258, fixed
+  ASSERT_EQ(new_flatland(kCmdLandSizeSmall), 1);  // 258, fixed
   EXPECT_EQ(load_region_dialog(), -1);
   EXPECT_EQ(region_mode, 2);
   EXPECT_TRUE(host_->messages.empty());  // no size question with fixed sizes
@@ -74,7 +75,7 @@ TEST_F(RegionTest, FixedSizeKeepsTheGridAndCancelRestoresTheMode) {
   EXPECT_EQ(region_mode, 1);
   EXPECT_EQ(grid_width, 258);  // cancelling the tile choice keeps the landscape in memory
   // A chosen file that is no older-format landscape: said so, and the grid keeps its samples.
-  ASSERT_EQ(new_flatland(1054), 1);
+  ASSERT_EQ(new_flatland(kCmdLandSizeSmall), 1);
   fill_grids(2);
   const Fingerprint before = fingerprint();
   imgtest::write_bytes(file("notes.dem"), std::vector<uint8_t>(3000, 'x'));

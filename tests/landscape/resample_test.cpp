@@ -1,6 +1,7 @@
 // Enlarge and shrink: sample counts and spacing, Duplicate and Interpolate, the clamped quarter, refusals.
 #include <gtest/gtest.h>
 
+#include "engine/core/command_ids.h"
 #include "engine/landscape/resample.h"
 #include "engine/commands/enlarge_command.h"
 #include "tests/landscape/edit_fixture.h"
@@ -65,7 +66,7 @@ TEST_F(ResampleTest, EnlargingPastTheLargestSideIsRefusedWithAMessage) {
   const auto before = elevations();
   EXPECT_FALSE(enlarge_all_fits());
   EXPECT_EQ(enlarge_all(kFillDuplicate), 0);
-  EXPECT_EQ(enlarge_section_command(kCommandEnlargeAll), 0);
+  EXPECT_EQ(enlarge_section_command(kCmdEnlargeAll), 0);
   EXPECT_EQ(grid_width, 4099);
   EXPECT_EQ(elevations(), before);
   EXPECT_EQ(grid_spacing_x, 30.0f);
@@ -91,7 +92,7 @@ TEST_F(ResampleTest, AFailedAllocationKeepsTheLandscape) {
   }
   host_->fail_after = 0;
   host_->yes_no_answers = {1};
-  EXPECT_EQ(enlarge_section_command(kCommandEnlargeAll), 0);
+  EXPECT_EQ(enlarge_section_command(kCmdEnlargeAll), 0);
   host_->fail_after = -1;
   EXPECT_EQ(host_->messages.back().text, "Unable to enlarge: out of memory");
 }
@@ -128,7 +129,7 @@ TEST_F(ResampleTest, EnlargeSectionCancelledOnTheRightButtonChangesNothing) {
   hills();
   const auto before = elevations();
   host_->buttons = kHostButtonRight;
-  EXPECT_EQ(enlarge_section_command(kCommandEnlargeSection), -1);
+  EXPECT_EQ(enlarge_section_command(kCmdEnlargeSection), -1);
   EXPECT_EQ(elevations(), before);
   EXPECT_EQ(grid_spacing_x, 30.0f);
   EXPECT_TRUE(host_->messages.empty());

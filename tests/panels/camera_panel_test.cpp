@@ -3,6 +3,7 @@
 
 #include <bit>
 
+#include "engine/core/command_ids.h"
 #include "engine/panels/camera_panel.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
@@ -39,20 +40,20 @@ TEST_F(CameraPanel, SynchronisesFromTheSettings) {
   render_settings.topo_click_mode = 2;
   light_state.auto_exposure = 0;
   camera_panel_init(&camera_panel);
-  EXPECT_EQ(g(1043).state, kGadgetOn);
-  EXPECT_EQ(g(1042).state, kGadgetOff);
-  EXPECT_FLOAT_EQ(gadget_value_float(g(1181)), 200);
-  EXPECT_FLOAT_EQ(gadget_value_float(g(1186)), 0);
-  EXPECT_EQ(g(1175).state, kGadgetOn);
-  EXPECT_EQ(g(1187).value, 500);
-  EXPECT_EQ(g(1192).value, -12);
-  EXPECT_EQ(g(1231).state, kGadgetOn);
-  EXPECT_EQ(g(1232).state, kGadgetOff);
-  EXPECT_EQ(g(1292).state, kGadgetOff);
+  EXPECT_EQ(g(kCmdPlaceCamera).state, kGadgetOn);
+  EXPECT_EQ(g(kCmdPlaceTarget).state, kGadgetOff);
+  EXPECT_FLOAT_EQ(gadget_value_float(g(kCmdCameraY)), 200);
+  EXPECT_FLOAT_EQ(gadget_value_float(g(kCmdTargetZ)), 0);
+  EXPECT_EQ(g(kCmdLockY).state, kGadgetOn);
+  EXPECT_EQ(g(kCmdTargetDistance).value, 500);
+  EXPECT_EQ(g(kCmdBank).value, -12);
+  EXPECT_EQ(g(kCmdWideAngle).state, kGadgetOn);
+  EXPECT_EQ(g(kCmdZoomLens).state, kGadgetOff);
+  EXPECT_EQ(g(kCmdAutoExposure).state, kGadgetOff);
   lens_state.lens_scale = 1.5f;  // neither standard lens
   camera_panel_sync();
-  EXPECT_EQ(g(1231).state, kGadgetOff);
-  EXPECT_EQ(g(1232).state, kGadgetOff);
+  EXPECT_EQ(g(kCmdWideAngle).state, kGadgetOff);
+  EXPECT_EQ(g(kCmdZoomLens).state, kGadgetOff);
   EXPECT_TRUE(write_canvas_png(canvas_, artifacts_folder() + "/camera_panel.png"));
 }
 
@@ -60,47 +61,51 @@ TEST_F(CameraPanel, GadgetsChangeTheCameraAndLens) {
   set_camera(1000, 1000, 500);
   set_target(2000, 1000, 0);
   // A locked axis keeps its value when the field is edited, and the field shows the kept value.
-  g(1174).state = kGadgetOn;
-  engine_command(1174, 0, 0, &camera_panel);
+  g(kCmdLockX).state = kGadgetOn;
+  engine_command(kCmdLockX, 0, 0, &camera_panel);
   EXPECT_EQ(camera_state.lock_x, 1);
-  type_float(1180, 1234);
-  engine_command(1180, 0, 0, &camera_panel);
+  type_float(kCmdCameraX, kCmdStereoLeft);
+  engine_command(kCmdCameraX, 0, 0, &camera_panel);
   EXPECT_FLOAT_EQ(camera_state.camera_x, 1000);
-  EXPECT_FLOAT_EQ(gadget_value_float(g(1180)), 1000);
-  g(1174).state = kGadgetOff;
-  engine_command(1174, 0, 0, &camera_panel);
-  type_float(1181, 1500);
-  engine_command(1181, 0, 0, &camera_panel);
+  EXPECT_FLOAT_EQ(gadget_value_float(g(kCmdCameraX)), 1000);
+  g(kCmdLockX).state = kGadgetOff;
+  engine_command(kCmdLockX, 0, 0, &camera_panel);
+  type_float(kCmdCameraY, 1500);
+  engine_command(kCmdCameraY, 0, 0, &camera_panel);
   EXPECT_FLOAT_EQ(camera_state.camera_y, 1500);
   // Focal length 0 or less is stored as 1.
   struct Case {
     int32_t typed, stored;
   };
   for (const Case c : {Case{0, 1}, Case{-5, 1}, Case{50, 50}}) {
-    g(1233).value = c.typed;
-    engine_command(1233, 0, 0, &camera_panel);
+    g(kCmdFocalLength).value = c.typed;
+    engine_command(kCmdFocalLength, 0, 0, &camera_panel);
     EXPECT_EQ(lens_state.focal_length, c.stored);
     EXPECT_FLOAT_EQ(lens_state.lens_scale, c.stored / 16.0f);
   }
-  engine_command(1231, 0, 0, &camera_panel);
+  engine_command(kCmdWideAngle, 0, 0, &camera_panel);
   EXPECT_EQ(lens_state.focal_length, 16);
-  EXPECT_EQ(g(1231).state, kGadgetOn);
-  g(1191).value = 90;
-  engine_command(1191, 0, 0, &camera_panel);
+  EXPECT_EQ(g(kCmdWideAngle).state, kGadgetOn);
+  g(kCmdHeading).value = 90;
+  engine_command(kCmdHeading, 0, 0, &camera_panel);
   EXPECT_NEAR(camera_state.camera_heading, 90, 0.01);
-  g(1292).state = kGadgetOff;
-  engine_command(1292, 0, 0, &camera_panel);
+  g(kCmdAutoExposure).state = kGadgetOff;
+  engine_command(kCmdAutoExposure, 0, 0, &camera_panel);
   EXPECT_EQ(light_state.auto_exposure, 0);
 }
 
 TEST_F(CameraPanel, VrViewAndEyeButtons) {
   ui_test::TestPanel vr(300, 500);
-  GadgetRecord b = gadget_table::make(kGadgetButton, 256, 10, 10, 1237, "Port", nullptr);
+  GadgetRecord b = gadget_table::make(kGadgetButton, 256, 10, 10, kCmdFacePort, "Port", nullptr);
   vr.panel.gadgets = &b;
   struct Case {
     int32_t id, state, facing;
   };
-  const Case cases[] = {{1237, 1, 7}, {1237, 0, 5}, {1239, 1, 8}, {1240, 1, 6}, {1238, 0, 5}};
+  const Case cases[] = {{kCmdFacePort, 1, 7},
+                        {kCmdFacePort, 0, 5},
+                        {kCmdFaceStarboard, 1, 8},
+                        {kCmdFaceAstern, 1, 6},
+                        {kCmdFaceForward, 0, 5}};
   for (const Case& c : cases) {
     b.id = c.id;
     b.state = c.state;

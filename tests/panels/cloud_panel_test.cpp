@@ -1,4 +1,5 @@
 // The cloud panel: filling from the cloud settings, each gadget's effect, the coverage preview and closing.
+#include "engine/core/command_ids.h"
 #include "engine/panels/cloud_panel.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ TEST_F(CloudPanel, OpensFilledFromTheSettings) {
   EXPECT_EQ(g(kCloudLining)->value, 20);
   EXPECT_STREQ(g(kCloudAltitude)->text, "4000");
   EXPECT_EQ(g(kCloudSizeS)->x, 74);
-  EXPECT_EQ(g(kCloudSave)->y, 348);
+  EXPECT_EQ(g(kCmdSaveCloudPattern)->y, 348);
   init_clouds();  // the start-up pattern, to look at the preview
   draw_cloud_preview(panel_);
   EXPECT_TRUE(write_canvas_png(canvas(), artifacts_folder() + "/cloud_panel.png"));
@@ -150,10 +151,10 @@ TEST_F(CloudPanel, CancelledLoadKeepsThePatternAndRedrawsThePreview) {
   Canvas& c = *static_cast<Canvas*>(panel_->canvas);
   const size_t at = static_cast<size_t>(panel_->y0 + 104) * c.width + panel_->x0 + 224;
   c.pixels[at] = 77;
-  click(kCloudLoad);
+  click(kCmdLoadCloudPattern);
   EXPECT_EQ(std::memcmp(before, cloud_pattern, sizeof before), 0);
   EXPECT_EQ(c.pixels[at], 15);
-  EXPECT_EQ(g(kCloudLoad)->state, kGadgetOff);
+  EXPECT_EQ(g(kCmdLoadCloudPattern)->state, kGadgetOff);
 }
 
 TEST_F(CloudPanel, OkAndEnterClose) {
@@ -161,13 +162,13 @@ TEST_F(CloudPanel, OkAndEnterClose) {
     SCOPED_TRACE(ok);
     h->window_events.clear();
     if (ok) {
-      click(kCloudPanelOk);
+      click(kCmdOk);
     } else {
       h->keys = {kKeyEnter};
       cloud_panel_event(panel_);
     }
     EXPECT_EQ(cloud_panel, nullptr);
-    EXPECT_EQ(g(kCloudPanelOk)->state, kGadgetOff);
+    EXPECT_EQ(g(kCmdOk)->state, kGadgetOff);
     EXPECT_NE(std::find(h->window_events.begin(), h->window_events.end(), "close panel"), h->window_events.end());
     panel_free(panel_);
     show_cloud_panel(&parent_);

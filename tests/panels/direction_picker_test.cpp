@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/command_ids.h"
 #include "engine/core/settings.h"
 #include "engine/core/maths.h"
 #include "engine/landscape/waves.h"
@@ -66,7 +67,7 @@ TEST_F(Picker, PointerOnTheDialThenClickAcceptsTheLightDirection) {
   event_at(p, kDialCenterX, kDialCenterY - 64, 0);  // north, 45 degrees up
   EXPECT_FLOAT_EQ(getvect_state.azimuth, 0);
   EXPECT_FLOAT_EQ(getvect_state.elevation, 45);
-  EXPECT_FLOAT_EQ(gadget_float(p, kGetvectDeclination), 45);
+  EXPECT_FLOAT_EQ(gadget_float(p, kCmdSunDeclination), 45);
   // Leaving the dial square snaps back to the start direction.
   event_at(p, kDialCenterX + 200, kDialCenterY, 0);
   EXPECT_NEAR(getvect_state.azimuth, -90, 1e-3);

@@ -1,5 +1,6 @@
 // The About, landscape information, image statistics and Display pop-ups: their texts after a render and after
 // loading a landscape, their fields and buttons, and one copy of each at a time.
+#include "engine/core/command_ids.h"
 #include "engine/panels/info_panels.h"
 
 #include <gtest/gtest.h>
@@ -163,7 +164,7 @@ TEST_F(InfoPanels, LandscapeTextsAfterLoadingAFile) {
   p = info_panels_state.landscape_info.panel;
   g(p, kInfoUtmXField).value = 123;
   g(p, kInfoUtmYField).value = 456;
-  ui_test::click_gadget(*host, *p, g(p, kInfoOk));
+  ui_test::click_gadget(*host, *p, g(p, kCmdOk));
   landscape_info_panel_event(p);
   EXPECT_EQ(info_panels_state.landscape_info.panel, nullptr);
   EXPECT_EQ(landscape_view.origin_x, 123);
@@ -231,7 +232,7 @@ TEST_F(InfoPanels, DisplayPanelModesAndInterval) {
     EXPECT_EQ(g(p, kDisplayPeriodic).state, kGadgetOff);
     // Closing without frame buffers says so.
     const size_t before = host->messages.size();
-    display_panel_handle(p, kInfoOk);
+    display_panel_handle(p, kCmdOk);
     EXPECT_EQ(info_panels_state.display.panel, nullptr);
     ASSERT_EQ(host->messages.size(), before + 1);
     EXPECT_EQ(host->messages.back().text, "vidmem8=0  vidmem24=0");

@@ -1,6 +1,7 @@
 // The Light panel: synchronisation of the compass, knob, fields, toggles and sliders from the light settings.
 #include <gtest/gtest.h>
 
+#include "engine/core/command_ids.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/light_panel.h"
@@ -31,26 +32,26 @@ TEST_F(LightPanel, CompassFollowsTheSunAndFieldsShowTheSettings) {
     float azimuth, declination;
     int32_t lit;  // the compass letter on, 0 for none
   };
-  const Case cases[] = {{0, 45, kSunNorthButton}, {-90, 45, kSunEastButton}, {180, 45, kSunSouthButton},
-                        {90, 45, kSunWestButton}, {90, 44.9f, 0}, {10, 45, 0}};
+  const Case cases[] = {{0, 45, kCmdSunNorth}, {-90, 45, kCmdSunEast}, {180, 45, kCmdSunSouth},
+                        {90, 45, kCmdSunWest}, {90, 44.9f, 0}, {10, 45, 0}};
   for (const Case& c : cases) {
     light_state.sun_azimuth = c.azimuth;
     light_state.sun_declination = c.declination;
     light_panel_sync();
-    for (const int32_t id : {kSunNorthButton, kSunSouthButton, kSunEastButton, kSunWestButton})
+    for (const int32_t id : {kCmdSunNorth, kCmdSunSouth, kCmdSunEast, kCmdSunWest})
       EXPECT_EQ(g(id).state, id == c.lit ? kGadgetOn : kGadgetOff) << c.azimuth << " " << id;
-    EXPECT_EQ(g(1160).value, static_cast<int32_t>(c.azimuth));
+    EXPECT_EQ(g(kCmdSunKnob).value, static_cast<int32_t>(c.azimuth));
   }
   render_settings.shadows_enabled = 0;
   render_settings.light_roughness = 55;
   light_state.contrast = 200;
   light_state.brightness = 17;
   light_panel_init(&light_panel);
-  EXPECT_EQ(g(1222).state, kGadgetOff);
-  EXPECT_EQ(g(1213).value, 55);
-  EXPECT_EQ(g(1328).value, 200);
-  EXPECT_EQ(g(1329).value, 17);
-  EXPECT_FLOAT_EQ(gadget_value_float(g(1218)), 45);
+  EXPECT_EQ(g(kCmdShadows).state, kGadgetOff);
+  EXPECT_EQ(g(kCmdLightIrregularity).value, 55);
+  EXPECT_EQ(g(kCmdContrastSlider).value, 200);
+  EXPECT_EQ(g(kCmdBrightness).value, 17);
+  EXPECT_FLOAT_EQ(gadget_value_float(g(kCmdSunDeclination)), 45);
   EXPECT_TRUE(write_canvas_png(canvas_, artifacts_folder() + "/light_panel.png"));
 }
 

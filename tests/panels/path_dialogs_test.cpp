@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/command_ids.h"
 #include "engine/panels/node_editor.h"
 #include "engine/panels/vehicle_dialog.h"
 #include "engine/ui/panel_ops.h"
@@ -70,8 +71,8 @@ class PathDialogs : public PathEditTest {
 };
 
 TEST_F(PathDialogs, VehicleDialogShowsTheLastPresetAndItsLayout) {
-  engine_command(1383, 0, 0, &path_.panel);  // Dune Buggy
-  engine_command(1385, 0, 0, &path_.panel);
+  engine_command(kCmdVehicleDuneBuggy, 0, 0, &path_.panel);  // Dune Buggy
+  engine_command(kCmdVehicleCustom, 0, 0, &path_.panel);
   PanelRecord* p = note(vehicle_dialog_panel);
   ASSERT_NE(p, nullptr);
   EXPECT_STREQ(p->name, "custom");
@@ -107,7 +108,7 @@ TEST_F(PathDialogs, VehicleDialogShowsTheLastPresetAndItsLayout) {
   }
   EXPECT_STREQ(gadget_table::find(g, 1389)->extra.off_text, "  Off ");
   // A preset chosen afterwards overwrites what the dialog showed.
-  engine_command(1380, 0, 0, &path_.panel);
+  engine_command(kCmdVehicleJet, 0, 0, &path_.panel);
   vehicle_dialog_sync();
   EXPECT_EQ(state(g, kVehicleAirButton), kGadgetOn);
 }
@@ -177,7 +178,7 @@ TEST_F(PathDialogs, NodeEditorShowsTheNodeTruncated) {
   EXPECT_EQ(value(g, kNodeSpeed), 2999);
   EXPECT_EQ(value(g, kNodeRoll), -30);
   EXPECT_EQ(state(g, kNodeTarget), kGadgetOn);
-  EXPECT_EQ(value(g, kNodeTargetX), 1234);
+  EXPECT_EQ(value(g, kNodeTargetX), kCmdStereoLeft);
   EXPECT_EQ(value(g, kNodeTargetZ), 55);
   EXPECT_STREQ(gadget_table::find(g, kNodeLabel)->text, "     Node 2 of 4 ");
   EXPECT_EQ(gadget_table::find(g, kNodeCancel)->x, 356 - 7 * char_width);

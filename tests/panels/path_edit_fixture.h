@@ -13,6 +13,7 @@
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/path_draw.h"
 #include "engine/commands/path_editor.h"
+#include "engine/core/command_ids.h"
 #include "engine/panels/path_profile.h"
 #include "engine/panels/path_tools.h"
 #include "engine/ui/panel_draw.h"
@@ -27,23 +28,24 @@ class PathEditTest : public MapFixture {
     ASSERT_NE(path_frames, nullptr);
     using gadget_table::make;
     int i = 0;
-    gadgets_[i++] = make(kGadgetButton, 0, 30, 12, 1362, "      Create a new path       ", nullptr);
-    gadgets_[i++] = make(kGadgetButton, 0, 158, 40, 1373, " Closed loop  ", nullptr);
-    gadgets_[i++] = make(kGadgetInteger, 0, 222, 68, 1374, nullptr, nullptr, 3000, 6, 0, speed_text_, 16);
-    const int32_t tools[][3] = {{1365, 30, 96},  {1366, 158, 96},  {1364, 30, 124}, {1367, 30, 152},
-                                {1368, 158, 152}, {1400, 30, 180}, {1401, 158, 180}};
+    gadgets_[i++] = make(kGadgetButton, 0, 30, 12, kCmdCreatePath, "      Create a new path       ", nullptr);
+    gadgets_[i++] = make(kGadgetButton, 0, 158, 40, kCmdClosedLoop, " Closed loop  ", nullptr);
+    gadgets_[i++] = make(kGadgetInteger, 0, 222, 68, kCmdPathSpeed, nullptr, nullptr, 3000, 6, 0, speed_text_, 16);
+    const int32_t tools[][3] = {{kCmdAddNode, 30, 96},        {kCmdRemoveNode, 158, 96},       {kCmdEditNode, 30, 124},
+                                {kCmdSetNodeTarget, 30, 152}, {kCmdUnsetNodeTarget, 158, 152}, {kCmdAddRoll, 30, 180},
+                                {kCmdRemoveRoll, 158, 180}};
     for (const auto& t : tools) gadgets_[i++] = make(kGadgetButton, 1, t[1], t[2], t[0], "    tool      ", nullptr);
-    gadgets_[i++] = make(kGadgetButton, 0, 158, 236, 1396, " Export path  ", nullptr);
-    gadgets_[i++] = make(kGadgetButton, 0, 30, 264, 1370, "         Preview path         ", nullptr);
-    gadgets_[i++] = make(kGadgetButton, 0, 14, 341, 1376, "+", nullptr);
-    gadgets_[i++] = make(kGadgetButton, 0, 14, 364, 1377, "=", nullptr);
-    gadgets_[i++] = make(kGadgetButton, 0, 14, 387, 1378, "-", nullptr);
-    gadgets_[i++] = make(kGadgetHSlider, 0, 30, 460, 1372, nullptr, nullptr, 0, 216, 1);
+    gadgets_[i++] = make(kGadgetButton, 0, 158, 236, kCmdExportPath, " Export path  ", nullptr);
+    gadgets_[i++] = make(kGadgetButton, 0, 30, 264, kCmdPreviewPath, "         Preview path         ", nullptr);
+    gadgets_[i++] = make(kGadgetButton, 0, 14, 341, kCmdProfileZoomIn, "+", nullptr);
+    gadgets_[i++] = make(kGadgetButton, 0, 14, 364, kCmdProfileZoomReset, "=", nullptr);
+    gadgets_[i++] = make(kGadgetButton, 0, 14, 387, kCmdProfileZoomOut, "-", nullptr);
+    gadgets_[i++] = make(kGadgetHSlider, 0, 30, 460, kCmdPathPosition, nullptr, nullptr, 0, 216, 1);
     path_.panel.gadgets = gadget_table::link(gadgets_, i);
     std::snprintf(path_.panel.name, sizeof path_.panel.name, "Path");
     path_.panel.id = kPanelPath;
     control_panels[kPanelPath] = &path_.panel;
-    render_settings.topo_click_mode = 1363;
+    render_settings.topo_click_mode = kCmdPathIdle;
     set_topo_mode(2);
   }
   void TearDown() override {
@@ -65,7 +67,7 @@ class PathEditTest : public MapFixture {
   // A left click on the map sent as the command handler gets it.
   void map_click(int32_t x, int32_t y) { engine_command(1, x, y, topo_panel); }
   // The Path panel's slider value.
-  void set_slider(int32_t v) { gadget_table::find(path_.panel.gadgets, 1372)->value = v; }
+  void set_slider(int32_t v) { gadget_table::find(path_.panel.gadgets, kCmdPathPosition)->value = v; }
   GadgetRecord* path_gadget(int32_t id) { return gadget_table::find(path_.panel.gadgets, id); }
   // The messages shown so far, joined by "|".
   std::string messages() {

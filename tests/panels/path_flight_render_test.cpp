@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/command_ids.h"
 #include "engine/script/script_frame_ops.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
@@ -72,8 +73,8 @@ class PathFlightRender : public PathEditTest {
 TEST_F(PathFlightRender, ClickedFlightRendersAsTenDifferentTargaFrames) {
   hills();
   // Lay out five nodes: the first click arms the tool's loop, four more clicks and the right button end it.
-  path_gadget(1362)->state = kGadgetOn;
-  engine_command(1362, 0, 0, &path_.panel);
+  path_gadget(kCmdCreatePath)->state = kGadgetOn;
+  engine_command(kCmdCreatePath, 0, 0, &path_.panel);
   maptest::left_click(*host_, 110, 200);
   maptest::left_click(*host_, 150, 160);
   maptest::left_click(*host_, 190, 170);
@@ -87,8 +88,8 @@ TEST_F(PathFlightRender, ClickedFlightRendersAsTenDifferentTargaFrames) {
   const int32_t first = path_frame_count;
   int32_t speed = vehicle.path_speed * first / 10;
   for (int32_t tries = 0; tries < 400 && path_frame_count != 10; ++tries) {
-    path_gadget(1374)->value = speed;
-    engine_command(1374, 0, 0, &path_.panel);
+    path_gadget(kCmdPathSpeed)->value = speed;
+    engine_command(kCmdPathSpeed, 0, 0, &path_.panel);
     speed += path_frame_count > 10 ? 50 : -50;
   }
   ASSERT_EQ(path_frame_count, 10);
@@ -97,7 +98,7 @@ TEST_F(PathFlightRender, ClickedFlightRendersAsTenDifferentTargaFrames) {
   const fs::path base = dir_ / "fly";
   host_->file_choices.push_back(base.string());
   PanelRecord animation{};
-  engine_command(1107, 0, 0, &animation);
+  engine_command(kCmdCreateTgaSeries, 0, 0, &animation);
   EXPECT_EQ(messages(), "Script completed successfully.");
   for (int32_t i = 0; i < 10; ++i) {
     char name[32];
@@ -153,8 +154,8 @@ TEST_F(PathFlightRender, ClickedFlightOverThePyramidStaysAboveTheGround) {
   scan_elevation_range();
   derived_data.colors_done_step = derived_data.shades_done_step = derived_data.cliffs_done_step = 32000;
   derived_data.landscape_changed = 1;
-  path_gadget(1362)->state = kGadgetOn;
-  engine_command(1362, 0, 0, &path_.panel);
+  path_gadget(kCmdCreatePath)->state = kGadgetOn;
+  engine_command(kCmdCreatePath, 0, 0, &path_.panel);
   for (const auto& [x, y] : {std::pair{110, 200}, {140, 170}, {170, 140}, {200, 110}, {230, 80}})
     maptest::left_click(*host_, x, y);
   maptest::right_click(*host_, 230, 80);
@@ -164,8 +165,8 @@ TEST_F(PathFlightRender, ClickedFlightOverThePyramidStaysAboveTheGround) {
   // count is not strictly monotonic in the speed, so the speeds nearby are tried one by one).
   const int32_t guess = vehicle.path_speed * path_frame_count / 135;
   for (int32_t d = 0; d < 400 && path_frame_count != 135; ++d) {
-    path_gadget(1374)->value = guess + (d % 2 ? -(d + 1) / 2 : d / 2);
-    engine_command(1374, 0, 0, &path_.panel);
+    path_gadget(kCmdPathSpeed)->value = guess + (d % 2 ? -(d + 1) / 2 : d / 2);
+    engine_command(kCmdPathSpeed, 0, 0, &path_.panel);
   }
   ASSERT_EQ(path_frame_count, 135);
 

@@ -2,6 +2,7 @@
 // altitude drag, making a frame current, aiming ahead, and playing the path with a stop at any frame.
 #include <cmath>
 
+#include "engine/core/command_ids.h"
 #include "engine/flight/path_limits.h"
 #include "engine/landscape/camera.h"
 #include "engine/ui/engine_control.h"
@@ -18,7 +19,7 @@ class PathProfile : public PathEditTest {
     nodes_at({{60, 150}, {110, 170}, {160, 150}, {210, 170}, {240, 120}});
     generate_path_frames(0);
     ASSERT_GT(path_frame_count, 20);
-    current_panel = 1306;
+    current_panel = kCmdPanelPath;
   }
   // The profile row of node k's marker as the last drawing placed it.
   static int32_t marker_row(int32_t k) {
@@ -58,18 +59,18 @@ TEST_F(PathProfile, NearTheStartTheColumnsBeforeFrameZeroStayEmpty) {
 }
 
 TEST_F(PathProfile, ZoomDoublesHalvesAndResets) {
-  for (int i = 0; i < 16; ++i) engine_command(1376, 0, 0, &path_.panel);
+  for (int i = 0; i < 16; ++i) engine_command(kCmdProfileZoomIn, 0, 0, &path_.panel);
   EXPECT_EQ(vehicle.profile_zoom, 32768.0f);
-  EXPECT_EQ(path_gadget(1376)->state, kGadgetOff);
-  engine_command(1377, 0, 0, &path_.panel);
+  EXPECT_EQ(path_gadget(kCmdProfileZoomIn)->state, kGadgetOff);
+  engine_command(kCmdProfileZoomReset, 0, 0, &path_.panel);
   EXPECT_EQ(vehicle.profile_zoom, 1.0f);
-  for (int i = 0; i < 20; ++i) engine_command(1378, 0, 0, &path_.panel);
+  for (int i = 0; i < 20; ++i) engine_command(kCmdProfileZoomOut, 0, 0, &path_.panel);
   EXPECT_EQ(vehicle.profile_zoom, 3.0517578125e-5f);
   const int32_t frames = path_frame_count;
   path_frame_count = 0;
-  engine_command(1377, 0, 0, &path_.panel);
-  engine_command(1378, 0, 0, &path_.panel);
-  engine_command(1376, 0, 0, &path_.panel);
+  engine_command(kCmdProfileZoomReset, 0, 0, &path_.panel);
+  engine_command(kCmdProfileZoomOut, 0, 0, &path_.panel);
+  engine_command(kCmdProfileZoomIn, 0, 0, &path_.panel);
   EXPECT_EQ(vehicle.profile_zoom, 1.0f);
   path_frame_count = frames;
 }
@@ -98,8 +99,9 @@ TEST_F(PathProfile, DamagedZoomAndFlatOrSingleNodePathsDrawSafely) {
 TEST_F(PathProfile, HitTestCoversTheProfileOnlyWhileThePathPanelIsCurrent) {
   struct Case {
     int32_t panel, x, y, hit;
-  } cases[] = {{1306, 30, 318, 1}, {1306, 270, 430, 1}, {1306, 271, 400, 0}, {1306, 100, 431, 0},
-               {1306, 29, 400, 0}, {1306, 100, 317, 0}, {1293, 100, 400, 0}};
+  } cases[] = {{kCmdPanelPath, 30, 318, 1},   {kCmdPanelPath, 270, 430, 1}, {kCmdPanelPath, 271, 400, 0},
+               {kCmdPanelPath, 100, 431, 0},  {kCmdPanelPath, 29, 400, 0},  {kCmdPanelPath, 100, 317, 0},
+               {kCmdPanelCamera, 100, 400, 0}};
   for (const Case& c : cases) {
     current_panel = c.panel;
     EXPECT_EQ(profile_hit(&path_.panel, c.x, c.y), c.hit) << c.x << "," << c.y;

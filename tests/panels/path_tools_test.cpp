@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/command_ids.h"
 #include "engine/landscape/topo_view.h"
 #include "engine/panels/node_editor.h"
 #include "engine/ui/panel_ops.h"
@@ -104,9 +105,9 @@ TEST_F(PathTools, NearestSegmentAtSeveralZooms) {
 
 TEST_F(PathTools, CreatingNeedsFourNodesAndIgnoresClicksOffTheMap) {
   slope();
-  path_gadget(1362)->state = kGadgetOn;
-  engine_command(1362, 0, 0, &path_.panel);
-  EXPECT_EQ(render_settings.topo_click_mode, 1362);
+  path_gadget(kCmdCreatePath)->state = kGadgetOn;
+  engine_command(kCmdCreatePath, 0, 0, &path_.panel);
+  EXPECT_EQ(render_settings.topo_click_mode, kCmdCreatePath);
   left_click(*host_, 120, 120);
   left_click(*host_, 10, 10);    // beside the map
   left_click(*host_, 285, 100);  // on the map's frame
@@ -128,23 +129,23 @@ TEST_F(PathTools, CreatingNeedsFourNodesAndIgnoresClicksOffTheMap) {
     EXPECT_EQ(path_nodes[k].target_state, 0);
   }
   EXPECT_GT(path_frame_count, 0);
-  EXPECT_EQ(render_settings.topo_click_mode, 1363);
-  EXPECT_EQ(path_gadget(1362)->state, kGadgetOff);
+  EXPECT_EQ(render_settings.topo_click_mode, kCmdPathIdle);
+  EXPECT_EQ(path_gadget(kCmdCreatePath)->state, kGadgetOff);
 }
 
 TEST_F(PathTools, CreateAsksBeforeErasingAPath) {
   row_of_nodes();
-  path_gadget(1362)->state = kGadgetOn;
+  path_gadget(kCmdCreatePath)->state = kGadgetOn;
   host_->yes_no_answers.push_back(0);
-  engine_command(1362, 0, 0, &path_.panel);
+  engine_command(kCmdCreatePath, 0, 0, &path_.panel);
   EXPECT_EQ(messages(), "Erase existing path?");
   EXPECT_EQ(path_node_count, 4);
-  EXPECT_EQ(path_gadget(1362)->state, kGadgetOff);
-  path_gadget(1362)->state = kGadgetOn;
-  engine_command(1362, 0, 0, &path_.panel);
+  EXPECT_EQ(path_gadget(kCmdCreatePath)->state, kGadgetOff);
+  path_gadget(kCmdCreatePath)->state = kGadgetOn;
+  engine_command(kCmdCreatePath, 0, 0, &path_.panel);
   EXPECT_EQ(path_node_count, 0);
   EXPECT_EQ(path_frame_count, 0);
-  EXPECT_EQ(render_settings.topo_click_mode, 1362);
+  EXPECT_EQ(render_settings.topo_click_mode, kCmdCreatePath);
 }
 
 TEST_F(PathTools, AddNodeGoesBeforeBetweenOrAfter) {
@@ -154,16 +155,16 @@ TEST_F(PathTools, AddNodeGoesBeforeBetweenOrAfter) {
   } cases[] = {{45, 150, 0}, {135, 152, 2}, {225, 150, 4}};
   for (const Case& c : cases) {
     row_of_nodes();
-    path_gadget(1365)->state = kGadgetOn;
-    engine_command(1365, 0, 0, &path_.panel);
-    EXPECT_EQ(render_settings.topo_click_mode, 1365);
+    path_gadget(kCmdAddNode)->state = kGadgetOn;
+    engine_command(kCmdAddNode, 0, 0, &path_.panel);
+    EXPECT_EQ(render_settings.topo_click_mode, kCmdAddNode);
     map_click(c.x, c.y);
     ASSERT_EQ(path_node_count, 5) << c.x;
     float wx, wy;
     topo_to_world(c.x, c.y, &wx, &wy);
     EXPECT_FLOAT_EQ(path_nodes[c.index].x, wx) << c.x;
-    EXPECT_EQ(render_settings.topo_click_mode, 1363);
-    EXPECT_EQ(path_gadget(1365)->state, kGadgetOff);
+    EXPECT_EQ(render_settings.topo_click_mode, kCmdPathIdle);
+    EXPECT_EQ(path_gadget(kCmdAddNode)->state, kGadgetOff);
   }
 }
 
@@ -199,16 +200,16 @@ TEST_F(PathTools, EmptyAndFullTablesGiveMessages) {
 TEST_F(PathTools, RemoveNodeTakesTheNodeUnderTheClick) {
   row_of_nodes();
   const float third = path_nodes[2].x;
-  path_gadget(1366)->state = kGadgetOn;
-  engine_command(1366, 0, 0, &path_.panel);
+  path_gadget(kCmdRemoveNode)->state = kGadgetOn;
+  engine_command(kCmdRemoveNode, 0, 0, &path_.panel);
   map_click(111, 148);
   EXPECT_EQ(path_node_count, 3);
   EXPECT_EQ(path_nodes[1].x, third);
-  path_gadget(1366)->state = kGadgetOn;
-  engine_command(1366, 0, 0, &path_.panel);
+  path_gadget(kCmdRemoveNode)->state = kGadgetOn;
+  engine_command(kCmdRemoveNode, 0, 0, &path_.panel);
   map_click(250, 250);  // no node there
   EXPECT_EQ(path_node_count, 3);
-  EXPECT_EQ(render_settings.topo_click_mode, 1363);
+  EXPECT_EQ(render_settings.topo_click_mode, kCmdPathIdle);
 }
 
 TEST_F(PathTools, DraggingMovesANodeOrLeavesItOnTheRightButton) {
@@ -228,7 +229,7 @@ TEST_F(PathTools, DraggingMovesANodeOrLeavesItOnTheRightButton) {
   EXPECT_FLOAT_EQ(path_nodes[1].y, wy);
   EXPECT_FLOAT_EQ(path_nodes[1].altitude, static_cast<float>(ground_height_at(wx, wy) + 77));
   EXPECT_EQ(node_topo_x[1], 120);
-  EXPECT_EQ(render_settings.topo_click_mode, 1363);
+  EXPECT_EQ(render_settings.topo_click_mode, kCmdPathIdle);
   // Dropped beside the landscape: the base level plus the node height.
   // The press that picked the node is released first, then the drop.
   host_->pointer_script.push_back({node_topo_x[2], node_topo_y[2], 0});
@@ -247,8 +248,8 @@ TEST_F(PathTools, DraggingMovesANodeOrLeavesItOnTheRightButton) {
 TEST_F(PathTools, TargetsAreSetKeptAndReleased) {
   slope();
   row_of_nodes();
-  path_gadget(1367)->state = kGadgetOn;
-  engine_command(1367, 0, 0, &path_.panel);
+  path_gadget(kCmdSetNodeTarget)->state = kGadgetOn;
+  engine_command(kCmdSetNodeTarget, 0, 0, &path_.panel);
   left_click(*host_, 140, 220);
   map_click(160, 150);
   float wx, wy;
@@ -257,16 +258,16 @@ TEST_F(PathTools, TargetsAreSetKeptAndReleased) {
   EXPECT_FLOAT_EQ(path_nodes[2].target_x, wx);
   EXPECT_FLOAT_EQ(path_nodes[2].target_y, wy);
   EXPECT_FLOAT_EQ(path_nodes[2].target_z, static_cast<float>(ground_height_at(wx, wy)));
-  EXPECT_EQ(path_gadget(1367)->state, kGadgetOff);
-  EXPECT_EQ(render_settings.topo_click_mode, 1363);
+  EXPECT_EQ(path_gadget(kCmdSetNodeTarget)->state, kGadgetOff);
+  EXPECT_EQ(render_settings.topo_click_mode, kCmdPathIdle);
   // The right button keeps the old target but still regenerates.
   right_click(*host_, 200, 200);
   path_frame_count = 0;
-  render_settings.topo_click_mode = 1367;
+  render_settings.topo_click_mode = kCmdSetNodeTarget;
   map_click(160, 150);
   EXPECT_EQ(path_nodes[2].target_x, wx);
   EXPECT_GT(path_frame_count, 0);
-  render_settings.topo_click_mode = 1368;
+  render_settings.topo_click_mode = kCmdUnsetNodeTarget;
   map_click(160, 150);
   EXPECT_EQ(path_nodes[2].target_state, kTargetRelease);
 }
@@ -286,7 +287,7 @@ TEST_F(PathTools, RollsAskFramesAndDirection) {
   for (const Case& c : cases) {
     host_->value_answers.assign(c.values.begin(), c.values.end());
     host_->yes_no_answers.assign(c.buttons.begin(), c.buttons.end());
-    render_settings.topo_click_mode = 1400;
+    render_settings.topo_click_mode = kCmdAddRoll;
     map_click(c.node_x, 150);
     EXPECT_EQ(path_nodes[c.node].roll, c.roll) << c.node_x;
     EXPECT_EQ(roll_frames_input, c.remembered) << c.node_x;
@@ -296,23 +297,23 @@ TEST_F(PathTools, RollsAskFramesAndDirection) {
   remove_roll_command(110, 150);
   EXPECT_EQ(path_nodes[1].roll, 45);
   generate_path_frames(0);
-  render_settings.topo_click_mode = 1401;
+  render_settings.topo_click_mode = kCmdRemoveRoll;
   map_click(110, 150);
   EXPECT_EQ(path_nodes[1].roll, 0);
 }
 
 TEST_F(PathTools, EditNodeOpensTheEditorOnTheNodeUnderTheClick) {
   row_of_nodes();
-  render_settings.topo_click_mode = 1364;
+  render_settings.topo_click_mode = kCmdEditNode;
   map_click(250, 250);
   EXPECT_EQ(node_editor_panel, nullptr);
-  render_settings.topo_click_mode = 1364;
+  render_settings.topo_click_mode = kCmdEditNode;
   map_click(160, 151);
   ASSERT_NE(node_editor_panel, nullptr);
   EXPECT_EQ(edited_node, 2);
   EXPECT_STREQ(node_editor_panel->name, "editnode");
   EXPECT_EQ(node_editor_panel->parent, &path_.panel);
-  EXPECT_EQ(render_settings.topo_click_mode, 1363);
+  EXPECT_EQ(render_settings.topo_click_mode, kCmdPathIdle);
   panel_free(node_editor_panel);
 }
 

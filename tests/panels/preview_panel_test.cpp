@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/core/color_classes.h"
+#include "engine/core/command_ids.h"
 #include "engine/landscape/fractal.h"
 #include "engine/panels/preview_panel.h"
 #include "engine/raster/frame_buffers.h"
@@ -72,7 +73,7 @@ TEST_F(Preview, ZoomButtonsStepTheFocalLengthByATenth) {
   const Case cases[] = {{5, false, 4}, {100, false, 90}, {32, true, 35}, {1, false, 1}, {16, true, 17}};
   for (const Case& c : cases) {
     lens_state.focal_length = c.from;
-    engine_command(c.in ? 1325 : 1326, 0, 0, &preview_panel_record);
+    engine_command(c.in ? kCmdPreviewZoomIn : kCmdPreviewZoomOut, 0, 0, &preview_panel_record);
     EXPECT_EQ(lens_state.focal_length, c.to) << c.from;
     EXPECT_FLOAT_EQ(lens_state.lens_scale, c.to / 16.0f);
   }
@@ -114,7 +115,7 @@ TEST_F(Preview, DrawsAnyLandscapeAndPoseWithoutDisturbingARender) {
     reset_grid_spacing();
     set_camera(c.cx, c.cy, c.cz);
     set_target(c.tx, c.ty, c.tz);
-    random_seed(1234);
+    random_seed(kCmdStereoLeft);
     random8();
     const uint32_t r8 = random8_state, r32 = random32_state;
     set_view_matrix(1, 2, 3);

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 
+#include "engine/core/command_ids.h"
 #include "engine/landscape/resample.h"
 #include "engine/commands/enlarge_command.h"
 #include "engine/panels/region_picks.h"
@@ -259,7 +260,7 @@ TEST_F(RegionPicksTest, EnlargeSectionFromAPickedCornerInTheEastHalf) {
   const auto old = elevations();
   click(30 + 200, 280 - 8);  // column 50 (east half), row 2
   pointer_.yes_no_answers = {0};  // Duplicate
-  EXPECT_EQ(enlarge_section_command(kCommandEnlargeSection), 1);
+  EXPECT_EQ(enlarge_section_command(kCmdEnlargeSection), 1);
   EXPECT_EQ(pointer_.messages.back().text, "Choose fill type:");
   EXPECT_EQ(grid_spacing_x, 15.0f);
   EXPECT_EQ(E(0, 0), old[static_cast<size_t>(2) * 66 + 31]);  // clamped to column 31

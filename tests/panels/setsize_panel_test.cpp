@@ -1,4 +1,5 @@
 // The landscape size pop-up: radio buttons from the current size, clicks, memory failure and OK.
+#include "engine/core/command_ids.h"
 #include "engine/panels/setsize_panel.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ class SetsizeTest : public EngineTest {
   // The ids of the radio buttons that are on.
   std::vector<int32_t> on_buttons() {
     std::vector<int32_t> ids;
-    for (int32_t id : {kSetsizeSmall, kSetsizeLarge, kSetsizeHuge, kSetsizeMega, kSetsizeAutomatic})
+    for (int32_t id : {kCmdLandSizeSmall, kCmdLandSizeLarge, kCmdLandSizeHuge, kCmdLandSizeMega, kCmdLandSizeAutomatic})
       if (gadget_state(panel_, id) == 1) ids.push_back(id);
     return ids;
   }
@@ -67,8 +68,8 @@ TEST_F(SetsizeTest, RadioButtonsFollowTheSize) {
     std::vector<int32_t> on;
   };
   const std::vector<Case> cases = {
-      {258, 1, {kSetsizeAutomatic}}, {258, 2, {kSetsizeSmall}}, {514, 2, {kSetsizeLarge}},
-      {300, 2, {}},                  {514, 1, {kSetsizeAutomatic}},
+      {258, 1, {kCmdLandSizeAutomatic}}, {258, 2, {kCmdLandSizeSmall}}, {514, 2, {kCmdLandSizeLarge}},
+      {300, 2, {}},                  {514, 1, {kCmdLandSizeAutomatic}},
   };
   for (const Case& c : cases) {
     const int32_t saved = grid_width;
@@ -81,39 +82,39 @@ TEST_F(SetsizeTest, RadioButtonsFollowTheSize) {
 }
 
 TEST_F(SetsizeTest, ClickingASizeMakesThatLandscape) {
-  click(kSetsizeLarge);
+  click(kCmdLandSizeLarge);
   EXPECT_EQ(grid_width, 514);
   EXPECT_EQ(region_mode, 2);
-  EXPECT_EQ(on_buttons(), std::vector<int32_t>{kSetsizeLarge});
+  EXPECT_EQ(on_buttons(), std::vector<int32_t>{kCmdLandSizeLarge});
   EXPECT_EQ(h->cursor, 1);
-  click(kSetsizeAutomatic);
+  click(kCmdLandSizeAutomatic);
   EXPECT_EQ(grid_width, 514);
   EXPECT_EQ(region_mode, 1);
-  EXPECT_EQ(on_buttons(), std::vector<int32_t>{kSetsizeAutomatic});
+  EXPECT_EQ(on_buttons(), std::vector<int32_t>{kCmdLandSizeAutomatic});
 }
 
 TEST_F(SetsizeTest, ClickingTheButtonThatIsOnChangesNothing) {
-  click(kSetsizeSmall);
-  ASSERT_EQ(on_buttons(), std::vector<int32_t>{kSetsizeSmall});
-  elevation_row(5)[5] = 1234;
-  click(kSetsizeSmall);
-  EXPECT_EQ(on_buttons(), std::vector<int32_t>{kSetsizeSmall});
-  EXPECT_EQ(elevation_row(5)[5], 1234);  // no new landscape
-  click(kSetsizeAutomatic);
-  click(kSetsizeAutomatic);
-  EXPECT_EQ(on_buttons(), std::vector<int32_t>{kSetsizeAutomatic});
+  click(kCmdLandSizeSmall);
+  ASSERT_EQ(on_buttons(), std::vector<int32_t>{kCmdLandSizeSmall});
+  elevation_row(5)[5] = kCmdStereoLeft;
+  click(kCmdLandSizeSmall);
+  EXPECT_EQ(on_buttons(), std::vector<int32_t>{kCmdLandSizeSmall});
+  EXPECT_EQ(elevation_row(5)[5], kCmdStereoLeft);  // no new landscape
+  click(kCmdLandSizeAutomatic);
+  click(kCmdLandSizeAutomatic);
+  EXPECT_EQ(on_buttons(), std::vector<int32_t>{kCmdLandSizeAutomatic});
   EXPECT_EQ(region_mode, 1);
 }
 
 TEST_F(SetsizeTest, OutOfMemoryRevertsAndTellsTheUser) {
-  click(kSetsizeLarge);
+  click(kCmdLandSizeLarge);
   h->fail_at_size = 1026 * 1026 * 2;  // the huge grids cannot be had
-  click(kSetsizeHuge);
+  click(kCmdLandSizeHuge);
   EXPECT_EQ(grid_width, 514);
   ASSERT_FALSE(h->messages.empty());
   EXPECT_EQ(h->messages.back().text, "Insufficient memory, reverting to previous size.");
   EXPECT_EQ(h->messages.back().button1, "  OK  ");
-  EXPECT_EQ(on_buttons(), std::vector<int32_t>{kSetsizeLarge});
+  EXPECT_EQ(on_buttons(), std::vector<int32_t>{kCmdLandSizeLarge});
   EXPECT_EQ(h->cursor, 1);
   h->fail_at_size = 0;
 }
@@ -123,8 +124,8 @@ TEST_F(SetsizeTest, OkClosesAndResetsTheSpacing) {
   grid_spacing_y = 10.0f;
   landscape_view.origin_x = 5;
   landscape_view.origin_z = 7;
-  click(kSetsizeOk);
-  EXPECT_EQ(gadget_state(panel_, kSetsizeOk), 0);
+  click(kCmdOk);
+  EXPECT_EQ(gadget_state(panel_, kCmdOk), 0);
   EXPECT_EQ(h->window_events.back(), "close panel");
   EXPECT_FLOAT_EQ(grid_spacing_x, 30.0f);
   EXPECT_FLOAT_EQ(grid_spacing_y, 30.0f);

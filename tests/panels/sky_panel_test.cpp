@@ -1,6 +1,7 @@
 // The Sky panel: synchronisation from the sky, sun and moon settings, including the moon angles it stores.
 #include <gtest/gtest.h>
 
+#include "engine/core/command_ids.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/sky_panel.h"
@@ -38,20 +39,20 @@ TEST_F(SkyPanel, SynchronisesFromTheSettings) {
   sun_moon_state.sun_size = 12;
   light_state.sun_azimuth = -90.7f, light_state.sun_declination = 30.9f;
   sky_panel_init(&sky_panel);
-  EXPECT_EQ(g(1249).state, kGadgetOff);
-  EXPECT_EQ(g(1250).state, kGadgetOn);
-  EXPECT_EQ(g(1197).value, 37);
-  EXPECT_EQ(g(1255).state, kGadgetOn);
-  EXPECT_EQ(g(1248).state, kGadgetOff);
+  EXPECT_EQ(g(kCmdSky).state, kGadgetOff);
+  EXPECT_EQ(g(kCmdHorizon).state, kGadgetOn);
+  EXPECT_EQ(g(kCmdHazeDensity).value, 37);
+  EXPECT_EQ(g(kCmdClouds).state, kGadgetOn);
+  EXPECT_EQ(g(kCmdStarsAndMoon).state, kGadgetOff);
   // The moon due north at 45 degrees: azimuth 0, elevation 45, both stored in the settings as well.
-  EXPECT_EQ(g(1408).value, 0);
-  EXPECT_EQ(g(1408).extra.elevation, 45);
+  EXPECT_EQ(g(kCmdMoonPosition).value, 0);
+  EXPECT_EQ(g(kCmdMoonPosition).extra.elevation, 45);
   EXPECT_NEAR(sun_moon_state.moon_declination, 45, 1e-3);
-  EXPECT_EQ(g(1410).value, 7);
-  EXPECT_EQ(g(1411).value, 7);
-  EXPECT_EQ(g(1160).value, -90);
-  EXPECT_EQ(g(1160).extra.elevation, 30);
-  EXPECT_EQ(g(1416).value, 12);
+  EXPECT_EQ(g(kCmdMoonSize).value, 7);
+  EXPECT_EQ(g(kCmdMoonSizeSlider).value, 7);
+  EXPECT_EQ(g(kCmdSunKnob).value, -90);
+  EXPECT_EQ(g(kCmdSunKnob).extra.elevation, 30);
+  EXPECT_EQ(g(kCmdSunSizeSlider).value, 12);
   EXPECT_TRUE(write_canvas_png(canvas_, artifacts_folder() + "/sky_panel.png"));
 }
 

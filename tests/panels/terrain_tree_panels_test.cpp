@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/command_ids.h"
 #include "engine/core/setting_ranges.h"
 #include "engine/landscape/tree_classes.h"
 #include "engine/panels/control_panels.h"
@@ -43,18 +44,18 @@ TEST_F(TerrainTreePanels, StrataKnobAnglesAndTerrainFields) {
   for (const Case& c : cases) {
     terrain_settings.strata_normal_x = c.x, terrain_settings.strata_normal_y = c.y, terrain_settings.strata_normal_z = c.z;
     terrain_panel_sync();
-    EXPECT_EQ(t(1260).value, c.azimuth) << c.x << "," << c.y << "," << c.z;
-    EXPECT_EQ(t(1260).extra.elevation, c.elevation);
-    EXPECT_EQ(t(1260).state, kGadgetOff);
+    EXPECT_EQ(t(kCmdStrataTilt).value, c.azimuth) << c.x << "," << c.y << "," << c.z;
+    EXPECT_EQ(t(kCmdStrataTilt).extra.elevation, c.elevation);
+    EXPECT_EQ(t(kCmdStrataTilt).state, kGadgetOff);
   }
   terrain_settings.cliff_mode = 2;
   terrain_settings.snow_line = 812;
   render_settings.topo_click_mode = 6;
   terrain_panel_init(&terrain_panel);
-  EXPECT_EQ(t(1258).state, kGadgetOn);
-  EXPECT_EQ(t(1196).value, 812);
-  EXPECT_EQ(t(1177).state, kGadgetOn);
-  EXPECT_EQ(t(1179).state, kGadgetOff);
+  EXPECT_EQ(t(kCmdStratifiedCliffs).state, kGadgetOn);
+  EXPECT_EQ(t(kCmdSnowLine).value, 812);
+  EXPECT_EQ(t(kCmdSetSnowLine).state, kGadgetOn);
+  EXPECT_EQ(t(kCmdSetTreeLine).state, kGadgetOff);
   EXPECT_TRUE(write_canvas_png(terrain_canvas_, artifacts_folder() + "/terrain_panel.png"));
 }
 
@@ -65,12 +66,12 @@ TEST_F(TerrainTreePanels, TreeMeansDetailAndBending) {
   tree_settings.trees_3d = 1;
   tree_settings.branch_bend[0] = 77;
   tree_panel_init(&tree_panel);
-  EXPECT_EQ(tr(1200).value, 12);
-  EXPECT_EQ(tr(1209).state, kGadgetOn);
-  EXPECT_EQ(tr(1208).state, kGadgetOff);
-  EXPECT_EQ(tr(1203).state, kGadgetOn);
-  EXPECT_EQ(tr(1202).state, kGadgetOff);
-  EXPECT_EQ(tr(1204).value, 77);
+  EXPECT_EQ(tr(kCmdTreeSize).value, 12);
+  EXPECT_EQ(tr(kCmdTreeDetailUltra).state, kGadgetOn);
+  EXPECT_EQ(tr(kCmdTreeDetailHigh).state, kGadgetOff);
+  EXPECT_EQ(tr(kCmdTrees3d).state, kGadgetOn);
+  EXPECT_EQ(tr(kCmdTrees2d).state, kGadgetOff);
+  EXPECT_EQ(tr(kCmdBranchBendSlider).value, 77);
   EXPECT_TRUE(write_canvas_png(tree_canvas_, artifacts_folder() + "/tree_panel.png"));
 }
 
@@ -83,13 +84,13 @@ TEST_F(TerrainTreePanels, TreeMeansAtTheEdgesOfTheAcceptedRanges) {
       SCOPED_TRACE(edge);
       for (int32_t& size : tree_settings.tree_size) size = static_cast<int32_t>(edge);
       tree_panel_init(&tree_panel);
-      EXPECT_EQ(tr(1200).value, mean_tree_size());
+      EXPECT_EQ(tr(kCmdTreeSize).value, mean_tree_size());
     }
   }
   // The densities have no range: any value is stored.
   for (int32_t& d : tree_settings.tree_density) d = INT32_MAX;
   tree_panel_init(&tree_panel);
-  EXPECT_EQ(tr(1201).value, mean_tree_density());
+  EXPECT_EQ(tr(kCmdTreeDensity).value, mean_tree_density());
 }
 
 }  // namespace

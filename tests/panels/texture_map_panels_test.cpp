@@ -1,5 +1,6 @@
 // The five texture-map pop-ups: their tables (title, size, fields, slots), loading a file into a slot,
 // cancelling, saving with Ctrl, the deformation fields, and closing.
+#include "engine/core/command_ids.h"
 #include "engine/panels/texture_map_panels.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +106,7 @@ TEST_F(TextureMapPanels, EachPanelHasItsTitleSizeFieldsAndSlots) {
     EXPECT_STREQ(p->name, m.title);
     EXPECT_EQ(p->width, m.width);
     EXPECT_EQ(p->height, m.height);
-    GadgetRecord* ok = gadget_table::find(p->gadgets, kTexturePanelOk);
+    GadgetRecord* ok = gadget_table::find(p->gadgets, kCmdOk);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->x, 12);
     EXPECT_EQ(ok->state, kGadgetOff);
@@ -214,13 +215,13 @@ TEST_F(TextureMapPanels, OkOrEnterClosesAndTheSkyPanelNamesItself) {
       h->window_events.clear();
       h->status_lines.clear();
       if (ok) {
-        click(p, kTexturePanelOk);
+        click(p, kCmdOk);
       } else {
         h->keys = {kKeyEnter};
         p->event(p);
       }
       EXPECT_EQ(texture_map_panel, nullptr);
-      EXPECT_EQ(gadget_table::find(p->gadgets, kTexturePanelOk)->state, kGadgetOff);
+      EXPECT_EQ(gadget_table::find(p->gadgets, kCmdOk)->state, kGadgetOff);
       EXPECT_NE(std::find(h->window_events.begin(), h->window_events.end(), "close panel"), h->window_events.end());
       if (k == 4) {
         EXPECT_EQ(h->status_lines.front(), "Sky Texture");

@@ -1,6 +1,7 @@
 // The Texture panel: the detail letters, the two roughness fields from the amplitude table, and the toggles.
 #include <gtest/gtest.h>
 
+#include "engine/core/command_ids.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/texture_panel.h"
@@ -31,15 +32,15 @@ TEST_F(TexturePanel, SynchronisesDetailRoughnessAndToggles) {
   for (int32_t level = 0; level < 4; ++level) {
     render_settings.detail_level = level;
     texture_panel_sync();
-    for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(g(1009 + k).state, k == level ? kGadgetOn : kGadgetOff);
+    for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(g(kCmdDetailOff + k).state, k == level ? kGadgetOn : kGadgetOff);
   }
   render_settings.blend_colors = 0;
   render_settings.gouraud_enabled = 1;
   texture_panel_init(&texture_panel);
-  EXPECT_EQ(g(1014).value, first);
-  EXPECT_EQ(g(1015).value, last);
-  EXPECT_EQ(g(1226).state, kGadgetOff);
-  EXPECT_EQ(g(1062).state, kGadgetOn);
+  EXPECT_EQ(g(kCmdDetailLargeRoughness).value, first);
+  EXPECT_EQ(g(kCmdDetailSmallRoughness).value, last);
+  EXPECT_EQ(g(kCmdBlendColors).state, kGadgetOff);
+  EXPECT_EQ(g(kCmdGouraudColoring).state, kGadgetOn);
 }
 
 }  // namespace

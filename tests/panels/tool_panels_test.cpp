@@ -1,5 +1,6 @@
 // The seven tool panels: what each synchronisation writes from the settings, the gadget tables' ids and
 // groups, and the pictures of the drawn panels.
+#include "engine/core/command_ids.h"
 #include "engine/panels/tool_panels.h"
 
 #include <gtest/gtest.h>
@@ -87,59 +88,91 @@ TEST_F(ToolPanels, RecordsAreRegisteredWithTheirTypesAndBoxes) {
 
 TEST_F(ToolPanels, ManipulationAndCreationShowTheLandscapeSettings) {
   const std::vector<Row> manipulation = {
-      {"feature 1", [] { terrain_settings.feature_size = 1; }, {{1227, 1}, {1228, 0}, {1229, 0}, {1230, 0}}, {}},
-      {"feature 4", [] { terrain_settings.feature_size = 4; }, {{1227, 0}, {1229, 1}}, {}},
-      {"feature 3 lights none", [] { terrain_settings.feature_size = 3; }, {{1227, 0}, {1228, 0}, {1229, 0}, {1230, 0}}, {}},
-      {"roughness", [] { terrain_settings.fractal_roughness = 77; }, {}, {{1216, 77}}},
-      {"action buttons released", [] { gadget_table::find(manipulation_panel.gadgets, 1099)->state = 1; },
-       {{1099, 0}, {1152, 0}, {1151, 0}, {1153, 0}, {1170, 0}, {1169, 0}, {1171, 0}}, {}},
+      {"feature 1",
+       [] { terrain_settings.feature_size = 1; },
+       {{kCmdFeatureSize1, 1}, {kCmdFeatureSize2, 0}, {kCmdFeatureSize4, 0}, {kCmdFeatureSize8, 0}},
+       {}},
+      {"feature 4", [] { terrain_settings.feature_size = 4; }, {{kCmdFeatureSize1, 0}, {kCmdFeatureSize4, 1}}, {}},
+      {"feature 3 lights none",
+       [] { terrain_settings.feature_size = 3; },
+       {{kCmdFeatureSize1, 0}, {kCmdFeatureSize2, 0}, {kCmdFeatureSize4, 0}, {kCmdFeatureSize8, 0}},
+       {}},
+      {"roughness", [] { terrain_settings.fractal_roughness = 77; }, {}, {{kCmdFractalRoughness, 77}}},
+      {"action buttons released",
+       [] { gadget_table::find(manipulation_panel.gadgets, kCmdSmooth)->state = 1; },
+       {{kCmdSmooth, 0},
+        {kCmdErode, 0},
+        {kCmdRoughen, 0},
+        {kCmdStretch, 0},
+        {kCmdEnlargeSection, 0},
+        {kCmdEnlargeAll, 0},
+        {kCmdShrink, 0}},
+       {}},
   };
   check(manipulation_panel, manipulation);
   landscape_view.vertical_scale = 2.5f;
   grid_spacing_x = 12.5f;
   grid_spacing_y = 99.0f;
   manipulation_panel_init(&manipulation_panel);
-  EXPECT_FLOAT_EQ(fv(manipulation_panel, 1214), 2.5f);
-  EXPECT_FLOAT_EQ(fv(manipulation_panel, 1150), 12.5f);  // the x spacing only
+  EXPECT_FLOAT_EQ(fv(manipulation_panel, kCmdVerticalScale), 2.5f);
+  EXPECT_FLOAT_EQ(fv(manipulation_panel, kCmdSampleSpacing), 12.5f);  // the x spacing only
   EXPECT_TRUE(write_canvas_png(canvases_[0], artifacts_folder() + "/manipulation_panel.png"));
   reset_grid_spacing();
 
   const std::vector<Row> creation = {
-      {"seed", [] { terrain_settings.fractal_seed = 1234567; }, {}, {{1044, 1234567}}},
-      {"feature 8", [] { terrain_settings.feature_size = 8; }, {{1230, 1}, {1227, 0}}, {}},
-      {"roughness", [] { terrain_settings.fractal_roughness = 5; }, {}, {{1216, 5}}},
+      {"seed", [] { terrain_settings.fractal_seed = 1234567; }, {}, {{kCmdSeedValue, 1234567}}},
+      {"feature 8", [] { terrain_settings.feature_size = 8; }, {{kCmdFeatureSize8, 1}, {kCmdFeatureSize1, 0}}, {}},
+      {"roughness", [] { terrain_settings.fractal_roughness = 5; }, {}, {{kCmdFractalRoughness, 5}}},
   };
   check(creation_panel, creation);
-  EXPECT_EQ(g(creation_panel, 1044).width, 11);
-  EXPECT_EQ(g(creation_panel, 1044).x, 182);
+  EXPECT_EQ(g(creation_panel, kCmdSeedValue).width, 11);
+  EXPECT_EQ(g(creation_panel, kCmdSeedValue).x, 182);
   EXPECT_TRUE(write_canvas_png(canvases_[1], artifacts_folder() + "/creation_panel.png"));
 }
 
 TEST_F(ToolPanels, PlacementLightsTheArmedMode) {
-  const int32_t objects[11] = {1337, 1338, 1339, 1340, 1341, 1342, 1343, 1344, 1345, 1346, 1351};
+  const int32_t objects[11] = {kCmdPlacePalm,   kCmdPlaceOak,    kCmdPlaceCactus, kCmdPlacePine,
+                               kCmdPlaceHouse1, kCmdPlaceHouse2, kCmdPlaceHouse3, kCmdPlaceHouse4,
+                               kCmdPlaceBeach,  kCmdPlaceWater,  kCmdPlaceRoad};
   struct Case {
     int32_t mode, lit, camera, target;
   };
-  const Case cases[] = {{0, 0, 0, 0},       {2, 0, 1, 0},       {1, 0, 0, 1},       {1346, 1346, 0, 0},
-                        {1345, 1345, 0, 0}, {1351, 1351, 0, 0}, {1340, 1340, 0, 0}, {1363, 0, 0, 0}};
+  const Case cases[] = {{0, 0, 0, 0},
+                        {2, 0, 1, 0},
+                        {1, 0, 0, 1},
+                        {kCmdPlaceWater, kCmdPlaceWater, 0, 0},
+                        {kCmdPlaceBeach, kCmdPlaceBeach, 0, 0},
+                        {kCmdPlaceRoad, kCmdPlaceRoad, 0, 0},
+                        {kCmdPlacePine, kCmdPlacePine, 0, 0},
+                        {kCmdPathIdle, 0, 0, 0}};
   for (const Case& c : cases) {
     render_settings.topo_click_mode = c.mode;
-    g(placement_panel, 1359).state = kGadgetOn;  // colour and texture buttons are left alone
+    g(placement_panel, kCmdTreeColors).state = kGadgetOn;  // colour and texture buttons are left alone
     placement_panel_init(&placement_panel);
     for (const int32_t id : objects) EXPECT_EQ(g(placement_panel, id).state, id == c.lit ? 1 : 0) << c.mode << " " << id;
-    EXPECT_EQ(g(placement_panel, 1043).state, c.camera) << c.mode;
-    EXPECT_EQ(g(placement_panel, 1042).state, c.target) << c.mode;
-    EXPECT_EQ(g(placement_panel, 1359).state, kGadgetOn);
+    EXPECT_EQ(g(placement_panel, kCmdPlaceCamera).state, c.camera) << c.mode;
+    EXPECT_EQ(g(placement_panel, kCmdPlaceTarget).state, c.target) << c.mode;
+    EXPECT_EQ(g(placement_panel, kCmdTreeColors).state, kGadgetOn);
   }
   for (GadgetRecord* r = placement_panel.gadgets->next; r; r = r->next) EXPECT_EQ(r->group, 1u) << r->id;
-  render_settings.topo_click_mode = 1340;
+  render_settings.topo_click_mode = kCmdPlacePine;
   placement_panel_init(&placement_panel);
   EXPECT_TRUE(write_canvas_png(canvases_[2], artifacts_folder() + "/placement_panel.png"));
 }
 
 TEST_F(ToolPanels, ImagePanelShowsRenderOptionsSizesAndDepth) {
   const std::vector<Row> rows = {
-      {"defaults", [] {}, {{1292, 1}, {1291, 1}, {1290, 1}, {1289, 1}, {1283, 0}, {1284, 0}, {1219, 0}, {1027, 0}}, {}},
+      {"defaults",
+       [] {},
+       {{kCmdAutoExposure, 1},
+        {kCmdPhongHilites, 1},
+        {kCmdFlareEffects, 1},
+        {kCmdAntialiasing, 1},
+        {kCmdBackground, 0},
+        {kCmdForeground, 0},
+        {kCmdLockPalette, 0},
+        {kCmdDisplayOptions, 0}},
+       {}},
       {"options off",
        [] {
          light_state.auto_exposure = 0;
@@ -147,20 +180,27 @@ TEST_F(ToolPanels, ImagePanelShowsRenderOptionsSizesAndDepth) {
          render_settings.flare_enabled = 0;
          render_settings.antialias_mode = 0;
        },
-       {{1292, 0}, {1291, 0}, {1290, 0}, {1289, 0}}, {}},
-      {"gaussian antialiasing", [] { render_settings.antialias_mode = 2; }, {{1289, 1}}, {}},
-      {"background and foreground", [] { render_settings.background_enabled = render_settings.foreground_enabled = 1; },
-       {{1283, 1}, {1284, 1}}, {}},
+       {{kCmdAutoExposure, 0}, {kCmdPhongHilites, 0}, {kCmdFlareEffects, 0}, {kCmdAntialiasing, 0}},
+       {}},
+      {"gaussian antialiasing", [] { render_settings.antialias_mode = 2; }, {{kCmdAntialiasing, 1}}, {}},
+      {"background and foreground",
+       [] { render_settings.background_enabled = render_settings.foreground_enabled = 1; },
+       {{kCmdBackground, 1}, {kCmdForeground, 1}},
+       {}},
       {"dither and palette",
        [] {
          render_settings.dither_amount = 33;
          render_settings.palette_colors = 200;
          render_settings.palette_locked = 1;
        },
-       {{1219, 1}}, {{1223, 33}, {1221, 200}}},
-      {"8-bit display", [] { display_depth = 8; }, {{1026, 1}}, {}},
-      {"24-bit display", [] { display_depth = 24; }, {{1026, 0}}, {}},
-      {"image size", [] { image_width = 321, image_height = 123; }, {}, {{1032, 321}, {1033, 123}}},
+       {{kCmdLockPalette, 1}},
+       {{kCmdPixelDithering, 33}, {kCmdPaletteColors, 200}}},
+      {"8-bit display", [] { display_depth = 8; }, {{kCmdPalettizedDisplay, 1}}, {}},
+      {"24-bit display", [] { display_depth = 24; }, {{kCmdPalettizedDisplay, 0}}, {}},
+      {"image size",
+       [] { image_width = 321, image_height = 123; },
+       {},
+       {{kCmdImageWidth, 321}, {kCmdImageHeight, 123}}},
   };
   check(image_panel, rows);
   const int32_t depth = display_depth;
@@ -171,7 +211,8 @@ TEST_F(ToolPanels, ImagePanelShowsRenderOptionsSizesAndDepth) {
   for (GadgetRecord* r = image_panel.gadgets; r; r = r->next)
     if (r->kind == kGadgetDropDown) sizes = r;
   ASSERT_NE(sizes, nullptr);
-  const uint32_t ids[7] = {1017, 1018, 1020, 1021, 1022, 1024, 1025};
+  const uint32_t ids[7] = {kCmdImageSize320x200,  kCmdImageSize320x240,   kCmdImageSize640x480,  kCmdImageSize800x600,
+                           kCmdImageSize1024x768, kCmdImageSize1600x1200, kCmdImageSize2048x1536};
   int32_t n = 0;
   for (MenuItem* m = sizes->extra.items; m->kind; ++m, ++n) {
     EXPECT_EQ(m->id, ids[n]);
@@ -186,22 +227,32 @@ TEST_F(ToolPanels, ImagePanelShowsRenderOptionsSizesAndDepth) {
 
 TEST_F(ToolPanels, VrControlShowsViewDirectionAndStereoCamera) {
   const std::vector<Row> rows = {
-      {"forward centre", [] {}, {{1238, 1}, {1237, 0}, {1239, 0}, {1240, 0}, {1235, 1}, {1234, 0}, {1236, 0}}, {}},
-      {"back", [] { lens_state.view_facing = 6; }, {{1240, 1}, {1238, 0}}, {}},
-      {"port", [] { lens_state.view_facing = 7; }, {{1237, 1}}, {}},
+      {"forward centre",
+       [] {},
+       {{kCmdFaceForward, 1},
+        {kCmdFacePort, 0},
+        {kCmdFaceStarboard, 0},
+        {kCmdFaceAstern, 0},
+        {kCmdStereoCenter, 1},
+        {kCmdStereoLeft, 0},
+        {kCmdStereoRight, 0}},
+       {}},
+      {"back", [] { lens_state.view_facing = 6; }, {{kCmdFaceAstern, 1}, {kCmdFaceForward, 0}}, {}},
+      {"port", [] { lens_state.view_facing = 7; }, {{kCmdFacePort, 1}}, {}},
       {"starboard left eye",
        [] {
          lens_state.view_facing = 8;
          lens_state.stereo_camera = 2;
        },
-       {{1239, 1}, {1234, 1}, {1235, 0}}, {}},
-      {"right eye", [] { lens_state.stereo_camera = 3; }, {{1236, 1}, {1235, 0}}, {}},
-      {"image shift", [] { lens_state.stereo_image_shift = 48; }, {}, {{1277, 48}}},
+       {{kCmdFaceStarboard, 1}, {kCmdStereoLeft, 1}, {kCmdStereoCenter, 0}},
+       {}},
+      {"right eye", [] { lens_state.stereo_camera = 3; }, {{kCmdStereoRight, 1}, {kCmdStereoCenter, 0}}, {}},
+      {"image shift", [] { lens_state.stereo_image_shift = 48; }, {}, {{kCmdImageSeparation, 48}}},
   };
   check(vr_control_panel, rows);
   lens_state.stereo_separation = 6.5f;
   vr_control_panel_init(&vr_control_panel);
-  EXPECT_FLOAT_EQ(fv(vr_control_panel, 1275), 6.5f);
+  EXPECT_FLOAT_EQ(fv(vr_control_panel, kCmdCameraSeparation), 6.5f);
   EXPECT_TRUE(write_canvas_png(canvases_[4], artifacts_folder() + "/vr_control_panel.png"));
 }
 
@@ -209,23 +260,38 @@ TEST_F(ToolPanels, PathPanelArmsTheEditorAndShowsTheReadouts) {
   // No mode armed: the editor's mode without a lit button; no frames: zero read-outs and a range of 1.
   render_settings.topo_click_mode = 0;
   path_panel_init(&path_panel);
-  EXPECT_EQ(render_settings.topo_click_mode, 1363);
-  for (const int32_t id : {1362, 1365, 1366, 1364, 1367, 1368, 1400, 1401}) EXPECT_EQ(g(path_panel, id).state, 0) << id;
-  EXPECT_EQ(g(path_panel, 1372).range, 1);
-  EXPECT_EQ(g(path_panel, 1372).value, 0);
+  EXPECT_EQ(render_settings.topo_click_mode, kCmdPathIdle);
+  for (const int32_t id : {kCmdCreatePath, kCmdAddNode, kCmdRemoveNode, kCmdEditNode, kCmdSetNodeTarget,
+                           kCmdUnsetNodeTarget, kCmdAddRoll, kCmdRemoveRoll})
+    EXPECT_EQ(g(path_panel, id).state, 0) << id;
+  EXPECT_EQ(g(path_panel, kCmdPathPosition).range, 1);
+  EXPECT_EQ(g(path_panel, kCmdPathPosition).value, 0);
   EXPECT_EQ(std::string(path_frame_readout), "Frame 0 of 0                  ");
   EXPECT_EQ(std::string(path_altitude_readout), " Z = 0          H = 0         ");
   EXPECT_EQ(std::string(path_frame_readout).size(), 30u);
   // An armed Placement mode stays armed and lights no Path button.
-  render_settings.topo_click_mode = 1340;
+  render_settings.topo_click_mode = kCmdPlacePine;
   path_panel_init(&path_panel);
-  EXPECT_EQ(render_settings.topo_click_mode, 1340);
+  EXPECT_EQ(render_settings.topo_click_mode, kCmdPlacePine);
   const std::vector<Row> rows = {
-      {"add node", [] { render_settings.topo_click_mode = 1365; }, {{1365, 1}, {1362, 0}, {1401, 0}}, {}},
-      {"remove roll", [] { render_settings.topo_click_mode = 1401; }, {{1401, 1}, {1365, 0}}, {}},
-      {"new path", [] { render_settings.topo_click_mode = 1362; }, {{1362, 1}}, {}},
-      {"closed loop", [] { set_closed_loop(1); }, {{1373, 1}, {1370, 0}, {1376, 0}, {1377, 0}, {1378, 0}}, {}},
-      {"speed", [] { vehicle.path_speed = 4321; }, {}, {{1374, 4321}}},
+      {"add node",
+       [] { render_settings.topo_click_mode = kCmdAddNode; },
+       {{kCmdAddNode, 1}, {kCmdCreatePath, 0}, {kCmdRemoveRoll, 0}},
+       {}},
+      {"remove roll",
+       [] { render_settings.topo_click_mode = kCmdRemoveRoll; },
+       {{kCmdRemoveRoll, 1}, {kCmdAddNode, 0}},
+       {}},
+      {"new path", [] { render_settings.topo_click_mode = kCmdCreatePath; }, {{kCmdCreatePath, 1}}, {}},
+      {"closed loop",
+       [] { set_closed_loop(1); },
+       {{kCmdClosedLoop, 1},
+        {kCmdPreviewPath, 0},
+        {kCmdProfileZoomIn, 0},
+        {kCmdProfileZoomReset, 0},
+        {kCmdProfileZoomOut, 0}},
+       {}},
+      {"speed", [] { vehicle.path_speed = 4321; }, {}, {{kCmdPathSpeed, 4321}}},
   };
   check(path_panel, rows);
   // The altitude profile is drawn for the current frame. The panel does not fill its background: the window's
@@ -241,7 +307,10 @@ TEST_F(ToolPanels, PathPanelArmsTheEditorAndShowsTheReadouts) {
 
 TEST_F(ToolPanels, AnimationPanelShowsTheFrameRate) {
   const std::vector<Row> rows = {
-      {"rate", [] { animation_state.frame_rate = 24; }, {{1114, 0}, {1112, 0}, {1107, 0}, {1115, 0}}, {{1117, 24}}},
+      {"rate",
+       [] { animation_state.frame_rate = 24; },
+       {{kCmdCreateAvi, 0}, {kCmdCreateFlc, 0}, {kCmdCreateTgaSeries, 0}, {kCmdViewFlc, 0}},
+       {{kCmdAnimationSpeed, 24}}},
   };
   check(animation_panel, rows);
   EXPECT_TRUE(write_canvas_png(canvases_[6], artifacts_folder() + "/animation_panel.png"));

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/color_classes.h"
+#include "engine/core/command_ids.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/map_paint.h"
@@ -73,14 +74,14 @@ TEST_F(TopoMap, PixelsBeyondTheLandscapeAreTeal) {
 TEST_F(TopoMap, ResettingOrSettingTheViewRedrawsTheMapAndItsSliders) {
   // A new landscape (as after "Randomize seed") while the map is zoomed: the reset shows it at once.
   topo_set_view(40, 200, 4);
-  EXPECT_EQ(gadget_value(topo_panel, kTopoScrollH), 40);
-  EXPECT_EQ(gadget_value(topo_panel, kTopoScrollV), 200);
+  EXPECT_EQ(gadget_value(topo_panel, kCmdTopoScrollH), 40);
+  EXPECT_EQ(gadget_value(topo_panel, kCmdTopoScrollV), 200);
   slope();
   derived_data.landscape_changed = 1;
   topo_reset_view();
   EXPECT_EQ(topo_zoom, 16);
-  EXPECT_EQ(gadget_value(topo_panel, kTopoScrollH), 128);
-  EXPECT_EQ(gadget_value(topo_panel, kTopoScrollV), 128);
+  EXPECT_EQ(gadget_value(topo_panel, kCmdTopoScrollH), 128);
+  EXPECT_EQ(gadget_value(topo_panel, kCmdTopoScrollV), 128);
   EXPECT_EQ(derived_data.landscape_changed, 0);
   // Map pixel (x, y) shows sample (x - 30, 280 - y); the slope's rows differ in colour.
   for (const int32_t row : {0, 60, 130, 200, 250})
@@ -93,19 +94,19 @@ TEST_F(TopoMap, ResettingOrSettingTheViewRedrawsTheMapAndItsSliders) {
 }
 
 TEST_F(TopoMap, ZoomStopsAtItsLimitsAndTinyLandscapesNeverDivideByZero) {
-  for (int32_t i = 0; i < 12; ++i) engine_command(1320, 0, 0, topo_panel);
+  for (int32_t i = 0; i < 12; ++i) engine_command(kCmdTopoZoomIn, 0, 0, topo_panel);
   EXPECT_EQ(topo_zoom, 1);
-  for (int32_t i = 0; i < 12; ++i) engine_command(1321, 0, 0, topo_panel);
+  for (int32_t i = 0; i < 12; ++i) engine_command(kCmdTopoZoomOut, 0, 0, topo_panel);
   EXPECT_EQ(topo_zoom, 256);
-  engine_command(1322, 0, 0, topo_panel);
+  engine_command(kCmdTopoZoomReset, 0, 0, topo_panel);
   EXPECT_EQ(topo_zoom, 16);
   // A landscape of a few samples: reset, zoom, scroll and centre all stay defined and on the map.
   ASSERT_EQ(set_landscape_size(6, 6), 1);
-  engine_command(1322, 0, 0, topo_panel);
+  engine_command(kCmdTopoZoomReset, 0, 0, topo_panel);
   EXPECT_EQ(topo_zoom, 1);
-  engine_command(1320, 0, 0, topo_panel);
+  engine_command(kCmdTopoZoomIn, 0, 0, topo_panel);
   camera_state.camera_x = 1e9f;  // far off the landscape
-  engine_command(1323, 0, 0, topo_panel);
+  engine_command(kCmdTopoCenterCamera, 0, 0, topo_panel);
   EXPECT_GE(topo_center_x, 0);
   EXPECT_LE(topo_center_x, 255);
   topo_scroll_x(100000);
@@ -115,17 +116,17 @@ TEST_F(TopoMap, ZoomStopsAtItsLimitsAndTinyLandscapesNeverDivideByZero) {
 }
 
 TEST_F(TopoMap, CentringOnTheCameraMovesItToTheMiddle) {
-  engine_command(1320, 0, 0, topo_panel);  // zoom 8
-  engine_command(1320, 0, 0, topo_panel);  // zoom 4: a quarter of the landscape shows
+  engine_command(kCmdTopoZoomIn, 0, 0, topo_panel);  // zoom 8
+  engine_command(kCmdTopoZoomIn, 0, 0, topo_panel);  // zoom 4: a quarter of the landscape shows
   camera_state.camera_x = 100 * 30.0f;
   camera_state.camera_y = 150 * 30.0f;
-  engine_command(1323, 0, 0, topo_panel);
+  engine_command(kCmdTopoCenterCamera, 0, 0, topo_panel);
   int32_t px, py;
   world_to_topo(camera_state.camera_x, camera_state.camera_y, &px, &py);
   // The scroll position holds 256ths of the landscape: the centre lands within a sample (4 pixels here) or so.
   EXPECT_NEAR(px, 158, 6);
   EXPECT_NEAR(py, 153, 6);
-  EXPECT_EQ(gadget_value(topo_panel, kTopoScrollH), topo_center_x);
+  EXPECT_EQ(gadget_value(topo_panel, kCmdTopoScrollH), topo_center_x);
 }
 
 // The wedge's two edges for a few camera poses: a pixel 40 pixels along each edge carries the wedge colour.
@@ -188,7 +189,7 @@ TEST_F(MapClicks, PlaceCameraThreeTimesAndTargetOnce) {
 
 // Zoomed out, the map shows teal beside the landscape: a click there places nothing.
 TEST_F(MapClicks, ClickBesideTheLandscapeNeverPlacesOutsideTheGrid) {
-  for (int32_t i = 0; i < 3; ++i) engine_command(1321, 0, 0, topo_panel);  // zoom 128
+  for (int32_t i = 0; i < 3; ++i) engine_command(kCmdTopoZoomOut, 0, 0, topo_panel);  // zoom 128
   render_settings.topo_click_mode = 2;
   const float x = camera_state.camera_x, y = camera_state.camera_y;
   for (const int32_t px : {31, 284}) {
@@ -215,11 +216,11 @@ TEST_F(MapClicks, ClicksOffTheMapOrOnAnotherPanelDoNothing) {
 TEST_F(MapClicks, OneShotToolsPutTheModeBackAndReleaseTheirButton) {
   slope();
   ui_test::TestPanel terrain(300, 300);
-  GadgetRecord tree = gadget_table::make(kGadgetButton, 0, 10, 10, 1179, "Set tree line", nullptr);
+  GadgetRecord tree = gadget_table::make(kGadgetButton, 0, 10, 10, kCmdSetTreeLine, "Set tree line", nullptr);
   tree.state = kGadgetOn;
   terrain.panel.gadgets = &tree;
   control_panels[kPanelTerrain] = &terrain.panel;
-  engine_command(1179, 0, 0, &terrain.panel);
+  engine_command(kCmdSetTreeLine, 0, 0, &terrain.panel);
   EXPECT_EQ(render_settings.topo_click_mode, 5);
   engine_command(1, 100, 280 - 50, topo_panel);  // row 50: elevation 200
   EXPECT_EQ(terrain_settings.tree_line, 200);
@@ -236,8 +237,9 @@ TEST_F(MapClicks, ModeButtonsArmAndDisarm) {
   struct Case {
     int32_t id, on;
   };
-  const Case cases[] = {{1042, 1}, {1043, 2}, {1097, 3}, {1098, 4}, {1179, 5}, {1177, 6}, {1178, 7}, {1337, 1337},
-                        {1351, 1351}};
+  const Case cases[] = {{kCmdPlaceTarget, 1}, {kCmdPlaceCamera, 2},           {kCmdCreateLake, 3},
+                        {kCmdCreateRiver, 4}, {kCmdSetTreeLine, 5},           {kCmdSetSnowLine, 6},
+                        {kCmdSetSeaLevel, 7}, {kCmdPlacePalm, kCmdPlacePalm}, {kCmdPlaceRoad, kCmdPlaceRoad}};
   for (const Case& c : cases) {
     g.id = c.id;
     g.state = kGadgetOn;
@@ -251,7 +253,7 @@ TEST_F(MapClicks, ModeButtonsArmAndDisarm) {
 }
 
 TEST_F(MapClicks, PaintingAStrokeAndErasingWithTheRightButton) {
-  render_settings.topo_click_mode = 1341;  // House1
+  render_settings.topo_click_mode = kCmdPlaceHouse1;  // House1
   host_->pointer_script.push_back({100 + 1, 200, kHostButtonLeft});
   host_->pointer_script.push_back({100 + 3, 200, kHostButtonLeft});
   host_->pointer_script.push_back({100 + 3, 200, 0});
@@ -259,7 +261,7 @@ TEST_F(MapClicks, PaintingAStrokeAndErasingWithTheRightButton) {
   EXPECT_EQ(cover_row(80)[70].object, 72);
   EXPECT_EQ(cover_row(80)[73].object, 72);
   EXPECT_EQ(cover_row(80)[74].object, 0);
-  render_settings.topo_click_mode = 1346;  // water keeps no object
+  render_settings.topo_click_mode = kCmdPlaceWater;  // water keeps no object
   host_->pointer_script.push_back({100, 200, 0});
   engine_command(1, 100, 200, topo_panel);
   EXPECT_EQ(cover_row(80)[70].object, 0);
@@ -269,7 +271,7 @@ TEST_F(MapClicks, PaintingAStrokeAndErasingWithTheRightButton) {
   host_->pointer_script.push_back({101, 200, 0});
   engine_command(3, 101, 200, topo_panel);
   EXPECT_EQ(cover_row(80)[71].object, 72);
-  current_panel = 1305;
+  current_panel = kCmdPanelPlacement;
   host_->pointer_script.push_back({101, 200, 0});
   engine_command(3, 101, 200, topo_panel);
   EXPECT_EQ(cover_row(80)[71].object, 0);
@@ -279,7 +281,7 @@ TEST_F(MapClicks, PaintingAStrokeAndErasingWithTheRightButton) {
 TEST_F(MapClicks, AStrokeThatLeavesTheLandscapeEnds) {
   ASSERT_EQ(set_landscape_size(66, 66), 1);
   topo_set_view(255, 255, 16);  // origin -64, -64: the landscape covers map x 94 to 158, y 152 to 216
-  render_settings.topo_click_mode = 1337;
+  render_settings.topo_click_mode = kCmdPlacePalm;
   host_->pointer_script.push_back({200, 210, kHostButtonLeft});  // beyond the last column: the stroke ends
   host_->pointer_script.push_back({100, 210, kHostButtonLeft});  // never reached
   host_->pointer_script.push_back({100, 210, 0});

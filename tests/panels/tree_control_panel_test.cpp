@@ -1,5 +1,6 @@
 // The Tree Control Panel's callbacks: filling from the settings, field edits and their means, leaves at once,
 // stale marks, and the read-back on OK or Enter only.
+#include "engine/core/command_ids.h"
 #include "engine/panels/tree_control_panel.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ TEST_F(TreePanelTest, OpensFilledFromTheSettings) {
   EXPECT_EQ(gadget(2020)->state, 0);
   EXPECT_EQ(gadget(2036)->state, 0);  // cactus leaves off
   EXPECT_EQ(gadget(2035)->state, 1);
-  EXPECT_EQ(gadget(1172)->x, 10);
+  EXPECT_EQ(gadget(kCmdOk)->x, 10);
   EXPECT_EQ(gadget(2029)->x, 412);
   EXPECT_EQ(gadget(2029)->y, 284);
   EXPECT_EQ(gadget(2015)->y, 76);
@@ -116,14 +117,14 @@ TEST_F(TreePanelTest, EditsTakeEffectOnlyOnOk) {
   click(2013);  // palm on class 57
   click(2002);  // oak off class 58
   EXPECT_EQ(tree_settings.tree_class_masks[1], 0);
-  click(kTreePanelOk);
+  click(kCmdOk);
   EXPECT_EQ(tree_settings.tree_size[1], 45);
   EXPECT_EQ(tree_settings.tree_density[0], 50);
   EXPECT_EQ(tree_settings.tree_class_masks[1], kTreeBitPalm);
   EXPECT_EQ(tree_settings.tree_class_masks[2], kTreeBitPine);
   EXPECT_EQ(tree_pick_table_2[0], 1);
   EXPECT_EQ(tree_pick_table_3[0], 8);
-  EXPECT_EQ(gadget(kTreePanelOk)->state, 0);
+  EXPECT_EQ(gadget(kCmdOk)->state, 0);
   EXPECT_EQ(parent_draws, 1);
   EXPECT_NE(std::find(h->window_events.begin(), h->window_events.end(), "close panel"), h->window_events.end());
 }
@@ -188,6 +189,6 @@ TEST_F(TreePanelTest, OpeningTwiceLeavesOnePanelAndOkForgetsIt) {
   int32_t n = 0;
   for (PanelRecord* p = parent_.child; p; p = p->sibling) ++n;
   EXPECT_EQ(n, 1);
-  click(kTreePanelOk);
+  click(kCmdOk);
   EXPECT_EQ(tree_control_panel, nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/core/command_ids.h"
 #include "engine/flight/path_frames.h"
 #include "tests/support/headless_host.h"
 #include "engine/landscape/camera.h"
@@ -99,9 +100,9 @@ TEST_F(ViewResetStateTest, OpenPanelsShowTheNewViewAndLevels) {
   }
   disturb();
   reset_view_state();
-  EXPECT_EQ(gadget_float(control_panel(kPanelCamera), 1180), camera_state.camera_x);
-  EXPECT_EQ(gadget_value(control_panel(kPanelTerrain), 1195), terrain_settings.tree_line);
-  EXPECT_EQ(gadget_value(control_panel(kPanelTerrain), 1196), terrain_settings.snow_line);
+  EXPECT_EQ(gadget_float(control_panel(kPanelCamera), kCmdCameraX), camera_state.camera_x);
+  EXPECT_EQ(gadget_value(control_panel(kPanelTerrain), kCmdTreeLine), terrain_settings.tree_line);
+  EXPECT_EQ(gadget_value(control_panel(kPanelTerrain), kCmdSnowLine), terrain_settings.snow_line);
   for (int32_t t = kPanelCamera; t <= kPanelTexture; ++t) {
     control_panels[t]->canvas = nullptr;
     control_panels[t] = nullptr;

@@ -1,6 +1,7 @@
 // The Water panel: synchronisation from the sea and wave settings, and its tools arming the map modes.
 #include <gtest/gtest.h>
 
+#include "engine/core/command_ids.h"
 #include "engine/landscape/waves.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
@@ -33,16 +34,16 @@ TEST_F(WaterPanel, SynchronisesAndArmsTheLakeTool) {
   wave_settings.wave_length = 33.9f;
   wave_settings.wave_direction = 45;
   water_panel_init(&water_panel);
-  EXPECT_EQ(g(1194).value, 12);
-  EXPECT_EQ(g(1331).state, kGadgetOff);
-  EXPECT_EQ(g(1333).value, 33);
-  EXPECT_EQ(g(1332).value, 135);
-  EXPECT_EQ(g(1332).extra.elevation, 0);
-  g(1097).state = kGadgetOn;
-  engine_command(1097, 0, 0, &water_panel);
+  EXPECT_EQ(g(kCmdSeaLevel).value, 12);
+  EXPECT_EQ(g(kCmdWaves).state, kGadgetOff);
+  EXPECT_EQ(g(kCmdWaveLength).value, 33);
+  EXPECT_EQ(g(kCmdWaveDirection).value, 135);
+  EXPECT_EQ(g(kCmdWaveDirection).extra.elevation, 0);
+  g(kCmdCreateLake).state = kGadgetOn;
+  engine_command(kCmdCreateLake, 0, 0, &water_panel);
   EXPECT_EQ(render_settings.topo_click_mode, 3);
   water_panel_sync();  // a synchronisation releases the tool buttons
-  EXPECT_EQ(g(1097).state, kGadgetOff);
+  EXPECT_EQ(g(kCmdCreateLake).state, kGadgetOff);
   EXPECT_TRUE(write_canvas_png(canvas_, artifacts_folder() + "/water_panel.png"));
 }
 
