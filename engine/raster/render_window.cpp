@@ -368,10 +368,16 @@ void render_window_set_title(const char* text) {
 
 int32_t render_window_dc() { return render_dc_held; }
 
-// The abort poll's periodic redraw (declared in the ui layer, answered here).
+void (*frame_drawing_hold)(bool hold) = nullptr;
+
+// The abort poll's periodic redraw (declared in the ui layer, answered here). During a walk on several threads it
+// reads the frame while no other thread draws into it.
 void render_blit_from_buffers() {
   host().render_window_event("redraw");
+  void (*const hold)(bool) = frame_drawing_hold;
+  if (hold) hold(true);
   render_blit(0, 1, nullptr);
+  if (hold) hold(false);
 }
 
 int32_t render_pan_menu_enabled() { return render_vscroll_steps == 0 && render_hscroll_steps == 0 ? 0 : 1; }

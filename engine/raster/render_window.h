@@ -30,6 +30,10 @@ Canvas* render_canvas();
 
 // Live drawing at window coordinates. Each does nothing without a drawing context, or while a render runs
 // with view_mode other than 1.
+// Set by a walk while its other threads may be drawing into the frame: the periodic redraw calls it with true
+// before it reads the frame (it returns once no other thread draws into it, and holds them off) and with false
+// after. Null while no such walk runs.
+extern void (*frame_drawing_hold)(bool hold);
 void render_put_row24(int32_t x, int32_t y, int32_t count, const uint32_t* pixels);  // only with 24-bit rows
 void render_put_row24_alias(int32_t x, int32_t y, int32_t count, const uint32_t* pixels);
 void render_put_row8(int32_t x, int32_t y, int32_t count, const uint8_t* indexes);   // only with 8-bit rows

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -14,9 +15,14 @@
 #include "engine/raster/dither.h"
 #include "engine/raster/haze.h"
 #include "engine/raster/polygon_tape.h"
+#include "engine/raster/render_window.h"
 #include "engine/raster/scan_convert.h"
 
 namespace {
+
+// The hold of the walk running now, for the frame's redraw hook.
+std::function<void(bool)>* active_hold = nullptr;
+void hold_active_walk(bool on) { (*active_hold)(on); }
 
 // The per-thread state a line starts from and leaves behind.
 struct ThreadState {
@@ -167,6 +173,11 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   std::atomic<bool> stop{false};
   std::atomic<bool> failed{false};
   int32_t result = 1;  // set by the calling thread
+  // The periodic redraw reads the whole frame from the calling thread while it holds band 0: the other bands
+  // are held off meanwhile, and the redraw waits until none is being drawn.
+  bool held = false;       // no band but 0 may be taken; guarded by m
+  int32_t drawing = 0;     // bands other than 0 being rasterised; guarded by m
+  std::condition_variable quiet;
 
   auto set_up_line = [&](int32_t k) {
     BandedTape& tape = tapes[static_cast<size_t>(k)];
@@ -234,7 +245,7 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   // set-up had ended, and set-up threads idle while the bands were behind.
   // Whether band o can be rasterised now. Called under m.
   const auto ready = [&](const Band& o) {
-    return !o.busy && (!o.background || (o.next < line_count && set_up[static_cast<size_t>(o.next)] != 0));
+    return !held && !o.busy && (!o.background || (o.next < line_count && set_up[static_cast<size_t>(o.next)] != 0));
   };
   // Whether another line may be set up now. Called under m.
   const auto may_set_up = [&] {
@@ -291,6 +302,7 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
           if (b >= 0) {
             Band& chosen = band[static_cast<size_t>(b)];
             chosen.busy = true;
+            if (b != 0) ++drawing;
             k = chosen.background ? chosen.next : -1;
             break;
           }
@@ -320,15 +332,31 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
       }
       std::lock_guard<std::mutex> lock(m);
       if (!setting_up) band_finished(b, k);
+      if (!setting_up && b != 0 && --drawing == 0) quiet.notify_all();
       wake();
     }
   };
 
+  // The redraw's hold, reached through the frame's hook while this walk runs.
+  std::function<void(bool)> hold = [&](bool on) {
+    std::unique_lock<std::mutex> lock(m);
+    if (on) {
+      held = true;
+      quiet.wait(lock, [&] { return drawing == 0; });
+    } else {
+      held = false;
+      wake();
+    }
+  };
+  active_hold = &hold;
+  frame_drawing_hold = hold_active_walk;
   run_beside(threads - 1, work, [&] {
     std::lock_guard<std::mutex> lock(m);
     caller_wake.notify_all();
     helpers_wake.notify_all();
   });
+  frame_drawing_hold = nullptr;
+  active_hold = nullptr;
   // Lines a stop left undrawn hand their blocks to the pool too.
   for (int32_t k = all_done; k < line_count; ++k) tapes[static_cast<size_t>(k)].release();
   // The calling thread goes on with band 0's dither stream, which has passed over every other band's draws.

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the tests under ThreadSanitizer and runs those of the frame and its set-up (the walk on worker threads,
+# the passes before and after it, whole renders), which must run without a single report.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${TSAN_BUILD:-build-tsan}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-fsanitize=thread \
+  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread \
+  -DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=thread >/dev/null
+cmake --build "$build" -j "$(nproc)" --target dalvenor_tests
+# The suites that run the frame and every stage before and after it on several threads.
+suites=(TerrainRenderTest StartupTest FractalTest TreeScatterTest TapeBlockPool BandTapeTest FrameBuffersTest
+  AntialiasTest GridPassWorkersTest WallShadowTest PaletteTest RenderFrameTest RenderStartTest ShadowFieldTest
+  TerrainQuadTest TerrainWalkTest WalkLinesOnWorkers WorkerFramesTest WorkerThreads TreeDrawTest ColorClassTest
+  PathFlightRender SessionRender CommandLineRender ImageRenderCommands PathGolden TreeScriptTest)
+filter=$(printf '%s.*:' "${suites[@]}")
+TSAN_OPTIONS="halt_on_error=1 report_signal_unsafe=0" "$build/tests/dalvenor_tests" --gtest_filter="${filter%:}" \
+  --gtest_brief=1
