@@ -3,6 +3,7 @@
 #include "frontend/desktop/icons.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include <wx/dcclient.h>
@@ -216,7 +217,13 @@ void RenderFrame::FitToCanvas() {
   sizing_ = true;
   wanted_client_ = wxSize(c->width, c->height);
   SetClientSize(wanted_client_);
-  keep_window_on_screen(this);
+  // A window the user has not moved since its first place takes the first place again for its new size: the
+  // first picture may come at another size than the window first had.
+  if (placed_ && GetPosition() == placed_at_) {
+    PlaceFirst();
+  } else {
+    keep_window_on_screen(this);
+  }
   sizing_ = false;
   SyncBars();
 }
@@ -227,12 +234,19 @@ void RenderFrame::PlaceFirst() {
   const wxPoint origin = main_frame->ClientToScreen(wxPoint(0, 0));
   const wxSize client = main_frame->GetClientSize();
   int32_t right_edge = main_frame->GetRect().GetRight() + 1;
-  if (select_frame && select_frame->IsShown()) right_edge = std::max(right_edge, select_frame->GetRect().GetRight() + 1);
+  int32_t tool_left = INT32_MAX;
+  if (select_frame && select_frame->IsShown()) {
+    right_edge = std::max(right_edge, select_frame->GetRect().GetRight() + 1);
+    tool_left = select_frame->GetRect().GetLeft();
+  }
   const wxRect screen = wxDisplay(0u).GetClientArea();
-  const wxSize outer = GetSize();
-  const WindowPoint p = render_window_place({origin.x, origin.y, client.x, client.y}, right_edge, outer.x, outer.y,
-                                            {screen.x, screen.y, screen.width, screen.height});
+  // The size the window takes once its client area has the picture's size: before it is first shown, the toolkit
+  // may still report the size it had before.
+  const wxSize outer = GetSize() - GetClientSize() + wanted_client_;
+  const WindowPoint p = render_window_place({origin.x, origin.y, client.x, client.y}, tool_left, right_edge, outer.x,
+                                            outer.y, {screen.x, screen.y, screen.width, screen.height});
   Move(p.x, p.y);
+  placed_at_ = wxPoint(p.x, p.y);
 }
 
 void RenderFrame::EngineEvent(const char* what) {

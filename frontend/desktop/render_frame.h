@@ -55,6 +55,7 @@ class RenderFrame : public wxFrame {
   wxScrollBar* m_vbar = nullptr;
   wxScrollBar* m_hbar = nullptr;
   bool sizing_ = false;
+  wxPoint placed_at_;  // where PlaceFirst put it
   bool placed_ = false;  // shown once at its first place; after that it stays where the user leaves it
   wxSize wanted_client_;
   wxDECLARE_EVENT_TABLE();

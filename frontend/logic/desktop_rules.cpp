@@ -2,6 +2,7 @@
 #include "engine/core/command_ids.h"
 #include "frontend/logic/desktop_rules.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -67,10 +68,11 @@ WindowPoint cascade_place(const WindowPoint& first, int32_t step, int32_t width,
   return first;
 }
 
-WindowPoint render_window_place(const WindowRect& main_client, int32_t right_edge, int32_t width, int32_t height,
-                                const WindowRect& screen) {
+WindowPoint render_window_place(const WindowRect& main_client, int32_t tool_left, int32_t right_edge, int32_t width,
+                                int32_t height, const WindowRect& screen) {
   constexpr int32_t kInset = 50;
   WindowRect r{main_client.x + kInset, main_client.y + kInset, width, height};
+  if (r.x + width > tool_left && r.x < right_edge) r.x = std::max(screen.x, tool_left - width);
   if (right_edge + width <= screen.x + screen.width) r = {right_edge, main_client.y, width, height};
   r = keep_on_screen(r, screen);
   return {r.x, r.y};

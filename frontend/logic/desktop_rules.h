@@ -31,9 +31,10 @@ WindowPoint cascade_place(const WindowPoint& first, int32_t step, int32_t width,
 
 // Where the render window first shows: beside the program's windows when the screen has room right of their right
 // edge (at the top of the main frame's client area), else over the client area a little in from its corner, so
-// that the main frame's menu bar stays free; kept on the screen.
-WindowPoint render_window_place(const WindowRect& main_client, int32_t right_edge, int32_t width, int32_t height,
-                                const WindowRect& screen);
+// that the main frame's menu bar stays free, and moved left of the tool bar (whose left edge is tool_left) as far
+// as the screen allows, so that the tools stay in reach; kept on the screen.
+WindowPoint render_window_place(const WindowRect& main_client, int32_t tool_left, int32_t right_edge, int32_t width,
+                                int32_t height, const WindowRect& screen);
 
 // The title of a pop-up panel's window: the panel's own title where its record carries only an internal name
 // (the direction picker by its mode, the tree, landscape size, vehicle and node dialogs), else the record's name.

@@ -100,19 +100,23 @@ TEST(DesktopRules, PanelsOpenInACascadeOfFreePlaces) {
   EXPECT_EQ(p.y, 25);
 }
 
-TEST(DesktopRules, RenderWindowLeavesTheMenuBarFree) {
+TEST(DesktopRules, RenderWindowLeavesTheMenuBarAndTheToolsFree) {
   const WindowRect client{0, 25, 825, 665};  // the main frame's client area, under its menu bar
+  // The tool bar spans 640..874 when shown; hidden, the main frame's right edge is the programs' right edge.
   const struct {
     WindowRect screen;
-    int32_t width, height;
+    int32_t tool_left, right_edge, width, height;
     WindowPoint place;
   } cases[] = {
-      {{0, 0, 1920, 1080}, 800, 625, {874, 25}},   // room beside the tool bar
-      {{0, 0, 1280, 1024}, 800, 625, {50, 75}},    // no room: over the client area, below the menu bar
-      {{0, 0, 800, 600}, 800, 625, {0, 0}},        // larger than the screen: kept on it
+      {{0, 0, 1920, 1080}, 640, 874, 800, 625, {874, 25}},      // room beside the tool bar
+      {{0, 0, 1280, 1024}, 640, 874, 640, 505, {0, 75}},        // no room: left of the tools, below the menu bar
+      {{0, 0, 1280, 1024}, 640, 874, 800, 625, {0, 75}},        // wider than the room left of the tools
+      {{0, 0, 1280, 1024}, 640, 874, 500, 400, {50, 75}},       // clear of the tools where it is
+      {{0, 0, 1280, 1024}, INT32_MAX, 825, 640, 505, {50, 75}}, // no tool bar shown
+      {{0, 0, 800, 600}, 640, 874, 800, 625, {0, 0}},           // larger than the screen: kept on it
   };
   for (const auto& c : cases) {
-    const WindowPoint p = render_window_place(client, 874, c.width, c.height, c.screen);
+    const WindowPoint p = render_window_place(client, c.tool_left, c.right_edge, c.width, c.height, c.screen);
     EXPECT_EQ(p.x, c.place.x) << c.screen.width;
     EXPECT_EQ(p.y, c.place.y) << c.screen.width;
   }
