@@ -5,7 +5,8 @@
 # whole. Any crash, hang, report or lost file fails the run and prints the seed and the last events.
 #
 # A given file counts as lost when it is deleted, or changed in a burst where no question box (the toolkit's
-# "replace?" question included) was answered, or changed into something that is not a whole file of its kind.
+# "replace?" question included, or a window that came and went between two looks) was answered, or changed into
+# something that is not a whole file of its kind.
 # A file replaced after such an answer is the user's choice and becomes the new reference.
 #
 # Usage: random_input.py --program PATH --source DIR --work DIR [--seconds N] [--seed N] [--keep-going]
@@ -292,6 +293,7 @@ class Driver:
             self.check_process()
             self.refresh()
             if any(w.kind == "main" for w in self.windows) and any(w.name == "Camera" for w in self.windows):
+                self.answered_box = False  # the windows of the start came and went: no question was answered
                 return
             time.sleep(0.3)
         raise Fault("hang", "the program showed no main window and Camera panel within 90 s of its start")
@@ -368,6 +370,13 @@ class Driver:
         except xwire.XError as e:
             raise Fault("display", str(e))
         by_id = {w.id: w for w in wins}
+        # A window that came and went between two looks may have been a question the last input answered before
+        # the driver saw it (a "replace?" box that a key aimed at the file dialog, which had just closed, met).
+        before = {w.id for w in self.windows}
+        fleeting = self.x.take_mapped() - before - set(by_id)
+        if fleeting and self.event_count():
+            self.answered_box = True
+            self.note("%d window(s) came and went unseen: counted as a question answered" % len(fleeting))
         now = time.monotonic()
         for w in wins:
             w.kind = self.classify(w, by_id)
@@ -980,6 +989,7 @@ class Driver:
             elif modal is not None:
                 how = "Escape" if modal.kind in ("filedialog", "confirm") else "Return"
                 self.note("quit: %s to %s" % (how, self.label(modal)))
+                self.answered_box = True
                 self.give_focus(modal)
                 self.xdo("key", how)
             elif popups or (main and tries % 3 == 0):
