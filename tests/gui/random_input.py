@@ -40,7 +40,8 @@ REPORT_MARKS = ("ERROR: AddressSanitizer", "AddressSanitizer:DEADLYSIGNAL", "run
 # An assertion of the toolkit: "file.cpp(123): assert "cond" failed in Function(): message".
 ASSERT_MARK = re.compile(r'assert "[^\n]*" failed in ')
 # Noted but not a fault: warnings of the toolkit about itself.
-WARNING_MARKS = ("-CRITICAL **", "-WARNING **", "Gtk-Message")
+WARNING_MARKS = ("-CRITICAL **", "-WARNING **", "Gtk-Message", "In pixman_")
+WARNING_STAMP = re.compile(r"^:?\s*\d+:\d+:\d+\.\d+:\s*")  # the time a warning carries, left out to count alike ones
 
 # Names typed into file dialogs: the given files, new names of each kind, and awkward ones. None holds "/", "~"
 # or starts with ".", so that a typed name never leaves the scratch folder.
@@ -347,7 +348,7 @@ class Driver:
         for line in text.splitlines():
             for mark in WARNING_MARKS:
                 if mark in line:
-                    self.warnings[line.split("**", 1)[-1].strip()[:120]] += 1
+                    self.warnings[WARNING_STAMP.sub("", line.split("**", 1)[-1].strip())[:120]] += 1
         for mark in REPORT_MARKS:
             if mark in text:
                 time.sleep(2)  # the rest of the report
