@@ -1055,8 +1055,13 @@ class Driver:
             log("  " + line)
         log("Standard error of the program: %s; every event: %s; screen: %s" %
             (self.err_path, os.path.join(self.work, "events.log"), shot))
-        log("Repeat with: RANDOM_INPUT_SEED=%d RANDOM_INPUT_SECONDS=%d (seed %d, after %.0f s)" %
-            (self.seed, self.args.seconds, self.seed, time.monotonic() - self.t0))
+        if self.args.replay:
+            log("Replayed the events of %s (after %.0f s)" % (self.args.replay, time.monotonic() - self.t0))
+        else:
+            log("Repeat with: RANDOM_INPUT_SEED=%d RANDOM_INPUT_SECONDS=%d (seed %d, after %.0f s)" %
+                (self.seed, self.args.seconds, self.seed, time.monotonic() - self.t0))
+            log("Replay its events with: tests/gui/random_input.sh PROGRAM SOURCE OTHER_WORK_FOLDER --replay %s" %
+                os.path.join(self.work, "events.log"))
         REPORT_FILE.close()
         REPORT_FILE = None
 
