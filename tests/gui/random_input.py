@@ -367,14 +367,14 @@ class Driver:
     # ------------------------------------------------------------------ the windows
     def refresh(self):
         try:
+            mapped = self.x.take_mapped()  # before the look, so that a window mapped after it is not counted
             wins = self.x.windows()
         except xwire.XError as e:
             raise Fault("display", str(e))
         by_id = {w.id: w for w in wins}
         # A window that came and went between two looks may have been a question the last input answered before
         # the driver saw it (a "replace?" box that a key aimed at the file dialog, which had just closed, met).
-        before = {w.id for w in self.windows}
-        fleeting = self.x.take_mapped() - before - set(by_id)
+        fleeting = mapped - {w.id for w in self.windows} - set(by_id)
         if fleeting and self.event_count():
             self.answered_box = True
             self.note("%d window(s) came and went unseen: counted as a question answered" % len(fleeting))
