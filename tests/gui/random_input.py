@@ -5,7 +5,8 @@
 # whole. Any crash, hang, report or lost file fails the run and prints the seed and the last events.
 #
 # A given file counts as lost when it is deleted, or changed in a burst where no question box (the toolkit's
-# "replace?" question included) was answered, or changed into something that is not a whole file of its kind.
+# "replace?" question included, or a window that came and went between two looks) was answered, or changed into
+# something that is not a whole file of its kind.
 # A file replaced after such an answer is the user's choice and becomes the new reference.
 #
 # Usage: random_input.py --program PATH --source DIR --work DIR [--seconds N] [--seed N] [--keep-going]
@@ -39,7 +40,8 @@ REPORT_MARKS = ("ERROR: AddressSanitizer", "AddressSanitizer:DEADLYSIGNAL", "run
 # An assertion of the toolkit: "file.cpp(123): assert "cond" failed in Function(): message".
 ASSERT_MARK = re.compile(r'assert "[^\n]*" failed in ')
 # Noted but not a fault: warnings of the toolkit about itself.
-WARNING_MARKS = ("-CRITICAL **", "-WARNING **", "Gtk-Message")
+WARNING_MARKS = ("-CRITICAL **", "-WARNING **", "Gtk-Message", "In pixman_")
+WARNING_STAMP = re.compile(r"^:?\s*\d+:\d+:\d+\.\d+:\s*")  # the time a warning carries, left out to count alike ones
 
 # Names typed into file dialogs: the given files, new names of each kind, and awkward ones. None holds "/", "~"
 # or starts with ".", so that a typed name never leaves the scratch folder.
@@ -292,6 +294,7 @@ class Driver:
             self.check_process()
             self.refresh()
             if any(w.kind == "main" for w in self.windows) and any(w.name == "Camera" for w in self.windows):
+                self.answered_box = False  # the windows of the start came and went: no question was answered
                 return
             time.sleep(0.3)
         raise Fault("hang", "the program showed no main window and Camera panel within 90 s of its start")
@@ -345,7 +348,7 @@ class Driver:
         for line in text.splitlines():
             for mark in WARNING_MARKS:
                 if mark in line:
-                    self.warnings[line.split("**", 1)[-1].strip()[:120]] += 1
+                    self.warnings[WARNING_STAMP.sub("", line.split("**", 1)[-1].strip())[:120]] += 1
         for mark in REPORT_MARKS:
             if mark in text:
                 time.sleep(2)  # the rest of the report
@@ -364,10 +367,17 @@ class Driver:
     # ------------------------------------------------------------------ the windows
     def refresh(self):
         try:
+            mapped = self.x.take_mapped()  # before the look, so that a window mapped after it is not counted
             wins = self.x.windows()
         except xwire.XError as e:
             raise Fault("display", str(e))
         by_id = {w.id: w for w in wins}
+        # A window that came and went between two looks may have been a question the last input answered before
+        # the driver saw it (a "replace?" box that a key aimed at the file dialog, which had just closed, met).
+        fleeting = mapped - {w.id for w in self.windows} - set(by_id)
+        if fleeting and self.event_count():
+            self.answered_box = True
+            self.note("%d window(s) came and went unseen: counted as a question answered" % len(fleeting))
         now = time.monotonic()
         for w in wins:
             w.kind = self.classify(w, by_id)
@@ -980,6 +990,7 @@ class Driver:
             elif modal is not None:
                 how = "Escape" if modal.kind in ("filedialog", "confirm") else "Return"
                 self.note("quit: %s to %s" % (how, self.label(modal)))
+                self.answered_box = True
                 self.give_focus(modal)
                 self.xdo("key", how)
             elif popups or (main and tries % 3 == 0):
@@ -1044,8 +1055,13 @@ class Driver:
             log("  " + line)
         log("Standard error of the program: %s; every event: %s; screen: %s" %
             (self.err_path, os.path.join(self.work, "events.log"), shot))
-        log("Repeat with: RANDOM_INPUT_SEED=%d RANDOM_INPUT_SECONDS=%d (seed %d, after %.0f s)" %
-            (self.seed, self.args.seconds, self.seed, time.monotonic() - self.t0))
+        if self.args.replay:
+            log("Replayed the events of %s (after %.0f s)" % (self.args.replay, time.monotonic() - self.t0))
+        else:
+            log("Repeat with: RANDOM_INPUT_SEED=%d RANDOM_INPUT_SECONDS=%d (seed %d, after %.0f s)" %
+                (self.seed, self.args.seconds, self.seed, time.monotonic() - self.t0))
+            log("Replay its events with: tests/gui/random_input.sh PROGRAM SOURCE OTHER_WORK_FOLDER --replay %s" %
+                os.path.join(self.work, "events.log"))
         REPORT_FILE.close()
         REPORT_FILE = None
 

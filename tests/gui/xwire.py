@@ -85,6 +85,7 @@ class XConnection:
         self.buffer = b""
         self.seq = 0
         self.events = []
+        self.mapped = set()  # top-level windows (no menus or tooltips) mapped since the driver last asked
         self.atoms = {}
         cookie = _cookie(number)
         name = b"MIT-MAGIC-COOKIE-1" if cookie else b""
@@ -153,7 +154,19 @@ class XConnection:
                     return None
                 continue  # an error of an earlier request without reply
             if kind != 1:
+                self._note(msg)
                 self.events.append(msg)
+
+    def _note(self, msg):
+        """Notes a window being mapped (a MapNotify of a window that is no menu or tooltip)."""
+        if msg[0] & 0x7F == 19 and not msg[12]:
+            self.mapped.add(struct.unpack_from("<I", msg, 8)[0])
+
+    def take_mapped(self):
+        """The top-level windows mapped since the last call, gone since or not."""
+        self.drain()
+        out, self.mapped = self.mapped, set()
+        return out
 
     def sync(self):
         self._reply(self._request(struct.pack("<BxH", 43, 1)), time.monotonic() + 30)
@@ -300,6 +313,8 @@ class XConnection:
                 kind, _, msg = self._message(deadline)
             except TimeoutError:
                 return False
+            if kind >= 2:
+                self._note(msg)
             pending = [msg] if kind >= 2 else []
 
     def ask_close(self, window):
@@ -308,7 +323,7 @@ class XConnection:
         self.sync()
 
     def drain(self):
-        """Drops the queued events (substructure notices of the root)."""
+        """Drops the queued events (substructure notices of the root), noting the windows mapped."""
         self.events = []
         while True:
             ready, _, _ = select.select([self.sock], [], [], 0)
@@ -318,3 +333,5 @@ class XConnection:
                 kind, _, msg = self._message(time.monotonic() + 1)
             except TimeoutError:
                 return
+            if kind >= 2:
+                self._note(msg)
