@@ -26,11 +26,15 @@ import -window "$preview" preview0.png
 type_into_field "$cam" 262 338 50
 wait_window_change "$preview" preview0.png preview1.png 20 || fail "the preview did not follow Focal length 50"
 type_into_field "$cam" 100 76 12.5
-sleep 1
-import -window "$cam" camera1.png
+# A busy machine redraws the field later: it is looked at until it shows 12.5, for up to 20 seconds.
+for i in $(seq 1 40); do
+  import -window "$cam" camera1.png
+  convert camera1.png -crop 62x20+56+66 +repage x1.png
+  [ "$(pixels_differ x1.png x_reference.png)" = 0 ] && break
+  sleep 0.5
+done
 screenshot typed
 convert camera1.png -crop 52x20+220+328 +repage focal1.png
-convert camera1.png -crop 62x20+56+66 +repage x1.png
 [ "$(pixels_differ focal1.png focal_reference.png)" = 0 ] || fail "the Focal length field does not show 50"
 [ "$(pixels_differ x1.png x_reference.png)" = 0 ] || fail "the Camera X field does not show 12.5"
 
