@@ -271,6 +271,28 @@ class MovingPointerHost : public HeadlessHost {
   }
 };
 
+// A host whose user closes the program during the walk: the front end asks every poll to stop, and no Esc or
+// right button ever comes.
+class ClosingHost : public HeadlessHost {
+ public:
+  int32_t polls = 0;
+  int32_t next_key() override {
+    if (++polls == 3) user_abort = 1;
+    return polls > 10000 ? 0x011B : 0;  // the walk would otherwise go on for ever; this ends it for the test
+  }
+};
+
+TEST_F(PathScripts, WalkaboutEndsWhenTheProgramIsClosed) {
+  ClosingHost closing;
+  set_host(&closing);
+  camera_state.camera_x = 3000.0f;
+  camera_state.camera_y = 3000.0f;
+  EXPECT_EQ(walkabout(nullptr), 1);
+  EXPECT_LE(closing.polls, 4);
+  user_abort = 0;
+  set_host(&*host);
+}
+
 TEST_F(PathScripts, WalkaboutPointerTurnsOrMovesAndTheRightButtonLeaves) {
   MovingPointerHost moving;
   set_host(&moving);
