@@ -137,7 +137,7 @@ struct RoughnessReach {
   bool known = false;
   int32_t radius = 0, radius_setting = 0;
   uint32_t spacing_x_bits = 0, spacing_y_bits = 0;  // the spacings kept by their bits: the same bits, the same reach
-  int32_t dc = 0, dr = 0;
+  int64_t dc = 0, dr = 0;  // the reach's magnitude: a negative radius reaches as far the other way
   float spacing_sum = 0.0f, divisor = 1.0f;
 };
 
@@ -151,8 +151,10 @@ const RoughnessReach& roughness_reach(int32_t radius) {
     reach.radius_setting = terrain_settings.roughness_radius;
     reach.spacing_x_bits = sx;
     reach.spacing_y_bits = sy;
-    reach.dc = trunc_to_i32(static_cast<float>(radius) / grid_spacing_x);
-    reach.dr = trunc_to_i32(static_cast<float>(radius) / grid_spacing_y);
+    // The neighbours sum alike on either side, so a negative radius (the Terrain panel's field or a file may give
+    // one) takes the same reach as its magnitude; in 64 bits, where the most negative whole number has one.
+    reach.dc = std::abs(int64_t{trunc_to_i32(static_cast<float>(radius) / grid_spacing_x)});
+    reach.dr = std::abs(int64_t{trunc_to_i32(static_cast<float>(radius) / grid_spacing_y)});
     reach.spacing_sum = grid_spacing_x + grid_spacing_y;
     // A radius setting of 0 would divide by zero; it counts as 1.
     reach.divisor = terrain_settings.roughness_radius == 0 ? 1.0f
@@ -190,14 +192,11 @@ inline int32_t difference_from(int32_t e, int32_t n) { return n != -32768 ? e - 
 int32_t cell_roughness(int32_t col, int32_t row, int32_t radius) {
   if (!terrain_settings.roughness_enabled) return 0;
   const RoughnessReach& reach = roughness_reach(radius);
-  const int32_t dc = reach.dc;
-  const int32_t dr = reach.dr;
-  // In 64 bits: a tiny sample spacing makes the reach huge. Both ends stay on the landscape, also for a negative
-  // radius (the Terrain panel's field or a file may give one).
-  const int32_t c0 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{col} - dc, 0, land_width));
-  const int32_t c1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{col} + dc, 0, land_width));
-  const int32_t r0 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{row} - dr, 0, land_height));
-  const int32_t r1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{row} + dr, 0, land_height));
+  // In 64 bits: a tiny sample spacing makes the reach huge; both ends stay on the landscape.
+  const int32_t c0 = static_cast<int32_t>(std::max<int64_t>(col - reach.dc, 0));
+  const int32_t c1 = static_cast<int32_t>(std::min<int64_t>(col + reach.dc, land_width));
+  const int32_t r0 = static_cast<int32_t>(std::max<int64_t>(row - reach.dr, 0));
+  const int32_t r1 = static_cast<int32_t>(std::min<int64_t>(row + reach.dr, land_height));
   const int32_t e = elevation_row(row)[col];
   const int32_t cols[3] = {c0, col, c1};
   const int32_t rows[3] = {r0, row, r1};

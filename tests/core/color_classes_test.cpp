@@ -166,6 +166,22 @@ TEST_F(ColorClassTest, RoughnessTerm) {
   EXPECT_EQ(derived_data.colors_done_step, land_width);
 }
 
+// The row pass that colouring uses gives every sample of a row the term cell_roughness gives it, for any reach:
+// near the sides, beyond the whole landscape and for a negative radius (which reaches as far the other way).
+TEST_F(ColorClassTest, RowRoughnessMatchesTheSampleTermForAnyReach) {
+  for (int32_t row = 0; row <= land_height; ++row)
+    for (int32_t col = 0; col <= land_width; ++col) elevation_row(row)[col] = static_cast<int16_t>((col * 37 + row * 11) % 97);
+  for (const int32_t radius : {200, -200, 900, -900, 1 << 30, -(1 << 30)}) {
+    for (const int32_t row : {0, 1, 33, land_height}) {
+      int32_t out[67];
+      row_roughness(row, 1, land_width + 1, radius, out);
+      for (int32_t col = 0; col <= land_width; ++col) {
+        ASSERT_EQ(out[col], cell_roughness(col, row, radius)) << "radius " << radius << " at " << col << "," << row;
+      }
+    }
+  }
+}
+
 TEST_F(ColorClassTest, ColoringKeepsPlacedClassesAndSteps) {
   terrain_settings.roughness_enabled = 0;
   terrain_settings.line_roughness = 0;  // no jitter of band edges
