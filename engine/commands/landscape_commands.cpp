@@ -65,7 +65,6 @@ void set_size(int32_t, int32_t, int32_t, PanelRecord* panel) {
   reset_sample_spacing();
   reset_view_state();
   cursor_arrow();
-  topo_reset_view();
   preview_refresh();
 }
 

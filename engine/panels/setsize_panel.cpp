@@ -137,7 +137,6 @@ void setsize_handler(PanelRecord* panel) {
       reset_sample_spacing();
       reset_view_state();
       cursor_arrow();
-      topo_reset_view();
       preview_refresh();
       break;
     default:

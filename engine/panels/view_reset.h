@@ -6,7 +6,8 @@
 
 // origin_x, origin_y, origin_z := 0 and grid_spacing_x, grid_spacing_y := 30.0 metres.
 void reset_sample_spacing();
-// The view, levels and derived data back to their defaults after a new landscape.
+// The view, levels and derived data back to their defaults after a new landscape; the map is reset to the whole
+// landscape and redrawn, and the open panels show the new view.
 void reset_view_state();
 // Centres the topographic map, zooms it to the whole landscape and redraws it.
 void topo_reset_view();
