@@ -28,30 +28,8 @@ int32_t snap(int64_t at, int32_t tile, int32_t side) {
   if (v + tile > side) v = std::max<int64_t>(side - tile, 0) / tile * tile;
   return static_cast<int32_t>(v);
 }
-}  // namespace
 
-void topo_pick_to_tile(int32_t x, int32_t y, int32_t columns, int32_t rows, int32_t* column, int32_t* row) {
-  const int64_t c = int64_t{x - kTopoLeft} * land_max_side / kTopoSize;
-  const int64_t r = int64_t{kTopoBottom - y} * land_max_side / kTopoSize;
-  *column = snap(c, columns, land_width);
-  *row = snap(r, rows, land_height);
-}
-
-int32_t wait_map_click(int32_t* x, int32_t* y) {
-  // Without a map window there is nothing to click on: the pick gives up at once.
-  if (!topo_panel) return 0;
-  const uint32_t start = host().tick_count();
-  for (;;) {
-    if (!panel_window_open(topo_panel)) return 0;
-    const int32_t r = panel_event(topo_panel, x, y);
-    if (r == kEventClickNoGadget) return 1;
-    if (r == kKeyEventBase + kKeyEsc) user_abort = 0;  // the key's stop request is answered by giving up
-    if (r == kEventRightButton || r == kKeyEventBase + kKeyEsc) return 0;
-    if (host().tick_count() - start > kPickTimeoutMs) return 0;
-    pointer_pause(kClickPollMs, true);
-  }
-}
-
+// The grid of the tiles a file can be placed on, drawn over the map at the whole landscape's scale.
 void draw_tile_grid(int32_t columns, int32_t rows) {
   if (columns <= 0 || rows <= 0 || land_max_side <= 0) return;
   constexpr int32_t kRight = kTopoLeft + kTopoSize - 1, kTop = kTopoBottom - kTopoSize + 1;
@@ -68,6 +46,26 @@ void draw_tile_grid(int32_t columns, int32_t rows) {
   }
   pointer_show();
   window_stack_pop();
+}
+}  // namespace
+
+void topo_pick_to_tile(int32_t x, int32_t y, int32_t columns, int32_t rows, int32_t* column, int32_t* row) {
+  const int64_t c = int64_t{x - kTopoLeft} * land_max_side / kTopoSize;
+  const int64_t r = int64_t{kTopoBottom - y} * land_max_side / kTopoSize;
+  *column = snap(c, columns, land_width);
+  *row = snap(r, rows, land_height);
+}
+
+int32_t wait_map_click(int32_t* x, int32_t* y) {
+  // Without a map window there is nothing to click on: the first poll gives up.
+  const uint32_t start = host().tick_count();
+  for (;;) {
+    const int32_t r = poll_map_pick(x, y);
+    if (r == kEventClickNoGadget) return 1;
+    if (r == kEventRightButton) return 0;
+    if (host().tick_count() - start > kPickTimeoutMs) return 0;
+    pointer_pause(kClickPollMs, true);
+  }
 }
 
 int32_t select_region_on_topo(int32_t columns, int32_t rows, int32_t* column, int32_t* row) {

@@ -28,22 +28,6 @@ namespace {
 constexpr int32_t kCornerPollMs = 20;
 constexpr int32_t kBoxPollMs = kClickPollMs;
 
-// One poll of the map panel: the panel_event result with the pointer's (or the click's) panel position. Esc and a
-// map window that is gone read as the right button, so that every pick can be left and none outlives its window.
-int32_t poll_map(int32_t* x, int32_t* y) {
-  if (!topo_panel || !panel_window_open(topo_panel)) return kEventRightButton;
-  int32_t px = *x, py = *y;
-  const int32_t r = panel_event(topo_panel, &px, &py);
-  *x = px;
-  *y = py;
-  if (r == kKeyEventBase + kKeyEsc) {
-    user_abort = 0;  // the stop request the key made is answered by ending the pick
-    return kEventRightButton;
-  }
-  if (!panel_window_open(topo_panel)) return kEventRightButton;
-  return r;
-}
-
 bool ends_pick(int32_t result) { return result == kEventClickNoGadget || result == kEventRightButton; }
 
 void invert_segment(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -106,7 +90,7 @@ int32_t pick_region_corner(int32_t* column, int32_t* row) {
   click_latch = 1;  // a button still held from the click that started the command is no click on the map
   int32_t x = 0, y = 0, last_x = INT32_MIN, last_y = INT32_MIN, result = 0;
   for (;;) {
-    result = poll_map(&x, &y);
+    result = poll_map_pick(&x, &y);
     if (x != last_x || y != last_y) {
       band_draw(x, y, x + kTopoSize / 2, y - kTopoSize / 2);
       show_cursor_position(x, y);
@@ -128,14 +112,14 @@ int32_t follow_bounding_box(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) 
   click_latch = 1;  // a button still held from the click that started the command is no click on the map
   int32_t ax = 0, ay = 0, result = 0;
   for (;;) {
-    result = poll_map(&ax, &ay);
+    result = poll_map_pick(&ax, &ay);
     if (ends_pick(result)) break;
     pointer_pause(kBoxPollMs, true);
   }
   if (result == kEventRightButton || !on_map(ax, ay)) return -1;
   int32_t bx = ax, by = ay, last_x = ax, last_y = ay;
   for (;;) {
-    result = poll_map(&bx, &by);
+    result = poll_map_pick(&bx, &by);
     if (bx != last_x || by != last_y) {
       band_draw(ax, ay, bx, by);
       last_x = bx;

@@ -238,14 +238,6 @@ bool parse_float(const std::string& s, float* out) {
   return true;
 }
 
-void wait_buttons_up(PanelRecord* p) {
-  int32_t x = 0, y = 0, b = 1;
-  while (panel_window_open(p)) {
-    panel_mouse(p, &x, &y, &b);
-    if (b == 0) break;
-    pointer_pause(kReleasePollMs, false);
-  }
-}
 }  // namespace
 
 int32_t field_edit(PanelRecord* p, GadgetRecord* g, int32_t px, int32_t) {
@@ -283,7 +275,7 @@ int32_t field_edit(PanelRecord* p, GadgetRecord* g, int32_t px, int32_t) {
     if (e.cur > e.len()) e.cur = e.len();
   }
   e.show();
-  wait_buttons_up(p);
+  wait_no_button(p);
 
   bool accepted = false;
   while (panel_window_open(p)) {
@@ -336,6 +328,6 @@ int32_t field_edit(PanelRecord* p, GadgetRecord* g, int32_t px, int32_t) {
   pointer_hide();
   draw_gadget(p, g);
   pointer_show();
-  wait_buttons_up(p);
+  wait_no_button(p);
   return result;
 }

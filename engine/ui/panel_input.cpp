@@ -46,15 +46,6 @@ void wait_left_up(PanelRecord* p, int32_t* x, int32_t* y) {
   }
 }
 
-void wait_no_button(PanelRecord* p) {
-  int32_t x = 0, y = 0, b = 1;
-  while (panel_window_open(p)) {
-    panel_mouse(p, &x, &y, &b);
-    if (b == 0) break;
-    pointer_pause(kReleasePollMs, false);
-  }
-}
-
 int32_t clamp(int64_t v, int64_t lo, int64_t hi) {
   if (v > hi) v = hi;
   if (v < lo) v = lo;
@@ -433,4 +424,27 @@ int32_t panel_event(PanelRecord* panel, int32_t* x_out, int32_t* y_out) {
   if (x_out) *x_out = px - panel->x0;
   if (y_out) *y_out = py - panel->y0;
   return kEventClickNoGadget;
+}
+
+void wait_no_button(PanelRecord* p) {
+  int32_t x = 0, y = 0, b = 1;
+  while (panel_window_open(p)) {
+    panel_mouse(p, &x, &y, &b);
+    if (b == 0) break;
+    pointer_pause(kReleasePollMs, false);
+  }
+}
+
+int32_t poll_map_pick(int32_t* x, int32_t* y) {
+  if (!topo_panel || !panel_window_open(topo_panel)) return kEventRightButton;
+  int32_t px = *x, py = *y;
+  const int32_t r = panel_event(topo_panel, &px, &py);
+  *x = px;
+  *y = py;
+  if (r == kKeyEventBase + kKeyEsc) {
+    user_abort = 0;
+    return kEventRightButton;
+  }
+  if (!panel_window_open(topo_panel)) return kEventRightButton;
+  return r;
 }

@@ -32,5 +32,11 @@ int32_t key_modifiers_panel();
 void panel_hover_help(PanelRecord* panel, int32_t x, int32_t y);
 // 1 while the panel's window is open: the modal loops end when it closes.
 int32_t panel_window_open(const PanelRecord* panel);
+// Polls until no button is held or the panel's window closes.
+void wait_no_button(PanelRecord* panel);
+// One poll of the map panel in a pick: the panel_event result with the pointer's (or the click's) panel position.
+// Esc and a map window that is gone read as the right button, so that every pick can be left and none outlives its
+// window; the stop request Esc made is answered by ending the pick.
+int32_t poll_map_pick(int32_t* x, int32_t* y);
 // Puts the toolkit state back to its start values.
 void panel_input_reset();
