@@ -10,6 +10,7 @@
 #include "engine/core/settings.h"
 #include "engine/files/surface_features.h"
 #include "engine/landscape/camera.h"
+#include "engine/landscape/elevation_undo.h"
 #include "engine/landscape/erosion.h"
 #include "engine/landscape/fractal.h"
 #include "engine/landscape/reshape.h"
@@ -247,18 +248,14 @@ void grid_key(int32_t id, int32_t, int32_t, PanelRecord*) {
 // Cloudify changes every sample and cannot be worked back from its result, so the elevations are kept in the
 // minimum grid (which the renderer rebuilds) until the user has seen the new landscape and accepted it.
 void cloudify_key(int32_t, int32_t, int32_t, PanelRecord*) {
-  const bool undo = min_elevation_rows != nullptr && elevation_rows != nullptr;
-  if (undo) {
-    for (int32_t y = 0; y < grid_height; ++y) copy_u16(elevation_rows[y], min_elevation_rows[y], grid_width);
-  } else if (requester("Not Enough memory for UNDO buffer.", "Continue", "Cancel") != 1) {
-    return;
-  }
+  const ElevationUndo undo = keep_elevations_for_undo();
+  if (undo == ElevationUndo::kCancelled) return;
   cloudify();
   scan_elevation_range();
   derived_data.landscape_changed = 1;
   main_panels_redraw();
-  if (undo && requester("Accept Cloudify?", "  Yes ", "  No  ") != 1) {
-    for (int32_t y = 0; y < grid_height; ++y) copy_u16(min_elevation_rows[y], elevation_rows[y], grid_width);
+  if (undo == ElevationUndo::kKept && requester("Accept Cloudify?", "  Yes ", "  No  ") != 1) {
+    restore_kept_elevations();
     scan_elevation_range();
     derived_data.landscape_changed = 1;
     mark_colours_cliffs_shading_stale();

@@ -5,6 +5,7 @@
 
 #include "engine/core/grid.h"
 #include "engine/core/random.h"
+#include "engine/landscape/elevation_undo.h"
 #include "engine/landscape/map_plot.h"
 #include "engine/landscape/reshape.h"
 #include "engine/landscape/topo_view.h"
@@ -95,18 +96,14 @@ void erode_landscape(int32_t passes) {
 }
 
 int32_t erode_command(int32_t passes) {
-  const bool undo = min_elevation_rows != nullptr && elevation_rows != nullptr;
-  if (undo) {
-    for (int32_t y = 0; y < grid_height; ++y) copy_u16(elevation_rows[y], min_elevation_rows[y], grid_width);
-  } else if (requester("Not Enough memory for UNDO buffer.", "Continue", "Cancel") != 1) {
-    return -1;
-  }
+  const ElevationUndo undo = keep_elevations_for_undo();
+  if (undo == ElevationUndo::kCancelled) return -1;
   const MapView saved = show_whole_map();
   user_abort = 0;
   run_passes(passes);
   int32_t result = 1;
-  if (undo && requester("Accept erosion?", "  Yes ", "  No  ") != 1) {
-    for (int32_t y = 0; y < grid_height; ++y) copy_u16(min_elevation_rows[y], elevation_rows[y], grid_width);
+  if (undo == ElevationUndo::kKept && requester("Accept erosion?", "  Yes ", "  No  ") != 1) {
+    restore_kept_elevations();
     result = -1;
   }
   topo_set_view(saved.x, saved.y, saved.zoom);
