@@ -146,6 +146,21 @@ void split_startup_command_line() {
 
 bool is_option_argument(const char* argument) { return argument && argument[0] == '-'; }
 
+namespace {
+// The output kind the letter after "-t" names; 0 for a letter that names none.
+int32_t output_kind_of(char letter) {
+  switch (letter) {
+    case 't': case 'T': return kOutputTargaSeries;
+    case 'j': case 'J': return kOutputJpegSeries;
+    case 'b': case 'B': return kOutputBmpSeries;
+    case 'f': case 'F': return kOutputFlc;
+    case 'a': case 'A': return kOutputAvi;
+    case 'v': case 'V': return kOutputFrameSequence;
+    default: return 0;
+  }
+}
+}  // namespace
+
 void apply_option(const char* argument, char* base_name) {
   if (!is_option_argument(argument)) return;
   const char kind = argument[1];
@@ -154,15 +169,7 @@ void apply_option(const char* argument, char* base_name) {
     return;
   }
   if (kind != 't' && kind != 'T') return;
-  switch (argument[2]) {
-    case 't': case 'T': animation_state.animation_output = kOutputTargaSeries; break;
-    case 'j': case 'J': animation_state.animation_output = kOutputJpegSeries; break;
-    case 'b': case 'B': animation_state.animation_output = kOutputBmpSeries; break;
-    case 'f': case 'F': animation_state.animation_output = kOutputFlc; break;
-    case 'a': case 'A': animation_state.animation_output = kOutputAvi; break;
-    case 'v': case 'V': animation_state.animation_output = kOutputFrameSequence; break;
-    default: break;
-  }
+  if (const int32_t output = output_kind_of(argument[2])) animation_state.animation_output = output;
 }
 
 const char kCommandLineUsage[] =
@@ -176,7 +183,7 @@ namespace {
 bool known_option(const char* a) {
   if (std::strcmp(a, "-b") == 0) return true;
   if (a[1] == 'o' || a[1] == 'O') return true;
-  if ((a[1] == 't' || a[1] == 'T') && a[2] != 0 && a[3] == 0) return std::strchr("tjbfavTJBFAV", a[2]) != nullptr;
+  if ((a[1] == 't' || a[1] == 'T') && a[2] != 0 && a[3] == 0) return output_kind_of(a[2]) != 0;
   return false;
 }
 }  // namespace

@@ -30,8 +30,6 @@
 #include "engine/ui/status.h"
 
 namespace {
-// Import, Elevations, Scenery Animator Landscape: an id of its own beside the other elevation imports.
-
 // What every body ends with unless its row says otherwise: map, preview and the sending panel.
 void map_preview_sender(PanelRecord* panel) {
   topo_and_preview_redraw();

@@ -11,9 +11,7 @@
 #include "engine/commands/command_rows.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/direction_picker.h"
-#include "engine/panels/light_panel.h"
 #include "engine/commands/sky_body_dialogs.h"
-#include "engine/panels/sky_panel.h"
 #include "engine/panels/texture_map_panels.h"
 #include "engine/panels/topo_map.h"
 #include "engine/render/render_start.h"
@@ -47,7 +45,7 @@ void sun_preset(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 void sun_knob(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   status_show_landscape_name();
   if (panel && panel->id == kPanelSky) set_sun_position_dialog(panel);
-  else getvect(panel, "      Select light source:      ", &light_state.light_x, kGetvectLight);
+  else getvect_for(panel, kGetvectLight);
   gadget_deselect(panel, id);
 }
 

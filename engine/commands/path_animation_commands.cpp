@@ -10,6 +10,7 @@
 #include "engine/script/path_scripts.h"
 #include "engine/flight/path_spline.h"
 #include "engine/script/quality_scripts.h"
+#include "engine/script/script_runner.h"
 #include "engine/core/settings.h"
 #include "engine/host/host.h"
 #include "engine/panels/camera_panel.h"
@@ -158,8 +159,12 @@ struct AnimationButton {
   bool needs24;
 };
 constexpr AnimationButton kAnimationButtons[] = {
-    {kCmdCreateAvi, 9, true},        {kCmdCreateFlc, 8, false},       {kCmdCreatePcxSeries, 4, false},
-    {kCmdCreateBmpSeries, 7, true},  {kCmdCreateJpegSeries, 6, true}, {kCmdCreateTgaSeries, 5, true},
+    {kCmdCreateAvi, kOutputAvi, true},
+    {kCmdCreateFlc, kOutputFlc, false},
+    {kCmdCreatePcxSeries, kOutputPcxSeries, false},
+    {kCmdCreateBmpSeries, kOutputBmpSeries, true},
+    {kCmdCreateJpegSeries, kOutputJpegSeries, true},
+    {kCmdCreateTgaSeries, kOutputTargaSeries, true},
 };
 
 void report_animation(int32_t r) {
@@ -312,12 +317,7 @@ void reset_path_editor_state() {
     window_stack_pop();
   };
   // The dots of a script's camera positions go on the map, whichever window the command came from.
-  path_preview_hooks.map_pixel = [](int32_t x, int32_t y, int32_t index) {
-    window_stack_push();
-    use_topo_window();
-    put_pixel(x, y, index);
-    window_stack_pop();
-  };
+  path_preview_hooks.map_pixel = [](int32_t x, int32_t y, int32_t index) { put_pixel_on(topo_canvas(), x, y, index); };
   path_preview_hooks.realize_palette = [](PanelRecord*) { realize_ui_palette(); };
 }
 

@@ -343,3 +343,10 @@ constexpr int32_t kCmdAboutDalvenor = 1070;       // "About Dalvenor"
 constexpr int32_t kCmdAboutLandscape = 1069;      // "About Landscape"
 constexpr int32_t kCmdAboutImage = 1071;          // "About Image"
 constexpr int32_t kCmdAboutUnused = 1072;         // paired with a menu code that no item sends; runs nothing
+
+// A map click mode a landscape file may bring back: none or a placement mode of the map (0 to 7), a painting tool
+// of the Placement panel, or a tool of the Path panel.
+constexpr bool valid_click_mode(int32_t m) {
+  return (m >= 0 && m <= 7) || (m >= kCmdPlacePalm && m <= kCmdPlaceWater) || m == kCmdPlaceRoad ||
+         (m >= kCmdCreatePath && m <= kCmdUnsetNodeTarget) || m == kCmdAddRoll || m == kCmdRemoveRoll;
+}

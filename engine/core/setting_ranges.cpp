@@ -55,7 +55,10 @@ const SettingRange setting_ranges[] = {
     {nullptr, 0.0, 0.0, 0, {}, none(), none()},
 };
 
+namespace {
+// The value as the row compares it: truncated toward zero for whole-number settings.
 double setting_range_value(const SettingRange& row, double value) { return row.whole ? std::trunc(value) : value; }
+}  // namespace
 
 int32_t setting_in_range(const SettingRange& row, double value) {
   const double v = setting_range_value(row, value);

@@ -32,8 +32,6 @@ struct SettingRange {
 // The table, ended by a row whose name is null.
 extern const SettingRange setting_ranges[];
 
-// The value as the row compares it: truncated toward zero for whole-number settings.
-double setting_range_value(const SettingRange& row, double value);
 // 1 when the value (as compared) lies within the row's range; a value that is not a number is outside.
 int32_t setting_in_range(const SettingRange& row, double value);
 // "<name>: <value> is out of range (<low> to <high>)" into out, naming the given name.

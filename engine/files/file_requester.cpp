@@ -38,6 +38,15 @@ bool starts_with_folder(const char* path, const char* prefix) {
   }
   return true;
 }
+
+// Tells the user that the chosen file's path is longer than the longest_path characters that can be used.
+void explain_path_too_long(size_t longest_path) {
+  std::snprintf(text_buffer, sizeof text_buffer,
+                "The chosen file's path is too long:\nat most %zu characters can be used.\n"
+                "Choose a file in a folder with a shorter path.",
+                longest_path);
+  requester(text_buffer, "  OK  ", nullptr);
+}
 }  // namespace
 
 int32_t file_requester(const char* title, char*, char* folder, char* name, const char* filter, char* output_path,
@@ -50,12 +59,9 @@ int32_t file_requester(const char* title, char*, char* folder, char* name, const
   copy_text(output_path, name, kBuffer);
 
   HostFileChoice choice{title ? title : "", folder, name, filter ? filter : "*.*", save ? 1 : 0};
-  char chosen[4096];
-  chosen[0] = 0;
-  const int answer = host().choose_file(choice, chosen, sizeof chosen);
+  char chosen[kBuffer];
   int32_t result = -1;
-  if (answer == 0 || (answer == 1 && std::strlen(chosen) >= kBuffer)) explain_path_too_long(kBuffer - 1);
-  if (answer == 1 && chosen[0] && std::strlen(chosen) < kBuffer) {
+  if (choose_host_file(choice, chosen, sizeof chosen) == 1) {
     // Folder and name: split at the last backslash or colon, searched down to the second character.
     size_t cut = 0;
     for (size_t i = std::strlen(chosen) - 1; i >= 1; --i)
@@ -92,14 +98,6 @@ int32_t choose_host_file(const HostFileChoice& choice, char* result, size_t resu
   const int answer = host().choose_file(choice, result, result_size);
   if (answer == 0) explain_path_too_long(result_size - 1);
   return answer == 1 && result[0] ? 1 : -1;
-}
-
-void explain_path_too_long(size_t longest_path) {
-  std::snprintf(text_buffer, sizeof text_buffer,
-                "The chosen file's path is too long:\nat most %zu characters can be used.\n"
-                "Choose a file in a folder with a shorter path.",
-                longest_path);
-  requester(text_buffer, "  OK  ", nullptr);
 }
 
 ImageBuffer* load_preview_image(const char* path, int32_t type) {

@@ -20,8 +20,6 @@ int32_t file_requester(const char* title, char* spare_folder, char* folder, char
 // The host's file dialog for callers that take the chosen path as it is: 1 chosen (the path in result), -1
 // cancelled. A chosen path that does not fit in result_size bytes is refused with a message saying why.
 int32_t choose_host_file(const HostFileChoice& choice, char* result, size_t result_size);
-// Tells the user that the chosen file's path is longer than the longest_path characters that can be used.
-void explain_path_too_long(size_t longest_path);
 
 // Preview state, kept between dialogs.
 extern int32_t file_preview_enabled;        // the "Preview images" check box, 1 at start

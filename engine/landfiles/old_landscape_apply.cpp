@@ -29,11 +29,6 @@ void take(float* setting, int32_t at) {
 // The opposite sense of a stored angle, without overflowing the most negative whole number.
 float negated(int32_t v) { return -static_cast<float>(v); }
 
-bool valid_click_mode(int32_t m) {
-  return (m >= 0 && m <= 7) || (m >= kCmdPlacePalm && m <= kCmdPlaceWater) || m == kCmdPlaceRoad ||
-         (m >= kCmdCreatePath && m <= kCmdUnsetNodeTarget) || m == kCmdAddRoll || m == kCmdRemoveRoll;
-}
-
 void apply_block1() {
   landscape_view.origin_x = i32(164);
   landscape_view.origin_y = i32(168);

@@ -42,11 +42,6 @@ void take(float* setting, const uint8_t* p) {
   if (finite(v)) *setting = v;
 }
 
-bool valid_click_mode(int32_t m) {
-  return (m >= 0 && m <= 7) || (m >= kCmdPlacePalm && m <= kCmdPlaceWater) || m == kCmdPlaceRoad ||
-         (m >= kCmdCreatePath && m <= kCmdUnsetNodeTarget) || m == kCmdAddRoll || m == kCmdRemoveRoll;
-}
-
 void put_bytes4(uint8_t* p, const int32_t* v) {
   for (int32_t i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v[i]);
 }

@@ -10,7 +10,6 @@
 #include "engine/panels/panel_events.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"
-#include "engine/panels/light_panel.h"
 #include "engine/scene/cloud_pattern.h"
 #include "engine/ui/gadget_draw.h"
 #include "engine/ui/panel_draw.h"

@@ -42,8 +42,6 @@ void set_moon_size(int32_t v);
 // divided by its distance setting, 0 when that distance is 0), and the position the chosen unit vector gives.
 constexpr const char* kSunPositionTitle = "        Set sun position:       ";
 constexpr const char* kMoonPositionTitle = "       Set moon position:       ";
-constexpr int32_t kSunPositionMode = 10;
-constexpr int32_t kMoonPositionMode = 9;
 void sun_position_dialog_vector(float out[3]);
 void moon_position_dialog_vector(float out[3]);
 void sun_position_dialog_accept(const float unit[3]);

@@ -6,7 +6,6 @@
 #include "engine/script/script_commands.h"
 #include "engine/script/script_interpreter.h"
 #include "engine/script/spawn_program.h"
-#include "engine/script/spawn_program.h"
 #include "engine/ui/programs.h"
 #include "engine/ui/panel_hooks.h"
 #include "engine/core/settings.h"
