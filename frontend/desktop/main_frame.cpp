@@ -322,7 +322,11 @@ void MainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void MainFrame::OnIdle(wxIdleEvent& event) {
-  engine_idle_again();
-  if (main_frame == this) desktop_host().show_changed_canvases();
+  if (!engine_in_use()) {
+    engine_idle_again();  // shows the changed canvases itself
+  } else if (main_frame == this) {
+    // The engine is in use (waiting in a modal dialog, or polling the events): what it drew so far is shown.
+    desktop_host().show_changed_canvases();
+  }
   event.Skip();
 }
