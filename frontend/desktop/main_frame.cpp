@@ -164,7 +164,7 @@ void engine_call_started() {
 void engine_idle_again() {
   if (engine_in_use()) return;
   // What the engine drew last, after its last change of window, is shown too.
-  desktop_host().show_changed_canvases();
+  desktop_host().show_canvases();
   PopupFrame::DestroyClosed();
   if (quit_requested && main_frame) main_frame->Close(true);
 }
@@ -326,7 +326,7 @@ void MainFrame::OnIdle(wxIdleEvent& event) {
     engine_idle_again();  // shows the changed canvases itself
   } else if (main_frame == this) {
     // The engine is in use (waiting in a modal dialog, or polling the events): what it drew so far is shown.
-    desktop_host().show_changed_canvases();
+    desktop_host().show_canvases();
   }
   event.Skip();
 }
