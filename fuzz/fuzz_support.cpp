@@ -44,16 +44,14 @@ void fuzz_init_once() {
 }
 
 void fuzz_fresh_state() {
-  reset_engine_state();
-  reset_color_table();
-  reset_class_attributes();
+  reset_engine_state();  // the colour table and the class attributes too
   texture_slots_free_all();
   set_landscape_size(66, 66);
   clear_colors();
   clear_shades();
   for (int32_t r = 0; r < grid_height; ++r)
     for (int32_t c = 0; c < grid_width; ++c) elevation_row(r)[c] = static_cast<int16_t>((r * 37 + c * 11) % 900 - 100);
-  derived_data.colors_done_step = derived_data.cliffs_done_step = derived_data.shades_done_step = land_width;
+  mark_derived_stale();
   set_image_size(64, 48);
 }
 

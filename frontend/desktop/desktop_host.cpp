@@ -90,7 +90,7 @@ void DesktopHost::close_panel_window(PanelRecord* panel) {
 void DesktopHost::dispatch_pending_events() {
   if (dispatching_) return;  // a poll inside a poll takes nothing
   dispatching_ = true;
-  show_changed_canvases();
+  show_canvases();
   run_pending(kDispatchLimit);
   dispatching_ = false;
 }
@@ -160,7 +160,7 @@ int32_t DesktopHost::next_key() {
   // loop that polls again and again (editing a field, a command waiting for a key) gets the messages.
   if (!dispatching_ && ++key_polls_ > 1) {
     dispatching_ = true;
-    show_changed_canvases();
+    show_canvases();
     run_pending(10);
     dispatching_ = false;
   }
@@ -175,7 +175,7 @@ int32_t DesktopHost::dispatch_messages(int32_t max_count) {
   keep_stopping();
   if (dispatching_ || max_count <= 0) return 0;
   dispatching_ = true;
-  show_changed_canvases();
+  show_canvases();
   const int n = run_pending(max_count);
   dispatching_ = false;
   return n;
@@ -267,7 +267,7 @@ CanvasView* DesktopHost::view_of(Canvas* canvas) const {
   return it == views_.end() ? nullptr : it->second;
 }
 
-void DesktopHost::show_changed_canvases() {
+void DesktopHost::show_canvases() {
   for (auto& [canvas, view] : views_)
     if (canvas->needs_repaint) view->ShowNow();
   if (render_dirty_ && render_frame) {

@@ -41,7 +41,8 @@ class DesktopHost : public SystemHost {
   void canvas_palette(const uint8_t* entries) override;
   void canvas_pointer(Canvas* canvas, int32_t* x, int32_t* y) override;
   void canvas_changed(Canvas* canvas) override;
-  void show_canvases() override { show_changed_canvases(); }
+  // Shows at once every canvas drawn into since it was last shown, and the render window's new rows.
+  void show_canvases() override;
   // The Preview's canvas holds true colours, so that a rendered frame copied into it shows as it was rendered
   // (the engine's drawing in UI palette colours is converted as it is drawn).
   Canvas* main_canvas(MainCanvas which) override;
@@ -50,8 +51,6 @@ class DesktopHost : public SystemHost {
   void bind_view(Canvas* canvas, CanvasView* view);
   void unbind_view(Canvas* canvas, CanvasView* view);
   CanvasView* view_of(Canvas* canvas) const;
-  // Shows at once every canvas drawn into since it was last shown, and the render window's new rows.
-  void show_changed_canvases();
   // A key for the engine's key queue (engine key code, 16 bits); the oldest are dropped beyond 64.
   void push_key(int32_t code);
   void clear_keys() { keys_.clear(); }

@@ -124,6 +124,18 @@ bool deliver_idle_key(PanelRecord* record, int32_t code) {
   desktop_host().clear_keys();
   return true;
 }
+
+// A key while the engine is idle, as its frame action (from the main frame's key table) and its engine key code:
+// the action runs unless the key was pressed in a pop-up, else the key reaches the place's panel, else the event
+// is skipped.
+void take_idle_key(wxKeyEvent& event, KeyPlace place, const FrameKeyAction& action, int32_t code) {
+  if (!place.popup && action.consumed) {
+    run_frame_action(action);
+    return;
+  }
+  if (deliver_idle_key(place.record, code)) return;
+  event.Skip();
+}
 }  // namespace
 
 int32_t engine_code_of_key(int key_code) { return special_key_code(special_of(key_code)); }
@@ -164,7 +176,7 @@ void engine_call_started() {
 void engine_idle_again() {
   if (engine_in_use()) return;
   // What the engine drew last, after its last change of window, is shown too.
-  desktop_host().show_changed_canvases();
+  desktop_host().show_canvases();
   PopupFrame::DestroyClosed();
   if (quit_requested && main_frame) main_frame->Close(true);
 }
@@ -186,15 +198,8 @@ void frame_char_hook(wxKeyEvent& event, KeyPlace place) {
     event.Skip();  // a character: it reaches the queue as a typed character
     return;
   }
-  if (!place.popup) {
-    const FrameKeyAction a = frame_special_key(special);
-    if (a.consumed) {
-      run_frame_action(a);
-      return;
-    }
-  }
-  if (special != kSpecialNone && deliver_idle_key(place.record, special_key_code(special))) return;
-  event.Skip();
+  // kSpecialNone has key code 0, which reaches no panel.
+  take_idle_key(event, place, frame_special_key(special), special_key_code(special));
 }
 
 void frame_char(wxKeyEvent& event, KeyPlace place) {
@@ -211,15 +216,7 @@ void frame_char(wxKeyEvent& event, KeyPlace place) {
     event.Skip();
     return;
   }
-  if (!place.popup) {
-    const FrameKeyAction a = frame_character(ch);
-    if (a.consumed) {
-      run_frame_action(a);
-      return;
-    }
-  }
-  if (deliver_idle_key(place.record, character_key_code(ch))) return;
-  event.Skip();
+  take_idle_key(event, place, frame_character(ch), character_key_code(ch));
 }
 
 MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
@@ -322,7 +319,11 @@ void MainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void MainFrame::OnIdle(wxIdleEvent& event) {
-  engine_idle_again();
-  if (main_frame == this) desktop_host().show_changed_canvases();
+  if (!engine_in_use()) {
+    engine_idle_again();  // shows the changed canvases itself
+  } else if (main_frame == this) {
+    // The engine is in use (waiting in a modal dialog, or polling the events): what it drew so far is shown.
+    desktop_host().show_canvases();
+  }
   event.Skip();
 }

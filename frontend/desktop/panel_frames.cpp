@@ -5,7 +5,6 @@
 #include <vector>
 
 #include <wx/dcclient.h>
-#include <wx/display.h>
 
 #include "engine/host/canvas.h"
 #include "engine/commands/command_dispatch.h"
@@ -117,11 +116,10 @@ wxPoint free_panel_place(const wxSize& outer) {
   std::vector<WindowPoint> taken;
   for (wxWindow* w : wxTopLevelWindows)
     if (dynamic_cast<PanelFrame*>(w) && w->IsShown()) taken.push_back({w->GetPosition().x, w->GetPosition().y});
-  const wxRect screen = wxDisplay(0u).GetClientArea();
-  const WindowPoint p =
-      cascade_place({first.x, first.y}, kPanelCascadeStep, outer.x, outer.y, taken.data(),
-                    static_cast<int32_t>(taken.size()), {screen.x, screen.y, screen.width, screen.height});
-  const WindowRect r = keep_on_screen({p.x, p.y, outer.x, outer.y}, {screen.x, screen.y, screen.width, screen.height});
+  const WindowRect screen = screen_area();
+  const WindowPoint p = cascade_place({first.x, first.y}, kPanelCascadeStep, outer.x, outer.y, taken.data(),
+                                      static_cast<int32_t>(taken.size()), screen);
+  const WindowRect r = keep_on_screen({p.x, p.y, outer.x, outer.y}, screen);
   return {r.x, r.y};
 }
 }  // namespace

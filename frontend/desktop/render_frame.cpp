@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include <wx/dcclient.h>
-#include <wx/display.h>
 #include <wx/menu.h>
 
 #include "engine/host/canvas.h"
@@ -239,12 +238,12 @@ void RenderFrame::PlaceFirst() {
     right_edge = std::max(right_edge, select_frame->GetRect().GetRight() + 1);
     tool_left = select_frame->GetRect().GetLeft();
   }
-  const wxRect screen = wxDisplay(0u).GetClientArea();
+  const WindowRect screen = screen_area();
   // The size the window takes once its client area has the picture's size: before it is first shown, the toolkit
   // may still report the size it had before.
   const wxSize outer = GetSize() - GetClientSize() + wanted_client_;
   const WindowPoint p = render_window_place({origin.x, origin.y, client.x, client.y}, tool_left, right_edge, outer.x,
-                                            outer.y, {screen.x, screen.y, screen.width, screen.height});
+                                            outer.y, screen);
   Move(p.x, p.y);
   placed_at_ = wxPoint(p.x, p.y);
 }

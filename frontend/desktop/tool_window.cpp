@@ -7,12 +7,10 @@
 #include "frontend/desktop/main_frame.h"
 #include "frontend/logic/desktop_rules.h"
 
-namespace {
 WindowRect screen_area() {
   const wxRect r = wxDisplay(0u).GetClientArea();
   return {r.x, r.y, r.width, r.height};
 }
-}  // namespace
 
 wxPoint place_on_main_client(int x, int y, const wxSize& outer) {
   wxPoint p(x, y);

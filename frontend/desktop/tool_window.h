@@ -3,6 +3,10 @@
 
 #include <wx/frame.h>
 
+#include "frontend/logic/desktop_rules.h"
+
+// The client area of the first display (the screen less its task bars and docks).
+WindowRect screen_area();
 // The screen position of a point of the main frame's client area, moved so that a window of the given outer
 // size stays on the screen.
 wxPoint place_on_main_client(int x, int y, const wxSize& outer);

@@ -1,27 +1,28 @@
 // Engine key codes of special keys and typed characters, and the main frame's key table.
 #include "engine/core/command_ids.h"
+#include "engine/ui/panel_record.h"
 #include "frontend/logic/key_codes.h"
 
 int32_t special_key_code(SpecialKey key) {
   switch (key) {
-    case kSpecialEscape: return 0x011B;
-    case kSpecialEnter: return 0x1C0D;
-    case kSpecialBack: return 0x0E08;
-    case kSpecialTab: return 0x0009;
-    case kSpecialUp: return 0x4800;
-    case kSpecialDown: return 0x5000;
-    case kSpecialLeft: return 0x4B00;
-    case kSpecialRight: return 0x4D00;
-    case kSpecialHome: return 0x4700;
-    case kSpecialEnd: return 0x4F00;
-    case kSpecialPageUp: return 0x4900;
-    case kSpecialPageDown: return 0x5100;
-    case kSpecialInsert: return 0x5200;
-    case kSpecialDelete: return 0x5300;
-    case kSpecialPadStar: return 0x372A;
+    case kSpecialEscape: return kKeyEsc;
+    case kSpecialEnter: return kKeyEnter;
+    case kSpecialBack: return kKeyBackspace;
+    case kSpecialTab: return kKeyTab;
+    case kSpecialUp: return kKeyUp;
+    case kSpecialDown: return kKeyDown;
+    case kSpecialLeft: return kKeyLeft;
+    case kSpecialRight: return kKeyRight;
+    case kSpecialHome: return kKeyHome;
+    case kSpecialEnd: return kKeyEnd;
+    case kSpecialPageUp: return kKeyPageUp;
+    case kSpecialPageDown: return kKeyPageDown;
+    case kSpecialInsert: return kKeyInsert;
+    case kSpecialDelete: return kKeyDelete;
+    case kSpecialPadStar: return kKeyPadStar;
     case kSpecialPadSlash: return 0x352F;
-    case kSpecialPadPlus: return 0x4E2B;
-    case kSpecialPadMinus: return 0x4A2D;
+    case kSpecialPadPlus: return kKeyPadPlus;
+    case kSpecialPadMinus: return kKeyPadMinus;
     default: break;
   }
   if (key >= kSpecialF1 && key <= kSpecialF10) return (0x3B + (key - kSpecialF1)) << 8;
@@ -32,12 +33,12 @@ int32_t character_key_code(int32_t character) {
   if (character < 1 || character > 255) return 0;
   switch (character) {
     case '\r':
-    case '\n': return 0x1C0D;
-    case 27: return 0x011B;
-    case 8: return 0x0E08;
-    case ' ': return 0x3920;   // the field editors clear a field with it
-    case '-': return 0x0C2D;   // the minus key: a number field's sign
-    case '=': return 0x0D3D;
+    case '\n': return kKeyEnter;
+    case 27: return kKeyEsc;
+    case 8: return kKeyBackspace;
+    case ' ': return kKeySpace;  // the field editors clear a field with it
+    case '-': return kKeyMinus;  // the minus key: a number field's sign
+    case '=': return kKeyEquals;
     default: return character;  // every other character arrives as its plain code
   }
 }
@@ -53,7 +54,9 @@ FrameKeyAction frame_special_key(SpecialKey key) {
     case kSpecialPadMinus: a.command = 0x14A2D; a.camera = true; break;
     case kSpecialF2: a.command = kCmdPriority; break;
     case kSpecialF3: a.command = kCmdGreyscale; break;
-    case kSpecialF5: a.command = 0x10000u | static_cast<uint32_t>(special_key_code(kSpecialF5)); break;  // Cloudify
+    case kSpecialF5:  // Cloudify
+      a.command = static_cast<uint32_t>(kKeyEventBase | special_key_code(kSpecialF5));
+      break;
     case kSpecialF6: a.command = kCmdImportSurfaceFeatures; break;
     case kSpecialF1: break;
     default: return a;

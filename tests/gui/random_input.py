@@ -1127,6 +1127,9 @@ def main():
         log("The last events:\n  " + "\n  ".join(d.events))
         log("Repeat with: RANDOM_INPUT_SEED=%d" % d.seed)
         raise
+    finally:
+        if d.x:
+            d.x.close()
     d.summary()
     log("PASS")
     return 0

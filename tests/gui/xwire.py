@@ -58,8 +58,7 @@ def _cookie(number):
 class Window:
     """One mapped top-level window as the driver sees it."""
 
-    __slots__ = ("id", "x", "y", "width", "height", "override", "name", "wm_class", "types", "role",
-                 "transient_for", "pid", "protocols", "kind")
+    __slots__ = ("id", "x", "y", "width", "height", "override", "name", "types", "role", "transient_for", "kind")
 
     def __repr__(self):
         return "0x%x %r %dx%d+%d+%d%s" % (self.id, self.name, self.width, self.height, self.x, self.y,
@@ -272,14 +271,10 @@ class XConnection:
             w.name = self.text_property(wid, "_NET_WM_NAME")
             if w.name is None:
                 w.name = self.text_property(wid, "WM_NAME")
-            w.wm_class = (self.text_property(wid, "WM_CLASS") or "").split("\0")[0]
             w.types = [self.atom_name(a) for a in self.cardinals(wid, "_NET_WM_WINDOW_TYPE")]
             w.role = self.text_property(wid, "WM_WINDOW_ROLE") or ""
             tf = self.cardinals(wid, "WM_TRANSIENT_FOR")
             w.transient_for = tf[0] if tf else 0
-            pid = self.cardinals(wid, "_NET_WM_PID")
-            w.pid = pid[0] if pid else 0
-            w.protocols = set(self.cardinals(wid, "WM_PROTOCOLS"))
             out.append(w)
         return out
 
