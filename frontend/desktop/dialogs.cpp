@@ -2,6 +2,7 @@
 #include "frontend/desktop/dialogs.h"
 
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include "frontend/logic/desktop_rules.h"
 
@@ -11,6 +12,7 @@ wxEND_EVENT_TABLE()
 
 wxBEGIN_EVENT_TABLE(ValueDialog, wxDialog)
   EVT_BUTTON(wxID_ANY, ValueDialog::OnButton)
+  EVT_TEXT_ENTER(wxID_ANY, ValueDialog::OnEnter)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -58,8 +60,11 @@ ValueDialog::ValueDialog(wxWindow* parent, const char* message, const char* butt
   m_yesButton = new wxButton(this, wxID_YES, text_of(button1));
   if (button2) m_noButton = new wxButton(this, wxID_NO, text_of(button2));
   m_text = new wxTextCtrl(this, wxID_ANY, wxString::Format("%d", static_cast<int>(m_value)), wxPoint(20, 160),
-                          wxSize(80, -1), 0);
+                          wxSize(80, -1), wxTE_PROCESS_ENTER);
+  m_refusal = new wxStaticText(this, wxID_ANY, "Type a whole number.");
+  m_refusal->Hide();
   sizer->Add(m_text, 0, wxALIGN_CENTER, 5);
+  sizer->Add(m_refusal, 0, wxALIGN_CENTER | wxTOP, 5);
   sizer->Add(m_yesButton, 0, wxALL | wxCENTER, 5);
   if (m_noButton) sizer->Add(m_noButton, 0, wxALL | wxCENTER, 5);
   SetAutoLayout(true);
@@ -67,18 +72,38 @@ ValueDialog::ValueDialog(wxWindow* parent, const char* message, const char* butt
   sizer->SetSizeHints(this);
   Fit();
   Centre(wxBOTH);
-  m_yesButton->SetFocus();
   m_yesButton->SetDefault();
+  // The number has the keyboard, selected: what the user types replaces it.
+  m_text->SetFocus();
+  m_text->SelectAll();
   SetEscapeId(wxID_NONE);
+}
+
+void ValueDialog::Accept() {
+  int32_t v = 0;
+  if (!parse_value_text(m_text->GetValue().utf8_str().data(), &v)) {
+    wxBell();
+    if (!m_refusal->IsShown()) {
+      m_refusal->Show();
+      GetSizer()->SetSizeHints(this);
+      Fit();
+    }
+    m_text->SetFocus();
+    m_text->SelectAll();
+    return;
+  }
+  m_value = v;
+  EndModal(wxID_YES);
 }
 
 void ValueDialog::OnButton(wxCommandEvent& event) {
   if (event.GetEventObject() == m_yesButton) {
-    m_value = parse_value_text(m_text->GetValue().utf8_str().data());
-    EndModal(wxID_YES);
+    Accept();
   } else if (m_noButton && event.GetEventObject() == m_noButton) {
     EndModal(wxID_NO);
   } else {
     event.Skip();
   }
 }
+
+void ValueDialog::OnEnter(wxCommandEvent&) { Accept(); }

@@ -3,6 +3,7 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 // A message with one or two buttons standing one below the other; the first ends it with wxID_YES, the
@@ -18,7 +19,9 @@ class QuestionDialog : public wxDialog {
   wxDECLARE_EVENT_TABLE();
 };
 
-// A message, a number field and one or two buttons; the first button reads the field.
+// A message, a number field and one or two buttons. The field has the keyboard with its number selected, so
+// that typing replaces it and Return takes it as the first button does; text that is not a whole number is
+// refused in the box.
 class ValueDialog : public wxDialog {
  public:
   ValueDialog(wxWindow* parent, const char* message, const char* button1, const char* button2, const int32_t* value);
@@ -26,9 +29,13 @@ class ValueDialog : public wxDialog {
 
  private:
   void OnButton(wxCommandEvent& event);
+  void OnEnter(wxCommandEvent& event);
+  // Takes the field's number and ends with wxID_YES; text that is not a whole number keeps the box open.
+  void Accept();
   int32_t m_value = 0;
   wxButton* m_yesButton = nullptr;
   wxButton* m_noButton = nullptr;
   wxTextCtrl* m_text = nullptr;
+  wxStaticText* m_refusal = nullptr;
   wxDECLARE_EVENT_TABLE();
 };

@@ -9,21 +9,25 @@
 
 #include "engine/panels/direction_picker.h"
 
-int32_t parse_value_text(const char* text) {
-  if (!text) return 0;
+bool parse_value_text(const char* text, int32_t* value) {
+  if (!text) return false;
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
   const char* p = text;
-  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
+  while (blank(*p)) ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
+  if (*p < '0' || *p > '9') return false;
   int64_t v = 0;
-  while (*p >= '0' && *p <= '9') {
-    if (v <= static_cast<int64_t>(INT32_MAX) + 1) v = v * 10 + (*p - '0');
-    ++p;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    v = v * 10 + (*p - '0');
+    if (v > static_cast<int64_t>(INT32_MAX) + 1) return false;
   }
+  while (blank(*p)) ++p;
+  if (*p) return false;
   if (negative) v = -v;
-  if (v > INT32_MAX) return INT32_MAX;
-  if (v < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(v);
+  if (v > INT32_MAX) return false;
+  if (value) *value = static_cast<int32_t>(v);
+  return true;
 }
 
 uint32_t panel_activation_command(int32_t panel_type) {

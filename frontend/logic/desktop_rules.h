@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-// The number typed into a value box, read like atoi: leading blanks, an optional sign, then decimal digits up
-// to the first other character; 0 when no digit follows. Values beyond the int range are held at its ends.
-int32_t parse_value_text(const char* text);
+// The number typed into a value box: an optional sign and decimal digits, blanks around them allowed, within
+// the int range. True with the number in value; false (value untouched) for any other text, which the box
+// refuses instead of reading it as some number the user did not type.
+bool parse_value_text(const char* text, int32_t* value);
 
 // The engine command that switches to a control panel's mode (panel types 4 to 17); 0 for other types.
 uint32_t panel_activation_command(int32_t panel_type);

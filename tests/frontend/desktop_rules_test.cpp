@@ -7,17 +7,37 @@
 #include "engine/core/command_ids.h"
 #include "frontend/logic/desktop_rules.h"
 
-TEST(DesktopRules, ValueTextReadsLikeAtoi) {
+// The value box takes a whole number and nothing else: text that is not one is refused rather than read as
+// the number its first digits make, or as 0.
+TEST(DesktopRules, ValueTextIsAWholeNumberOrRefused) {
   const struct {
     const char* text;
+    bool taken;
     int32_t value;
-  } cases[] = {{"-5", -5},         {"12abc", 12},        {"", 0},           {"abc", 0},     {"  +42", 42},
-               {"\t-7 8", -7},     {"-", 0},             {"007", 7},        {"2147483647", INT32_MAX},
-               {"-2147483648", INT32_MIN},
-               // Beyond the int range the value is held at its ends instead of overflowing.
-               {"99999999999999999999", INT32_MAX}, {"-99999999999999999999", INT32_MIN}, {"2147483648", INT32_MAX}};
-  for (const auto& c : cases) EXPECT_EQ(parse_value_text(c.text), c.value) << '"' << c.text << '"';
-  EXPECT_EQ(parse_value_text(nullptr), 0);
+  } cases[] = {{"-5", true, -5},
+               {"  +42", true, 42},
+               {"40 ", true, 40},
+               {"007", true, 7},
+               {"2147483647", true, INT32_MAX},
+               {"-2147483648", true, INT32_MIN},
+               {"12abc", false, 0},
+               {"", false, 0},
+               {"   ", false, 0},
+               {"abc", false, 0},
+               {"\t-7 8", false, 0},
+               {"-", false, 0},
+               {"4.5", false, 0},
+               {"2147483648", false, 0},
+               {"-2147483649", false, 0},
+               {"99999999999999999999", false, 0}};
+  for (const auto& c : cases) {
+    int32_t value = 1234;
+    EXPECT_EQ(parse_value_text(c.text, &value), c.taken) << '"' << c.text << '"';
+    EXPECT_EQ(value, c.taken ? c.value : 1234) << '"' << c.text << '"';
+  }
+  int32_t value = 1234;
+  EXPECT_FALSE(parse_value_text(nullptr, &value));
+  EXPECT_EQ(value, 1234);
 }
 
 TEST(DesktopRules, PanelActivationCommands) {

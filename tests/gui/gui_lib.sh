@@ -123,12 +123,17 @@ geometry() {
   eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)"
 }
 
+# Gives a window the keyboard, as the window manager does for a window that opens or that the user clicks. The
+# focus is waited for, but not for ever: a window that cannot take it fails the test's next check instead.
+focus_window() {
+  timeout 10 xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+}
+
 # Gives a window the keyboard and types keys into it.
 keys_to() {
   local w="$1"
   shift
-  # The focus is waited for, but not for ever: a window that cannot take it fails the test's next check instead.
-  timeout 10 xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
+  focus_window "$w"
   xdotool key --delay 60 "$@"
 }
 
@@ -260,12 +265,11 @@ wait_question() {
   return 1
 }
 
-# Types a number into the value box (its field is the last control: Shift+Tab from the first button reaches
-# it) and chooses the first button.
+# Answers the value box as a person does: the box opens with the keyboard on its number, selected, so the number
+# typed replaces it, and Return takes it.
 answer_value() {
-  local box="$1" value="$2"
-  keys_to "$box" shift+Tab ctrl+a
-  xdotool type --delay 60 "$value"
+  focus_window "$1"
+  xdotool type --delay 60 "$2"
   xdotool key Return
 }
 
