@@ -20,8 +20,8 @@ namespace {
 // Unattended like the program, but silent: questions take their first button, nothing is printed.
 class QuietHost : public SystemHost {
  public:
-  int ask_yes_no(const char*, const char*, const char*) override { return 1; }
-  int ask_value(const char*, const char*, const char*, int32_t*) override { return 1; }
+  int ask_yes_no(const char*, const char*, const char*, bool) override { return 1; }
+  int ask_value(const char*, const char*, const char*, int32_t*, bool) override { return 1; }
   void set_status_line(const char*) override {}
   void status_strip(const char*) override {}
   void progress_strip(const char*, int32_t) override {}

@@ -254,7 +254,7 @@ void cloudify_key(int32_t, int32_t, int32_t, PanelRecord*) {
   scan_elevation_range();
   derived_data.landscape_changed = 1;
   main_panels_redraw();
-  if (undo == ElevationUndo::kKept && requester("Accept Cloudify?", "  Yes ", "  No  ") != 1) {
+  if (undo == ElevationUndo::kKept && requester("Accept Cloudify?", "  Yes ", "  No  ", Closing::kSecondAnswer) != 1) {
     restore_kept_elevations();
     scan_elevation_range();
     derived_data.landscape_changed = 1;

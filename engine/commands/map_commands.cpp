@@ -61,7 +61,7 @@ void mode_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 
 void erase_all(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   click_mode() = 0;
-  if (requester("Erase all user objects?", "  Yes ", "  No  ") == 1) erase_user_objects();
+  if (requester("Erase all user objects?", "  Yes ", "  No  ", Closing::kSecondAnswer) == 1) erase_user_objects();
   gadget_deselect(panel, id);
   status_show_landscape_name();
 }

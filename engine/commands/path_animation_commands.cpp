@@ -66,7 +66,7 @@ void tool_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
 
 void create_path_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   if (gadget_state(panel, id) == kGadgetOn) {
-    if (get_frame_count() != 0 && requester("Erase existing path?", "  Yes ", "  No  ") != 1) {
+    if (get_frame_count() != 0 && requester("Erase existing path?", "  Yes ", "  No  ", Closing::kSecondAnswer) != 1) {
       gadget_deselect(panel, id);
       sender(panel);
       return;

@@ -238,7 +238,7 @@ int32_t save_ground_colors_pcx_dialog() {
   if (save_file_dialog("Save ground colors as PCX", pcx_dir_default, pcx_dir, pcx_name, pcx_path, ".PCX") != 1)
     return -1;
   if (derived_data.colors_done_step >= 2 || derived_data.cliffs_done_step >= 2) {
-    if (requester("Need to calculate colors first!", "  OK  ", "Quit") != 1) return -1;
+    if (requester("Need to calculate colors first!", "  OK  ", "Quit", Closing::kSecondAnswer) != 1) return -1;
     const int32_t saved_step = render_settings.grid_step;
     render_settings.grid_step = 1;
     int32_t done = color_landscape();

@@ -46,5 +46,5 @@ void make_path_dirs(const char* path) {
 
 int32_t confirm_replace(const char* path) {
   const std::string text = std::string("Replace ") + (path ? path : "") + " ?";
-  return requester(text.c_str(), "Replace", "Cancel") == 1 ? 1 : 0;
+  return requester(text.c_str(), "Replace", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : 0;
 }

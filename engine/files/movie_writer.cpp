@@ -112,7 +112,7 @@ int32_t choose_codec(const char* container, const char* path, const char* only_c
     prompt += "\nNumber of the codec:";
     for (;;) {
       int32_t value = preselected + 1;
-      if (value_requester(prompt.c_str(), "  OK  ", "Cancel", &value) != 1) return -1;
+      if (value_requester(prompt.c_str(), "  OK  ", "Cancel", &value, Closing::kSecondAnswer) != 1) return -1;
       if (value >= 1 && value <= count) {
         pick = value - 1;
         break;
@@ -120,7 +120,7 @@ int32_t choose_codec(const char* container, const char* path, const char* only_c
       requester("There is no codec of that number.", "  OK  ", nullptr);
     }
     if (!is_lossless(list[pick].name)) {
-      if (value_requester("Quality (0 to 10000):", "  OK  ", "Cancel", &quality) != 1) return -1;
+      if (value_requester("Quality (0 to 10000):", "  OK  ", "Cancel", &quality, Closing::kSecondAnswer) != 1) return -1;
       if (quality < 0) quality = 0;
       if (quality > kMaxQuality) quality = kMaxQuality;
     }

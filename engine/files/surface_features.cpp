@@ -183,8 +183,10 @@ int32_t import_surface_features() {
   char spare[256] = {0};
   if (file_requester("Import surface features", spare, surface_feature_settings.folder, surface_feature_settings.file_name, "*.txt", path, 0) != 1)
     return -1;
-  if (value_requester("X column number (0 - N)", "OK", "Cancel", &surface_feature_settings.x_column) != 1) return -1;
-  if (value_requester("Y column number (0 - N)", "OK", "Cancel", &surface_feature_settings.y_column) != 1) return -1;
+  if (value_requester("X column number (0 - N)", "OK", "Cancel", &surface_feature_settings.x_column,
+                      Closing::kSecondAnswer) != 1) return -1;
+  if (value_requester("Y column number (0 - N)", "OK", "Cancel", &surface_feature_settings.y_column,
+                      Closing::kSecondAnswer) != 1) return -1;
   const int32_t code = requester("Import as water or road?", "Water", "Road") == 1 ? 51 : 88;
   surface_feature_settings.line_width = requester("Draw thick or thin line?", "Thick", "Thin") == 1 ? 3 : 1;
   cursor_wait();

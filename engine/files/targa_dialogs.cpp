@@ -64,7 +64,7 @@ int32_t load_targa_dialog() {
 int32_t save_texture_map_dialog() {
   if (choose_targa("Save Texture Map (Targa)", texture_map_dir, 1) != 1) return -1;
   if (derived_data.colors_done_step >= 2 || derived_data.cliffs_done_step >= 2) {
-    if (requester("Need to calculate colors first!", "  OK  ", "Quit") != 1) return -1;
+    if (requester("Need to calculate colors first!", "  OK  ", "Quit", Closing::kSecondAnswer) != 1) return -1;
     const int32_t saved_step = render_settings.grid_step;
     render_settings.grid_step = 1;
     int32_t ok = color_landscape();

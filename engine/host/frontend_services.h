@@ -10,6 +10,7 @@ void OpenPopupWindow(PanelRecord* panel);
 void UsePanelCanvas(PanelRecord* panel);
 void ClosePanelWindow(PanelRecord* panel);
 void DispatchPendingEvents();
-int AskYesNo(const char* message, const char* button1, const char* button2);
-int AskValue(const char* message, const char* button1, const char* button2, int32_t* value);
+// closable: closing the window gives the second answer; otherwise the window can only be answered.
+int AskYesNo(const char* message, const char* button1, const char* button2, bool closable);
+int AskValue(const char* message, const char* button1, const char* button2, int32_t* value, bool closable);
 void SetStatusLine(const char* text);

@@ -37,8 +37,11 @@ class Host {
   virtual void use_panel_canvas(PanelRecord* panel) = 0;
   virtual void close_panel_window(PanelRecord* panel) = 0;
   virtual void dispatch_pending_events() = 0;
-  virtual int ask_yes_no(const char* message, const char* button1, const char* button2) = 0;
-  virtual int ask_value(const char* message, const char* button1, const char* button2, int32_t* value) = 0;
+  // A question (or value prompt): 1 for the first button, 0 for the second. When closable is set, closing the
+  // window gives the second answer; otherwise the window cannot be closed, only answered.
+  virtual int ask_yes_no(const char* message, const char* button1, const char* button2, bool closable) = 0;
+  virtual int ask_value(const char* message, const char* button1, const char* button2, int32_t* value,
+                        bool closable) = 0;
   virtual void set_status_line(const char* text) = 0;
 
   // The status strip of the map panel, until the screen layer draws it itself.

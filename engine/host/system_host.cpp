@@ -40,13 +40,13 @@ Host& host() {
 void set_host(Host* h) { current_host = h; }
 void set_default_host(Host* h) { default_host = h; }
 
-int SystemHost::ask_yes_no(const char* message, const char* button1, const char* button2) {
+int SystemHost::ask_yes_no(const char* message, const char* button1, const char* button2, bool) {
   (void)button2;
   std::fprintf(stderr, "%s [%s]\n", one_line(message).c_str(), one_line(button1).c_str());
   return 1;
 }
 
-int SystemHost::ask_value(const char* message, const char* button1, const char*, int32_t* value) {
+int SystemHost::ask_value(const char* message, const char* button1, const char*, int32_t* value, bool) {
   std::fprintf(stderr, "%s [%s] %d\n", one_line(message).c_str(), one_line(button1).c_str(), value ? *value : 0);
   return 1;
 }

@@ -14,8 +14,8 @@ class SystemHost : public Host {
   void close_panel_window(PanelRecord*) override {}
   void dispatch_pending_events() override {}
   // Unattended: every question takes its first button, a value prompt keeps the value.
-  int ask_yes_no(const char* message, const char* button1, const char* button2) override;
-  int ask_value(const char* message, const char* button1, const char* button2, int32_t* value) override;
+  int ask_yes_no(const char* message, const char* button1, const char* button2, bool closable) override;
+  int ask_value(const char* message, const char* button1, const char* button2, int32_t* value, bool closable) override;
   void set_status_line(const char* text) override { echo_line(text); }
   void status_strip(const char* text) override { echo_line(text); }
   void progress_strip(const char* text, int32_t) override { echo_line(text); }

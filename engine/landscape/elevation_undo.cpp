@@ -9,7 +9,7 @@ ElevationUndo keep_elevations_for_undo() {
     for (int32_t y = 0; y < grid_height; ++y) copy_u16(elevation_rows[y], min_elevation_rows[y], grid_width);
     return ElevationUndo::kKept;
   }
-  return requester("Not Enough memory for UNDO buffer.", "Continue", "Cancel") == 1 ? ElevationUndo::kNone
+  return requester("Not Enough memory for UNDO buffer.", "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? ElevationUndo::kNone
                                                                                      : ElevationUndo::kCancelled;
 }
 

@@ -102,7 +102,7 @@ int32_t erode_command(int32_t passes) {
   user_abort = 0;
   run_passes(passes);
   int32_t result = 1;
-  if (undo == ElevationUndo::kKept && requester("Accept erosion?", "  Yes ", "  No  ") != 1) {
+  if (undo == ElevationUndo::kKept && requester("Accept erosion?", "  Yes ", "  No  ", Closing::kSecondAnswer) != 1) {
     restore_kept_elevations();
     result = -1;
   }

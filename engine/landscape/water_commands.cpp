@@ -23,7 +23,7 @@ bool take_undo_copies(bool* undo) {
     }
     return true;
   }
-  return requester("Not Enough memory for UNDO buffer.", "Continue", "Cancel") == 1;
+  return requester("Not Enough memory for UNDO buffer.", "Continue", "Cancel", Closing::kSecondAnswer) == 1;
 }
 
 void restore_undo_copies() {
@@ -38,7 +38,7 @@ bool accept(const char* question) {
   int32_t cx = 0, cy = 0, zoom = 0;
   topo_get_view(&cx, &cy, &zoom);
   topo_reset_view();
-  const bool yes = requester(question, "  Yes ", "  No  ") == 1;
+  const bool yes = requester(question, "  Yes ", "  No  ", Closing::kSecondAnswer) == 1;
   if (!yes) restore_undo_copies();
   topo_set_view(cx, cy, zoom);
   return yes;

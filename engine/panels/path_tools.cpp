@@ -311,7 +311,7 @@ void add_roll_command(int32_t x, int32_t y) {
   cursor_arrow();
   if (k > 0 && k < n) {
     int32_t frames = roll_frames_input;
-    if (value_requester("Number of frames?", "  OK  ", "Cancel", &frames) == 1) {
+    if (value_requester("Number of frames?", "  OK  ", "Cancel", &frames, Closing::kSecondAnswer) == 1) {
       if (frames < 0 || frames > kMaxRollFrames) {
         // A negative or endless roll would turn the wrong way or never end: refused, nothing changes.
         path_message("The number of frames must lie between 0 and 10000.");

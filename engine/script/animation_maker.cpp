@@ -103,7 +103,7 @@ Setup setup_flc(int32_t* start) {
   if (width != image_width || height != image_height) {
     std::snprintf(text_buffer, sizeof text_buffer, "Error: FLC size = %dx%d, image size = %dx%d", width, height,
                   image_width, image_height);
-    if (requester(text_buffer, "Replace FLC", "Cancel") != 1) return {false, -1};
+    if (requester(text_buffer, "Replace FLC", "Cancel", Closing::kSecondAnswer) != 1) return {false, -1};
     animation_state.frame_rate = rate_from_file > 0 ? rate_from_file : 1;
     remove_file(anim_path);
     *start = 0;

@@ -159,7 +159,7 @@ int32_t path_script_fly_to_target() {
   if (choose_new_script() != 1) return -1;
   if (file_exists(script_path) && confirm_replace(script_path) != 1) return 0;
   int32_t frames = fly_frames_default;
-  if (value_requester("Number of frames?", "  OK  ", "Cancel", &frames) != 1) return -1;
+  if (value_requester("Number of frames?", "  OK  ", "Cancel", &frames, Closing::kSecondAnswer) != 1) return -1;
   cursor_wait();
   frames = frames < 0 ? 0 : frames > kMaxFlyFrames ? kMaxFlyFrames : frames;
   fly_frames_default = frames;

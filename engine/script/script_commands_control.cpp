@@ -29,7 +29,7 @@ int32_t cmd_beep_off(int32_t, char*) { beep_enabled = 0; return 1; }
 int32_t cmd_accepted(int32_t, char*) { return 1; }
 
 int32_t cmd_pause(int32_t, char*) {
-  return requester("Continue or Stop script?", "Continue", "Stop") == 1 ? 1 : -1;
+  return requester("Continue or Stop script?", "Continue", "Stop", Closing::kSecondAnswer) == 1 ? 1 : -1;
 }
 
 int32_t cmd_exit(int32_t, char*) {
@@ -57,10 +57,10 @@ int32_t cmd_spawn(int32_t, char* line) {
   int32_t result = 0;
   if (code > 0) {
     std::snprintf(text_buffer, sizeof text_buffer, "Error code %d from \"%s\"", code, script_line);
-    result = requester(text_buffer, "Continue", "Cancel") == 1 ? 1 : -1;
+    result = requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
   } else if (code < 0) {
     std::snprintf(text_buffer, sizeof text_buffer, "Unable to Spawn: %s", script_line);
-    result = requester(text_buffer, "Continue", "Cancel") == 1 ? 1 : -1;
+    result = requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
   }
   if (!screen_output_off) {
     pointer_reset_count();

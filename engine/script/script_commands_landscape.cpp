@@ -103,7 +103,7 @@ int32_t cmd_landscape_size(int32_t code, char* line) {
   int32_t result = 1;
   if (new_flatland(flat_code) != 1) {
     std::snprintf(text_buffer, sizeof text_buffer, "Out of memory: %s", line);
-    result = requester(text_buffer, "Continue", "Cancel") == 1 ? 1 : -1;
+    result = requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
   }
   if (code == kKwLandscapeSizeAuto) return result;
   script_landscape_replaced();

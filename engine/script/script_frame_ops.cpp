@@ -54,7 +54,7 @@ namespace {
 int32_t picture_unreadable(const char* keyword, const char* name) {
   ++script_errors_shown;
   std::snprintf(text_buffer, sizeof text_buffer, "Script error: %s %s: the picture cannot be read", keyword, name);
-  return requester(text_buffer, "Continue", "Cancel") == 1 ? 1 : -1;
+  return requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
 }
 }  // namespace
 

@@ -89,7 +89,7 @@ int32_t script_exit_requested = 0;
 int32_t script_error(const char* line) {
   ++script_errors_shown;
   std::snprintf(text_buffer, sizeof text_buffer, "Script error: %s", line ? line : "");
-  return requester(text_buffer, "Continue", "Cancel") == 1 ? 1 : -1;
+  return requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
 }
 
 int32_t execute_script_command(int32_t code, char* line) {

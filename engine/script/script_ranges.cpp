@@ -27,7 +27,7 @@ int32_t script_check_ranges(int32_t code, const char* line, int32_t* result) {
       format_out_of_range(keyword, *row, value, detail, sizeof detail);
       ++script_errors_shown;
       std::snprintf(text_buffer, sizeof text_buffer, "Script error: %s", detail);
-      *result = requester(text_buffer, "Continue", "Cancel") == 1 ? 1 : -1;
+      *result = requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
       return 0;
     }
   }

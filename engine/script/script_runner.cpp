@@ -87,7 +87,7 @@ int32_t report_long_line(const char* head) {
   tabs_to_blanks(shown);
   std::snprintf(text_buffer, sizeof text_buffer, "Script error: %s... (line longer than %d characters)", shown,
                 kScriptLineMax);
-  return requester(text_buffer, "Continue", "Cancel") == 1 ? 1 : -1;
+  return requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
 }
 
 void split_seconds(long seconds, long* h, long* m, long* s) {

@@ -5,8 +5,13 @@
 
 #include "engine/host/frontend_services.h"
 
-int requester(const char* text, const char* button1, const char* button2) {
-  return AskYesNo(text ? text : "", button1 ? button1 : "", button2) == 1 ? 1 : 0;
+namespace {
+// Only a second answer can be the one that changes nothing.
+bool closable(const char* button2, Closing closing) { return button2 && closing == Closing::kSecondAnswer; }
+}  // namespace
+
+int requester(const char* text, const char* button1, const char* button2, Closing closing) {
+  return AskYesNo(text ? text : "", button1 ? button1 : "", button2, closable(button2, closing)) == 1 ? 1 : 0;
 }
 
 void pad_button_label(const char* label, char* out, int out_size) {
@@ -21,12 +26,12 @@ void pad_button_label(const char* label, char* out, int out_size) {
   out[out_size - 1] = 0;
 }
 
-int value_requester(const char* prompt, const char* button1, const char* button2, int32_t* value) {
+int value_requester(const char* prompt, const char* button1, const char* button2, int32_t* value, Closing closing) {
   char b1[64], b2[64];
   pad_button_label(button1, b1, sizeof b1);
   if (button2) pad_button_label(button2, b2, sizeof b2);
   int32_t v = value ? *value : 0;
-  const int answer = AskValue(prompt ? prompt : "", b1, button2 ? b2 : nullptr, &v);
+  const int answer = AskValue(prompt ? prompt : "", b1, button2 ? b2 : nullptr, &v, closable(button2, closing));
   if (answer == 1) {
     if (value) *value = v;
     return 1;

@@ -3,10 +3,17 @@
 
 #include <cstdint>
 
+// What closing a question's window answers. Closing must never carry out a choice the user did not make: a
+// question whose second answer changes nothing ("Cancel" to a replace, "  No  " to "Accept erosion?") is closed
+// with that answer; any other question (both answers act, or a message with one button) cannot be closed, only
+// answered.
+enum class Closing { kNotOffered, kSecondAnswer };
+
 // 1 when the first button was chosen, 0 otherwise. Labels are shown as given; button2 may be null.
-int requester(const char* text, const char* button1, const char* button2);
+int requester(const char* text, const char* button1, const char* button2, Closing closing = Closing::kNotOffered);
 // 1 when the first button was chosen (the entered number is stored in value), else 0 with value unchanged.
 // Labels shorter than six characters are centred in six blanks.
-int value_requester(const char* prompt, const char* button1, const char* button2, int32_t* value);
+int value_requester(const char* prompt, const char* button1, const char* button2, int32_t* value,
+                    Closing closing = Closing::kNotOffered);
 // Centres a label shorter than six characters in six blanks; longer labels are copied unchanged.
 void pad_button_label(const char* label, char* out, int out_size);

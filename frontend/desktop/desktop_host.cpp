@@ -95,17 +95,18 @@ void DesktopHost::dispatch_pending_events() {
   dispatching_ = false;
 }
 
-int DesktopHost::ask_yes_no(const char* message, const char* button1, const char* button2) {
+int DesktopHost::ask_yes_no(const char* message, const char* button1, const char* button2, bool closable) {
   // The user quits: what the engine still asks on its way out gets the answer that does not go on.
   if (quit_requested) return button2 ? 0 : 1;
-  QuestionDialog dialog(main_frame, message ? message : "", button1 ? button1 : "  OK  ", button2);
+  QuestionDialog dialog(main_frame, message ? message : "", button1 ? button1 : "  OK  ", button2, closable);
   return dialog.ShowModal() == wxID_YES ? 1 : 0;
 }
 
-int DesktopHost::ask_value(const char* message, const char* button1, const char* button2, int32_t* value) {
+int DesktopHost::ask_value(const char* message, const char* button1, const char* button2, int32_t* value,
+                           bool closable) {
   if (quit_requested) return button2 ? 0 : 1;  // quitting: the value stays as it is
   int32_t shown = value ? *value : 0;
-  ValueDialog dialog(main_frame, message ? message : "", button1 ? button1 : "  OK  ", button2, &shown);
+  ValueDialog dialog(main_frame, message ? message : "", button1 ? button1 : "  OK  ", button2, &shown, closable);
   if (dialog.ShowModal() != wxID_YES) return 0;
   if (value) *value = dialog.Value();
   return 1;

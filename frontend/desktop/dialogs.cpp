@@ -8,11 +8,13 @@
 
 wxBEGIN_EVENT_TABLE(QuestionDialog, wxDialog)
   EVT_BUTTON(wxID_ANY, QuestionDialog::OnButton)
+  EVT_CLOSE(QuestionDialog::OnClose)
 wxEND_EVENT_TABLE()
 
 wxBEGIN_EVENT_TABLE(ValueDialog, wxDialog)
   EVT_BUTTON(wxID_ANY, ValueDialog::OnButton)
   EVT_TEXT_ENTER(wxID_ANY, ValueDialog::OnEnter)
+  EVT_CLOSE(ValueDialog::OnClose)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -21,10 +23,28 @@ wxString text_of(const char* s) {
   if (t.empty() && s && *s) t = wxString(s, wxConvISO8859_1);  // 8-bit texts that are not UTF-8
   return t;
 }
+
+// A box that may be closed offers the window manager's close box; any other has only its caption.
+long box_style(bool closable) { return closable ? wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX : wxCAPTION; }
+
+// A close request (the close box, Alt+F4, the window manager's close) of a box: the second answer when that
+// changes nothing, else refused, since both answers act. A close that cannot be refused ends the box as the
+// toolkit does.
+void close_box(wxDialog* box, bool closable, wxCloseEvent& event) {
+  if (closable) {
+    box->EndModal(wxID_NO);
+  } else if (event.CanVeto()) {
+    event.Veto();
+  } else {
+    event.Skip();
+  }
+}
 }  // namespace
 
-QuestionDialog::QuestionDialog(wxWindow* parent, const char* message, const char* button1, const char* button2)
-    : wxDialog(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxCAPTION, "dialog") {
+QuestionDialog::QuestionDialog(wxWindow* parent, const char* message, const char* button1, const char* button2,
+                               bool closable)
+    : wxDialog(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, box_style(closable && button2), "dialog"),
+      m_closable(closable && button2) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(CreateTextSizer(text_of(message)), 0, wxALL, 10);
   m_yesButton = new wxButton(this, wxID_YES, text_of(button1));
@@ -51,9 +71,12 @@ void QuestionDialog::OnButton(wxCommandEvent& event) {
   }
 }
 
+void QuestionDialog::OnClose(wxCloseEvent& event) { close_box(this, m_closable, event); }
+
 ValueDialog::ValueDialog(wxWindow* parent, const char* message, const char* button1, const char* button2,
-                         const int32_t* value)
-    : wxDialog(parent, wxID_ANY, "Enter Value", wxDefaultPosition, wxDefaultSize, wxCAPTION) {
+                         const int32_t* value, bool closable)
+    : wxDialog(parent, wxID_ANY, "Enter Value", wxDefaultPosition, wxDefaultSize, box_style(closable && button2)),
+      m_closable(closable && button2) {
   m_value = value ? *value : 0;
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(CreateTextSizer(text_of(message)), 0, wxALL, 10);
@@ -107,3 +130,5 @@ void ValueDialog::OnButton(wxCommandEvent& event) {
 }
 
 void ValueDialog::OnEnter(wxCommandEvent&) { Accept(); }
+
+void ValueDialog::OnClose(wxCloseEvent& event) { close_box(this, m_closable, event); }

@@ -234,6 +234,9 @@ TEST_F(LandscapeCommands, ShiftSizePromptsClampAndCancelKeepsTheSize) {
   engine_command(kCmdSetLandscapeSize, 0, 0, creation.get());
   EXPECT_EQ(grid_width, 100);
   EXPECT_EQ(grid_height, 60);
+  // Cancel makes the landscape again too, so the prompts' windows cannot be closed, only answered.
+  ASSERT_GE(host_->messages.size(), 2u);
+  for (size_t i = host_->messages.size() - 2; i < host_->messages.size(); ++i) EXPECT_FALSE(host_->messages[i].closable);
   host_->shift = 0;
 }
 

@@ -137,6 +137,13 @@ keys_to() {
   xdotool key --delay 60 "$@"
 }
 
+# Asks a window to close as the window manager does for its close box or Alt+F4: the WM_DELETE_WINDOW message.
+# The test display has no window manager to send it.
+ask_close() {
+  python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import xwire; xwire.XConnection().ask_close(int(sys.argv[2]))' \
+    "$source_dir/tests/gui" "$1"
+}
+
 screenshot() {
   import -window root "$shots/$1.png" 2>/dev/null
 }

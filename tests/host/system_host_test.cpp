@@ -27,9 +27,9 @@ TEST(SystemHost, MemoryIsZeroFilledAndQuestionsTakeTheFirstButton) {
   for (int i = 0; i < 4096; ++i) ASSERT_EQ(block[i], 0) << i;
   system.free_block(block);
   int32_t value = 7;
-  EXPECT_EQ(system.ask_value("How many?", "OK", "Cancel", &value), 1);
+  EXPECT_EQ(system.ask_value("How many?", "OK", "Cancel", &value, true), 1);
   EXPECT_EQ(value, 7);
-  EXPECT_EQ(system.ask_yes_no("Continue?", "Yes", "No"), 1);
+  EXPECT_EQ(system.ask_yes_no("Continue?", "Yes", "No", true), 1);
 }
 
 // Opening a file with the desktop's opener: a missing opener, one that fails at once, one that succeeds and one that

@@ -112,6 +112,7 @@ TEST_F(ErosionTest, NoAtTheQuestionRestoresExactlyEvenAfterAStoppedRun) {
   EXPECT_EQ(erode_command(0x7FFFFFFF), -1);
   EXPECT_EQ(erosion_state.passes_run, 5);
   EXPECT_EQ(host_->messages.back().text, "Accept erosion?");
+  EXPECT_TRUE(host_->messages.back().closable);  // closing the question is "No": nothing changes
   EXPECT_EQ(elevations(), before);
 }
 

@@ -262,6 +262,8 @@ TEST_F(RegionPicksTest, EnlargeSectionFromAPickedCornerInTheEastHalf) {
   pointer_.yes_no_answers = {0};  // Duplicate
   EXPECT_EQ(enlarge_section_command(kCmdEnlargeSection), 1);
   EXPECT_EQ(pointer_.messages.back().text, "Choose fill type:");
+  // Both answers enlarge: the question's window cannot be closed, only answered.
+  EXPECT_FALSE(pointer_.messages.back().closable);
   EXPECT_EQ(grid_spacing_x, 15.0f);
   EXPECT_EQ(E(0, 0), old[static_cast<size_t>(2) * 66 + 31]);  // clamped to column 31
   EXPECT_EQ(E(1, 1), old[static_cast<size_t>(2) * 66 + 31]);

@@ -97,19 +97,20 @@ void HeadlessHost::note_idle_poll() {
 }
 void HeadlessHost::dispatch_pending_events() { pending_messages = 0; }
 
-int HeadlessHost::ask_yes_no(const char* message, const char* button1, const char* button2) {
+int HeadlessHost::ask_yes_no(const char* message, const char* button1, const char* button2, bool closable) {
   int answer = 1;
   if (!yes_no_answers.empty()) {
     answer = yes_no_answers.front() ? 1 : 0;
     yes_no_answers.pop_front();
   }
   if (!button2) answer = 1;  // a one-button message can only be confirmed
-  messages.push_back({text_or_empty(message), text_or_empty(button1), text_or_empty(button2), answer});
+  messages.push_back({text_or_empty(message), text_or_empty(button1), text_or_empty(button2), answer, closable});
   if (echo) std::fprintf(echo, "%s [%s]\n", one_line(message).c_str(), one_line(answer ? button1 : button2).c_str());
   return answer;
 }
 
-int HeadlessHost::ask_value(const char* message, const char* button1, const char* button2, int32_t* value) {
+int HeadlessHost::ask_value(const char* message, const char* button1, const char* button2, int32_t* value,
+                            bool closable) {
   int answer = 1;
   if (!value_answers.empty()) {
     auto [button, v] = value_answers.front();
@@ -118,7 +119,7 @@ int HeadlessHost::ask_value(const char* message, const char* button1, const char
     if (answer && value) *value = v;
   }
   if (!button2) answer = 1;
-  messages.push_back({text_or_empty(message), text_or_empty(button1), text_or_empty(button2), answer});
+  messages.push_back({text_or_empty(message), text_or_empty(button1), text_or_empty(button2), answer, closable});
   if (echo) {
     std::fprintf(echo, "%s [%s] %d\n", one_line(message).c_str(), one_line(answer ? button1 : button2).c_str(),
                  value ? *value : 0);

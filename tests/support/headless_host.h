@@ -56,6 +56,7 @@ class HeadlessHost : public Host {
   struct Message {
     std::string text, button1, button2;
     int answer;
+    bool closable = false;  // closing the window would give the second answer
   };
   std::vector<Message> messages;        // questions and value prompts in order
   std::vector<std::string> status_texts;  // status strip texts as drawn
@@ -94,8 +95,8 @@ class HeadlessHost : public Host {
   void use_panel_canvas(PanelRecord* panel) override;
   void close_panel_window(PanelRecord* panel) override;
   void dispatch_pending_events() override;
-  int ask_yes_no(const char* message, const char* button1, const char* button2) override;
-  int ask_value(const char* message, const char* button1, const char* button2, int32_t* value) override;
+  int ask_yes_no(const char* message, const char* button1, const char* button2, bool closable) override;
+  int ask_value(const char* message, const char* button1, const char* button2, int32_t* value, bool closable) override;
   void set_status_line(const char* text) override;
   void status_strip(const char* text) override;
   void progress_strip(const char* text, int32_t bar_end_x) override;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "tests/support/headless_host.h"
 
 TEST(Requesters, QuestionShowsLabelsUnchanged) {
@@ -14,6 +16,22 @@ TEST(Requesters, QuestionShowsLabelsUnchanged) {
   EXPECT_EQ(h->messages[0].button1, "Road");
   EXPECT_EQ(h->messages[0].button2, "Water");
   EXPECT_EQ(h->messages[2].button2, "");
+}
+
+// Closing a question's window is offered only where the caller says its second answer changes nothing, and
+// only when there is a second answer; the value prompts alike.
+TEST(Requesters, ClosingIsOfferedOnlyForASecondAnswerThatChangesNothing) {
+  ScopedHeadlessHost h;
+  int32_t value = 7;
+  requester("Choose fill type:", "Interpolate", "Duplicate");
+  requester("Accept erosion?", "  Yes ", "  No  ", Closing::kSecondAnswer);
+  requester("Note", "  OK  ", nullptr, Closing::kSecondAnswer);
+  value_requester("Number of frames?", "OK", "Cancel", &value, Closing::kSecondAnswer);
+  value_requester("Data width:", "OK", nullptr, &value, Closing::kSecondAnswer);
+  value_requester("Enter desired landscape width:", "OK", "Cancel", &value);
+  const bool closable[] = {false, true, false, true, false, false};
+  ASSERT_EQ(h->messages.size(), std::size(closable));
+  for (size_t i = 0; i < std::size(closable); ++i) EXPECT_EQ(h->messages[i].closable, closable[i]) << h->messages[i].text;
 }
 
 TEST(Requesters, ValuePromptPadsShortLabels) {
