@@ -146,7 +146,8 @@ Setup setup_movie(int32_t kind, int32_t* start) {
     r = avi_open(anim_path, image_width, image_height, kMovieCreate, animation_state.frame_rate);
   }
   if (r == 1) return {true, 0};
-  if (r == kMovieCancelled) return {false, 1};
+  // A cancelled codec question makes no movie: the user stopped it, and is told so, not that it succeeded.
+  if (r == kMovieCancelled) return {false, -1};
   report_movie_open(r, anim_path);
   return {false, 0};
 }

@@ -18,8 +18,8 @@ constexpr int32_t kMakeAnimationDialogCancelled = -6;
 
 // Makes an animation from the camera path (from_path: the number of path frames) or, with from_path 0,
 // from a script the user picks. Returns -6 when a file dialog was cancelled, -1 when the user refused
-// to go on or the existing output does not fit, 0 when the output did not open, 1 when the movie codec
-// question was cancelled, else the result of run_script.
+// to go on (also by cancelling the movie codec question: no movie is made) or the existing output does not
+// fit, 0 when the output did not open, else the result of run_script.
 int32_t make_animation(int32_t from_path);
 
 // "Continue existing animation or delete it?": 1 "Continue", 0 "Delete".

@@ -316,6 +316,20 @@ TEST_F(PathCommands, AnimationResultsAreReported) {
   host_->messages.clear();
   send(kCmdCreateTgaSeries);
   EXPECT_EQ(messages(), "");
+  // Cancel in the movie's codec question: the stop is reported, not a success, and no movie is left.
+  const std::string script = file("movie.scr");
+  std::ofstream(script, std::ios::binary) << kScriptHead << "100, 200, 300, 0, 0, 0,\n";
+  host_->file_choices.push_back(script);
+  host_->file_choices.push_back(file("movie.avi"));
+  host_->value_answers.push_back({0, 0});
+  host_->messages.clear();
+  send(kCmdCreateAvi);
+  ASSERT_FALSE(host_->messages.empty());
+  EXPECT_EQ(host_->messages.back().text, "User aborted script!");
+  ASSERT_GE(host_->messages.size(), 2u);
+  EXPECT_TRUE(host_->messages[host_->messages.size() - 2].closable);  // closing the codec question is Cancel
+  EXPECT_FALSE(fs::exists(file("movie.AVI")));
+  EXPECT_FALSE(fs::exists(file("movie.avi")));
   free_vidmem24();
   free_vidmem8();
 }

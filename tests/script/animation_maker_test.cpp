@@ -203,9 +203,9 @@ TEST_F(AnimationMaker, TheRunClosesAnOpenRenderWindowAndPutsTheTitleBack) {
 }
 
 TEST_F(AnimationMaker, MoviesOpenBeforeTheRunAndCloseAfterIt) {
-  // A cancelled codec question gives 1 and renders nothing.
+  // A cancelled codec question is the user stopping: -1, nothing rendered, no movie.
   host->value_answers.push_back({0, 0});
-  EXPECT_EQ(make(kOutputAvi, "Render\n", "m.avi"), 1);
+  EXPECT_EQ(make(kOutputAvi, "Render\n", "m.avi"), -1);
   EXPECT_TRUE(host->status_lines.empty());
   EXPECT_FALSE(fs::exists(file("m.AVI")));
 
