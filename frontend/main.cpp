@@ -10,9 +10,15 @@
 
 int main(int argc, char** argv) {
   char message[1024];
-  if (!command_line_options_known(argc, argv, message, sizeof message)) {
-    std::fputs(message, stderr);  // an option the program does not take: named, with the ones it takes
-    return 2;
+  switch (command_line_options_known(argc, argv, message, sizeof message)) {
+    case kCommandLineHelp:
+      std::fputs(message, stdout);  // asked for: the usage, and nothing else
+      return 0;
+    case kCommandLineUnknownOption:
+      std::fputs(message, stderr);  // an option the program does not take: named, with the ones it takes
+      return 2;
+    default:
+      break;
   }
   // "-b" asks for an unattended run; it is taken off the command line the engine sees.
   std::vector<char*> args;

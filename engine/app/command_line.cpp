@@ -177,6 +177,7 @@ const char kCommandLineUsage[] =
     "  -b          render unattended, without windows\n"
     "  -o<name>    base name of the frames saved\n"
     "  -t<letter>  output kind: t Targa, j JPEG or b BMP series, f FLC, a AVI, v frame-sequence file\n"
+    "  -h, --help  show this list and end\n"
     "  file        a script (.scr) is run, a landscape (.d4s, .dem) is loaded\n";
 
 namespace {
@@ -192,8 +193,12 @@ int32_t command_line_options_known(int32_t argc, const char* const* argv, char* 
   for (int32_t i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (!a || !is_option_argument(a) || known_option(a)) continue;
+    if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0) {
+      if (message && size > 0) std::snprintf(message, size, "%s", kCommandLineUsage);
+      return kCommandLineHelp;
+    }
     if (message && size > 0) std::snprintf(message, size, "Unknown option: %s\n%s", a, kCommandLineUsage);
-    return 0;
+    return kCommandLineUnknownOption;
   }
-  return 1;
+  return kCommandLineRun;
 }

@@ -46,9 +46,16 @@ bool is_option_argument(const char* argument);
 // every other option and an unknown letter change nothing.
 void apply_option(const char* argument, char* base_name);
 
-// The options the program takes, one a line, for a message that refuses an unknown option.
+// The usage: the options the program takes, one a line with what each does.
 extern const char kCommandLineUsage[];
-// 1 when every option among the arguments (argument 0, the program, aside) is one the program takes: "-b"
-// (unattended), "-o<name>" and "-t<letter>" with one of the letters t, j, b, f, a, v in either case. Otherwise
-// 0, with a message in `message` (cut to `size`) that names the first unknown option and lists the options.
+// What the options ask of the program.
+enum CommandLineOptions : int32_t {
+  kCommandLineUnknownOption = 0,  // an option the program does not take
+  kCommandLineRun = 1,            // every option is taken: the program runs
+  kCommandLineHelp = 2,           // "-h" or "--help": the usage is shown and nothing else done
+};
+// The options among the arguments (argument 0, the program, aside), read in order up to the first that is
+// not one to run with: "-b" (unattended), "-o<name>" and "-t<letter>" with one of the letters t, j, b, f, a, v
+// in either case let the program run. "-h" or "--help" asks for the usage, which goes into `message` (cut to
+// `size`); any other option is unknown, and `message` names it and lists the options.
 int32_t command_line_options_known(int32_t argc, const char* const* argv, char* message, size_t size);

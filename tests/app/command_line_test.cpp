@@ -158,7 +158,7 @@ TEST(CommandLineOptions, UnknownOptionsAreNamedWithTheOptionsTaken) {
   const Case cases[] = {
       {{"-b", "a.scr"}, nullptr},           {{"-tj", "-ofly", "a.scr"}, nullptr},
       {{"-TV", "-O", "b.d4s"}, nullptr},    {{"/home/x.scr", "plain"}, nullptr},
-      {{"-h"}, "-h"},                       {{"--help"}, "--help"},
+      {{"-H"}, "-H"},                       {{"-help"}, "-help"},
       {{"a.scr", "-x", "-h"}, "-x"},        {{"-tq"}, "-tq"},
       {{"-t"}, "-t"},                       {{"-tjx"}, "-tjx"},
       {{"-"}, "-"},                         {{"-B"}, "-B"},
@@ -177,6 +177,24 @@ TEST(CommandLineOptions, UnknownOptionsAreNamedWithTheOptionsTaken) {
   // The program name itself, even one starting with "-", is not an option.
   const char* own[] = {"-dalvenor"};
   EXPECT_EQ(command_line_options_known(1, own, nullptr, 0), 1);
+}
+
+// "-h" and "--help" ask for the usage: every option with what it does, help itself among them. The options are
+// read in order, so an unknown option before the request is still refused.
+TEST(CommandLineOptions, HelpGivesTheUsage) {
+  const std::vector<std::vector<const char*>> asks = {{"-h"}, {"--help"}, {"-b", "-h", "a.scr"}, {"--help", "-x"}};
+  for (const auto& args : asks) {
+    std::vector<const char*> argv = {"dalvenor"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    char message[1024] = "untouched";
+    EXPECT_EQ(command_line_options_known(static_cast<int32_t>(argv.size()), argv.data(), message, sizeof message),
+              kCommandLineHelp);
+    EXPECT_STREQ(message, kCommandLineUsage);
+  }
+  for (const char* listed : {"-b ", "-o<name>", "-t<letter>", "-h, --help"})
+    EXPECT_NE(std::string(kCommandLineUsage).find(listed), std::string::npos) << listed;
+  const char* refused_first[] = {"dalvenor", "-x", "--help"};
+  EXPECT_EQ(command_line_options_known(3, refused_first, nullptr, 0), kCommandLineUnknownOption);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST_F(ProgramRun, ExitEndsAScriptNormally) {
 // takes; nothing of the command line runs.
 TEST_F(ProgramRun, AnUnknownOptionIsRefusedByName) {
   script("shot.scr", "ImageSize 32 24\nRender\nSaveTarga shot.tga\n");
-  for (const char* option : {"-h", "--help", "-x", "-tq"}) {
+  for (const char* option : {"-x", "-tq", "-H", "-help"}) {
     SCOPED_TRACE(option);
     EXPECT_EQ(run(std::string(option) + " shot.scr"), 2);
     EXPECT_NE(err_.find(std::string("Unknown option: ") + option), std::string::npos) << err_;
@@ -34,6 +34,21 @@ TEST_F(ProgramRun, AnUnknownOptionIsRefusedByName) {
   }
   EXPECT_EQ(run("-b -tt shot.scr"), 0) << err_;
   EXPECT_TRUE(fs::exists(dir_ / "shot.tga"));
+}
+
+// "-h" and "--help" print the usage on the standard output and end the program with status 0; the files named
+// beside them are not run.
+TEST_F(ProgramRun, HelpPrintsTheUsageAndEnds) {
+  script("shot.scr", "ImageSize 32 24\nRender\nSaveTarga shot.tga\n");
+  for (const char* option : {"-h", "--help"}) {
+    SCOPED_TRACE(option);
+    EXPECT_EQ(run(std::string(option) + " shot.scr"), 0) << err_;
+    EXPECT_EQ(out_.rfind("Usage: dalvenor", 0), 0u) << out_;
+    for (const char* listed : {"-b ", "-o<name>", "-t<letter>", "-h, --help"})
+      EXPECT_NE(out_.find(listed), std::string::npos) << listed;
+    EXPECT_EQ(err_, "");
+    EXPECT_FALSE(fs::exists(dir_ / "shot.tga"));
+  }
 }
 
 TEST_F(ProgramRun, AnUnknownKeywordFailsTheRunAndNamesItsLine) {

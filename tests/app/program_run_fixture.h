@@ -30,20 +30,27 @@ class ProgramRun : public EngineTest {
   void script(const std::string& name, const std::string& body) {
     std::ofstream(dir_ / name, std::ios::binary) << kHeader << body;
   }
-  // Runs the program in the folder; returns its exit status, with its standard error in err_.
+  // Runs the program in the folder; returns its exit status, with its standard error in err_ and its standard
+  // output in out_.
   int run(const std::string& arguments) { return run_program(DALVENOR_PROGRAM, "", arguments); }
   // The same for the program at program, with the environment settings env ("NAME=value ..." or empty).
   int run_program(const std::string& program, const std::string& env, const std::string& arguments) {
     const std::string command =
-        "cd '" + dir_.string() + "' && " + env + " '" + program + "' " + arguments + " 2>err.txt";
+        "cd '" + dir_.string() + "' && " + env + " '" + program + "' " + arguments + " >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
-    std::ifstream in(dir_ / "err.txt");
+    err_ = read_text(dir_ / "err.txt");
+    out_ = read_text(dir_ / "out.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  static std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
-    err_ = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return text.str();
   }
 
   std::filesystem::path dir_;
   std::string err_;
+  std::string out_;
 };
