@@ -1,8 +1,9 @@
 # The views around an animation made from a script (Animation panel, "Create BMP series" with no path: the script
 # and the series name are chosen in the file dialogs). A render window left open by an earlier render is not shown
 # with its old picture while the series runs; the Preview panel shows the frames as they are made (the script
-# renders them under a red sky); every frame is written. Afterwards the Camera panel shows the script's last camera
-# pose, the map marks the camera there, and the preview is the preview again, with its own sky colour.
+# renders them under a red sky, and pauses halfway so that the test looks while the series is under way however
+# fast the frames come); every frame is written. Afterwards the Camera panel shows the script's last camera pose,
+# the map marks the camera there, and the preview is the preview again, with its own sky colour.
 source "$(dirname "$0")/gui_lib.sh"
 script="$source_dir/tests/gui/red_sky_flight.scr"
 mkdir -p frames
@@ -31,19 +32,25 @@ click_in "$anim" 150 216
 choose_in_file_dialog '^Script Name:$' "$script" open
 choose_in_file_dialog '^Base Picture Name:$' "$work/frames/RED.BMP" save
 preview=$(wait_window '^Preview$')
-end=$((SECONDS + 300))
-seen=0
-while ! box=$(wait_question 1); do
-  [ $SECONDS -lt $end ] || fail "the series did not end"
-  window_visible "$rw" && { screenshot old_picture; fail "the render window shows its earlier picture during the series"; }
-  import -window "$preview" during.png 2>/dev/null || continue
-  if [ "$(red_pixels during.png)" -gt 10000 ]; then
-    seen=1
-    cp during.png "$shots/preview_frame.png"
-  fi
-done
+# Waits for the run's next question box into $box; meanwhile the render window must stay hidden.
+next_question() {
+  local end=$((SECONDS + 300))
+  while ! box=$(wait_question 1); do
+    [ $SECONDS -lt $end ] || fail "$1"
+    window_visible "$rw" && { screenshot old_picture; fail "the render window shows its earlier picture during the series"; }
+  done
+}
+# The script pauses after its 16th frame: the frames made so far are written, and the Preview panel shows the last.
+next_question "the series did not reach its pause"
+window_visible "$rw" && fail "the render window shows its earlier picture during the series"
+import -window "$preview" during.png
+cp during.png "$shots/preview_frame.png"
+[ "$(red_pixels during.png)" -gt 10000 ] || fail "the Preview panel does not show the frame made last"
+frames=$(ls frames/RED000[0-9][0-9].BMP 2>/dev/null | wc -l)
+[ "$frames" -eq 16 ] || fail "$frames frames written at the pause, not 16"
+keys_to "$box" Return  # "Continue"
+next_question "the series did not end"
 screenshot series_done
-[ "$seen" -eq 1 ] || fail "the Preview panel never showed a frame of the series"
 frames=$(ls frames/RED000[0-9][0-9].BMP 2>/dev/null | wc -l)
 [ "$frames" -eq 30 ] || fail "$frames frames written, not 30"
 [ "$(identify -format '%wx%h' frames/RED00029.BMP)" = 160x120 ] || fail "the last frame is not a 160 by 120 picture"
