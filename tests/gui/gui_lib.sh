@@ -323,12 +323,18 @@ type_into_field() {
 # Chooses a file in the toolkit's file dialog titled $1 (a pattern) as a person does: in an open dialog
 # ($3 = open, the default) Ctrl+L and the path typed into the location field, in a save dialog ($3 = save) the
 # path typed over the offered name; then Return (again, when a completion list took the first one). A dialog that
-# has not taken the keys yet (a slow machine still building it) is given them again.
+# has not taken the keys yet (a slow machine still building it) is given them again; a save dialog whose name
+# field did not have the keyboard (the typing went to its search) gets a click into that field first, at the top.
 choose_in_file_dialog() {
   local pattern="$1" path="$2" mode="${3:-open}" dlg try i
   dlg=$(wait_window "$pattern" 60) || fail "no file dialog matching $pattern"
   for try in 1 2 3; do
     sleep "$try"
+    if [ "$mode" = save ] && [ "$try" -gt 1 ]; then
+      geometry "$dlg"
+      click_in "$dlg" $((WIDTH / 2)) 26
+      sleep 0.5
+    fi
     if [ "$mode" = open ]; then keys_to "$dlg" ctrl+l; else keys_to "$dlg" ctrl+a; fi
     sleep 0.5
     xdotool key ctrl+a

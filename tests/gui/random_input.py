@@ -563,8 +563,7 @@ class Driver:
                 self.close(w)
             return
         if w.kind == "value" and r < 0.35:
-            self.key(w, "shift+Tab")
-            self.key(w, "ctrl+a")
+            # The box opens with the keyboard on its number, selected: typing replaces it.
             self.type_text(w, self.rng.choice(FIELD_TEXTS))
             if self.rng.random() < 0.7:
                 self.key(w, "Return")
@@ -987,6 +986,14 @@ class Driver:
                     self.xdo("key", "Escape")
                 else:
                     self.xdo("mousemove", self.x.screen_width - 2, self.x.screen_height - 2, "click", 1)
+            elif modal is not None and modal.kind == "value":
+                # A value box refuses text that is not a number: a number typed over its text answers it.
+                self.note("quit: 1 and Return to %s" % self.label(modal))
+                self.answered_box = True
+                self.give_focus(modal)
+                self.xdo("key", "ctrl+a")
+                self.xdo("type", "1")
+                self.xdo("key", "Return")
             elif modal is not None:
                 how = "Escape" if modal.kind in ("filedialog", "confirm") else "Return"
                 self.note("quit: %s to %s" % (how, self.label(modal)))
