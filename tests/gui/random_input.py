@@ -64,7 +64,9 @@ PLAIN_KEYS = (["F%d" % i for i in range(1, 11)] +
                "KP_Add", "KP_Subtract", "KP_Multiply", "KP_Divide", "KP_Enter", "Escape", "Escape", "Return"] +
               [str(d) for d in range(10)] + [chr(c) for c in range(ord("a"), ord("z") + 1)] +
               ["shift+" + chr(c) for c in range(ord("a"), ord("z") + 1, 3)] +
-              ["ctrl+" + chr(c) for c in range(ord("a"), ord("z") + 1, 2)] + ["shift+Up", "ctrl+Left"])
+              ["ctrl+" + chr(c) for c in range(ord("a"), ord("z") + 1, 2)] + ["shift+Up", "ctrl+Left"] +
+              # The main window's reshaping keys that take a shifted character: % ^ E.
+              ["percent", "asciicircum", "E"])
 # Keys that do not move a file dialog out of its folder, delete, rename or open a context menu there.
 SAFE_DIALOG_KEYS = ["Tab", "shift+Tab", "Return", "Escape", "Up", "Down", "Home", "End", "Prior", "Next",
                     "space", "ctrl+h", "Escape", "Return", "Tab"]

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "engine/host/running_work.h"
 
@@ -116,7 +117,10 @@ TEST(CrashReport, AFatalSignalIsNamedWithWhatRunsAndEndsTheProgramAsBefore) {
 // A real fault of an instruction reaches the handler before (the sanitizer's) or the default action with its own
 // details: the address it touched.
 TEST(CrashReport, AnInvalidMemoryAccessIsNamedAndPassedOnWithItsAddress) {
-  const ChildEnd end = run_in_child([] { *reinterpret_cast<volatile int*>(static_cast<uintptr_t>(24)) = 1; });
+  const ChildEnd end = run_in_child([] {
+    volatile uintptr_t unmapped = 24;  // read at run time: the store is made as written
+    *reinterpret_cast<volatile int*>(unmapped) = 1;
+  });
   EXPECT_NE(end.err.find(std::string("dalvenor: ends abnormally: signal SIGSEGV (invalid memory access)\n"
                                      "dalvenor: running: ") +
                          kRunning),
@@ -129,10 +133,8 @@ TEST(CrashReport, AnInvalidMemoryAccessIsNamedAndPassedOnWithItsAddress) {
   }
 }
 
-[[noreturn]] void throw_runtime_error() { throw std::runtime_error("the text"); }
-[[noreturn]] void throw_int() { throw 42; }
-// An exception that leaves this function ends the program at once, as one that no handler takes.
-void without_exceptions(void (*f)()) noexcept { f(); }
+// An exception that no handler takes: one that leaves the function of a thread.
+void uncaught(void (*f)()) { std::thread(f).join(); }
 
 // An uncaught exception is named by type and text with what runs, once, and ends the program by abort.
 TEST(CrashReport, AnUncaughtExceptionIsNamedWithWhatRuns) {
@@ -141,9 +143,9 @@ TEST(CrashReport, AnUncaughtExceptionIsNamedWithWhatRuns) {
     const char* headline;
   };
   const Case cases[] = {
-      {[] { without_exceptions(throw_runtime_error); },
+      {[] { uncaught([] { throw std::runtime_error("the text"); }); },
        "dalvenor: ends abnormally: uncaught exception: std::runtime_error: \"the text\"\n"},
-      {[] { without_exceptions(throw_int); }, "dalvenor: ends abnormally: uncaught exception: int\n"},
+      {[] { uncaught([] { throw 42; }); }, "dalvenor: ends abnormally: uncaught exception: int\n"},
       {[] { std::terminate(); }, "dalvenor: ends abnormally: std::terminate called with no exception\n"},
   };
   for (const Case& c : cases) {
@@ -171,7 +173,7 @@ TEST(CrashReport, AnExceptionThrownOnNamesWhatRanWhereItWasThrown) {
     running_work = RunningWork{};  // the child's own command and script ended as well
     static std::exception_ptr kept;
     kept = caught;
-    without_exceptions([] { std::rethrow_exception(kept); });
+    uncaught([] { std::rethrow_exception(kept); });
   });
   EXPECT_NE(end.err.find("dalvenor: ends abnormally: uncaught exception: std::length_error: \"too long\"\n"
                          "dalvenor: running where the exception was thrown: command 1419 (x 0, y 0) from panel "
