@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "engine/app/command_line.h"
+#include "engine/host/crash_report.h"
 #include "frontend/desktop_entry.h"
 
 int main(int argc, char** argv) {
+  // An abnormal end says why, and what the engine was running, on the standard error stream.
+  install_crash_reports();
   char message[1024];
   switch (command_line_options_known(argc, argv, message, sizeof message)) {
     case kCommandLineHelp:

@@ -3,9 +3,11 @@
 
 #include "engine/commands/command_dispatch_internal.h"
 #include "engine/commands/command_rows.h"
+#include "engine/host/running_work.h"
 #include "engine/panels/panel_events.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/ui/engine_control.h"
+#include "engine/ui/panel_record.h"
 #include "engine/ui/requesters.h"
 
 namespace {
@@ -30,6 +32,7 @@ const CommandRow* find_command_row(uint32_t command) {
 void engine_command(uint32_t command, int32_t x, int32_t y, PanelRecord* panel) {
   if (engine_busy) return;
   BusyScope busy;
+  RunningCommand running(command, x, y, panel ? panel->name : nullptr);
   if (!panel) requester("Please report error: WL01", "OK", nullptr);
   if (const CommandRow* row = find_command_row(command)) {
     row->run(static_cast<int32_t>(command), x, y, panel);

@@ -44,3 +44,11 @@ void* open_program_module(const char* file_name, std::string* error) {
 }
 
 void* program_module_symbol(void* module, const char* name) { return module ? dlsym(module, name) : nullptr; }
+
+void* loaded_library_symbol(const char* library, const char* name) {
+  void* handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+  if (!handle) return nullptr;
+  void* symbol = dlsym(handle, name);
+  dlclose(handle);  // the library stays loaded by those that loaded it
+  return symbol;
+}

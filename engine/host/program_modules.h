@@ -9,3 +9,6 @@
 void* open_program_module(const char* file_name, std::string* error);
 // The address of a module's symbol; null when it has none.
 void* program_module_symbol(void* module, const char* name);
+// The address of a symbol of a library the program has already loaded (its file name, as "libz.so.1"); null when
+// that library is not loaded or has no such symbol. The library is never loaded by this.
+void* loaded_library_symbol(const char* library, const char* name);

@@ -12,6 +12,7 @@
 #include "engine/files/file_open.h"
 #include "engine/host/frontend_services.h"
 #include "engine/host/host.h"
+#include "engine/host/running_work.h"
 #include "engine/landscape/camera.h"
 #include "engine/core/settings.h"
 #include "engine/ui/engine_control.h"
@@ -166,7 +167,8 @@ int32_t run_line(char* line, LineRead read, const char* base_name, int32_t first
 }
 
 // Runs the lines after the skipped ones until the end, a stop or a failure.
-int32_t run_lines(FILE* file, const char* base_name, int32_t first_frame, int32_t line_number) {
+int32_t run_lines(FILE* file, const char* base_name, int32_t first_frame, int32_t line_number,
+                  RunningScript* running) {
   char line[kScriptLineMax + 1];
   char original[kScriptLineMax + 1];
   int32_t frame = first_frame;
@@ -177,6 +179,7 @@ int32_t run_lines(FILE* file, const char* base_name, int32_t first_frame, int32_
     if (read == LineRead::kEnd) return kScriptRunDone;
     ++line_number;
     std::memcpy(original, line, sizeof original);
+    running->line(line_number, original);
     const int32_t messages_before = messages_so_far();
     const int32_t result = run_line(line, read, base_name, first_frame, &frame, &previous_tick, &total_seconds);
     const bool stopped = result == kScriptRunStopped && !script_exit_requested;
@@ -266,7 +269,8 @@ int32_t run_script(const char* path, const char* base_name, int32_t first_frame)
     if (read == LineRead::kLine) skipped += is_frame_line(line);
   }
 
-  const int32_t result = run_lines(file, base_name, first_frame, line_number);
+  RunningScript running(path);
+  const int32_t result = run_lines(file, base_name, first_frame, line_number, &running);
   std::fclose(file);
   return result;
 }

@@ -21,9 +21,10 @@
 #include "frontend/desktop/render_frame.h"
 #include "frontend/desktop/select_frame.h"
 #include "frontend/desktop/tool_window.h"
+#include "frontend/desktop/toolkit_reports.h"
 #include "frontend/desktop_entry.h"
 
-class MainApp : public wxApp {
+class MainApp : public ReportingApp<wxApp> {
  public:
   bool OnInit() override;
 };
@@ -82,6 +83,7 @@ bool MainApp::OnInit() {
 
 // The desktop module's entry point (see desktop_entry.h).
 extern "C" int dalvenor_desktop_main(int argc, char** argv) {
+  install_toolkit_reports();
   set_command_line_args(argc, argv);
   int toolkit_argc = argc;
   // A display that is named but cannot be opened means an unattended run, not a failure.

@@ -39,6 +39,9 @@ REPORT_MARKS = ("ERROR: AddressSanitizer", "AddressSanitizer:DEADLYSIGNAL", "run
                 "ERROR: ThreadSanitizer")
 # An assertion of the toolkit: "file.cpp(123): assert "cond" failed in Function(): message".
 ASSERT_MARK = re.compile(r'assert "[^\n]*" failed in ')
+# The program's report of an abnormal end, and its line naming what was running.
+END_MARK = "dalvenor: ends abnormally: "
+RUNNING_MARK = re.compile(r"^\s*dalvenor: running( where the exception was thrown)?: ")
 # Noted but not a fault: warnings of the toolkit about itself.
 WARNING_MARKS = ("-CRITICAL **", "-WARNING **", "Gtk-Message", "In pixman_")
 WARNING_STAMP = re.compile(r"^:?\s*\d+:\d+:\d+\.\d+:\s*")  # the time a warning carries, left out to count alike ones
@@ -61,7 +64,9 @@ PLAIN_KEYS = (["F%d" % i for i in range(1, 11)] +
                "KP_Add", "KP_Subtract", "KP_Multiply", "KP_Divide", "KP_Enter", "Escape", "Escape", "Return"] +
               [str(d) for d in range(10)] + [chr(c) for c in range(ord("a"), ord("z") + 1)] +
               ["shift+" + chr(c) for c in range(ord("a"), ord("z") + 1, 3)] +
-              ["ctrl+" + chr(c) for c in range(ord("a"), ord("z") + 1, 2)] + ["shift+Up", "ctrl+Left"])
+              ["ctrl+" + chr(c) for c in range(ord("a"), ord("z") + 1, 2)] + ["shift+Up", "ctrl+Left"] +
+              # The main window's reshaping keys that take a shifted character: % ^ E.
+              ["percent", "asciicircum", "E"])
 # Keys that do not move a file dialog out of its folder, delete, rename or open a context menu there.
 SAFE_DIALOG_KEYS = ["Tab", "shift+Tab", "Return", "Escape", "Up", "Down", "Home", "End", "Prior", "Next",
                     "space", "ctrl+h", "Escape", "Return", "Tab"]
@@ -322,8 +327,23 @@ class Driver:
             self.check_files()
             self.start()
             return
-        how = ("signal %s" % signal.Signals(-status).name) if status < 0 else "status %d" % status
-        raise Fault("crash", "the program ended with %s" % how)
+        raise Fault("crash", "the program ended with %s\n%s" % (self.how_it_ended(status), self.error_end()))
+
+    @staticmethod
+    def how_it_ended(status):
+        return ("signal %s" % signal.Signals(-status).name) if status < 0 else "status %d" % status
+
+    def error_end(self, lines=80):
+        """The end of the standard error of the program's last start: the program's own report of an abnormal end
+        (what happened and what it was running) and what came before it."""
+        try:
+            with open(self.err_path, "rb") as f:
+                text = f.read().decode("utf-8", "replace")
+        except OSError:
+            return "(its standard error %s cannot be read)" % self.err_path
+        tail = text.splitlines()[-lines:]
+        return "The end of its standard error (%s):\n%s" % (
+            self.err_path, "\n".join("  " + ln for ln in tail) if tail else "  (empty)")
 
     def process_state(self):
         try:
@@ -1019,8 +1039,8 @@ class Driver:
             raise Fault("hang", "the program did not end within 90 s of being closed")
         self.scan_errors()
         if status != 0:
-            how = ("signal %s" % signal.Signals(-status).name) if status < 0 else "status %d" % status
-            raise Fault("crash", "the program ended with %s when closed" % how)
+            raise Fault("crash", "the program ended with %s when closed\n%s" % (self.how_it_ended(status),
+                                                                               self.error_end()))
         self.check_files()
 
     @staticmethod
@@ -1033,6 +1053,11 @@ class Driver:
                       ("/engine/" in ln or "/frontend/" in ln)), None)
         if verdict:
             return "%s: %s%s" % (fault.kind, verdict[:200], (" -- " + frame[:240]) if frame else "")
+        # The program's own report of its end: what happened and what it was running.
+        ended = next((ln.split(END_MARK, 1)[1] for ln in lines if END_MARK in ln), None)
+        running = next((ln.split("dalvenor: ", 1)[1] for ln in lines if RUNNING_MARK.search(ln)), None)
+        if ended:
+            return "%s: %s%s" % (fault.kind, ended[:240], (" -- " + running[:240]) if running else "")
         return "%s: %s" % (fault.kind, lines[0] if lines else "")
 
     def report_fault(self, fault):
@@ -1043,6 +1068,8 @@ class Driver:
         REPORT_FILE = open(os.path.join(self.work, name + ".txt"), "w")
         log("FAIL: " + self.headline(fault))
         log(fault.detail.rstrip())
+        if fault.kind in ("hang", "start-up", "display", "lost file", "garbage file name"):
+            log(self.error_end(30))
         shot = os.path.join(self.artifacts, name + ".png")
         if shutil.which("import"):
             subprocess.run(["import", "-window", "root", shot], stdout=subprocess.DEVNULL,

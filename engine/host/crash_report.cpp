@@ -1,0 +1,161 @@
+// The reports of an abnormal end: fatal signal handlers and the terminate handler, printing what happened and what
+// the engine was running. A signal handler only writes text that is already there, with write(2).
+#include "engine/host/crash_report.h"
+
+#include <cxxabi.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iterator>
+#include <typeinfo>
+
+#include "engine/host/running_work.h"
+
+namespace {
+
+constexpr char kPrefix[] = "dalvenor: ";
+
+struct FatalSignal {
+  int number;
+  const char* name;
+  const char* meaning;
+};
+constexpr FatalSignal kFatalSignals[] = {
+    {SIGABRT, "SIGABRT", "abort"},           {SIGSEGV, "SIGSEGV", "invalid memory access"},
+    {SIGBUS, "SIGBUS", "bus error"},         {SIGFPE, "SIGFPE", "arithmetic fault"},
+    {SIGILL, "SIGILL", "illegal instruction"}, {SIGTRAP, "SIGTRAP", "trap"},
+    {SIGSYS, "SIGSYS", "bad system call"},
+};
+constexpr size_t kSignalCount = std::size(kFatalSignals);
+
+// The handlers the signals had before ours: the report passes the signal on to them.
+struct sigaction previous_actions[kSignalCount];
+// Set once an end was reported, so that the abort that follows a report does not report again.
+volatile sig_atomic_t end_reported = 0;
+
+// A stack for the handlers, so that a stack overflow is reported too (when nothing set one up before).
+alignas(16) char handler_stack[64 * 1024];
+
+// Writes at most max characters of text, up to its end.
+void write_text(const char* text, size_t max = static_cast<size_t>(-1)) {
+  size_t n = 0;
+  while (n < max && text[n]) ++n;
+  while (n > 0) {
+    const ssize_t written = write(STDERR_FILENO, text, n);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text += written;
+    n -= static_cast<size_t>(written);
+  }
+}
+
+// "dalvenor: running: <command>; <script>", or that neither runs.
+void write_running(const RunningWork& work, bool at_exception) {
+  write_text(kPrefix);
+  write_text(at_exception ? "running where the exception was thrown: " : "running: ");
+  const bool command = work.command[0] != 0;
+  const bool script = work.script[0] != 0;
+  if (command) write_text(work.command, sizeof work.command);
+  if (command && script) write_text("; ");
+  if (script) write_text(work.script, sizeof work.script);
+  if (!command && !script) write_text("no engine command and no script line");
+  write_text("\n");
+}
+
+void on_fatal_signal(int number, siginfo_t* info, void*) {
+  const int saved_errno = errno;
+  size_t i = 0;
+  while (i < kSignalCount && kFatalSignals[i].number != number) ++i;
+  if (i == kSignalCount) return;
+  if (!end_reported) {
+    end_reported = 1;
+    write_text(kPrefix);
+    write_text("ends abnormally: signal ");
+    write_text(kFatalSignals[i].name);
+    write_text(" (");
+    write_text(kFatalSignals[i].meaning);
+    write_text(")\n");
+    write_running(running_work, false);
+  }
+  // The signal now ends the program as it would have without this handler: through the handler before it (a
+  // sanitizer's, which writes its own report) or by the default action, with the usual exit status.
+  struct sigaction next = previous_actions[i];
+  if (!(next.sa_flags & SA_SIGINFO) && next.sa_handler == SIG_IGN) next.sa_handler = SIG_DFL;
+  sigaction(number, &next, nullptr);
+  errno = saved_errno;
+  // A fault of an instruction happens again when the handler returns, and reaches that handler with its own
+  // details; a signal that was sent (abort, raise, kill) or a trap instruction, which does not run again, is sent
+  // again, to be taken once this handler returns.
+  const bool fault = info && info->si_code > 0 && number != SIGABRT && number != SIGTRAP && number != SIGSYS;
+  if (!fault) raise(number);
+}
+
+[[noreturn]] void on_terminate() {
+  if (std::current_exception()) {
+    report_current_exception("ends abnormally: uncaught exception:");
+  } else {
+    mark_end_reported();
+    report_running_work("ends abnormally: std::terminate called with no exception", false);
+  }
+  std::abort();
+}
+
+}  // namespace
+
+void install_crash_reports() {
+  stack_t current;
+  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
+    stack_t own{};
+    own.ss_sp = handler_stack;
+    own.ss_size = sizeof handler_stack;
+    sigaltstack(&own, nullptr);
+  }
+  for (size_t i = 0; i < kSignalCount; ++i) {
+    struct sigaction action{};
+    action.sa_sigaction = on_fatal_signal;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    sigaction(kFatalSignals[i].number, &action, &previous_actions[i]);
+  }
+  std::set_terminate(on_terminate);
+}
+
+void report_running_work(const char* headline, bool after_exception) {
+  write_text(kPrefix);
+  write_text(headline);
+  write_text("\n");
+  const bool at_exception = after_exception && running_work_at_exception_kept;
+  write_running(at_exception ? running_work_at_exception : running_work, at_exception);
+}
+
+void report_current_exception(const char* what) {
+  mark_end_reported();
+  char headline[1536];
+  const std::exception_ptr exception = std::current_exception();
+  if (!exception) {
+    std::snprintf(headline, sizeof headline, "%s: none is being handled", what);
+    report_running_work(headline, true);
+    return;
+  }
+  // The type's readable name when it can be had, else its coded one.
+  const std::type_info* type = abi::__cxa_current_exception_type();
+  const char* coded = type ? type->name() : "of unknown type";
+  int status = -1;
+  char* readable = type ? abi::__cxa_demangle(coded, nullptr, nullptr, &status) : nullptr;
+  const char* type_name = status == 0 && readable ? readable : coded;
+  try {
+    std::rethrow_exception(exception);
+  } catch (const std::exception& e) {
+    std::snprintf(headline, sizeof headline, "%s %s: \"%s\"", what, type_name, e.what());
+  } catch (...) {
+    std::snprintf(headline, sizeof headline, "%s %s", what, type_name);
+  }
+  std::free(readable);
+  report_running_work(headline, true);
+}
+
+void mark_end_reported() { end_reported = 1; }

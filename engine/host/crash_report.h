@@ -1,0 +1,25 @@
+// Saying why the program ends abnormally: a fatal signal, an uncaught exception, or whatever a front end reports
+// (a toolkit's assertion or fatal message), each printed on the standard error stream with what the engine was
+// running (running_work.h), before the program ends.
+//
+//   dalvenor: ends abnormally: signal SIGSEGV (invalid memory access)
+//   dalvenor: ends abnormally: uncaught exception: std::runtime_error: "the text"
+//   dalvenor: running: command 1160 (x 0, y 0) from panel "Light"; script "/a/b.scr" line 12: Render
+#pragma once
+
+// Installs the handlers of the fatal signals (abort, invalid memory access, arithmetic fault, illegal
+// instruction, trap, bad system call) and of std::terminate. A signal's handler prints the report, then the
+// signal ends the program as it would have without it (the same exit status); a handler installed before (a
+// sanitizer's) still gets the signal after the report. Call once, early in main.
+void install_crash_reports();
+
+// Prints "dalvenor: <headline>" and the line naming what runs. The record an exception left is named when
+// after_exception is set and an exception was thrown since the last command or script line started.
+void report_running_work(const char* headline, bool after_exception);
+
+// Prints the exception being handled (or the one std::terminate was called for): its type and text, with what
+// was running where it was thrown, after "dalvenor: <what>". From a catch block or a terminate handler.
+void report_current_exception(const char* what);
+
+// After a report of an end, the handler of the signal that then ends the program (abort) adds nothing.
+void mark_end_reported();

@@ -1,0 +1,196 @@
+// The reports of an abnormal end, each made in a child process while a command and a script line run: fatal signals
+// (sent and real faults), uncaught exceptions, and that the end keeps its exit status and a sanitizer's report.
+#include "engine/host/crash_report.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "engine/host/running_work.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+constexpr char kRunning[] =
+    "command 1160 (x 3, y 4) from panel \"Light\"; script \"/home/me/a.scr\" line 7: Render\n";
+
+struct ChildEnd {
+  int status = 0;
+  std::string err;  // its standard error
+};
+
+// Runs body in a child process with the crash reports installed and a command and a script line running.
+ChildEnd run_in_child(const std::function<void()>& body) {
+  const std::string err_path =
+      (std::filesystem::temp_directory_path() / ("crash_report_" + std::to_string(getpid()) + ".err")).string();
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::FILE* err = std::fopen(err_path.c_str(), "w");
+    if (!err) _exit(90);
+    dup2(fileno(err), STDERR_FILENO);
+    install_crash_reports();
+    RunningCommand command(1160, 3, 4, "Light");
+    RunningScript script("/home/me/a.scr");
+    script.line(7, "Render");
+    body();
+    _exit(0);
+  }
+  ChildEnd end;
+  waitpid(pid, &end.status, 0);
+  std::ifstream in(err_path);
+  std::stringstream text;
+  text << in.rdbuf();
+  end.err = text.str();
+  std::filesystem::remove(err_path);
+  return end;
+}
+
+bool ended_by(const ChildEnd& end, int signal_number) {
+  return WIFSIGNALED(end.status) && WTERMSIG(end.status) == signal_number;
+}
+
+size_t count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A signal sent to the program is named with what runs, and then ends it as it would have without the report;
+// where the address sanitizer takes the signal (invalid memory access, bus error, arithmetic fault) its report
+// still follows.
+TEST(CrashReport, AFatalSignalIsNamedWithWhatRunsAndEndsTheProgramAsBefore) {
+  struct Case {
+    int number;
+    const char* line;
+    bool sanitizer_takes_it;
+  };
+  const Case cases[] = {
+      {SIGABRT, "signal SIGABRT (abort)", false},
+      {SIGILL, "signal SIGILL (illegal instruction)", false},
+      {SIGTRAP, "signal SIGTRAP (trap)", false},
+      {SIGSYS, "signal SIGSYS (bad system call)", false},
+      {SIGSEGV, "signal SIGSEGV (invalid memory access)", true},
+      {SIGBUS, "signal SIGBUS (bus error)", true},
+      {SIGFPE, "signal SIGFPE (arithmetic fault)", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ChildEnd end = run_in_child([&] { raise(c.number); });
+    EXPECT_NE(end.err.find(std::string("dalvenor: ends abnormally: ") + c.line + "\ndalvenor: running: " + kRunning),
+              std::string::npos)
+        << end.err;
+    EXPECT_EQ(count(end.err, "dalvenor: ends abnormally"), 1u) << end.err;
+    if (kAddressSanitizer && c.sanitizer_takes_it) {
+      EXPECT_NE(end.err.find("ERROR: AddressSanitizer"), std::string::npos) << end.err;
+      EXPECT_FALSE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0);
+    } else {
+      EXPECT_TRUE(ended_by(end, c.number)) << end.status;
+    }
+  }
+}
+
+// A real fault of an instruction reaches the handler before (the sanitizer's) or the default action with its own
+// details: the address it touched.
+TEST(CrashReport, AnInvalidMemoryAccessIsNamedAndPassedOnWithItsAddress) {
+  const ChildEnd end = run_in_child([] {
+    volatile uintptr_t unmapped = 24;  // read at run time: the store is made as written
+    *reinterpret_cast<volatile int*>(unmapped) = 1;
+  });
+  EXPECT_NE(end.err.find(std::string("dalvenor: ends abnormally: signal SIGSEGV (invalid memory access)\n"
+                                     "dalvenor: running: ") +
+                         kRunning),
+            std::string::npos)
+      << end.err;
+  if (kAddressSanitizer) {
+    EXPECT_NE(end.err.find("SEGV on unknown address 0x000000000018"), std::string::npos) << end.err;
+  } else {
+    EXPECT_TRUE(ended_by(end, SIGSEGV)) << end.status;
+  }
+}
+
+// An exception that no handler takes: one that leaves the function of a thread.
+void uncaught(void (*f)()) { std::thread(f).join(); }
+
+// An uncaught exception is named by type and text with what runs, once, and ends the program by abort.
+TEST(CrashReport, AnUncaughtExceptionIsNamedWithWhatRuns) {
+  struct Case {
+    void (*body)();
+    const char* headline;
+  };
+  const Case cases[] = {
+      {[] { uncaught([] { throw std::runtime_error("the text"); }); },
+       "dalvenor: ends abnormally: uncaught exception: std::runtime_error: \"the text\"\n"},
+      {[] { uncaught([] { throw 42; }); }, "dalvenor: ends abnormally: uncaught exception: int\n"},
+      {[] { std::terminate(); }, "dalvenor: ends abnormally: std::terminate called with no exception\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.headline);
+    const ChildEnd end = run_in_child(c.body);
+    EXPECT_NE(end.err.find(std::string(c.headline) + "dalvenor: running: " + kRunning), std::string::npos) << end.err;
+    EXPECT_EQ(count(end.err, "dalvenor: "), 2u) << end.err;  // the abort that follows adds nothing
+    EXPECT_TRUE(ended_by(end, SIGABRT)) << end.status;
+  }
+}
+
+// An exception caught further up and thrown on from where nothing runs any more (as the toolkit does with one
+// that leaves an event handler) names what ran where it was first thrown.
+TEST(CrashReport, AnExceptionThrownOnNamesWhatRanWhereItWasThrown) {
+  const ChildEnd end = run_in_child([] {
+    std::exception_ptr caught;
+    try {
+      RunningCommand command(1419, 0, 0, "Topo");
+      RunningScript script("/home/me/b.scr");
+      script.line(4, "LoadLandscape big.d4s");
+      throw std::length_error("too long");
+    } catch (...) {
+      caught = std::current_exception();
+    }
+    running_work = RunningWork{};  // the child's own command and script ended as well
+    static std::exception_ptr kept;
+    kept = caught;
+    uncaught([] { std::rethrow_exception(kept); });
+  });
+  EXPECT_NE(end.err.find("dalvenor: ends abnormally: uncaught exception: std::length_error: \"too long\"\n"
+                         "dalvenor: running where the exception was thrown: command 1419 (x 0, y 0) from panel "
+                         "\"Topo\"; script \"/home/me/b.scr\" line 4: LoadLandscape big.d4s\n"),
+            std::string::npos)
+      << end.err;
+  EXPECT_TRUE(ended_by(end, SIGABRT)) << end.status;
+}
+
+// Nothing running is said as such.
+TEST(CrashReport, NothingRunningIsSaid) {
+  const ChildEnd end = run_in_child([] {
+    running_work = RunningWork{};
+    raise(SIGABRT);
+  });
+  EXPECT_NE(end.err.find("dalvenor: running: no engine command and no script line\n"), std::string::npos) << end.err;
+  EXPECT_TRUE(ended_by(end, SIGABRT)) << end.status;
+}
+
+}  // namespace
