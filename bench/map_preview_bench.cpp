@@ -11,7 +11,7 @@
 #include "engine/panels/topo_map.h"
 #include "engine/panels/topo_panel.h"
 #include "engine/raster/frame_buffers.h"
-#include "engine/ui/panel_hooks.h"
+#include "engine/panels/preview_panel.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/screen.h"
 #include "tests/support/headless_host.h"

@@ -15,7 +15,7 @@
 #include "engine/landscape/tree_scatter.h"
 #include "engine/core/settings.h"
 #include "engine/ui/screen.h"
-#include "engine/ui/panel_hooks.h"
+#include "engine/panels/topo_panel.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"

@@ -1,6 +1,8 @@
 // One reset for the whole engine state, so start-up and every test begin from the same values.
 #include "engine/app/engine_state.h"
 
+#include "engine/app/engine_hooks.h"
+
 #include "engine/script/animation_maker.h"
 #include "engine/flight/path_model.h"
 #include "engine/script/path_scripts.h"
@@ -44,6 +46,7 @@
 #include "engine/landfiles/elevation_exchange.h"
 
 void reset_engine_state() {
+  wire_engine_hooks();
   reset_settings_defaults();
   reset_color_class_settings();
   reset_camera_state();

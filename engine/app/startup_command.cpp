@@ -4,7 +4,8 @@
 #include "engine/landscape/camera.h"
 #include "engine/core/settings.h"
 #include "engine/app/startup.h"
-#include "engine/ui/panel_hooks.h"
+#include "engine/panels/topo_panel.h"
+#include "engine/ui/panel_ops.h"
 #include "engine/ui/status.h"
 
 int32_t startup_done = 0;

@@ -12,7 +12,6 @@
 #include "engine/panels/region_picks.h"
 #include "engine/panels/topo_map.h"
 #include "engine/raster/frame_buffers.h"
-#include "engine/ui/panel_hooks.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/status.h"
 

@@ -9,7 +9,7 @@
 #include "engine/panels/map_state.h"
 #include "engine/panels/topo_map.h"
 #include "engine/ui/engine_control.h"
-#include "engine/ui/panel_hooks.h"
+#include "engine/panels/topo_panel.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/status.h"
 

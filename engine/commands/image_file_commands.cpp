@@ -16,7 +16,7 @@
 #include "engine/panels/topo_map.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/render/palette_predict.h"
-#include "engine/ui/panel_hooks.h"
+#include "engine/panels/topo_panel.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/requesters.h"

@@ -11,7 +11,7 @@
 #include "engine/raster/frame_buffers.h"
 #include "engine/raster/greyscale.h"
 #include "engine/render/render_start.h"
-#include "engine/ui/panel_hooks.h"
+#include "engine/panels/topo_panel.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/requesters.h"

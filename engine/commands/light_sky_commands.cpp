@@ -18,7 +18,7 @@
 #include "engine/scene/cloud_pattern.h"
 #include "engine/scene/star_field.h"
 #include "engine/scene/sun_moon.h"
-#include "engine/ui/panel_hooks.h"
+#include "engine/panels/preview_panel.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/status.h"
 

@@ -17,7 +17,6 @@
 #include "engine/panels/preview_panel.h"
 #include "engine/panels/topo_map.h"
 #include "engine/ui/engine_control.h"
-#include "engine/ui/panel_hooks.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/panel_record.h"
 #include "engine/ui/requesters.h"

@@ -26,7 +26,7 @@
 #include "engine/panels/topo_map.h"
 #include "engine/panels/vehicle_dialog.h"
 #include "engine/ui/engine_control.h"
-#include "engine/ui/panel_hooks.h"
+#include "engine/panels/topo_panel.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/requesters.h"

@@ -18,7 +18,7 @@
 #include "engine/panels/topo_map.h"
 #include "engine/panels/tree_control_panel.h"
 #include "engine/render/terrain_quad.h"
-#include "engine/ui/panel_hooks.h"
+#include "engine/panels/preview_panel.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/status.h"
 

@@ -77,7 +77,7 @@ int32_t select_region_on_topo(int32_t columns, int32_t rows, int32_t* column, in
   cursor_arrow();
   int32_t x = 0, y = 0;
   const int32_t picked = wait_map_click(&x, &y);
-  topo_view_changed();  // the grid goes again
+  map_view_changed();  // the grid goes again
   if (!picked) return 0;
   topo_pick_to_tile(x, y, columns, rows, column, row);
   cursor_wait();

@@ -66,7 +66,7 @@ int32_t save_old_dem(const char* path) {
     rows = land_height / 2 + 2;
     show_status("Mark Region:");
     int32_t c = 0, r = 0;
-    if (pick_region_corner(&c, &r) != 1) return -1;
+    if (pick_map_corner(&c, &r) != 1) return -1;
     corner_column = std::clamp(c, 0, land_width / 2);
     corner_row = std::clamp(r, 0, land_height / 2);
   }

@@ -63,7 +63,7 @@ void topo_set_view(int32_t center_x, int32_t center_y, int32_t zoom) {
   topo_center_y = clamp_i32(center_y, 0, 255);
   topo_zoom = zoom < 1 ? 1 : zoom;
   topo_derive_origin();
-  topo_view_changed();
+  map_view_changed();
 }
 
 void topo_reset_view() {
@@ -71,7 +71,7 @@ void topo_reset_view() {
   topo_zoom = land_max_side / 16;
   if (topo_zoom < 1) topo_zoom = 1;
   topo_derive_origin();
-  topo_view_changed();
+  map_view_changed();
 }
 
 void topo_to_world(int32_t px, int32_t py, float* wx, float* wy) {

@@ -88,7 +88,7 @@ int32_t sea_command() {
   camera_state.target_z -= static_cast<float>(terrain_settings.sea_level);
   derived_data.landscape_changed = 1;
   scan_elevation_range();
-  main_panels_redraw();
+  redraw_main_panels();
   if (undo && !accept("Accept Sea?")) {
     // The heights from before, exactly: adding the level back could round in floating point.
     camera_state.camera_z = camera_before;

@@ -15,7 +15,6 @@
 #include "engine/raster/frame_buffers.h"
 #include "engine/raster/view_transform.h"
 #include "engine/ui/panel_draw.h"
-#include "engine/ui/panel_hooks.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/screen.h"

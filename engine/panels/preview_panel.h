@@ -25,6 +25,8 @@ void preview_fit();
 void preview_draw(int32_t mode);
 // The Preview panel's full repaint: face, preview and its three buttons.
 void preview_panel_redraw();
+// Redraws the wire-frame preview.
+void preview_refresh();
 // Turns the camera towards the preview point (panel pixels); 1 when it lay in the band, else 0.
 int32_t point_camera_at_preview(int32_t px, int32_t py);
 // Focal length up or down by a tenth (at least 1), then the lens scale from it.

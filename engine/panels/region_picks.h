@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "engine/ui/panel_hooks.h"  // pick_region_corner
-
 // The rubber band the picks show on the map: a rectangle between two map positions (panel coordinates), inverted
 // on the map canvas while `visible` is set, so that inverting it again removes it; `draws` counts the rectangles
 // drawn, `removals` the removals.
@@ -17,6 +15,10 @@ struct MapRubberBand {
 extern MapRubberBand map_rubber_band;
 void reset_map_rubber_band();
 
+// The corner of a square of half the map's side placed with the pointer (the map first shows the whole
+// landscape). 1 after a left click, 3 when the right button or Esc cancelled; the corner sample is written either
+// way.
+int32_t pick_region_corner(int32_t* column, int32_t* row);
 // A rectangle marked with two clicks on the map: 1 with ordered corners clamped to the landscape, -1 when cancelled
 // (right button or Esc) or when the first click lay outside the map.
 int32_t mark_bounding_box(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1);

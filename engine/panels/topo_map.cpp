@@ -10,7 +10,7 @@
 #include "engine/landscape/camera.h"
 #include "engine/landscape/topo_view.h"
 #include "engine/ui/panel_draw.h"
-#include "engine/ui/panel_hooks.h"
+#include "engine/panels/preview_panel.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/screen.h"

@@ -44,6 +44,8 @@ void topo_center_on_camera();
 void topo_center_on_target();
 // Puts the Topo panel's scroll sliders at the current scroll position.
 void topo_sync_sliders();
+// The map's scroll or zoom changed: the map image is rebuilt, the map redrawn and its sliders set.
+void topo_view_changed();
 
 // The camera path drawn in path mode; set by the path editor (null draws nothing).
 extern void (*topo_path_overlay)();

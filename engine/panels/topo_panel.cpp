@@ -13,7 +13,6 @@
 #include "engine/panels/topo_map.h"
 #include "engine/ui/gadget_draw.h"
 #include "engine/ui/panel_draw.h"
-#include "engine/ui/panel_hooks.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/screen.h"

@@ -11,3 +11,5 @@ extern PanelRecord preview_panel_record;
 // the host's map and preview canvases. The front end calls it when it creates the map window: until then the map
 // and preview redraws draw nothing and the map image stays marked for rebuilding.
 void topo_panels_init();
+// Redraws the Topo panel (rebuilding the map when landscape_changed is set) and the Preview panel.
+void main_panels_redraw();

@@ -10,7 +10,6 @@
 #include "engine/core/settings.h"
 #include "engine/panels/direction_picker.h"
 #include "engine/ui/panel_draw.h"
-#include "engine/ui/panel_hooks.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/popup_slots.h"

@@ -3,6 +3,7 @@
 #include "engine/landscape/camera.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
+#include "engine/ui/panel_ops.h"
 #include "engine/ui/status.h"
 #include "engine/landscape/topo_view.h"
 #include "engine/panels/control_panels.h"

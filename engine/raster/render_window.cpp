@@ -1,6 +1,5 @@
 // The render window: geometry, panning and scaling of the frame buffers, live rows and its messages.
 #include "engine/raster/render_window.h"
-#include "engine/ui/render_redraw.h"
 
 #include <cstring>
 #include <vector>
@@ -17,7 +16,6 @@ int32_t render_dc_held = 0;
 int32_t render_rows_24bit = 1;
 int32_t render_allow_move = 1;
 int32_t rendering_active = 0;
-int32_t render_abort = 0;
 int32_t blit_24bit = 1;
 int32_t scaled_view = 0;
 int32_t render_window_width = 320, render_window_height = 200;
@@ -370,8 +368,8 @@ int32_t render_window_dc() { return render_dc_held; }
 
 void (*frame_drawing_hold)(bool hold) = nullptr;
 
-// The abort poll's periodic redraw (declared in the ui layer, answered here). During a walk on several threads it
-// reads the frame while no other thread draws into it.
+// The abort poll's periodic redraw (through render_redraw_hook). During a walk on several threads it reads the
+// frame while no other thread draws into it.
 void render_blit_from_buffers() {
   host().render_window_event("redraw");
   void (*const hold)(bool) = frame_drawing_hold;

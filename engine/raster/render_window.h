@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/ui/status.h"  // render_abort, the stop request the window sets
+
 struct Canvas;
 
 // Render window state.
@@ -11,7 +13,6 @@ extern int32_t render_dc_held;     // 1 between a showing fit and the release, a
 extern int32_t render_rows_24bit;  // live rows are sent as 24-bit rows (display depth above 8)
 extern int32_t render_allow_move;  // the next showing fit moves and sizes the window
 extern int32_t rendering_active;   // a render is running
-extern int32_t render_abort;       // stop requested through the render window
 extern int32_t blit_24bit;         // render_blit sends 24-bit rows
 extern int32_t scaled_view;        // render_blit shrinks the whole image into the window
 extern int32_t render_window_width, render_window_height;   // outer size
@@ -71,6 +72,8 @@ int32_t render_pan_menu_enabled();
 // Pans or switches modes by the command (0 to 17) and, with draw, redraws the visible part from the frame
 // buffers. update, when given, receives the drawn rectangle's corners.
 void render_blit(int32_t command, int32_t draw, int32_t* update);
+// Redraws the window's visible part from the frame buffers (the abort poll's periodic redraw).
+void render_blit_from_buffers();
 
 // Messages of the window as the host delivers them.
 enum RenderMessage : int32_t {

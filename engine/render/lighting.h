@@ -5,9 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/vectors.h"
-
-// Light vector for samples in cast shadow: a faint light from straight above.
-extern Vec3f shadow_light;
+#include "engine/raster/face_light.h"  // light_intensity, light_intensity_secondary, shadow_light, set_flat_intensity
 
 // Step of the cast-shadow ray for one grid step, rebuilt when light_tables_stale is set.
 struct ShadowRay {
@@ -20,11 +18,6 @@ extern ShadowRay shadow_ray;
 extern int32_t max_polygon_size;
 extern int32_t max_detail_depth;
 
-// Light level 0..255 of a face given by two edge vectors whose cross product points upwards.
-int32_t light_intensity(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2);
-// The same under shadow_light, for faces in cast shadow.
-int32_t light_intensity_secondary(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2);
-
 // 1 when the terrain hides the sun from sample (row, col), else 0.
 int32_t cast_shadow_cell(int32_t row, int32_t col);
 // Sets the object-shadow bit of sample (col + dx, row + dy) when it lies on the landscape.
@@ -33,7 +26,5 @@ void mark_shadow_cell(int32_t col, int32_t row, int32_t dx, int32_t dy);
 void mark_tree_shadows();
 // Fills shade_rows; 1 done or already valid, -1 stopped by the user.
 int32_t shade_landscape();
-// Sets flat_intensity and sky_intensity from the light of a level surface.
-void set_flat_intensity();
 // Sets the detail mode and level and, for levels 0..4, the subdivision thresholds.
 void set_detail_level(int32_t mode, int32_t level);

@@ -1,6 +1,5 @@
 // The palette commands: prediction before a render, the palette of the finished image, and loading it.
 #include "engine/render/palette_predict.h"
-#include "engine/render/palette_predict_steps.h"
 
 #include "engine/core/settings.h"
 #include "engine/ui/status.h"

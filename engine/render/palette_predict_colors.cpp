@@ -8,7 +8,6 @@
 #include "engine/raster/dither.h"
 #include "engine/raster/haze.h"
 #include "engine/render/palette_predict.h"
-#include "engine/render/palette_predict_steps.h"
 #include "engine/render/palette_predict_sources.h"
 #include "engine/scene/cloud_pattern.h"
 #include "engine/scene/texture_slots.h"

@@ -11,7 +11,7 @@
 #include "engine/core/color_classes.h"
 #include "engine/landscape/tree_scatter.h"
 #include "engine/core/settings.h"
-#include "engine/ui/panel_hooks.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/pointer.h"
 #include "engine/raster/render_window.h"
 #include "engine/ui/requesters.h"

@@ -20,7 +20,6 @@
 #include "engine/render/terrain_quad.h"
 #include "engine/raster/view_transform.h"
 
-int32_t los_culling = 0;
 int32_t sight_line_ceiling = 32767;
 
 int32_t corners_in_view(const float x[4], const float y[4], const float z[4]) {

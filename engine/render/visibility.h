@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-// 1 when the line-of-sight test is worth running for this frame (set at the start of every walk), else 0.
-extern int32_t los_culling;
+#include "engine/scene/render_services.h"  // los_culling, set at the start of every walk
 
 // No value of the minimum grid lies above this; a sight line whose remaining heights all reach it cannot be
 // hidden any more, so its walk ends early. 32767 (always true of 16-bit samples) unless a frame has just built

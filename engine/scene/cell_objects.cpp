@@ -62,5 +62,5 @@ int32_t tree_out_of_view(int32_t x, int32_t y, int32_t z, int32_t size) {
   const int32_t row = trunc_to_i32(y / grid_spacing_y);
   const int32_t h = cell_max_elevation(col, row);
   const int64_t top = static_cast<int64_t>(size) + h;
-  return terrain_hides_point(col, row, clamp_i32(top, INT32_MIN, INT32_MAX)) ? 1 : 0;
+  return terrain_hides_point_hook && terrain_hides_point_hook(col, row, clamp_i32(top, INT32_MIN, INT32_MAX)) ? 1 : 0;
 }

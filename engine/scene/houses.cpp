@@ -13,7 +13,7 @@
 #include "engine/raster/frame_buffers.h"
 #include "engine/raster/haze.h"
 #include "engine/core/vectors.h"
-#include "engine/scene/render_services.h"
+#include "engine/raster/face_light.h"
 #include "engine/raster/polygon_pipeline.h"
 #include "engine/raster/view_transform.h"
 #include "engine/scene/scene_polygons.h"

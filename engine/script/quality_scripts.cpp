@@ -8,7 +8,6 @@
 #include "engine/script/script_runner.h"
 #include "engine/files/default_dirs.h"
 #include "engine/host/host.h"
-#include "engine/core/fatal.h"
 #include "engine/files/file_open.h"
 #include "engine/files/file_requester.h"
 #include "engine/files/file_utils.h"

@@ -66,7 +66,7 @@ int32_t cmd_spawn(int32_t, char* line) {
     pointer_reset_count();
     pointer_show();
   }
-  main_panels_redraw();
+  redraw_main_panels();
   return result;
 }
 

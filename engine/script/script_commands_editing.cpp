@@ -29,7 +29,7 @@ int32_t cmd_vertical_scale(int32_t, char* line) {
   scan_elevation_range();
   script_mark_shades_stale();
   derived_data.landscape_changed = 1;
-  main_panels_redraw();
+  redraw_main_panels();
   return 1;
 }
 
@@ -50,7 +50,7 @@ int32_t cmd_enlarge(int32_t, char* line) {
   script_mark_shades_stale();
   script_mark_colors_cliffs_stale();
   derived_data.landscape_changed = 1;
-  main_panels_redraw();
+  redraw_main_panels();
   return 1;
 }
 
@@ -59,7 +59,7 @@ int32_t cmd_stretch(int32_t, char*) {
   scan_elevation_range();
   script_mark_shades_stale();
   derived_data.landscape_changed = 1;
-  main_panels_redraw();
+  redraw_main_panels();
   return 1;
 }
 
@@ -84,7 +84,7 @@ int32_t cmd_sea_level(int32_t, char* line) {
   script_mark_colors_cliffs_stale();
   derived_data.landscape_changed = 1;
   scan_elevation_range();
-  main_panels_redraw();
+  redraw_main_panels();
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/landscape/camera.h"
 #include "engine/core/settings.h"
 #include "engine/ui/panel_hooks.h"
+#include "engine/ui/panel_ops.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ int32_t cmd_load_landscape(int32_t, char* line) {
     scan_elevation_range();
   }
   derived_data.landscape_changed = 1;
-  main_panels_redraw();
+  redraw_main_panels();
   return 1;
 }
 

@@ -30,7 +30,7 @@ int32_t cmd_generate_fractal(int32_t, char* line) {
   script_mark_shades_stale();
   script_mark_colors_cliffs_stale();
   derived_data.landscape_changed = 1;
-  main_panels_redraw();
+  redraw_main_panels();
   return 1;
 }
 
@@ -39,7 +39,7 @@ int32_t cmd_fractalize(int32_t, char*) {
   scan_elevation_range();
   script_mark_shades_stale();
   derived_data.landscape_changed = 1;
-  main_panels_redraw();
+  redraw_main_panels();
   return 1;
 }
 
@@ -147,5 +147,5 @@ void script_landscape_replaced() {
   script_mark_colors_cliffs_stale();
   script_mark_palette_stale();
   derived_data.landscape_changed = 1;
-  main_panels_redraw();
+  redraw_main_panels();
 }

@@ -82,7 +82,7 @@ int32_t script_frame_render(int32_t frame, int32_t count) {
   return rr;
 }
 
-void script_frame_show() { preview_show_image(); }
+void script_frame_show() { show_image_in_preview(); }
 
 void script_frame_status(const char* text) { show_status(text); }
 

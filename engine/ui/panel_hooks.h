@@ -1,29 +1,27 @@
-// Redraw requests and map picks that the control panels answer; the layers below the panels call them through
-// here.
+// What the layers below the control panels ask of them: the redraw of the map and preview, the map's rebuild after
+// a view change, a rendered image shown in the preview and a corner picked on the map. The panels answer through
+// hooks that the engine's start-up sets; while a hook is unset its request does nothing.
 #pragma once
 
 #include <cstdint>
 
-struct PanelRecord;
+struct PanelHooks {
+  // Redraws the Topo panel (rebuilding the map when landscape_changed is set) and the Preview panel.
+  void (*redraw_main_panels)() = nullptr;
+  // Shows the rendered image, scaled, in the Preview panel (a script's frames as they are made).
+  void (*show_image_in_preview)() = nullptr;
+  // The map's scroll or zoom changed: the map image is rebuilt, the map redrawn and its sliders set.
+  void (*map_view_changed)() = nullptr;
+  // The corner of a square of half the map's side placed with the pointer (the map first shows the whole
+  // landscape). kEventClickNoGadget (1) after a left click, kEventRightButton (3) when the right button or Esc
+  // cancelled; the corner sample is written either way.
+  int32_t (*pick_map_corner)(int32_t* column, int32_t* row) = nullptr;
+};
+extern PanelHooks panel_hooks;
 
-// Redraws the Topo panel (rebuilding the map when landscape_changed is set) and the Preview panel.
-void main_panels_redraw();
-// The Topo panel's "BB" button follows bbox_enabled (panel_ops.cpp).
-void sync_bbox_button();
-// The window stack of the engine's drawing: push the current window, make the Topo canvas current, pop
-// (the screen layer, screen.cpp).
-void window_stack_push();
-void use_topo_window();
-void window_stack_pop();
-// Redraws the wire-frame preview.
-void preview_refresh();
-// Shows the rendered image, scaled, in the Preview panel (a script's frames as they are made).
-void preview_show_image();
-// Lets the panel bring its gadgets up to date and redraws it (panel_ops.cpp).
-void redraw_panel(PanelRecord* panel);
-// The map's scroll or zoom changed: the map image is rebuilt, the map redrawn and its sliders set (topo_map.cpp).
-void topo_view_changed();
-// The corner of a square of half the map's side placed with the pointer (the map first shows the whole
-// landscape). 1 after a left click, 3 when the right button or Esc cancelled; the corner sample is written either
-// way (region_picks.cpp).
-int32_t pick_region_corner(int32_t* column, int32_t* row);
+// The requests, each through its hook. Unset, the redraws draw nothing and the pick is cancelled
+// (kEventRightButton, with the corner at sample 0, 0).
+void redraw_main_panels();
+void show_image_in_preview();
+void map_view_changed();
+int32_t pick_map_corner(int32_t* column, int32_t* row);

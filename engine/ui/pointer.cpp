@@ -124,6 +124,8 @@ int32_t pointer_reset() {
 
 void pointer_reset_count() { pointer_hide_count = 0; }
 
+void engine_cleanup() { pointer_reset_count(); }
+
 void wait_mouse_release() {
   // A poll of the live button state: no messages are dispatched meanwhile, so no engine callback runs between
   // the click and its release. Bounded so that a stuck button cannot hang.

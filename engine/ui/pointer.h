@@ -28,6 +28,8 @@ void pointer_show();
 int32_t pointer_reset();
 // Only the nesting counter to 0, for the fatal path.
 void pointer_reset_count();
+// The clean-up before every end of the program: the nesting counter to 0.
+void engine_cleanup();
 void wait_mouse_release();
 // The pause between two polls of a loop that follows the pointer. The host shows what the loop drew. A loop that
 // waits for a click passes take_input: the window system's pending messages are dispatched too, so that a press

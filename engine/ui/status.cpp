@@ -98,8 +98,9 @@ std::string format_four(const char* format, const int32_t (&args)[4]) {
 int32_t last_status_time = kNever;
 int32_t last_progress_time = kNever, last_progress_percent = -1;
 int32_t last_poll_tick = kNever, last_pump_time = kNever, last_redraw_time = 0;
-// render_abort belongs to the render window (render_window.cpp), in_dispatch to the screen layer.
+int32_t render_abort = 0;
 int32_t repaint_pending = 0;
+void (*render_redraw_hook)() = nullptr;
 
 void status_reset_state() {
   last_status_time = kNever;
@@ -224,7 +225,7 @@ int32_t poll_user_abort() {
   if (repaint_pending ||
       (render_settings.view_mode == 2 && elapsed_more_than(last_redraw_time, t, static_cast<int64_t>(render_settings.redraw_interval) * 1000))) {
     const int32_t start = now_tick();
-    render_blit_from_buffers();
+    if (render_redraw_hook) render_redraw_hook();
     last_redraw_time = now_tick();
     const int64_t seconds = (static_cast<int64_t>(last_redraw_time) - start) / 1000;
     if (seconds > render_settings.redraw_interval) render_settings.redraw_interval = static_cast<int32_t>(seconds * 5 > INT32_MAX ? INT32_MAX : seconds * 5);

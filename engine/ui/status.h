@@ -8,7 +8,6 @@ extern int32_t last_progress_time, last_progress_percent;
 extern int32_t last_poll_tick, last_pump_time, last_redraw_time;
 extern int32_t render_abort;     // stop request of the render window; stays set until a render starts
 extern int32_t repaint_pending;  // the render window asked to paint during a dispatch
-extern int32_t in_dispatch;      // 1 while the engine dispatches messages
 
 // Shows the text centred in the 32-character status strip (cut to 32) and as the render
 // window's title; dropped when the last status drawing is less than 55 ms old.

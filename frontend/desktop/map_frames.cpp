@@ -10,7 +10,6 @@
 #include "engine/panels/panel_events.h"
 #include "engine/panels/preview_panel.h"
 #include "engine/ui/engine_control.h"
-#include "engine/ui/panel_hooks.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/panels/topo_panel.h"
 #include "frontend/desktop/desktop_host.h"

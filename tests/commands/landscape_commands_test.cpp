@@ -13,7 +13,7 @@
 #include "engine/landscape/fractal.h"
 #include "engine/commands/reshape_keys.h"
 #include "engine/core/command_ids.h"
-#include "engine/ui/panel_hooks.h"
+#include "engine/panels/topo_panel.h"
 #include "engine/panels/setsize_panel.h"
 #include "engine/panels/view_reset.h"
 #include "tests/commands/command_panel.h"

@@ -15,7 +15,7 @@
 #include "engine/panels/preview_panel.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/raster/view_transform.h"
-#include "engine/ui/panel_hooks.h"
+#include "engine/panels/topo_panel.h"
 #include "tests/panels/map_fixture.h"
 #include "tests/ui/canvas_png.h"
 

@@ -11,7 +11,7 @@
 #include "engine/panels/gadget_table.h"
 #include "engine/panels/map_paint.h"
 #include "engine/panels/map_state.h"
-#include "engine/ui/panel_hooks.h"
+#include "engine/panels/topo_panel.h"
 #include "tests/panels/map_fixture.h"
 #include "tests/ui/canvas_png.h"
 

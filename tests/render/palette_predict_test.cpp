@@ -1,6 +1,5 @@
 // Palette prediction and picking: histogram picks and merging, make_palette, ui_make_palette, remap and conversion.
 #include "engine/render/palette_predict.h"
-#include "engine/render/palette_predict_steps.h"
 
 #include <algorithm>
 #include <cstring>

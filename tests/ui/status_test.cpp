@@ -11,6 +11,7 @@
 #include "engine/ui/engine_control.h"
 #include "engine/ui/panel_record.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/screen.h"
 #include "tests/support/engine_test.h"
 
 namespace {

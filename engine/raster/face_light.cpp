@@ -4,7 +4,7 @@
 #include "engine/core/float_convert.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
-#include "engine/render/lighting.h"
+#include "engine/raster/face_light.h"
 
 Vec3f shadow_light = {0.0f, 0.0f, 0.1f};
 

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Fails when an engine object calls or reads something that only a layer above its own defines: the calls that
+# pass the include check because a lower layer declares what a higher one defines. Reads the built objects of
+# every engine source with nm, gives each strong definition the layer of its object and names each undefined
+# symbol that no object of its own layer or of a layer below defines. Weak and unique definitions (inline
+# functions, templates, vtables) are left out: every object that uses them carries its own copy.
+# Usage: scripts/check_layer_symbols.sh [build folder]   (default: build, as .ci/run makes it)
+# Layers, bottom to top:
+#   host core ui landscape flight raster files scene render landfiles script panels commands app
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+layers=(host core ui landscape flight raster files scene render landfiles script panels commands app)
+if [ ! -d "$build/engine/CMakeFiles" ]; then
+  echo "layer symbol check: no engine build in '$build' (build it first)"
+  exit 2
+fi
+# One line per engine object: its layer, its source (engine/ left off) and the object file. An object the build has
+# not made, or made before its source last changed, would give a wrong answer, so it stops the check.
+list=$(mktemp)
+trap 'rm -f "$list"' EXIT
+missing=0
+while IFS= read -r source; do
+  rel=${source#engine/}
+  object=""
+  for candidate in "$build"/engine/CMakeFiles/*.dir/"$rel".o; do
+    [ -f "$candidate" ] && object=$candidate
+  done
+  if [ -z "$object" ]; then echo "$source: no object in $build (build it first)"; missing=1; continue; fi
+  if [ "$source" -nt "$object" ]; then echo "$source: changed since $object was built"; missing=1; continue; fi
+  printf '%s\t%s\t%s\n' "${rel%%/*}" "$rel" "$object" >> "$list"
+done < <(git ls-files -co --exclude-standard engine | grep -E '\.cpp$')
+if [ "$missing" -ne 0 ]; then echo "layer symbol check: the build in '$build' is not up to date"; exit 2; fi
+
+# nm -A prints "object:address type name"; the address is blank for undefined symbols. Names are demangled.
+cut -f3 "$list" | xargs nm -A -C | awk -v order="${layers[*]}" -v list="$list" '
+BEGIN {
+  n = split(order, names, " ")
+  for (i = 1; i <= n; ++i) rank[names[i]] = i
+  FS = "\t"
+  while ((getline line < list) > 0) {
+    split(line, f, "\t")
+    layer_of[f[3]] = f[1]
+    source_of[f[3]] = f[2]
+  }
+  FS = " "
+}
+{
+  colon = index($0, ":")
+  object = substr($0, 1, colon - 1)
+  rest = substr($0, colon + 1)
+  type = substr(rest, 18, 1)
+  name = substr(rest, 20)
+  layer = layer_of[object]
+  if (layer == "" || name == "") next
+  if (type == "U") {
+    used[++uses] = object SUBSEP name
+  } else if (type ~ /^[TDBRCGSI]$/) {
+    # The lowest layer that defines the name, and every layer that does.
+    if (!(name in lowest) || rank[layer] < rank[lowest[name]]) lowest[name] = layer
+    if (index(" " definers[name] " ", " " layer " ") == 0) definers[name] = definers[name] (definers[name] == "" ? "" : " ") layer
+  }
+}
+END {
+  bad = 0
+  for (i = 1; i <= uses; ++i) {
+    split(used[i], u, SUBSEP)
+    object = u[1]; name = u[2]
+    if (!(name in lowest)) continue  # defined outside the engine (libraries, the front end)
+    layer = layer_of[object]
+    if (rank[lowest[name]] > rank[layer]) {
+      gsub(" ", ",", definers[name])
+      printf "%s -> %s: %s\n", source_of[object], definers[name], name | "sort"
+      bad = 1
+    }
+  }
+  close("sort")
+  exit bad
+}' && status=0 || status=$?
+if [ "$status" -ne 0 ]; then echo "layer symbol check failed (order: ${layers[*]})"; exit 1; fi
+echo "layer symbol check passed (order: ${layers[*]})"
