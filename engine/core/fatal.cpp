@@ -9,7 +9,7 @@ void (*engine_cleanup_hook)() = nullptr;
 
 void fatal_exit(const char* message) {
   if (engine_cleanup_hook) engine_cleanup_hook();
-  AskYesNo(message ? message : "", "Oh no!", nullptr);
+  AskYesNo(message ? message : "", "Oh no!", nullptr, false);
   if (engine_cleanup_hook) engine_cleanup_hook();
   std::exit(10);
 }
