@@ -67,6 +67,7 @@ void reset_engine_state() {
   render_window_reset();
   polygon_count = 0;  // the statistics panel counts nothing until a frame is drawn
   user_abort = 0;
+  program_closing = 0;
   engine_busy = 0;
   pointer_following = 0;
   reset_map_state();

@@ -288,7 +288,7 @@ int32_t walkabout(PanelRecord* panel) {
     int32_t mx = 0, my = 0, buttons = 0;
     mouse_relative_motion(&mx, &my, &buttons);  // buttons: 1 the left button, 2 the right one
     // Esc, the right button, or a stop asked for from outside (the program being closed) ends the walk.
-    if (key == 0x1011B || buttons == 2 || user_abort != 0) break;
+    if (key == 0x1011B || buttons == 2 || user_abort != 0 || program_closing) break;
     if (key != 0) {
       bool known = true;
       float set_forward = 0.0f, set_side = 0.0f;

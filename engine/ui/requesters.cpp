@@ -4,8 +4,11 @@
 #include <cstring>
 
 #include "engine/host/frontend_services.h"
+#include "engine/ui/engine_control.h"
 
 int requester(const char* text, const char* button1, const char* button2) {
+  // The program is being closed: what is still asked on the way out gets the answer that does not go on.
+  if (program_closing) return button2 ? 0 : 1;
   return AskYesNo(text ? text : "", button1 ? button1 : "", button2) == 1 ? 1 : 0;
 }
 
@@ -22,6 +25,7 @@ void pad_button_label(const char* label, char* out, int out_size) {
 }
 
 int value_requester(const char* prompt, const char* button1, const char* button2, int32_t* value) {
+  if (program_closing) return button2 ? 0 : 1;  // the value stays as it is
   char b1[64], b2[64];
   pad_button_label(button1, b1, sizeof b1);
   if (button2) pad_button_label(button2, b2, sizeof b2);
