@@ -57,6 +57,9 @@ class PopupFrame : public wxFrame {
 class PanelCanvas : public CanvasView {
  public:
   PanelCanvas(wxWindow* parent, PanelRecord* record);
+  // The panel is shown or raised: the engine draws it again with the values it has now (a setting changed in
+  // another panel shows here). Before the first paint, and while the engine works, that paint does it instead.
+  void ShowCurrentValues();
 
  private:
   void OnPaint(wxPaintEvent& event);
@@ -65,6 +68,7 @@ class PanelCanvas : public CanvasView {
   void OnKeyUp(wxKeyEvent& event);
   void OnChar(wxKeyEvent& event);
   PanelRecord* m_panel;
+  bool stale_ = false;  // to be drawn again at the next paint
   wxDECLARE_EVENT_TABLE();
 };
 
