@@ -1,5 +1,7 @@
 // Closing the program while the engine waits for the user: every loop that follows the pointer or the keys ends
 // as the user's own stop soon after the request, long operations stop at their next poll, and nothing more is asked.
+#include <stdlib.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -136,13 +138,15 @@ TEST_F(ProgramClosing, LongOperationsStopAtEveryPollAndNothingIsAsked) {
 }
 
 TEST_F(ProgramClosing, AScriptStopsBeforeItsNextLine) {
-  const std::filesystem::path script = std::filesystem::temp_directory_path() / "dalvenor_closing_test.scr";
-  std::ofstream(script) << "Dalve Script File\n\nImageSize 32 24\nSaveTarga "
-                        << (std::filesystem::temp_directory_path() / "dalvenor_closing_test.tga").string() << "\n";
+  namespace fs = std::filesystem;
+  std::string folder = (fs::temp_directory_path() / "dalvenor_closing_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  const fs::path script = fs::path(folder) / "save.scr", picture = fs::path(folder) / "saved.tga";
+  std::ofstream(script) << "Dalve Script File\n\nImageSize 32 24\nSaveTarga " << picture.string() << "\n";
   program_closing = 1;
   EXPECT_EQ(run_script(script.string().c_str(), nullptr, 0), kScriptRunStopped);
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() / "dalvenor_closing_test.tga"));
-  std::filesystem::remove(script);
+  EXPECT_FALSE(fs::exists(picture));
+  fs::remove_all(folder);
 }
 
 }  // namespace
