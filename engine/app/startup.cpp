@@ -241,11 +241,13 @@ void init_default_dirs(const char* program_folder) {
       {"BMP", set_default_dir_bmp},       {"JPG", set_default_dir_jpg},       {"Script", set_default_dir_script},
       {"ANIM", set_default_dir_anim},     {"BAT", set_default_dir_batch},     {"IQ", set_default_dir_iq},
   };
-  // Each sub-folder is looked up in the working folder, then in the program's folder.
+  // Each sub-folder is looked up in the working folder, then in the program's folder; it is kept under the name it
+  // has on the disk, whatever the letter case of the name looked for, so that the file dialogs open in it.
   char path[kFolderBufferSize];
+  char real[kFolderBufferSize];
   for (const Kind& kind : kKinds) {
     if ((join(here, kind.name, path) && file_exists(path)) || (join(program_dir, kind.name, path) && file_exists(path)))
-      kind.set(path);
+      kind.set(resolve_path(path, real, sizeof real) ? real : path);
   }
   // The finders keep the last folder they find: the program's folder first, the working folder after it.
   for (const char* base : {static_cast<const char*>(program_dir), static_cast<const char*>(here)}) {
