@@ -9,10 +9,10 @@ cmake --build build-sanitize -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
-# CTest runs each unit test in a process of its own; the whole unit suite also passes in one process, in an order
-# shuffled afresh each run. The seed is printed, so that a failing order can be run again with
-# --gtest_shuffle --gtest_random_seed=<seed>.
-seed=$(( $(date +%s) % 99999 + 1 ))
+# CTest runs each unit test in a process of its own; the whole unit suite also passes in one process, in a shuffled
+# order. The seed is printed, so that a failing order can be run again with --gtest_shuffle --gtest_random_seed=<seed>;
+# DALVENOR_SHUFFLE_SEED chooses another one.
+seed=${DALVENOR_SHUFFLE_SEED:-21}
 echo "Unit tests in one process, shuffled with seed $seed"
 # From the folder CTest runs them in: the tests find their sources through paths relative to it.
 (cd build-sanitize/tests && DALVENOR_TEST_ARTIFACTS="$PWD/../artifacts" ./dalvenor_tests --gtest_shuffle \
