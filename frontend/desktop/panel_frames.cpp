@@ -152,7 +152,7 @@ PanelFrame::~PanelFrame() {
   }
 }
 
-void PanelFrame::Activated() {
+void PanelFrame::Activated(bool redraw_later) {
   if (m_ignoreFocus) {
     m_ignoreFocus = false;
     return;
@@ -161,7 +161,13 @@ void PanelFrame::Activated() {
   MainFrame::SyncSelectTools(this);
   last_panel_frame = this;
   ActivatePanelMode();
-  if (m_canvas) m_canvas->ShowCurrentValues();
+  if (!m_canvas) return;
+  if (redraw_later) {
+    PanelCanvas* canvas = m_canvas;
+    CallAfter([canvas] { canvas->ShowCurrentValues(); });
+  } else {
+    m_canvas->ShowCurrentValues();
+  }
 }
 
 void PanelFrame::ActivatePanelMode() {
@@ -223,7 +229,7 @@ void PanelCanvas::OnMouse(wxMouseEvent& event) {
   if (event.LeftDown()) {
     SetFocus();
     auto* frame = static_cast<PanelFrame*>(GetParent());
-    if (last_panel_frame != frame) frame->Activated();
+    if (last_panel_frame != frame) frame->Activated(true);
   }
   deliver_mouse(m_panel, event);
 }

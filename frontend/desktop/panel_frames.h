@@ -17,8 +17,10 @@ class PanelFrame : public wxFrame {
   static void Open(PanelRecord* record);
   ~PanelFrame() override;
   PanelRecord* Record() const { return m_record; }
-  // The window took the focus (or was clicked into): shown, its tool pressed, the engine in its mode.
-  void Activated();
+  // The window took the focus (or was clicked into): shown, its tool pressed, the engine in its mode, and the panel
+  // drawn with the engine's current values. A click into the window has the panel drawn after the click was
+  // handled (redraw_later), so that the drawing does not come between the press and the engine's poll of it.
+  void Activated(bool redraw_later = false);
   void ActivatePanelMode();
   bool m_ignoreFocus = false;
 
