@@ -1,6 +1,8 @@
 // One reset for the whole engine state, so start-up and every test begin from the same values.
 #include "engine/app/engine_state.h"
 
+#include <algorithm>
+
 #include "engine/script/animation_maker.h"
 #include "engine/flight/path_model.h"
 #include "engine/script/path_scripts.h"
@@ -13,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/files/default_dirs.h"
+#include "engine/files/file_requester.h"
 #include "engine/files/folder_scan.h"
 #include "engine/files/landscape_header.h"
 #include "engine/files/movie_writer.h"
@@ -37,6 +40,7 @@
 #include "engine/raster/render_window.h"
 #include "engine/render/lighting.h"
 #include "engine/render/terrain_quad.h"
+#include "engine/render/visibility.h"
 #include "engine/landfiles/landscape_open_save.h"
 #include "engine/scene/cloud_layer.h"
 #include "engine/scene/cloud_pattern.h"
@@ -91,6 +95,16 @@ void reset_engine_state() {
   max_detail_depth = 6;
   horizontal_deform = 0;
   targa_compression = 0;
+  // The surface detail's roughness per level: the two ends, the levels between them made from these at the next
+  // render.
+  const int32_t amplitudes_at_start[8] = {100, -32768, 0, 0, 0, 0, 0, 50};
+  std::copy(amplitudes_at_start, amplitudes_at_start + 8, fractal_amplitudes);
+  los_culling = 0;
+  sight_line_ceiling = 32767;
+  // The file dialogs' preview: on, nothing shown.
+  file_preview_drop();
+  file_preview_enabled = 1;
+  file_preview_folder[0] = file_preview_spec[0] = file_preview_path[0] = 0;
   user_abort = 0;
   program_closing = 0;
   engine_busy = 0;
