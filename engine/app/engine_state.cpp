@@ -101,6 +101,15 @@ void reset_engine_state() {
   std::copy(amplitudes_at_start, amplitudes_at_start + 8, fractal_amplitudes);
   los_culling = 0;
   sight_line_ceiling = 32767;
+  // The landscape as a new session has it, at the size the grids have: the default landscape, and no cover,
+  // shading or lowest elevations left from the last one (a grid kept at its size keeps its contents otherwise).
+  if (elevation_rows) {
+    clear_elevations();
+    clear_colors();
+    clear_shades();
+    clear_min_elevations();
+    make_default_landscape();
+  }
   // The file dialogs' preview: on, nothing shown.
   file_preview_drop();
   file_preview_enabled = 1;
