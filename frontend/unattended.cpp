@@ -12,9 +12,9 @@
 int run_unattended(int argc, char** argv) {
   SystemHost system;
   set_host(&system);
-  movie_ask_codec = 0;  // unattended: movies take the preselected codec
   set_command_line_args(argc, argv);
   engine_init();
+  movie_ask_codec = 0;  // unattended: movies take the preselected codec (after the start values are set)
   startup_command(nullptr);
   set_host(nullptr);
   // Success only when every command-line file ran or loaded to its end and no file failed.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds the tests under AddressSanitizer and UndefinedBehaviorSanitizer, and runs them.
+# Sets up, builds the tests under AddressSanitizer and UndefinedBehaviorSanitizer, and runs them: each test on its
+# own through CTest, then the unit suite in one process in a shuffled order.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -8,3 +9,11 @@ cmake --build build-sanitize -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
+# CTest runs each unit test in a process of its own; the whole unit suite also passes in one process, in a shuffled
+# order. The seed is printed, so that a failing order can be run again with --gtest_shuffle --gtest_random_seed=<seed>;
+# DALVENOR_SHUFFLE_SEED chooses another one.
+seed=${DALVENOR_SHUFFLE_SEED:-21}
+echo "Unit tests in one process, shuffled with seed $seed"
+# From the folder CTest runs them in: the tests find their sources through paths relative to it.
+(cd build-sanitize/tests && DALVENOR_TEST_ARTIFACTS="$PWD/../artifacts" ./dalvenor_tests --gtest_shuffle \
+  --gtest_random_seed="$seed" --gtest_brief=1)

@@ -28,8 +28,6 @@
 #include "engine/panels/view_reset.h"
 #include "engine/raster/frame_buffers.h"
 
-char program_dir[kFolderBufferSize];
-char startup_dir[kFolderBufferSize];
 char launch_dir[kFolderBufferSize];
 int32_t startup_failures = 0;
 
@@ -69,20 +67,35 @@ bool find_startup_file(const char* name, const char* folder, char* out) {
   return join(folder, name, out) && file_exists(out);
 }
 
-// Program folder from argument 0, made the current folder.
-void enter_program_folder() {
+// The program's folder: the folder of argument 0, or the running program's own folder when argument 0 names no
+// folder (a program found through the search path); the current folder when neither can be read. The folder the
+// user started in stays the current folder, so that what the program saves goes there.
+void find_program_folder(char* out) {
   char folder[kCommandLineSize];
   std::snprintf(folder, sizeof folder, "%s", program_path);
   char* cut = nullptr;
   for (char* p = folder; *p; ++p) {
     if (*p == '\\' || *p == '/') cut = p;
   }
-  if (!cut) return;  // no folder on argument 0: the current folder stays
-  cut[cut == folder ? 1 : 0] = 0;  // "/dalvenor" keeps the root
   char resolved[4096];
-  if (resolve_path(folder, resolved, sizeof resolved) && system_change_folder(resolved)) return;
-  std::snprintf(text_buffer, sizeof text_buffer, "Cannot enter the program folder:\n\"%.900s\"", folder);
-  requester(text_buffer, "  OK  ", nullptr);
+  bool found = false;
+  if (cut) {
+    cut[cut == folder ? 1 : 0] = 0;  // "/dalvenor" keeps the root
+    found = resolve_path(folder, resolved, sizeof resolved) != 0;
+  } else {
+    found = system_program_folder(resolved, sizeof resolved);
+  }
+  if (!found || std::strlen(resolved) + 2 > static_cast<size_t>(kFolderBufferSize)) {
+    current_folder(out);
+    return;
+  }
+  const size_t length = std::strlen(resolved);  // fits: checked above
+  std::memcpy(out, resolved, length + 1);
+  const size_t n = length;
+  if (n > 0 && !is_path_separator(out[n - 1])) {
+    out[n] = '/';
+    out[n + 1] = 0;
+  }
 }
 
 void after_script() {
@@ -155,15 +168,8 @@ void run_startup_script_argument(const char* path, const char* base_name) {
   if (is_movie_kind(animation_state.animation_output) && !base_name[0]) {
     requester("No movie name for AVI output: give one with -o before the script.", "  OK  ", nullptr);
   }
-  // The script's own relative names (saved images, loaded files) mean the start folder too.
-  char here[kFolderBufferSize];
-  current_folder(here);
-  const bool moved = system_change_folder(launch_dir);
+  // The script's own relative names (saved images, loaded files) mean the start folder too: it is the current one.
   report_script_result(run_script(path, frames, 0), path);
-  if (moved && !system_change_folder(here)) {
-    std::snprintf(text_buffer, sizeof text_buffer, "Cannot return to the program folder:\n\"%s\"", here);
-    requester(text_buffer, "  OK  ", nullptr);
-  }
   if (movie) avi_close();
   after_script();
 }
@@ -219,11 +225,13 @@ int32_t startup_load_landscape(const char* path) {
   return r;
 }
 
-void init_default_dirs(const char*) {
-  char folder[kFolderBufferSize];
-  current_folder(folder);
-  std::memcpy(program_dir, folder, sizeof program_dir);
-  std::memcpy(startup_dir, folder, sizeof startup_dir);
+void init_default_dirs(const char* program_folder) {
+  char here[kFolderBufferSize];
+  current_folder(here);
+  char program[kFolderBufferSize];
+  std::snprintf(program, sizeof program, "%s", program_folder && *program_folder ? program_folder : here);
+  std::memcpy(program_dir, program, sizeof program_dir);
+  std::memcpy(startup_dir, program, sizeof startup_dir);
 
   struct Kind {
     const char* name;
@@ -235,16 +243,24 @@ void init_default_dirs(const char*) {
       {"BMP", set_default_dir_bmp},       {"JPG", set_default_dir_jpg},       {"Script", set_default_dir_script},
       {"ANIM", set_default_dir_anim},     {"BAT", set_default_dir_batch},     {"IQ", set_default_dir_iq},
   };
+  // Each sub-folder is looked up in the working folder, then in the program's folder; it is kept under the name it
+  // has on the disk, whatever the letter case of the name looked for, so that the file dialogs open in it.
   char path[kFolderBufferSize];
+  char real[kFolderBufferSize];
   for (const Kind& kind : kKinds) {
-    if (join(program_dir, kind.name, path) && file_exists(path)) kind.set(path);
+    if ((join(here, kind.name, path) && file_exists(path)) || (join(program_dir, kind.name, path) && file_exists(path)))
+      kind.set(resolve_path(path, real, sizeof real) ? real : path);
   }
-  init_jpeg_dir(program_dir);
-  find_ground_texture_dir(program_dir);
-  find_tree_texture_dir(program_dir);
-  find_sky_texture_dir(program_dir);
-  find_house_texture_dir(program_dir);
-  init_water_texture_dir(program_dir);
+  // The finders keep the last folder they find: the program's folder first, the working folder after it.
+  for (const char* base : {static_cast<const char*>(program_dir), static_cast<const char*>(here)}) {
+    init_jpeg_dir(base);
+    find_ground_texture_dir(base);
+    find_tree_texture_dir(base);
+    find_sky_texture_dir(base);
+    find_house_texture_dir(base);
+    init_water_texture_dir(base);
+    find_picture_texture_dirs(base);
+  }
 }
 
 void startup() {
@@ -259,8 +275,9 @@ void startup() {
     requester(text_buffer, "  OK  ", nullptr);
     ++startup_failures;
   }
-  enter_program_folder();
-  init_default_dirs(program_dir);
+  char program_folder[kFolderBufferSize];
+  find_program_folder(program_folder);
+  init_default_dirs(program_folder);
 
   char path[kFolderBufferSize];
   if (find_startup_file(startup_files.startup_script_name, program_dir, path)) {

@@ -1,23 +1,23 @@
 // Start-up after the first paint: the command line, "STARTUP.SCR", the files named on the command line
-// and "STARTUP.D4S"; and the default folders of the file requesters found under the program folder.
+// and "STARTUP.D4S"; and the default folders of the file requesters found under the working and the program folder.
 #pragma once
 
 #include <cstdint>
 
-constexpr int32_t kFolderBufferSize = 256;
+#include "engine/files/default_dirs.h"  // program_dir, startup_dir
 
-// The program folder with a trailing "/" (the current folder once start-up moved there).
-extern char program_dir[kFolderBufferSize];
-extern char startup_dir[kFolderBufferSize];
-// The folder the user started the program in, with a trailing "/": relative paths on the
-// command line are taken from here.
+constexpr int32_t kFolderBufferSize = static_cast<int32_t>(kDirBufferSize);
+
+// The folder the user started the program in, with a trailing "/": the working folder for the whole run.
+// Relative paths on the command line and in scripts are taken from here, and files are saved here.
 extern char launch_dir[kFolderBufferSize];
 
-// Splits the command line, moves to the program folder, sets the default folders, runs the start-up
-// script, handles every argument in order and loads the start-up landscape.
+// Splits the command line, finds the program's folder, sets the default folders, runs the start-up script,
+// handles every argument in order and loads the start-up landscape. The working folder stays as it is.
 void startup();
-// program_dir and startup_dir from the current folder; sub-folders of it that exist become the
-// default folders of their file kinds. The argument is not used: the current folder is read.
+// program_dir and startup_dir become the program folder given (the current folder when it is empty or null);
+// a sub-folder of a file kind found in the current (working) folder, else in the program folder, becomes that
+// kind's default folder.
 void init_default_dirs(const char* program_folder);
 
 // The path of a command-line argument: relative paths are put behind launch_dir. 1 when it fits in

@@ -41,11 +41,11 @@ void sun_preset(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   palette_stale();
 }
 
-// The sun knob: on the Light panel it turns the light source; on the Sky panel it places the sun in the sky.
+// The sun knob of the Light and of the Sky panel: it turns the light source, whose angles the knob shows; the sun
+// in the sky follows the light.
 void sun_knob(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   status_show_landscape_name();
-  if (panel && panel->id == kPanelSky) set_sun_position_dialog(panel);
-  else getvect_for(panel, kGetvectLight);
+  getvect_for(panel, kGetvectLight);
   gadget_deselect(panel, id);
 }
 

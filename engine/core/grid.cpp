@@ -163,6 +163,7 @@ void clear_grid(RowTable table) {
 }  // namespace
 
 void clear_elevations() { clear_grid(elevation_rows); }
+void clear_min_elevations() { clear_grid(min_elevation_rows); }
 void clear_colors() { clear_grid(cover_rows); }
 void clear_shades() { clear_grid(shade_rows); }
 

@@ -69,6 +69,8 @@ void free_landscape_grids();
 void clear_elevations();
 void clear_colors();
 void clear_shades();
+// The lowest-elevation grid to zeros.
+void clear_min_elevations();
 int32_t new_flatland(int32_t command);
 
 // The default terrain: low uneven ground with a stepped pyramid in the centre.

@@ -11,3 +11,9 @@ void set_landscape_name(const char* name) {
   std::memset(landscape_name, 0, sizeof landscape_name);
   std::strncpy(landscape_name, name ? name : "", sizeof landscape_name - 1);
 }
+
+void reset_landscape_names() {
+  std::memset(landscape_name, 0, sizeof landscape_name);
+  std::memset(landscape_description, 0, sizeof landscape_description);
+  std::memset(landscape_file_name, 0, sizeof landscape_file_name);
+}

@@ -7,3 +7,5 @@ extern char landscape_file_name[256];
 
 // Sets the landscape name, cut to fit its buffer.
 void set_landscape_name(const char* name);
+// Name, description and file name empty, as before any landscape was made, opened or saved.
+void reset_landscape_names();

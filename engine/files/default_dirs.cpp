@@ -8,6 +8,8 @@
 #include "engine/files/file_utils.h"
 #include "engine/core/path_names.h"
 
+char program_dir[kDirBufferSize];
+char startup_dir[kDirBufferSize];
 char dem_dir[kDirBufferSize], dem_dir_work[kDirBufferSize];
 char scheme_dir[kDirBufferSize], scheme_dir_work[kDirBufferSize];
 char binary_dir[kDirBufferSize], binary_dir_work[kDirBufferSize];
@@ -102,7 +104,14 @@ const char* init_water_texture_dir(const char* base) {
   return find_pair(water_texture_dir, water_texture_dir_default, base, "TEXTURE\\WATER");
 }
 
+void find_picture_texture_dirs(const char* base) {
+  find_pair(background_dir, background_dir_default, base, "TEXTURE\\BackGr");
+  find_pair(foreground_dir, foreground_dir_default, base, "TEXTURE\\ForeGr");
+}
+
 void reset_default_dirs() {
+  std::memset(program_dir, 0, kDirBufferSize);
+  std::memset(startup_dir, 0, kDirBufferSize);
   put_pair(dem_dir, dem_dir_work, "");
   put_pair(scheme_dir, scheme_dir_work, "");
   put_pair(binary_dir, binary_dir_work, "");

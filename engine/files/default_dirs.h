@@ -10,6 +10,12 @@
 
 constexpr size_t kDirBufferSize = 256;
 
+// The program's folder with a closing separator (empty until start-up found it: the current folder then), where
+// the start-up files, the sub-folders of the file kinds and the help page are looked up after the working folder;
+// startup_dir holds the same folder for the start-up landscape.
+extern char program_dir[kDirBufferSize];
+extern char startup_dir[kDirBufferSize];
+
 // Landscape files: dem_dir_work is the requester's folder, dem_dir the spare.
 extern char dem_dir[kDirBufferSize], dem_dir_work[kDirBufferSize];
 // Colour schemes: scheme_dir_work is the requester's folder, scheme_dir the spare.
@@ -76,6 +82,10 @@ const char* find_house_texture_dir(const char* base);
 const char* find_tree_texture_dir(const char* base);
 const char* find_sky_texture_dir(const char* base);
 const char* init_water_texture_dir(const char* base);
+// The background and foreground picture folders ("TEXTURE\BackGr", "TEXTURE\ForeGr") under the base, when they
+// exist there.
+void find_picture_texture_dirs(const char* base);
 
-// Puts every folder pair back to its start value (start-up and tests).
+// Puts every folder pair, the program folder and the start-up folder back to their start values (start-up and
+// tests).
 void reset_default_dirs();

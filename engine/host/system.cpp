@@ -34,6 +34,19 @@ bool system_current_folder(char* out, size_t size) { return ::getcwd(out, size) 
 
 bool system_change_folder(const char* path) { return ::chdir(path) == 0; }
 
+bool system_program_folder(char* out, size_t size) {
+  char path[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return false;
+  path[n] = 0;
+  char* slash = std::strrchr(path, '/');
+  if (!slash) return false;
+  slash[slash == path ? 1 : 0] = 0;  // "/dalvenor" keeps the root
+  if (std::strlen(path) + 1 > size) return false;
+  std::memcpy(out, path, std::strlen(path) + 1);
+  return true;
+}
+
 const char* system_environment(const char* name) { return std::getenv(name); }
 
 bool system_path_exists(const char* path) {

@@ -15,6 +15,9 @@ int32_t system_run_and_wait(char* const* argv);
 bool system_current_folder(char* out, size_t size);
 // Makes path the current folder; true when it is.
 bool system_change_folder(const char* path);
+// The folder of the running program's file, without a closing separator; false when it cannot be read or does not
+// fit.
+bool system_program_folder(char* out, size_t size);
 
 // Environment. The variable's value; null when it is not set.
 const char* system_environment(const char* name);

@@ -159,6 +159,10 @@ int32_t drag_node_altitude(int32_t x, int32_t y) {
     if (!panel_window_open(panel)) break;
     int32_t mx = 0, my = row;
     const int32_t r = panel_event(panel, &mx, &my);
+    if (program_closing) {
+      row = first_row;  // the program is being closed: the node keeps its altitude
+      break;
+    }
     if (r == 0 || r == 1) {
       // The pointer's row, and on the click the row clicked at.
       const int32_t limited = my < kTop + 1 ? kTop + 1 : (my > kBottom - 1 ? kBottom - 1 : my);

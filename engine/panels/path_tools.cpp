@@ -13,6 +13,7 @@
 #include "engine/panels/path_draw.h"
 #include "engine/panels/path_profile.h"
 #include "engine/panels/topo_map.h"
+#include "engine/ui/engine_control.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/requesters.h"
@@ -188,7 +189,8 @@ void create_path_interactive(int32_t x, int32_t y) {
   band.show(px, py);
   for (;;) {
     const int32_t r = poll_map(&px, &py);
-    const bool closed = !topo_panel || !panel_window_open(topo_panel);
+    // A closed map window, or the program being closed, ends the laying with the nodes placed so far.
+    const bool closed = !topo_panel || !panel_window_open(topo_panel) || program_closing;
     if (r == 3) {
       if (path_node_count >= 4 || closed) {
         band.erase();

@@ -13,12 +13,14 @@
 #include "engine/files/file_messages.h"
 #include "engine/files/file_open.h"
 #include "engine/files/file_utils.h"
+#include "engine/host/frontend_services.h"
 #include "engine/host/host.h"
 #include "engine/landscape/camera.h"
 #include "engine/core/float_convert.h"
 #include "engine/core/grid.h"
 #include "engine/ui/engine_control.h"
 #include "engine/files/file_requester.h"
+#include "engine/ui/panel_input.h"
 #include "engine/ui/panel_record.h"
 #include "engine/core/path_names.h"
 #include "engine/ui/pointer.h"
@@ -251,10 +253,25 @@ int32_t preview_path_script(int32_t fps, int32_t record) {
   return 1;
 }
 
+namespace {
+constexpr const char* kWalkStatus = "Press ESC to terminate.";
+
+// Shows the walk's status text; false when the status line's throttle dropped it (a pointer read-out drawn just
+// before the click that started the walk).
+bool show_walk_status() {
+  const int32_t before = last_status_time;
+  show_status(kWalkStatus);
+  return last_status_time != before;
+}
+}  // namespace
+
 int32_t walkabout(PanelRecord* panel) {
   pointer_hide();
   cursor_cross();
-  show_status("Press ESC to terminate.");
+  // The help of the button that started the walk gives way to the walk's own text, which stays until it ends.
+  panel_hover_help(panel, -1, -1);
+  SetStatusLine(kWalkStatus);
+  bool status_shown = show_walk_status();
   camera_state.camera_bank = 0.0f;
   camera_state.camera_pitch = 0.0f;
   walk_to_ground();
@@ -263,6 +280,7 @@ int32_t walkabout(PanelRecord* panel) {
   bool redraw = true, detailed = true;
   uint32_t last_draw = host().tick_count();
   for (;;) {
+    if (!status_shown) status_shown = show_walk_status();
     if (redraw) {
       const double h = camera_state.camera_heading * kRadiansPerDegree, p = camera_state.camera_pitch * kRadiansPerDegree;
       const double h90 = (camera_state.camera_heading + 90.0) * kRadiansPerDegree;
@@ -288,7 +306,7 @@ int32_t walkabout(PanelRecord* panel) {
     int32_t mx = 0, my = 0, buttons = 0;
     mouse_relative_motion(&mx, &my, &buttons);  // buttons: 1 the left button, 2 the right one
     // Esc, the right button, or a stop asked for from outside (the program being closed) ends the walk.
-    if (key == 0x1011B || buttons == 2 || user_abort != 0) break;
+    if (key == 0x1011B || buttons == 2 || user_abort != 0 || program_closing) break;
     if (key != 0) {
       bool known = true;
       float set_forward = 0.0f, set_side = 0.0f;
@@ -333,6 +351,7 @@ int32_t walkabout(PanelRecord* panel) {
     }
   }
   if (path_preview_hooks.realize_palette) path_preview_hooks.realize_palette(panel);
+  SetStatusLine("");
   status_show_landscape_name();
   cursor_arrow();
   pointer_show();

@@ -33,7 +33,8 @@ int32_t view_animation(const char* title, const char* filter) {
 }
 
 // The Help and Communities pages. Every entry opens this project's own help page, the README that ships in the
-// program's folder (the current folder while the program runs); no page of another party is ever opened.
+// program's folder (program_dir; the current folder before start-up found it); no page of another party is ever
+// opened.
 constexpr const char* kHelpPage = "README.md";
 
 }  // namespace
@@ -63,8 +64,10 @@ const char* web_link_address(int32_t page) {
 int32_t open_web_link(int32_t page) {
   const char* address = web_link_address(page);
   if (!address) return 0;
+  char beside_program[512];
+  std::snprintf(beside_program, sizeof beside_program, "%s%s", program_dir, address);
   char path[512];
-  if (resolve_path(address, path, sizeof path) == 0 || !file_exists(path)) {
+  if (resolve_path(beside_program, path, sizeof path) == 0 || !file_exists(path)) {
     requester("The help page is missing: README.md belongs in the program's folder.", "  OK  ", nullptr);
     return 0;
   }

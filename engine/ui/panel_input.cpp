@@ -36,11 +36,16 @@ void redraw(PanelRecord* p, GadgetRecord* g) {
 }
 
 // Polls until the left button is up (or the window closes); the last panel-relative position is kept. What was
-// drawn on the press (a button's pressed look) is shown while the button is held.
+// drawn on the press (a button's pressed look) is shown while the button is held. While the program is being
+// closed the press counts as released off the gadget: nothing is started on the way out.
 void wait_left_up(PanelRecord* p, int32_t* x, int32_t* y) {
   int32_t b = kLeft;
   while (panel_window_open(p)) {
     panel_mouse(p, x, y, &b);
+    if (program_closing) {
+      *x = *y = INT32_MIN;
+      break;
+    }
     if (b != kLeft) break;
     pointer_pause(kReleasePollMs, false);
   }
@@ -118,7 +123,7 @@ int32_t vslider_step(PanelRecord* p, GadgetRecord* g) {
     const int64_t moved = R * (static_cast<int64_t>(drag_start_y) - y) / T;
     const int64_t v = g->range >= 0 ? drag_start_value - moved : drag_start_value + moved;
     g->value = clamp(v, 0, R > 0 ? R - 1 : 0);
-    if (b == 0 || !panel_window_open(p)) {
+    if (b == 0 || program_closing || !panel_window_open(p)) {
       vslider_drag = nullptr;
       g->state = kGadgetOff;
       break;
@@ -137,7 +142,7 @@ int32_t hslider_step(PanelRecord* p, GadgetRecord* g) {
   for (;;) {
     panel_mouse(p, &x, &y, &b);
     g->value = clamp(drag_start_value + R * (static_cast<int64_t>(x) - drag_start_x) / T, 0, R > 0 ? R - 1 : 0);
-    if (b == 0 || !panel_window_open(p)) {
+    if (b == 0 || program_closing || !panel_window_open(p)) {
       hslider_drag = nullptr;
       g->state = kGadgetOff;
       break;
@@ -390,7 +395,7 @@ int32_t panel_event(PanelRecord* panel, int32_t* x_out, int32_t* y_out) {
   if (hslider_drag) return hslider_step(drag_panel, hslider_drag);
   if (!panel) return kEventNothing;
   while (click_latch) {
-    if (!panel_window_open(panel)) {
+    if (program_closing || !panel_window_open(panel)) {
       click_latch = 0;
       break;
     }
@@ -430,7 +435,7 @@ void wait_no_button(PanelRecord* p) {
   int32_t x = 0, y = 0, b = 1;
   while (panel_window_open(p)) {
     panel_mouse(p, &x, &y, &b);
-    if (b == 0) break;
+    if (b == 0 || program_closing) break;
     pointer_pause(kReleasePollMs, false);
   }
 }

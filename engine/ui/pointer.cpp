@@ -2,6 +2,7 @@
 #include "engine/ui/pointer.h"
 
 #include "engine/host/host.h"
+#include "engine/ui/engine_control.h"
 #include "engine/ui/panel_record.h"
 #include "engine/ui/screen.h"
 
@@ -19,8 +20,11 @@ constexpr int kReleaseWaitPolls = 60000;
 // Messages a click-waiting pause dispatches at most.
 constexpr int32_t kPauseMessages = 1000;
 
-// The engine's code for the physical buttons now held: left first, one button at a time.
+// The engine's code for the physical buttons now held: left first, one button at a time. While the program is
+// being closed the right button reads as held: it is the user's own stop in every loop that follows the pointer,
+// so each of them ends the way it ends when the user gives up. The loops that wait for a release end at once then.
 int32_t button_code() {
+  if (program_closing) return right_button_code;
   const int32_t b = host().pointer_buttons();
   if (b & kHostButtonLeft) return left_button_code;
   if (b & kHostButtonRight) return right_button_code;
@@ -129,7 +133,8 @@ void engine_cleanup() { pointer_reset_count(); }
 void wait_mouse_release() {
   // A poll of the live button state: no messages are dispatched meanwhile, so no engine callback runs between
   // the click and its release. Bounded so that a stuck button cannot hang.
-  for (int i = 0; i < kReleaseWaitPolls && host().pointer_buttons() != 0; ++i) pointer_pause(kReleasePollMs, false);
+  for (int i = 0; i < kReleaseWaitPolls && !program_closing && host().pointer_buttons() != 0; ++i)
+    pointer_pause(kReleasePollMs, false);
 }
 
 void pointer_pause(int32_t ms, bool take_input) {

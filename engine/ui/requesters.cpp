@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/host/frontend_services.h"
+#include "engine/ui/engine_control.h"
 
 namespace {
 // Only a second answer can be the one that changes nothing.
@@ -11,6 +12,8 @@ bool closable(const char* button2, Closing closing) { return button2 && closing 
 }  // namespace
 
 int requester(const char* text, const char* button1, const char* button2, Closing closing) {
+  // The program is being closed: what is still asked on the way out gets the answer that does not go on.
+  if (program_closing) return button2 ? 0 : 1;
   return AskYesNo(text ? text : "", button1 ? button1 : "", button2, closable(button2, closing)) == 1 ? 1 : 0;
 }
 
@@ -27,6 +30,7 @@ void pad_button_label(const char* label, char* out, int out_size) {
 }
 
 int value_requester(const char* prompt, const char* button1, const char* button2, int32_t* value, Closing closing) {
+  if (program_closing) return button2 ? 0 : 1;  // the value stays as it is
   char b1[64], b2[64];
   pad_button_label(button1, b1, sizeof b1);
   if (button2) pad_button_label(button2, b2, sizeof b2);

@@ -156,7 +156,9 @@ void send_engine_command(uint32_t command, PanelRecord* record) {
 void request_quit() {
   quit_requested = true;
   if (engine_in_use()) {
-    // Whatever runs stops at its next poll; the program closes when the engine is idle again.
+    // Whatever runs stops at its next poll, and every loop that waits for the user ends as the user's own stop;
+    // the program closes when the engine is idle again.
+    program_closing = 1;
     user_abort = 1;
     render_abort = 1;
     return;

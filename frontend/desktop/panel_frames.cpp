@@ -152,7 +152,7 @@ PanelFrame::~PanelFrame() {
   }
 }
 
-void PanelFrame::Activated() {
+void PanelFrame::Activated(bool redraw_later) {
   if (m_ignoreFocus) {
     m_ignoreFocus = false;
     return;
@@ -161,6 +161,13 @@ void PanelFrame::Activated() {
   MainFrame::SyncSelectTools(this);
   last_panel_frame = this;
   ActivatePanelMode();
+  if (!m_canvas) return;
+  if (redraw_later) {
+    PanelCanvas* canvas = m_canvas;
+    CallAfter([canvas] { canvas->ShowCurrentValues(); });
+  } else {
+    m_canvas->ShowCurrentValues();
+  }
 }
 
 void PanelFrame::ActivatePanelMode() {
@@ -194,18 +201,35 @@ PanelCanvas::PanelCanvas(wxWindow* parent, PanelRecord* record)
 
 void PanelCanvas::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
-  if (!drawn_) {
+  // The first paint draws the panel; later ones show the canvas as the engine keeps it, so that uncovering a
+  // window costs no drawing. Showing or raising the window draws it again (ShowCurrentValues).
+  if (!drawn_ || (stale_ && !engine_in_use())) {
     drawn_ = true;
+    stale_ = false;
     draw_record(m_panel);
   }
   ShowRaster(dc);
+  // Still to be drawn once the engine is idle: the canvases shown then include this one.
+  if (stale_ && canvas_) canvas_->needs_repaint = 1;
+}
+
+void PanelCanvas::ShowCurrentValues() {
+  if (!drawn_) return;  // the first paint is still to come
+  if (engine_in_use()) {
+    // The engine works: the panel is drawn when it is idle again.
+    stale_ = true;
+    if (canvas_) canvas_->needs_repaint = 1;
+    return;
+  }
+  draw_record(m_panel);
+  RequestShow();
 }
 
 void PanelCanvas::OnMouse(wxMouseEvent& event) {
   if (event.LeftDown()) {
     SetFocus();
     auto* frame = static_cast<PanelFrame*>(GetParent());
-    if (last_panel_frame != frame) frame->Activated();
+    if (last_panel_frame != frame) frame->Activated(true);
   }
   deliver_mouse(m_panel, event);
 }

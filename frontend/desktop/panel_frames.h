@@ -17,8 +17,10 @@ class PanelFrame : public wxFrame {
   static void Open(PanelRecord* record);
   ~PanelFrame() override;
   PanelRecord* Record() const { return m_record; }
-  // The window took the focus (or was clicked into): shown, its tool pressed, the engine in its mode.
-  void Activated();
+  // The window took the focus (or was clicked into): shown, its tool pressed, the engine in its mode, and the panel
+  // drawn with the engine's current values. A click into the window has the panel drawn after the click was
+  // handled (redraw_later), so that the drawing does not come between the press and the engine's poll of it.
+  void Activated(bool redraw_later = false);
   void ActivatePanelMode();
   bool m_ignoreFocus = false;
 
@@ -57,6 +59,9 @@ class PopupFrame : public wxFrame {
 class PanelCanvas : public CanvasView {
  public:
   PanelCanvas(wxWindow* parent, PanelRecord* record);
+  // The panel is shown or raised: the engine draws it again with the values it has now (a setting changed in
+  // another panel shows here). Before the first paint, and while the engine works, that paint does it instead.
+  void ShowCurrentValues();
 
  private:
   void OnPaint(wxPaintEvent& event);
@@ -65,6 +70,7 @@ class PanelCanvas : public CanvasView {
   void OnKeyUp(wxKeyEvent& event);
   void OnChar(wxKeyEvent& event);
   PanelRecord* m_panel;
+  bool stale_ = false;  // to be drawn again at the next paint
   wxDECLARE_EVENT_TABLE();
 };
 

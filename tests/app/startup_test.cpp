@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/flight/path_frames.h"
+#include "engine/script/quality_scripts.h"
 #include "engine/script/script_runner.h"
 #include "engine/files/default_dirs.h"
 #include "tests/support/headless_host.h"
@@ -111,11 +112,50 @@ TEST_F(StartupTest, StartupFilesAndArgumentsRunInOrder) {
   fs::create_directories(prog_ / "DEM");
 
   start("b.dem a.scr");
-  EXPECT_EQ(shown(), (Names{"FromStartupScript", "work/b.dem", "FromArgument", "STARTUP.D4S"}));
-  EXPECT_EQ(fs::path(cwd()), fs::canonical(prog_));  // the program folder became the current folder
-  EXPECT_EQ(std::string(program_dir), cwd() + "/");
+  EXPECT_EQ(shown(), (Names{"FromStartupScript", "work/b.dem", "FromArgument", "prog/STARTUP.D4S"}));
+  EXPECT_EQ(fs::path(cwd()), fs::canonical(work_));  // the folder the user started in stays the working folder
+  EXPECT_EQ(std::string(program_dir), fs::canonical(prog_).string() + "/");
   EXPECT_EQ(std::string(launch_dir), fs::canonical(work_).string() + "/");
   EXPECT_EQ(std::string(dem_dir_work), std::string(program_dir) + "DEM\\");
+}
+
+// The start-up files and the sub-folders of the file kinds are taken from the working folder when it has them,
+// else from the program's folder.
+TEST_F(StartupTest, StartupFilesAndFoldersComeFromTheWorkingFolderThenTheProgramFolder) {
+  write_script(work_ / "STARTUP.SCR", "FromWorkingFolder");
+  write_script(prog_ / "STARTUP.SCR", "FromProgramFolder");
+  fs::create_directories(work_ / "TGA");
+  fs::create_directories(prog_ / "TGA");
+  fs::create_directories(prog_ / "DEM");
+  fs::create_directories(prog_ / "TEXTURE" / "GROUND");
+  fs::create_directories(work_ / "TEXTURE" / "SKY");
+  fs::create_directories(prog_ / "TEXTURE" / "SKY");
+  start("");
+  EXPECT_EQ(shown(), (Names{"FromWorkingFolder"}));
+  const std::string work = fs::canonical(work_).string() + "/", prog = fs::canonical(prog_).string() + "/";
+  EXPECT_EQ(std::string(targa_dir), work + "TGA\\");
+  EXPECT_EQ(std::string(dem_dir_work), prog + "DEM\\");
+  EXPECT_EQ(std::string(ground_texture_dir), prog + "TEXTURE\\GROUND");
+  EXPECT_EQ(std::string(sky_texture_dir), work + "TEXTURE\\SKY");
+}
+
+// A script run once the program is up (Quality > User) saves into the working folder, and the quality presets
+// beside the program are still found.
+TEST_F(StartupTest, ScriptsRunLaterSaveIntoTheWorkingFolder) {
+  fs::create_directories(prog_ / "iq");
+  std::ofstream(prog_ / "iq" / "iq_low.scr") << "Dalve Script File\n\nImageSize 32 24\nSaveTarga low.tga\n";
+  std::ofstream(work_ / "user.scr") << "Dalve Script File\n\nImageSize 32 24\nSaveTarga user.tga\n";
+  start("");
+  host_->file_choices.push_back((work_ / "user.scr").string());
+  EXPECT_EQ(run_iq_script_user(), 1);
+  EXPECT_EQ(run_iq_script_low(), 1);
+  EXPECT_TRUE(host_->messages.empty()) << host_->messages[0].text;
+  EXPECT_TRUE(fs::exists(work_ / "user.tga"));
+  EXPECT_TRUE(fs::exists(work_ / "low.tga"));
+  EXPECT_FALSE(fs::exists(prog_ / "user.tga"));
+  EXPECT_FALSE(fs::exists(prog_ / "iq" / "low.tga"));
+  free_vidmem24();
+  free_vidmem8();
 }
 
 TEST_F(StartupTest, SlashStartsAPathAndOnlyDashStartsAnOption) {
@@ -196,7 +236,7 @@ TEST_F(StartupTest, NamesInsideCommandLineScriptsMeanTheStartFolder) {
   start("s.scr");
   EXPECT_TRUE(fs::exists(work_ / "saved.tga"));
   EXPECT_FALSE(fs::exists(prog_ / "saved.tga"));
-  EXPECT_EQ(fs::path(cwd()), fs::canonical(prog_));  // the program folder is current again afterwards
+  EXPECT_EQ(fs::path(cwd()), fs::canonical(work_));
   free_vidmem24();
   free_vidmem8();
 }

@@ -116,13 +116,14 @@ TEST_F(LightSkyCommands, EveryIdReachesItsOperation) {
          EXPECT_EQ(getvect_state.panel->parent, panel(S));
          EXPECT_EQ(gadget(S, kCmdMoonPosition).state, kGadgetOff);
        }},
-      // The Sky panel's sun knob places the sun body; the light vector is not what it edits.
+      // The Sky panel's sun knob shows the light's angles and turns the light source, as the Light panel's does.
       {"sky sun knob", S, [&] { press(S, kCmdSunKnob, 1); },
        [&] {
          ASSERT_NE(getvect_state.panel, nullptr);
-         EXPECT_EQ(getvect_state.panel->id, kGetvectSun);
+         EXPECT_EQ(getvect_state.panel->id, kGetvectLight);
+         EXPECT_STREQ(getvect_state.panel->name, "getvect");
          EXPECT_EQ(getvect_state.panel->parent, panel(S));
-         EXPECT_NE(getvect_state.vector, &light_state.light_x);
+         EXPECT_EQ(getvect_state.vector, &light_state.light_x);
          EXPECT_EQ(gadget(S, kCmdSunKnob).state, kGadgetOff);
        }},
       {"moon size field", S, [&] { enter(S, kCmdMoonSize, 20); }, [] { EXPECT_EQ(sun_moon_state.moon_size, 20); }},

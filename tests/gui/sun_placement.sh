@@ -1,6 +1,8 @@
 # The Light panel's compass letters light up where they place the sun: W after a click on W, E after a click on
-# E. The Sky panel's sun and moon knobs open the direction picker on the body's own direction; a click on the
-# dial moves that body, so the picker opens on the new direction next time, and the light stays as it was.
+# E. The Sky panel's sun knob opens the light source picker on the light's direction, as the Light panel's knob
+# does: a click on its dial turns the light, and the Light panel's angles and the Sky panel's knob follow. The
+# moon knob opens the moon's picker on the moon's direction; a click on its dial moves the moon, so the picker
+# opens on the new direction next time, and the light stays as it was.
 source "$(dirname "$0")/gui_lib.sh"
 start_program
 wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
@@ -31,51 +33,88 @@ button_shot "$light" 262 72 e_after_e.png
 button_shot "$light" 198 72 w_after_e.png
 same e_lit.png e_after_e.png || fail "after a click on E the E letter is not lit"
 same w_dark.png w_after_e.png || fail "after a click on E the W letter is still lit"
-import -window "$light" light_before.png
 
-# Opens the picker from the Sky panel's knob at $1,$2 and waits for it; its id in $picker.
+reader="$source_dir/tests/gui/read_field.py"
+# A float field's text as a number within 0.01 of the expected value.
+near() {
+  awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(a ~ /^-?[0-9.]+$/ && d < 0.01) }'
+}
+# Opens the picker titled $3 from the Sky panel's knob at $1,$2 and waits for it; its id in $picker.
 open_picker() {
   click_in "$sky" "$1" "$2"
-  picker=$(wait_window '^(Set sun position|Set moon position)$' 20) || fail "the knob at $1,$2 opened no direction picker"
+  picker=$(wait_window "^$3\$" 20) || fail "the knob at $1,$2 opened no picker titled \"$3\""
   sleep 1
 }
 close_picker() {
   click_in "$picker" 20 20 3  # the right button cancels
-  wait_gone '^(Set sun position|Set moon position)$' 10 || fail "the right button did not close the picker"
+  wait_gone "^$1\$" 10 || fail "the right button did not close the picker \"$1\""
 }
-# Points at the dial point $1,$2 (picker pixels) and clicks there.
+# Points at the dial point $1,$2 (picker pixels) and clicks there; the picker is titled $3.
 pick_at() {
   xdotool mousemove --window "$picker" "$1" "$2"
   sleep 0.3
   xdotool mousemove --window "$picker" "$1" $(($2 + 1))
   sleep 0.3
   click_in "$picker" "$1" $(($2 + 1))
-  wait_gone '^(Set sun position|Set moon position)$' 10 || fail "a click on the dial did not close the picker"
+  wait_gone "^$3\$" 10 || fail "a click on the dial did not close the picker \"$3\""
+}
+# The picker's angle fields (its box lies 8 pixels up and left of its window): declination, then azimuth.
+picker_angles() {
+  import -window "$picker" picker_fields.png
+  echo "$(python3 "$reader" picker_fields.png 196 294 6) $(python3 "$reader" picker_fields.png 196 322 6)"
 }
 
+import -window "$light" light_e.png
+light_declination=$(python3 "$reader" light_e.png 222 140 6)
 click_tool 6
 sky=$(wait_window '^Sky$' 20) || fail "no Sky panel"
 sleep 1
-for body in sun moon; do
-  if [ $body = sun ]; then knob_y=348; else knob_y=232; fi
-  open_picker 246 $knob_y
-  import -window "$picker" ${body}_before.png
-  close_picker
-  open_picker 246 $knob_y
-  pick_at 100 110  # north-west, well above the horizon
-  open_picker 246 $knob_y
-  import -window "$picker" ${body}_after.png
-  screenshot ${body}_picker
-  close_picker
-  [ "$(pixels_differ ${body}_before.png ${body}_after.png)" -gt 20 ] ||
-    fail "the $body picker opens on the old direction after the $body was moved"
-done
 
-# The light did not follow the sun body.
+# The sun knob: the light source picker on the light's direction, as the Light panel shows it (the sun in the east).
+import -window "$sky" sky_before.png
+open_picker 246 348 "Select light source"
+read -r declination azimuth <<<"$(picker_angles)"
+near "$declination" "$light_declination" ||
+  fail "the Sky knob's picker shows declination \"$declination\", not the light's $light_declination"
+[ "$azimuth" = -90 ] || fail "the Sky knob's picker shows azimuth \"$azimuth\", not the light's -90"
+screenshot sun_picker
+pick_at 170 114 "Select light source"  # north-east, 45 degrees up
+sleep 1
+import -window "$sky" sky_after.png
+[ "$(pixels_differ_in sky_before.png sky_after.png 40 40 226 328)" -gt 0 ] || fail "the Sky panel's sun knob did not follow the pick"
+open_picker 246 348 "Select light source"
+read -r declination azimuth <<<"$(picker_angles)"
+close_picker "Select light source"
+[ "$azimuth" != -90 ] || fail "the Sky knob's picker reopens on the old direction after the pick"
+awk -v a="$azimuth" 'BEGIN { exit !(a ~ /^-?[0-9.]+$/ && a > -50 && a < -40) }' ||
+  fail "the pick in the north-east gave azimuth \"$azimuth\""
 click_tool 5
 light=$(wait_window '^Light$' 20) || fail "no Light panel"
 sleep 1
-import -window "$light" light_after.png
-same light_before.png light_after.png || fail "moving the sun body changed the Light panel"
+import -window "$light" light_after_sun.png
+near "$(python3 "$reader" light_after_sun.png 222 140 6)" "$declination" ||
+  fail "the Light panel's declination did not follow the Sky knob's pick ($declination)"
+near "$(python3 "$reader" light_after_sun.png 222 168 6)" "$azimuth" ||
+  fail "the Light panel's azimuth did not follow the Sky knob's pick ($azimuth)"
+
+# The moon knob: the moon's own picker; a pick moves the moon and leaves the light alone.
+click_tool 6
+sky=$(wait_window '^Sky$' 20) || fail "no Sky panel"
+sleep 1
+open_picker 246 232 "Set moon position"
+import -window "$picker" moon_before.png
+close_picker "Set moon position"
+open_picker 246 232 "Set moon position"
+pick_at 100 110 "Set moon position"  # north-west, well above the horizon
+open_picker 246 232 "Set moon position"
+import -window "$picker" moon_after.png
+screenshot moon_picker
+close_picker "Set moon position"
+[ "$(pixels_differ moon_before.png moon_after.png)" -gt 20 ] || fail "the moon picker opens on the old direction after the moon was moved"
+click_tool 5
+light=$(wait_window '^Light$' 20) || fail "no Light panel"
+sleep 1
+import -window "$light" light_after_moon.png
+same light_after_sun.png light_after_moon.png || fail "moving the moon changed the Light panel"
 quit_through_menu
 echo PASS

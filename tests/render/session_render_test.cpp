@@ -37,7 +37,7 @@ std::string contents(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Starts the program from the work folder (start-up moves into the program folder).
+// Starts the program from the work folder, which stays its working folder.
 void run_command_line(const fs::path& prog, const std::string& arguments) {
   // Every render starts from the same noise: the surface detail and dither generators run on between renders.
   dither_seed = 1;

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/host/frontend_services.h"
 #include "engine/script/motion_export.h"
+#include "engine/ui/status.h"
 #include "engine/ui/pointer.h"
 #include "tests/flight/path_fixture.h"
 
@@ -238,6 +240,25 @@ TEST_F(PathScripts, WalkaboutStaysOnTheLandscapeAndFollowsTheGround) {
   EXPECT_EQ(camera_state.camera_heading, 91.0f);
   EXPECT_EQ(host->status_texts.front().find("Press ESC to terminate.") != std::string::npos, true);
   EXPECT_EQ(host->cursor, 1);
+}
+
+// The walk's own text is what the status strip and the status line show while it runs: a pointer read-out drawn
+// just before the click (which takes the strip's throttle) does not hide it, nor does the help of the button.
+TEST_F(PathScripts, WalkaboutShowsItsOwnStatusWhileItRuns) {
+  fill_elevations(40);
+  SetStatusLine("Position camera by 3D preview.");
+  show_status("   X=3600    Y=2160    Z=1");
+  host->on_poll = [&] {
+    if (host->now >= 200 && host->keys.empty()) host->keys.push_back(0x011B);  // Esc after a while
+  };
+  EXPECT_EQ(walkabout(nullptr), 1);
+  host->on_poll = nullptr;
+  bool strip = false;
+  for (const std::string& t : host->status_texts) strip = strip || t.find("Press ESC to terminate.") != std::string::npos;
+  EXPECT_TRUE(strip);
+  ASSERT_GE(host->status_lines.size(), 3u);
+  EXPECT_EQ(host->status_lines[host->status_lines.size() - 2], "Press ESC to terminate.");
+  EXPECT_EQ(host->status_lines.back(), "");  // the walk's text goes with it
 }
 
 TEST_F(PathScripts, WalkaboutMovesForwardAlongTheHeading) {

@@ -89,6 +89,7 @@ void HeadlessHost::canvas_pointer(Canvas* canvas, int32_t* x, int32_t* y) {
 }
 
 void HeadlessHost::note_idle_poll() {
+  if (on_poll) on_poll();
   if (!keys.empty() || !pointer_script.empty()) {
     idle_polls = 0;
     return;

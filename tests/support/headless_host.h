@@ -39,6 +39,8 @@ class HeadlessHost : public Host {
   // modal loop waiting for input that a test never gives ends instead of spinning.
   long idle_poll_limit = 20000;
   long idle_polls = 0;
+  // Called at every read of the pointer or the keys, before it is answered: what a test does while a loop polls.
+  std::function<void()> on_poll;
 
   // Virtual clock: advances only when told to, or by sleep_ms; tick_step is added at every read.
   uint32_t now = 0;
