@@ -1,7 +1,7 @@
 // Benchmarks of the whole-grid editing operations: smoothing, stretching, enlarging and erosion passes.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/camera.h"

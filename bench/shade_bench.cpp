@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "tests/support/headless_host.h"
-#include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/render/lighting.h"

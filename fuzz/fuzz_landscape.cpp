@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/files/landscape_file.h"
+#include "engine/landfiles/landscape_open_save.h"
 #include "engine/files/landscape_preview.h"
 #include "engine/landfiles/region_load.h"
 #include "engine/host/host.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/camera.h"

@@ -16,7 +16,7 @@
 #include "engine/landscape/camera.h"
 #include "engine/app/command_line.h"
 #include "engine/core/settings.h"
-#include "engine/files/landscape_file.h"
+#include "engine/landfiles/landscape_open_save.h"
 #include "engine/panels/topo_panel.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/panels/preview_panel.h"

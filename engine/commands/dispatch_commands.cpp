@@ -1,6 +1,6 @@
 // Panel activation, the map display keys, the start-up command and F10: the dispatcher's own command family.
 #include "engine/flight/path_model.h"
-#include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/camera.h"
 #include "engine/commands/command_rows.h"

@@ -2,7 +2,7 @@
 // and exports, the image-quality presets, the help pages and the priority key.
 #include "engine/core/command_ids.h"
 #include "engine/script/quality_scripts.h"
-#include "engine/core/color_classes.h"
+#include "engine/files/image_colormap.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/files/elevation_exports.h"

@@ -2,7 +2,7 @@
 // sea level and waves, trees, 3-D surface detail and colouring, and the colour and texture pop-ups.
 #include <cstdint>
 
-#include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/camera.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/files/default_dirs.h"

@@ -1,8 +1,9 @@
 // Draping the 8-bit image over the landscape as ground colours 128..255, and rebuilding the 32-bit image from it.
+#include "engine/files/image_colormap.h"
+
 #include <cstdio>
 
 #include "engine/files/file_messages.h"
-#include "engine/core/color_classes.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/ui/requesters.h"

@@ -7,7 +7,7 @@
 #include "engine/files/file_messages.h"
 #include "engine/files/file_open.h"
 #include "engine/files/landscape_row_codecs.h"
-#include "engine/files/session_section_hooks.h"
+#include "engine/core/cloud_pattern_size.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
 

@@ -6,7 +6,7 @@
 #include "engine/files/save_dialog.h"
 #include "engine/files/targa.h"
 #include "engine/host/host.h"
-#include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/core/settings.h"
 #include "engine/core/path_names.h"
 #include "engine/ui/pointer.h"

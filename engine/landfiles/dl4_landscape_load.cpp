@@ -11,7 +11,7 @@
 #include "engine/files/landscape_header.h"
 #include "engine/files/landscape_placement.h"
 #include "engine/landfiles/pending_landscape.h"
-#include "engine/files/session_section_hooks.h"
+#include "engine/landfiles/session_sections.h"
 #include "engine/core/grid.h"
 #include "engine/ui/status.h"
 

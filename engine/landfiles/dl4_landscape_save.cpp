@@ -12,7 +12,7 @@
 #include "engine/files/landscape_row_codecs.h"
 #include "engine/files/background_image.h"
 #include "engine/files/safe_write.h"
-#include "engine/files/session_section_hooks.h"
+#include "engine/landfiles/session_sections.h"
 #include "engine/landfiles/settings_snapshot.h"
 #include "engine/landfiles/texture_table.h"
 #include "engine/core/grid.h"

@@ -13,7 +13,7 @@
 #include "engine/landfiles/old_landscape_file.h"
 #include "engine/landfiles/color_scheme_files.h"
 #include "engine/landfiles/settings_snapshot.h"
-#include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/core/settings.h"
 #include "engine/files/file_requester.h"
 #include "engine/core/path_names.h"

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/files/landscape_file.h"
+// Loads a landscape file: 0 failed (after its message), 1 loaded, 2 loaded with the file's settings.
+int32_t load_landscape(const char* path);
 
 extern char landscape_path[256];  // the full path chosen last in a landscape dialog
 

@@ -11,7 +11,7 @@
 #include "engine/landfiles/old_landscape_file.h"
 #include "engine/files/old_landscape_header.h"
 #include "engine/landfiles/pending_landscape.h"
-#include "engine/files/session_section_hooks.h"
+#include "engine/landfiles/session_sections.h"
 #include "engine/host/host.h"
 #include "engine/core/grid.h"
 #include "engine/ui/status.h"

@@ -8,7 +8,7 @@
 #include "engine/landfiles/color_scheme_files.h"
 #include "engine/files/file_messages.h"
 #include "engine/files/landscape_header.h"
-#include "engine/files/session_section_hooks.h"
+#include "engine/landfiles/session_sections.h"
 #include "engine/core/grid.h"
 #include "engine/render/render_start.h"
 #include "engine/ui/status.h"

@@ -4,7 +4,7 @@
 
 #include "engine/flight/path_block.h"
 #include "engine/core/settings.h"
-#include "engine/files/session_section_hooks.h"
+#include "engine/landfiles/session_sections.h"
 #include "engine/landscape/tree_classes.h"
 #include "engine/scene/cloud_pattern.h"
 #include "engine/scene/sun_moon.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/core/float_convert.h"
 #include "engine/core/grid.h"
 #include "engine/core/random.h"

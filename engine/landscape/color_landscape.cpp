@@ -1,4 +1,6 @@
 // Colouring the landscape: altitude classes by band with roughness and jitter, then cliff classes by slope.
+#include "engine/landscape/color_landscape.h"
+
 #include <cstdint>
 #include <vector>
 

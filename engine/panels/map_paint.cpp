@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/core/command_ids.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"

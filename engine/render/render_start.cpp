@@ -9,6 +9,7 @@
 #include "engine/host/host.h"
 #include "engine/landscape/camera.h"
 #include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/landscape/tree_scatter.h"
 #include "engine/core/settings.h"
 #include "engine/ui/screen.h"

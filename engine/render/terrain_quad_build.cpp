@@ -5,6 +5,7 @@
 
 #include "engine/landscape/camera.h"
 #include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/core/float_convert.h"
 #include "engine/core/grid.h"
 #include "engine/core/random.h"

@@ -6,7 +6,6 @@
 #include "engine/core/float_convert.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
-#include "engine/files/landscape_file.h"
 #include "engine/landscape/camera.h"
 #include "engine/landscape/erosion.h"
 #include "engine/landscape/resample.h"

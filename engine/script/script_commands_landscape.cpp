@@ -8,7 +8,7 @@
 #include "engine/script/script_commands.h"
 #include "engine/script/script_interpreter.h"
 #include "engine/landscape/camera.h"
-#include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/landscape/fractal.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"

@@ -16,7 +16,7 @@
 #include "engine/files/targa.h"
 #include "engine/host/host.h"
 #include "engine/landscape/camera.h"
-#include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/render/render_start.h"
 #include "engine/core/settings.h"
 #include "engine/ui/engine_control.h"

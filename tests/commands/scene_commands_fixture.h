@@ -77,7 +77,7 @@ class SceneCommands : public MapFixture {
 };
 
 // The settings the scene commands change, back at their start values between the cases of a table.
-#include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/landscape/waves.h"
 #include "engine/scene/cloud_pattern.h"
 #include "engine/scene/star_field.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/headless_host.h"
-#include "engine/core/color_classes.h"
+#include "engine/files/image_colormap.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/raster/frame_buffers.h"

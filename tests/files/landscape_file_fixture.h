@@ -17,7 +17,7 @@
 #include "engine/landfiles/settings_snapshot.h"
 #include "tests/support/headless_host.h"
 #include "engine/landscape/camera.h"
-#include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/waves.h"

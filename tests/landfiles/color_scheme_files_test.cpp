@@ -7,7 +7,7 @@
 #include "engine/landfiles/dl4_landscape_file.h"
 #include "engine/landfiles/landscape_open_save.h"
 #include "engine/landfiles/old_landscape_file.h"
-#include "engine/files/session_section_hooks.h"
+#include "engine/landfiles/session_sections.h"
 #include "tests/files/landscape_file_fixture.h"
 
 using namespace landtest;

@@ -11,7 +11,7 @@
 
 #include "engine/landfiles/color_scheme_files.h"
 #include "engine/landfiles/landscape_open_save.h"
-#include "engine/files/session_section_hooks.h"
+#include "engine/landfiles/session_sections.h"
 #include "engine/flight/path_model.h"
 #include "engine/core/random.h"
 #include "engine/scene/cloud_pattern.h"

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/core/grid_edges.h"
 #include "engine/landscape/reshape.h"
 #include "tests/landscape/edit_fixture.h"

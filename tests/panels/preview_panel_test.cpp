@@ -9,7 +9,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
-#include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/core/command_ids.h"
 #include "engine/landscape/fractal.h"
 #include "engine/panels/preview_panel.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/core/command_ids.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/gadget_table.h"

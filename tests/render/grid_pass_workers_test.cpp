@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/core/grid.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"

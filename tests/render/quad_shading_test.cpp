@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/water_color.h"

@@ -12,7 +12,7 @@
 
 #include "tests/support/headless_host.h"
 #include "engine/landscape/camera.h"
-#include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/core/grid.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"

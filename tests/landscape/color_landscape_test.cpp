@@ -1,4 +1,4 @@
-// Colour classification: band and cliff class tables, strata, roughness, and colouring of a landscape.
+// Colouring the landscape by classes: band and cliff class tables, strata, roughness, and colouring of a landscape.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "tests/support/headless_host.h"
-#include "engine/core/color_classes.h"
+#include "engine/landscape/color_landscape.h"
 #include "engine/core/grid.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
