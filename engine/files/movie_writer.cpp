@@ -459,6 +459,9 @@ int32_t write_frame(int32_t frame) {
   state.picture->pict_type = state.key_frame ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
   state.key_frame = 0;
   if (encode(state.picture) != 1) return 0;
+  // Each frame reaches the temporary file as it is made, so a long movie's file grows while it renders and a
+  // failure part way keeps the frames made so far.
+  avio_flush(state.out->pb);
   state.last_pts = pts;
   ++state.written;
   return 1;

@@ -212,6 +212,25 @@ TEST_F(MovieWriterTest, ANewMovieTakesTheSizeOfItsFirstFrameAndKeepsIt) {
   EXPECT_EQ(info["nb_read_frames"], "2");
 }
 
+// Each frame is on disk once it is written: the temporary file grows frame by frame while the movie is made, so
+// a long movie shows its progress and a failure keeps what was made.
+TEST_F(MovieWriterTest, EachFrameReachesTheTemporaryFileAsItIsWritten) {
+  TempDir dir;
+  FrameScope frames(32, 16);
+  ASSERT_EQ(avi_open(dir.file("a.avi").c_str(), 32, 16, kMovieCreate, 15), 1);
+  const std::string temp = dir.file("a.avi.partial");
+  size_t last = imgtest::read_bytes(temp).size();
+  for (int32_t k = 0; k < 3; ++k) {
+    movietest::fill_moving_frame(k);
+    ASSERT_EQ(avi_write_frame(k), 1);
+    const size_t now = imgtest::read_bytes(temp).size();
+    EXPECT_GT(now, last) << "frame " << k << " is not in the file yet";
+    last = now;
+  }
+  avi_close();
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.avi"}));
+}
+
 TEST_F(MovieWriterTest, ANewMovieWithoutFramesLeavesNoFile) {
   TempDir dir;
   FrameScope frames(32, 16);
