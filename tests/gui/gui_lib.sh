@@ -244,13 +244,13 @@ pixels_differ() {
   compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1
 }
 
-# Takes window $1 into $3 until it differs from $2 in more than 500 pixels, for up to $4 seconds (default 10);
-# fails when it never does. A slow machine redraws later, not differently.
+# Takes window $1 into $3 until it differs from $2 in more than $5 pixels (default 500), for up to $4 seconds
+# (default 10); fails when it never does. A slow machine redraws later, not differently.
 wait_window_change() {
-  local w="$1" before="$2" after="$3" end=$((SECONDS + ${4:-10}))
+  local w="$1" before="$2" after="$3" end=$((SECONDS + ${4:-10})) least="${5:-500}"
   while :; do
     import -window "$w" "$after" 2>/dev/null
-    [ "$(pixels_differ "$before" "$after")" -gt 500 ] 2>/dev/null && return 0
+    [ "$(pixels_differ "$before" "$after")" -gt "$least" ] 2>/dev/null && return 0
     [ $SECONDS -lt $end ] || return 1
     sleep 0.3
   done
@@ -308,12 +308,38 @@ expect_camera_panel() {
   done
 }
 
-# Types into an engine field as a person does: a click on the field (x, y in the window), Space to clear it, the
-# text, and Return to accept it.
+# Waits until window $1 stays the same for a second (the program has drawn what it was drawing), up to 30 seconds;
+# its look is left in $2.
+wait_window_still() {
+  local w="$1" look="$2" end=$((SECONDS + 30))
+  import -window "$w" "$look" 2>/dev/null
+  while [ $SECONDS -lt $end ]; do
+    sleep 1
+    import -window "$w" still_check.png 2>/dev/null
+    [ "$(pixels_differ "$look" still_check.png)" = 0 ] 2>/dev/null && return 0
+    cp still_check.png "$look"
+  done
+}
+
+# Clicks at x, y of window $1 until the window shows that the click was taken (it changes in more than $4 pixels,
+# default 20), as a person clicks again when the program, still finishing its last work, ignored the click: the
+# engine drops clicks on its windows while a command runs. Each click waits for the window to be still first (a
+# person sees the panel still being drawn) and gets 8 seconds to show; 1 after 4 clicks.
+click_until_taken() {
+  local w="$1" x="$2" y="$3" least="${4:-20}" try
+  for try in 1 2 3 4; do
+    wait_window_still "$w" click_before.png
+    click_in "$w" "$x" "$y"
+    wait_window_change "$w" click_before.png click_taken.png 8 "$least" && return 0
+  done
+  return 1
+}
+
+# Types into an engine field as a person does: a click on the field (x, y in the window), and once the field shows
+# its cursor, Space to clear it, the text, and Return to accept it.
 type_into_field() {
   local w="$1" x="$2" y="$3" text="$4"
-  click_in "$w" "$x" "$y"
-  sleep 0.3
+  click_until_taken "$w" "$x" "$y" || fail "clicks on the field at $x,$y opened no editing"
   keys_to "$w" space
   xdotool type --delay 80 "$text"
   xdotool key Return

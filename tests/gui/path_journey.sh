@@ -51,18 +51,28 @@ sleep 0.5
 xdotool mousemove --window "$topo" 240 240
 sleep 0.5
 screenshot placing
+import -window "$path" path_before_end.png
 click_in "$topo" 240 240 3  # the right button ends the path
-sleep 2
+# The path is laid once the panel shows its frames and its profile (a busy machine takes a while).
+wait_window_change "$path" path_before_end.png path_ended.png 60 || fail "the Path panel did not show the laid path"
+sleep 1
 screenshot path_laid
 [ "$(speed_shown)" = 3000 ] || fail "the Speed field changed to \"$(speed_shown)\" while the path was laid out"
 
 # ---- The Speed typed into its field once the path is laid. ----
+import -window "$path" path_before_speed.png
 type_into_field "$path" 250 76 1500
+# The flight is worked out again: the panel shows its new number of frames.
+frames_changed() {
+  import -window "$path" path_now.png
+  [ "$(compare -metric AE -extract 160x20+20+434 path_before_speed.png path_now.png null: 2>&1 | cut -d' ' -f1)" -gt 0 ] 2>/dev/null
+}
+for i in $(seq 60); do frames_changed && break; sleep 0.5; done
 sleep 1
 [ "$(speed_shown)" = 1500 ] || fail "the Speed field shows \"$(speed_shown)\" after 1500 was typed"
 
 # ---- "Edit node" and a click on the third node: the node editor opens on it. ----
-click_in "$path" 90 132
+click_until_taken "$path" 90 132 || fail "Edit node was not pressed"
 sleep 1
 click_in "$topo" 160 100
 editor=$(wait_window '^Manual Node Editor$' 20) || fail "Edit node and a click on a node opened no node editor"
@@ -80,7 +90,7 @@ type_into_field "$editor" 215 71 4500
 click_in "$editor" 38 23  # "  OK  "
 wait_gone '^Manual Node Editor$' 10 || fail "OK did not close the node editor"
 sleep 1.5
-click_in "$path" 90 132  # "Edit node" on the node where it is now
+click_until_taken "$path" 90 132 || fail "Edit node was not pressed again"  # on the node where it is now
 sleep 1
 click_in "$topo" 180 100
 editor=$(wait_window '^Manual Node Editor$' 20) || fail "the edited node is not where its new X puts it"
