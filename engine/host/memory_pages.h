@@ -8,3 +8,16 @@
 void* map_fresh_pages(size_t bytes);
 // Returns a block of map_fresh_pages (the same bytes) to the system; null does nothing.
 void unmap_pages(void* block, size_t bytes);
+
+// Blocks from this size up are large: worth taking on huge pages.
+constexpr size_t kLargeBlockBytes = size_t{2} << 20;
+// map_fresh_pages for a large block, placed and marked for the system's huge pages where it has them: a block
+// written through then takes one page fault for each huge page instead of one for each small page.
+void* map_large_block(size_t bytes);
+// Returns a block of map_large_block (the same bytes) to the system; null does nothing.
+void unmap_large_block(void* block, size_t bytes);
+
+// map_large_block with the block's size kept, so that it can be given back by its address alone.
+void* take_large_block(size_t bytes);
+// Gives back a block of take_large_block and returns true; false, and nothing done, for any other address.
+bool give_back_large_block(void* block);
