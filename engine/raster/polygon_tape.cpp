@@ -190,7 +190,12 @@ void BandedTape::release() {
 }
 
 void BandedTape::finish() {
-  for (size_t b = 0; b < band.size(); ++b) flush_pending(this, b);
+  for (size_t b = 0; b < band.size(); ++b) {
+    Pending& at_last = passed_at_last_take[b];
+    band[b].tail_draws = passed.draws - at_last.draws;
+    band[b].tail_polygons = passed.polygons - at_last.polygons;
+    at_last = passed;
+  }
 }
 
 void tape_pass_over(BandedTape* tape) { tape->passed.polygons += 1; }
@@ -377,6 +382,7 @@ void replay_block(const unsigned char* p, size_t size);
 
 void tape_replay(const PolygonTape& tape) {
   for (size_t i = 0; i < tape.blocks_in_use; ++i) replay_block(tape.blocks[i].data.get(), tape.used(i));
+  if (tape.tail_draws != 0 || tape.tail_polygons != 0) raster_settle_skipped(tape.tail_draws, tape.tail_polygons);
   haze_slot_override = -1;
 }
 

@@ -32,9 +32,11 @@ class ShadowField {
   int32_t shadowed(int32_t row, int32_t col) const;
 
  private:
-  // The bounds of one row for rays that keep to it, made by the thread asking.
+  // The bounds of one row for rays that keep to it, made by the thread asking in a row of its own.
   struct Row;
+  static thread_local Row thread_row_;
   const Row& row_bounds(int32_t row) const;
+  const Row& make_row(int32_t row) const;
   int32_t limit_at(int32_t row, int32_t col) const;
 
   // Per sample of the grid (not for rays that keep to their rows): the highest height (in 1/1024) less the climb
