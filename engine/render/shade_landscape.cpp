@@ -70,8 +70,9 @@ class LevelCache {
   }
 
  private:
-  // Large enough to hold most of the gradients of a rough landscape's rows.
-  static constexpr int kBits = 16;
+  // Large enough to hold most of the gradients of a rough landscape's rows: on a 1024-sample fractal a quarter of
+  // the size took 6% more of the pass's work, four times the size 2% less for four times the memory on every thread.
+  static constexpr int kBits = 14;
   // An entry: the gradients (18 bits each), the shadow bit, a bit that says it is filled, and the level (0 to 255).
   static constexpr uint64_t kField = (uint64_t{1} << 18) - 1;
   static constexpr uint64_t kValid = uint64_t{1} << 37;
