@@ -8,7 +8,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -118,16 +117,6 @@ bool run_pooled(std::function<void()> job) {
 }
 
 }  // namespace
-
-void zero_on_workers(void* p, size_t n) {
-  constexpr size_t kPiece = size_t{1} << 18;
-  const size_t pieces = (n + kPiece - 1) / kPiece;
-  if (pieces == 0) return;
-  parallel_rows(static_cast<int32_t>(std::min<size_t>(pieces, 1 << 30)), [&](int32_t first, int32_t end) {
-    const size_t a = static_cast<size_t>(first) * kPiece, b = std::min(static_cast<size_t>(end) * kPiece, n);
-    std::memset(static_cast<char*>(p) + a, 0, b - a);
-  }, 2);
-}
 
 int32_t rows_worth_a_worker(int32_t items) {
   constexpr int32_t kItemsPerWorker = 1 << 17;
