@@ -40,38 +40,15 @@ namespace {
 // A span may run from column 0 to the widest projection inclusive; spans are cut at the image edge before filling.
 constexpr int32_t kSpanLength = kRasterRows + 1;
 
-// The converter's per-row tables and span buffers of one thread, over half a megabyte, on pages of their own mapped
-// when the thread first converts a polygon: only the rows and columns its polygons reach are ever touched. (In
-// thread-local storage every thread, the many that never convert a polygon too, would clear all of it on starting.)
+// The converter's per-row tables and span buffers of one thread, over half a megabyte, on pages of their own
+// (see ThreadPages): only the rows and columns a thread's polygons reach are ever touched.
 struct RowTables {
   EdgeEntry left[kRasterRows];
   EdgeEntry right[kRasterRows];
   SpanPixel flat[kSpanLength];
   SpanPixel textured[kSpanLength];
 };
-struct RowTablesOwner {
-  RowTables* tables = nullptr;
-  bool mapped = false;
-  ~RowTablesOwner() {
-    if (mapped) {
-      unmap_pages(tables, sizeof(RowTables));
-    } else {
-      delete tables;
-    }
-  }
-};
-thread_local RowTablesOwner row_tables_owner;
-constinit thread_local RowTables* row_tables = nullptr;
-
-RowTables& map_row_tables() {
-  // Nothing is read before it is written, so the tables may come as they are; the heap serves when the system
-  // maps no pages.
-  void* p = map_fresh_pages(sizeof(RowTables));
-  row_tables_owner.mapped = p != nullptr;
-  row_tables_owner.tables = row_tables = p != nullptr ? static_cast<RowTables*>(p) : new RowTables;
-  return *row_tables;
-}
-inline RowTables& tables() { return row_tables != nullptr ? *row_tables : map_row_tables(); }
+inline RowTables& tables() { return ThreadPages<RowTables>::get(); }
 
 inline void take(EdgeEntry& e, int32_t x, int32_t r, int32_t g, int32_t b, int32_t alpha, int32_t slot) {
   e.x = static_cast<int16_t>(x);
