@@ -266,6 +266,8 @@ unsigned char* start_polygon(BandedTape* tape, size_t taker, size_t bytes, int32
   return at;
 }
 constexpr size_t kPolygonHead = kKindBytes + sizeof(TapePolygon);
+static_assert(kPolygonHead + sizeof(TextureRef) + kPolygonCapacity * sizeof(RasterVertex) <= PolygonTape::kBlockBytes,
+              "the largest polygon entry fits a block");
 
 // The entry written once onto the first taker's tape, copied onto the others'.
 void copy_to_other_takers(BandedTape* tape, const std::vector<size_t>& takers, const unsigned char* at,

@@ -18,7 +18,9 @@
 // Each tape sits on cache lines of its own and writes through a cursor it holds itself: tapes recorded side by
 // side on several threads then never share a written line (sharing made recording several times slower).
 struct alignas(64) PolygonTape {
-  static constexpr size_t kBlockBytes = size_t{32} << 10;
+  // Small: a line leaves most bands a short stretch of entries, and each band's last block is held whole until every
+  // band has drawn the line (with 32 KB blocks a frame's tapes held four and a half times the bytes they recorded).
+  static constexpr size_t kBlockBytes = size_t{4} << 10;
   struct Block {
     std::unique_ptr<unsigned char[]> data;
     size_t size = 0;  // bytes used; for the block in use, as of the last block change (cursor tells the rest)
