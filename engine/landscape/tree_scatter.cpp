@@ -57,9 +57,9 @@ constexpr uint8_t kTreeBit = 8;
 constexpr int kKindShift = 4;
 static_assert(kLastTreeClass - kFirstTreeClass <= kClassMask);
 
-// The candidates of every lattice row: row i's from i * stride on, count[i] of them. Kept from pass to pass so that
-// their memory is not mapped anew each time; it is taken as it comes (every byte read is written first), so that
-// its pages are first touched by the workers that find the candidates.
+// The candidates of every lattice row: row i's from i * stride on, count[i] of them. Taken as it comes (every byte
+// read is written first), so that its pages are first touched by the workers that find the candidates, and given
+// back once the trees are placed: colouring is rare, and the block would otherwise be held through every frame.
 struct Candidates {
   std::unique_ptr<uint8_t[]> cells;
   size_t capacity = 0;
@@ -170,6 +170,9 @@ void tree_candidates_place() {
     }
   }, rows_worth_a_worker(land_width / s + 1));
   k.rows = 0;
+  k.cells.reset();
+  k.capacity = 0;
+  std::vector<int32_t>().swap(k.count);
 }
 
 void scatter_trees() {
