@@ -104,6 +104,12 @@ struct BoundTable {
     }
     return words != nullptr;
   }
+  void release() {
+    unmap_large_block(words, capacity * sizeof(BoundWord));
+    words = nullptr;
+    capacity = 0;
+    std::vector<int64_t>().swap(origin);
+  }
   // The line at main index m: its entry c is the bound of cross index c.
   BoundWord* line(int32_t m) { return words + origin[static_cast<size_t>(m - main0)]; }
   const BoundWord* line(int32_t m) const { return words + origin[static_cast<size_t>(m - main0)]; }
@@ -204,6 +210,12 @@ void build_sight_slopes(int32_t cx, int32_t cy, int32_t cz) {
 }
 
 void sight_slopes_invalidate() { slopes_valid = false; }
+
+void sight_slopes_release() {
+  slopes_valid = false;
+  by_rows.release();
+  by_columns.release();
+}
 
 int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t cx, int32_t cy, int32_t cz,
                             int32_t ceiling, int32_t* steepest_main) {
