@@ -55,7 +55,7 @@ struct PooledThread {
 };
 
 // How long a parked thread watches for a job before it sleeps.
-constexpr auto kWatchForJob = std::chrono::microseconds(200);
+constexpr auto kWatchForJob = std::chrono::microseconds(50);
 
 inline void relax() {
 #if defined(__x86_64__) || defined(__i386__)
