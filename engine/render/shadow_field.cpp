@@ -26,10 +26,6 @@ struct ShadowField::Row {
 
 ShadowField::~ShadowField() { unmap_large_block(ahead_, capacity_ * sizeof(int32_t)); }
 
-int32_t ShadowField::limit_at(int32_t row, int32_t col) const {
-  return static_cast<int32_t>(shadow_limit(elevation_row(row)[col]));
-}
-
 bool ShadowField::build(const ShadowRay& ray, int32_t max_elevation) {
   step_x_ = ray.step_x1024;
   step_y_ = ray.step_y1024;
@@ -74,11 +70,11 @@ bool ShadowField::build(const ShadowRay& ray, int32_t max_elevation) {
     }, rows_worth_a_worker(stride_));
     for (int32_t h : highest_of) highest = std::max(highest, h);
   }
-  // What a sample passes on to the samples that step onto it: its own limit or its bound, less one step's climb.
+  // What sample c of a row (its elevations e, its bounds a) passes on to the samples that step onto it: its own
+  // limit or its bound, less one step's climb.
   const int64_t climb = step_z_;
-  auto passed = [&](int32_t r, int32_t c) {
-    const int64_t a = ahead_[static_cast<size_t>(r) * static_cast<size_t>(stride_) + static_cast<size_t>(c)];
-    return std::max<int64_t>(std::max<int64_t>(limit_at(r, c), a) - climb, kNone);
+  auto passed = [climb](const int16_t* e, const int32_t* a, int32_t c) {
+    return std::max<int64_t>(std::max<int64_t>(shadow_limit(e[c]), a[c]) - climb, kNone);
   };
   auto ahead_row = [this](int32_t r) { return ahead_ + static_cast<size_t>(r) * static_cast<size_t>(stride_); };
   // Each sample's bound takes the samples a ray on it steps onto next. Along the main axis that is one sample on;
@@ -91,11 +87,14 @@ bool ShadowField::build(const ShadowRay& ray, int32_t max_elevation) {
     const int32_t c_first = dx > 0 ? stride_ - 1 : 0;
     for (int32_t r = dy > 0 ? rows - 1 : 0; r >= 0 && r < rows; r -= dy) {
       int32_t* here = ahead_row(r);
+      const int16_t* e = elevation_row(r);
       here[c_first] = static_cast<int32_t>(kNone);
       const bool drift = beside && r + dy >= 0 && r + dy < rows;
+      const int16_t* e_next = drift ? elevation_row(r + dy) : e;
+      const int32_t* next = drift ? ahead_row(r + dy) : here;
       for (int32_t c = c_first - dx; c >= 0 && c < stride_; c -= dx) {
-        int64_t a = passed(r, c + dx);
-        if (drift) a = std::max(a, passed(r + dy, c + dx));
+        int64_t a = passed(e, here, c + dx);
+        if (drift) a = std::max(a, passed(e_next, next, c + dx));
         here[c] = static_cast<int32_t>(a);
       }
     }
@@ -106,11 +105,13 @@ bool ShadowField::build(const ShadowRay& ray, int32_t max_elevation) {
     std::fill(ahead_row(r_first), ahead_row(r_first) + stride_, static_cast<int32_t>(kNone));
     for (int32_t r = r_first - dy; r >= 0 && r < rows; r -= dy) {
       int32_t* here = ahead_row(r);
+      const int16_t* e_next = elevation_row(r + dy);
+      const int32_t* next = ahead_row(r + dy);
       for (int32_t c = 0; c < stride_; ++c) {
         int64_t a = kNone;
-        if (along) a = passed(r + dy, c);
+        if (along) a = passed(e_next, next, c);
         const int32_t d = c + dx;
-        if (beside && d >= 0 && d < stride_) a = std::max(a, passed(r + dy, d));
+        if (beside && d >= 0 && d < stride_) a = std::max(a, passed(e_next, next, d));
         here[c] = static_cast<int32_t>(a);
       }
     }
@@ -188,13 +189,22 @@ int32_t ShadowField::shadowed(int32_t row, int32_t col) const {
   int64_t y = static_cast<int64_t>(row) * 1024;
   int64_t n = std::min(steps_within(x, step_x_, x_end_), steps_within(y, step_y_, y_end_));
   if (step_z_ > 0) n = std::min(n, (z_top_ - 1 - z) / step_z_);
+  // The row the ray is over, looked up again only when the ray moves into another.
+  int32_t r = row;
+  const int16_t* e_row = e;
+  const int32_t* a_row = ahead_ + static_cast<size_t>(row) * stride;
   for (int64_t k = 0; k < n; ++k) {
     x += step_x_;
     y += step_y_;
     z += step_z_;
-    const int32_t r = static_cast<int32_t>(y >> 10), c = static_cast<int32_t>(x >> 10);
-    if (z < limit_at(r, c)) return 1;
-    if (z >= ahead_[static_cast<size_t>(r) * stride + static_cast<size_t>(c)]) return 0;
+    if (static_cast<int32_t>(y >> 10) != r) {
+      r = static_cast<int32_t>(y >> 10);
+      e_row = elevation_row(r);
+      a_row = ahead_ + static_cast<size_t>(r) * stride;
+    }
+    const size_t c = static_cast<size_t>(x >> 10);
+    if (z < shadow_limit(e_row[c])) return 1;
+    if (z >= a_row[c]) return 0;
   }
   return 0;
 }

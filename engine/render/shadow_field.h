@@ -37,7 +37,6 @@ class ShadowField {
   static thread_local Row thread_row_;
   const Row& row_bounds(int32_t row) const;
   const Row& make_row(int32_t row) const;
-  int32_t limit_at(int32_t row, int32_t col) const;
 
   // Per sample of the grid (not for rays that keep to their rows): the highest height (in 1/1024) less the climb
   // to it over every sample a ray on it can reach next (lower than any height when there is none). Each sample's
