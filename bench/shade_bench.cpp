@@ -1,5 +1,6 @@
-// The whole-grid passes before a render on a 2048-cell landscape: shading with cast shadows (high and low sun),
-// colouring with roughness and jitter, and cliffs by strata.
+// The whole-grid passes before a render on a 2048-cell landscape: shading with cast shadows (high and low sun, and a
+// sun straight along the rows, whose shadows are bounded row by row), colouring with roughness and jitter, and
+// cliffs by strata.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -29,14 +30,14 @@ void make_relief() {
   landscape_view.base_level = 0;
 }
 
-void shade_with_sun(benchmark::State& state, float declination) {
+void shade_with_sun(benchmark::State& state, float declination, bool along_rows = false) {
   ScopedHeadlessHost host;
   reset_settings_defaults();
   make_relief();
   grid_spacing_x = grid_spacing_y = 30.0f;
   const double d = declination / 57.29577951308232;
-  light_state.light_x = static_cast<float>(std::cos(d) * 0.6);
-  light_state.light_y = static_cast<float>(std::cos(d) * 0.8);
+  light_state.light_x = static_cast<float>(std::cos(d) * (along_rows ? 1.0 : 0.6));
+  light_state.light_y = static_cast<float>(std::cos(d) * (along_rows ? 0.0 : 0.8));
   light_state.light_z = static_cast<float>(std::sin(d));
   light_state.sun_declination = declination;
   render_settings.shadows_enabled = 1;
@@ -52,6 +53,8 @@ void shade_with_sun(benchmark::State& state, float declination) {
 void BM_ShadeLandscapeSun45(benchmark::State& state) { shade_with_sun(state, 45.0f); }
 
 void BM_ShadeLandscapeSun5(benchmark::State& state) { shade_with_sun(state, 5.0f); }
+
+void BM_ShadeLandscapeSunAlongRows(benchmark::State& state) { shade_with_sun(state, 30.0f, true); }
 
 // One colouring pass run afresh on the relief at step 1, after set-up; *done_step marks it stale each time.
 void run_color_pass(benchmark::State& state, void (*setup)(), int32_t* done_step, int32_t (*pass)()) {
@@ -99,5 +102,6 @@ void BM_ColorCliffs(benchmark::State& state) {
 
 BENCHMARK(BM_ShadeLandscapeSun45)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShadeLandscapeSun5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShadeLandscapeSunAlongRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColorLandscape)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColorCliffs)->Unit(benchmark::kMillisecond);

@@ -16,11 +16,6 @@ void random_seed(uint32_t seed) { random8_state = random32_state = seed; }
 
 void random_seed_clock() { random_seed(host().tick_count()); }
 
-int32_t random8() {
-  random8_state = step(random8_state);
-  return static_cast<int32_t>((random8_state >> 16) & 255) - 128;
-}
-
 int32_t random8_from(uint32_t seed) {
   random8_state = seed;
   return random8();

@@ -26,7 +26,11 @@ inline uint32_t random_stream_after(uint32_t state, uint64_t n) {
   return state * total_mul + total_add;
 }
 void random_seed_clock();
-int32_t random8();
+// The general stream's next draw, -128 to 127. Inline: whole-grid passes draw for every sample.
+inline int32_t random8() {
+  random8_state = random8_state * 1103515245u + 12345u;
+  return static_cast<int32_t>((random8_state >> 16) & 255) - 128;
+}
 int32_t random8_from(uint32_t seed);
 int32_t random32();
 int32_t random_at2(int32_t x, int32_t y);

@@ -1,6 +1,8 @@
 // The system host, and the choice of the host in force.
 #include "engine/host/system_host.h"
 
+#include "engine/host/memory_pages.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -92,5 +94,15 @@ int SystemHost::open_with_program(const char* path) {
   return 1;
 }
 
-void* SystemHost::alloc_zeroed(size_t size) { return std::calloc(size ? size : 1, 1); }
-void SystemHost::free_block(void* block) { std::free(block); }
+void* SystemHost::alloc_zeroed(size_t size) {
+  // Large blocks (grids and frame buffers) come straight from the system, zero-filled and on huge pages where it
+  // has them: the allocator would otherwise clear memory it takes back from its own free room.
+  if (size >= kLargeBlockBytes) {
+    if (void* block = take_large_block(size)) return block;
+  }
+  return std::calloc(size ? size : 1, 1);
+}
+
+void SystemHost::free_block(void* block) {
+  if (!give_back_large_block(block)) std::free(block);
+}

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -40,14 +40,28 @@ void set_render_worker_count(int32_t count) { worker_override.store(std::clamp(c
 
 namespace {
 
-// Threads are kept and reused: starting one costs far more than a frame's share of work on it, and each carries
-// the converter's large per-thread tables. A parked thread waits for its next job; a group that needs more
-// threads than are parked starts new ones. The pool lives until the process ends.
+// Threads are kept and reused: starting one costs far more than a frame's share of work on it. A parked thread
+// waits for its next job; a group that needs more threads than are parked starts new ones. The pool lives until the
+// process ends.
+// A thread just parked watches for its next job for a short while before it goes to sleep: the passes of a frame's
+// set-up follow one another closely, and a sleeping thread takes the system a long while to wake (on a virtual
+// machine most of a short pass), while a watching one starts at once and costs the group no system call.
 struct PooledThread {
   std::mutex m;
   std::condition_variable wake;
-  std::function<void()> job;  // guarded by m
+  std::function<void()> job;    // guarded by m
+  std::atomic<bool> given{false};  // a job is waiting; set under m
+  bool sleeping = false;        // waiting on wake; guarded by m
 };
+
+// How long a parked thread watches for a job before it sleeps.
+constexpr auto kWatchForJob = std::chrono::microseconds(50);
+
+inline void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
 
 struct Pool {
   std::mutex m;
@@ -66,12 +80,20 @@ void park(PooledThread* t) {
 
 void pooled_thread_main(PooledThread* t) {
   for (;;) {
+    const auto watch_until = std::chrono::steady_clock::now() + kWatchForJob;
+    for (int32_t i = 0; !t->given.load(std::memory_order_acquire); ++i) {
+      relax();
+      if ((i & 63) == 63 && std::chrono::steady_clock::now() >= watch_until) break;
+    }
     std::function<void()> job;
     {
       std::unique_lock<std::mutex> lock(t->m);
-      t->wake.wait(lock, [t] { return static_cast<bool>(t->job); });
+      t->sleeping = true;
+      t->wake.wait(lock, [t] { return t->given.load(std::memory_order_relaxed); });
+      t->sleeping = false;
       job = std::move(t->job);
       t->job = nullptr;
+      t->given.store(false, std::memory_order_relaxed);
     }
     job();
     park(t);
@@ -109,24 +131,26 @@ bool run_pooled(std::function<void()> job) {
   }
   if (t == nullptr) t = start_thread();
   if (t == nullptr) return false;
+  bool sleeping;
   {
     std::lock_guard<std::mutex> lock(t->m);
     t->job = std::move(job);
+    t->given.store(true, std::memory_order_release);
+    sleeping = t->sleeping;
   }
-  t->wake.notify_one();
+  // A thread still watching takes the job without being woken.
+  if (sleeping) t->wake.notify_one();
   return true;
 }
 
 }  // namespace
 
-void zero_on_workers(void* p, size_t n) {
-  constexpr size_t kPiece = size_t{1} << 18;
-  const size_t pieces = (n + kPiece - 1) / kPiece;
-  if (pieces == 0) return;
-  parallel_rows(static_cast<int32_t>(std::min<size_t>(pieces, 1 << 30)), [&](int32_t first, int32_t end) {
-    const size_t a = static_cast<size_t>(first) * kPiece, b = std::min(static_cast<size_t>(end) * kPiece, n);
-    std::memset(static_cast<char*>(p) + a, 0, b - a);
-  }, 2);
+void pause_while_waiting(int32_t wait) {
+  if ((wait & 255) == 0) {
+    std::this_thread::yield();
+  } else {
+    relax();
+  }
 }
 
 int32_t rows_worth_a_worker(int32_t items) {

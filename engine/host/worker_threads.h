@@ -31,9 +31,10 @@ void start_render_workers();
 // thread taking the first range; returns when all are done. One worker, or few rows, runs in the caller alone:
 // every worker gets at least min_rows rows.
 void parallel_rows(int32_t count, const std::function<void(int32_t first, int32_t end)>& body, int32_t min_rows = 8);
-// Sets n bytes at p to zero, a share on every worker: the pages of a large new block are then taken side by side
-// instead of one after another on the calling thread.
-void zero_on_workers(void* p, size_t n);
+
+// A short pause for a thread waiting on another that is about to let it go on; the wait-th time in a row, it gives
+// its processor up now and then, so that a wait on a busy machine does not hold a processor for long.
+void pause_while_waiting(int32_t wait);
 
 // The least rows per worker worth handing out for rows of `items` light items each (a sample filled, copied or
 // compared): waking a worker costs about as much as some hundred thousand of them.

@@ -78,6 +78,8 @@ int32_t color_landscape() {
   }, rows_worth_a_worker(last_col / s + 1));
   for (size_t i = 1; i < draws_before.size(); ++i) draws_before[i] += draws_before[i - 1];
   const uint32_t stream_start = random8_state;
+  // Each row's tree candidates are found as soon as its classes are made, while the row is at hand.
+  const bool trees = tree_candidates_begin();
   int32_t rows_done = 0;
   const int32_t result = parallel_rows_polled(
       rows, [&](int32_t first) { show_progress("Color", first * s, last_row > 0 ? last_row : 1); },
@@ -103,13 +105,14 @@ int32_t color_landscape() {
               c = snow_class(v - r);
             cover[col].color_class = static_cast<uint8_t>(c);
           }
+          if (trees) tree_candidates_find_row(i);
         }
       },
       &rows_done);
   // The stream as colouring the rows one after another leaves it; the trees draw on from there.
   random8_state = random_stream_after(stream_start, draws_before[static_cast<size_t>(rows_done)]);
   if (result == -1) return -1;
-  scatter_trees();
+  if (trees) tree_candidates_place();
   derived_data.colors_done_step = render_settings.grid_step;
   derived_data.landscape_changed = 1;
   return 1;

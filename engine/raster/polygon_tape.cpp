@@ -190,7 +190,12 @@ void BandedTape::release() {
 }
 
 void BandedTape::finish() {
-  for (size_t b = 0; b < band.size(); ++b) flush_pending(this, b);
+  for (size_t b = 0; b < band.size(); ++b) {
+    Pending& at_last = passed_at_last_take[b];
+    band[b].tail_draws = passed.draws - at_last.draws;
+    band[b].tail_polygons = passed.polygons - at_last.polygons;
+    at_last = passed;
+  }
 }
 
 void tape_pass_over(BandedTape* tape) { tape->passed.polygons += 1; }
@@ -261,6 +266,8 @@ unsigned char* start_polygon(BandedTape* tape, size_t taker, size_t bytes, int32
   return at;
 }
 constexpr size_t kPolygonHead = kKindBytes + sizeof(TapePolygon);
+static_assert(kPolygonHead + sizeof(TextureRef) + kPolygonCapacity * sizeof(RasterVertex) <= PolygonTape::kBlockBytes,
+              "the largest polygon entry fits a block");
 
 // The entry written once onto the first taker's tape, copied onto the others'.
 void copy_to_other_takers(BandedTape* tape, const std::vector<size_t>& takers, const unsigned char* at,
@@ -377,6 +384,7 @@ void replay_block(const unsigned char* p, size_t size);
 
 void tape_replay(const PolygonTape& tape) {
   for (size_t i = 0; i < tape.blocks_in_use; ++i) replay_block(tape.blocks[i].data.get(), tape.used(i));
+  if (tape.tail_draws != 0 || tape.tail_polygons != 0) raster_settle_skipped(tape.tail_draws, tape.tail_polygons);
   haze_slot_override = -1;
 }
 

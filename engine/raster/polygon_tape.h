@@ -18,7 +18,9 @@
 // Each tape sits on cache lines of its own and writes through a cursor it holds itself: tapes recorded side by
 // side on several threads then never share a written line (sharing made recording several times slower).
 struct alignas(64) PolygonTape {
-  static constexpr size_t kBlockBytes = size_t{32} << 10;
+  // Small: a line leaves most bands a short stretch of entries, and each band's last block is held whole until every
+  // band has drawn the line (with 32 KB blocks a frame's tapes held four and a half times the bytes they recorded).
+  static constexpr size_t kBlockBytes = size_t{4} << 10;
   struct Block {
     std::unique_ptr<unsigned char[]> data;
     size_t size = 0;  // bytes used; for the block in use, as of the last block change (cursor tells the rest)
@@ -30,12 +32,16 @@ struct alignas(64) PolygonTape {
   // The count of the run of flat triangles the tape's last entry is, while more may join it (see
   // tape_record_flat_triangle); any other entry ends the run.
   unsigned char* flat_run = nullptr;
+  // The dither draws and polygons the band passes over after the tape's last entry, settled when the tape has been
+  // replayed: kept here rather than as an entry, a band that takes nothing of a line holds no block for it.
+  int64_t tail_draws = 0, tail_polygons = 0;
 
   void clear() {
     for (size_t i = 0; i < blocks_in_use; ++i) blocks[i].size = 0;
     blocks_in_use = 0;
     cursor = limit = nullptr;
     flat_run = nullptr;
+    tail_draws = tail_polygons = 0;
   }
   // Bytes of the blocks held, in use or kept for reuse.
   size_t bytes_held() const { return blocks.size() * kBlockBytes; }
@@ -81,7 +87,7 @@ struct BandedTape {
   // Sets the bands (rows holds bands + 1 boundaries) and empties every tape.
   void set_bands(int32_t bands, const int32_t* rows);
   void clear();
-  // Ends the recording: runs still pending are put on their tapes.
+  // Ends the recording: runs still pending are kept as their tapes' tails.
   void finish();
   // Bytes of the blocks all band tapes hold.
   size_t bytes_held() const;

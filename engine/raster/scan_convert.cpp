@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "engine/host/memory_pages.h"
+
 #include "engine/core/maths.h"
 #include "engine/core/settings.h"
 #include "engine/core/wrap.h"
@@ -21,8 +23,6 @@
 
 constinit thread_local RasterVertex raster_vertices[kPolygonCapacity] = {};
 constinit thread_local int32_t raster_vertex_count = 0;
-constinit thread_local EdgeEntry edge_left[kRasterRows] = {};
-constinit thread_local EdgeEntry edge_right[kRasterRows] = {};
 constinit thread_local int32_t span_y_min = 0, span_y_max = -1;
 constinit thread_local RasterTexture raster_texture = {nullptr, 0, 0, 0, 0, 0};
 
@@ -39,8 +39,16 @@ namespace {
 
 // A span may run from column 0 to the widest projection inclusive; spans are cut at the image edge before filling.
 constexpr int32_t kSpanLength = kRasterRows + 1;
-thread_local SpanPixel span_flat[kSpanLength];
-thread_local SpanPixel span_textured[kSpanLength];
+
+// The converter's per-row tables and span buffers of one thread, over half a megabyte, on pages of their own
+// (see ThreadPages): only the rows and columns a thread's polygons reach are ever touched.
+struct RowTables {
+  EdgeEntry left[kRasterRows];
+  EdgeEntry right[kRasterRows];
+  SpanPixel flat[kSpanLength];
+  SpanPixel textured[kSpanLength];
+};
+inline RowTables& tables() { return ThreadPages<RowTables>::get(); }
 
 inline void take(EdgeEntry& e, int32_t x, int32_t r, int32_t g, int32_t b, int32_t alpha, int32_t slot) {
   e.x = static_cast<int16_t>(x);
@@ -111,6 +119,9 @@ void raster_set_band(int32_t index, int32_t count, int32_t first_row, int32_t en
 uint32_t raster_row_work[kRasterRows];
 
 void span_table_reset() {
+  RowTables& t = tables();
+  EdgeEntry* const edge_left = t.left;
+  EdgeEntry* const edge_right = t.right;
   span_y_min = kRasterRows;
   span_y_max = -1;
   for (int32_t i = 0; i < raster_vertex_count; ++i) {
@@ -129,6 +140,9 @@ void span_table_reset() {
 }
 
 void edge_walk(const RasterVertex* upper, const RasterVertex* lower) {
+  RowTables& t = tables();
+  EdgeEntry* const edge_left = t.left;
+  EdgeEntry* const edge_right = t.right;
   const int32_t dy = lower->y - upper->y;
   int32_t y, y_end, skipped;
   if (!edge_rows(upper->y, lower->y, raster_live_rows(), &y, &y_end, &skipped)) return;
@@ -237,6 +251,9 @@ bool one_colour_polygon() {
 
 // edge_walk for a one-colour polygon: the columns alone, without the five colour fields per entry.
 void edge_walk_columns(const RasterVertex* upper, const RasterVertex* lower, const RowBand& band) {
+  RowTables& t = tables();
+  EdgeEntry* const edge_left = t.left;
+  EdgeEntry* const edge_right = t.right;
   int32_t y, y_end, skipped;
   if (!edge_rows(upper->y, lower->y, band, &y, &y_end, &skipped)) return;
   LineStepper sx;
@@ -266,6 +283,9 @@ void edge_walk_all_columns(const RowBand& band) {
 // fill_spans for a one-colour polygon: every span is the polygon's colour at its opacity and slot, so the span
 // set-up is made once for the polygon.
 void fill_spans_one_colour(const RowBand& band) {
+  RowTables& t = tables();
+  EdgeEntry* const edge_left = t.left;
+  EdgeEntry* const edge_right = t.right;
   const RasterVertex& v = raster_vertices[0];
   const SpanRamp ramp =
       constant_ramp(v.r, v.g, v.b, static_cast<uint8_t>(v.alpha), static_cast<uint8_t>(v.slot));
@@ -348,6 +368,9 @@ void build_and_fill(bool direct) {
 void edge_table_build() { build_and_fill(direct_triangle()); }
 
 void fill_spans() {
+  RowTables& t = tables();
+  EdgeEntry* const edge_left = t.left;
+  EdgeEntry* const edge_right = t.right;
   const RowBand band = raster_live_rows();
   const int32_t first = span_y_min < band.first ? band.first : span_y_min;
   const int32_t last = span_y_max > band.last ? band.last : span_y_max;
@@ -386,7 +409,7 @@ void fill_spans_flat(int32_t row, const EdgeEntry* left, const EdgeEntry* right)
     return;
   }
   // Opacity or slot moving across the span (rare): through a span buffer and the general output.
-  SpanPixel* out = span_flat;
+  SpanPixel* out = tables().flat;
   LineStepper sr, sg, sb, sa, ss;
   line_stepper_init(&sr, x0, x1, left->r, right->r);
   line_stepper_init(&sg, x0, x1, left->g, right->g);
@@ -483,7 +506,7 @@ void fill_spans_textured(int32_t row, const EdgeEntry* left, const EdgeEntry* ri
   line_stepper_init(&su, x0, x1, left->tu, right->tu);
   line_stepper_init(&sv, x0, x1, left->tv, right->tv);
   TexelShader shader(raster_texture);
-  SpanPixel* out = span_textured;
+  SpanPixel* out = tables().textured;
   if (left->r == right->r && left->g == right->g && left->b == right->b && left->alpha == right->alpha &&
       left->slot == right->slot && left->light == right->light) {
     // One colour and light level across the span: only the texture coordinates move.
@@ -531,6 +554,9 @@ namespace {
 // bottom vertex each hold a span when every corner lies inside the image's columns; otherwise the columns of
 // every row are walked to see which spans the image cuts away. True when the edge tables were used for that.
 bool spans_outside_band(int32_t* above, int32_t* below) {
+  RowTables& t = tables();
+  EdgeEntry* const edge_left = t.left;
+  EdgeEntry* const edge_right = t.right;
   *above = *below = 0;
   if (raster_vertex_count < 4) return false;
   const RowBand all = image_rows();

@@ -57,8 +57,6 @@ struct RasterTexture {
 // The converter's state belongs to the thread converting: band threads each convert the same polygons.
 extern constinit thread_local RasterVertex raster_vertices[kPolygonCapacity];
 extern constinit thread_local int32_t raster_vertex_count;
-extern constinit thread_local EdgeEntry edge_left[kRasterRows];
-extern constinit thread_local EdgeEntry edge_right[kRasterRows];
 extern constinit thread_local int32_t span_y_min, span_y_max;
 extern constinit thread_local RasterTexture raster_texture;
 // Polygons rasterised since start-up; every 1024th lets the user interface breathe. Never reset.

@@ -109,30 +109,29 @@ int32_t antialias_reduce(int32_t result) {
       for (int32_t x = 0; x < out_w; ++x) out[x] = antialias_gaussian_pixel(2 * x, 2 * y);
     }
   };
+  // The rows are reduced in place one after another, each through a row buffer: the rows output row y reads (2y - 1
+  // on) are not above row y, so none has been written over yet. Saves reducing the whole image into a copy.
+  std::unique_ptr<uint32_t[]> row(new uint32_t[out_w > 0 ? out_w : 1]);
+  auto reduce_in_place = [&](int32_t y) {
+    reduce_row(y, row.get());
+    if (out_w > 0) std::memcpy(vidmem24_row(y), row.get(), sizeof(uint32_t) * out_w);
+  };
+  int32_t y = 0;
   if (render_worker_count() <= 1) {
-    // On one thread the rows are reduced in place one after another, each through a row buffer: the rows output
-    // row y reads (2y - 1 on) are not above row y, so none has been written over yet. Saves reducing the whole
-    // image into a copy.
-    std::unique_ptr<uint32_t[]> row(new uint32_t[out_w > 0 ? out_w : 1]);
-    for (int32_t y = 0; y < out_h; ++y) {
-      reduce_row(y, row.get());
-      if (out_w > 0) std::memcpy(vidmem24_row(y), row.get(), sizeof(uint32_t) * out_w);
-    }
+    for (; y < out_h; ++y) reduce_in_place(y);
   } else {
-    // The rows are reduced into a copy on several threads and copied back, which gives what reducing them in
-    // place one after another gives.
-    const size_t reduced_size = static_cast<size_t>(std::max(out_w, 0)) * static_cast<size_t>(std::max(out_h, 0));
-    std::unique_ptr<uint32_t[]> reduced_rows(new uint32_t[reduced_size == 0 ? 1 : reduced_size]);
-    uint32_t* const reduced_data = reduced_rows.get();
-    parallel_rows(out_h, [&](int32_t first, int32_t end) {
-      for (int32_t y = first; y < end; ++y) reduce_row(y, reduced_data + static_cast<size_t>(y) * out_w);
-    });
-    parallel_rows(out_h, [&](int32_t first, int32_t end) {
-      for (int32_t y = first; y < end; ++y) {
-        if (out_w > 0)
-          std::memcpy(vidmem24_row(y), reduced_data + static_cast<size_t>(y) * out_w, sizeof(uint32_t) * out_w);
-      }
-    });
+    // On several threads, after the first rows, in stretches down the image: the stretch from row a makes rows a
+    // to 2a - 2, each straight over its own row. They read rows 2a - 1 and further down, which nothing has written
+    // yet, and the rows they write are read by no row made after them. Within a stretch no row is both read and
+    // written, so its rows may be made in any order.
+    for (; y < out_h && y < 64; ++y) reduce_in_place(y);
+    while (y < out_h) {
+      const int32_t first = y, end = std::min(2 * y - 1, out_h);
+      parallel_rows(end - first, [&](int32_t a, int32_t b) {
+        for (int32_t r = first + a; r < first + b; ++r) reduce_row(r, vidmem24_row(r));
+      });
+      y = end;
+    }
   }
   image_width /= 2;
   image_height /= 2;

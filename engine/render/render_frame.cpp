@@ -175,7 +175,7 @@ int32_t render_frame(int32_t frame, int32_t frame_count) {
   }
   sight_line_ceiling = 32767;
   sight_blocks_invalidate();
-  sight_slopes_invalidate();
+  sight_slopes_release();
 
   if (result == 1 && render_settings.flare_enabled) result = lens_flare();
   // These passes run after a stopped frame too, so it still leaves a consistent partial image.

@@ -1,10 +1,10 @@
 // Per-sample light levels of the landscape and the terrain's cast shadow, found by marching towards the sun.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "engine/core/float_convert.h"
 #include "engine/core/grid.h"
@@ -49,12 +49,7 @@ void rebuild_shadow_ray() {
 class LevelCache {
  public:
   // Ready for run `run` with spacing term d: emptied unless it already serves that run.
-  void begin(uint64_t run, int32_t d) {
-    if (run == run_) return;
-    run_ = run;
-    d_ = d;
-    std::fill(std::begin(entries_), std::end(entries_), uint64_t{0});
-  }
+  explicit LevelCache(int32_t d) : d_(d) {}
   int32_t level(int32_t gx, int32_t gy, int32_t shadow) {
     // Gradients are differences of 16-bit elevations over at least one sample: 18 bits each hold them.
     const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(gx)) & kField) |
@@ -70,21 +65,45 @@ class LevelCache {
   }
 
  private:
-  // Large enough to hold most of the gradients of a rough landscape's rows.
-  static constexpr int kBits = 16;
+  // Large enough to hold most of the gradients of a rough landscape's rows: on a 1024-sample fractal a quarter of
+  // the size took 6% more of the pass's work, four times the size 2% less for four times the memory on every thread.
+  static constexpr int kBits = 14;
   // An entry: the gradients (18 bits each), the shadow bit, a bit that says it is filled, and the level (0 to 255).
   static constexpr uint64_t kField = (uint64_t{1} << 18) - 1;
   static constexpr uint64_t kValid = uint64_t{1} << 37;
   static constexpr uint64_t kKeyMask = (uint64_t{1} << 38) - 1;
   static constexpr int kLevelShift = 40;
-  uint64_t run_ = 0;  // runs are numbered from 1
   int32_t d_ = 0;
   uint64_t entries_[1 << kBits] = {};
 };
 
-// The number of the last shading run, and each thread's cache (on the heap: too big for thread-local storage).
-std::atomic<uint64_t> last_shading_run{0};
-thread_local std::unique_ptr<LevelCache> thread_level_cache;
+// The caches of one shading pass: a piece of rows takes one that no other piece is using, and hands it back when
+// done, so that the caches of a pass are about as many as the threads working on it. They are given back with the
+// pass: held through the frame they were most of a megabyte on 8 workers.
+class LevelCaches {
+ public:
+  explicit LevelCaches(int32_t d) : d_(d) {}
+  std::unique_ptr<LevelCache> take() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      if (!free_.empty()) {
+        std::unique_ptr<LevelCache> c = std::move(free_.back());
+        free_.pop_back();
+        return c;
+      }
+    }
+    return std::make_unique<LevelCache>(d_);
+  }
+  void give_back(std::unique_ptr<LevelCache> c) {
+    std::lock_guard<std::mutex> lock(m_);
+    free_.push_back(std::move(c));
+  }
+
+ private:
+  const int32_t d_;
+  std::mutex m_;
+  std::vector<std::unique_ptr<LevelCache>> free_;  // guarded by m_
+};
 
 // Marches from sample (row, col) towards the sun in the fixed-point steps of shadow_ray.
 int32_t march_shadow_ray(int32_t row, int32_t col) {
@@ -165,15 +184,14 @@ int32_t shade_landscape() {
   const uint32_t stream_start = random8_state;
   const uint64_t draws_per_row = render_settings.light_roughness != 0 ? 3 * static_cast<uint64_t>(columns) : 0;
   int32_t rows_done = 0;
-  const uint64_t run = last_shading_run.fetch_add(1) + 1;
+  LevelCaches caches(d);
   const int32_t result = parallel_rows_polled(
       rows,
       [&](int32_t first) { show_progress("Shade", first * s, land_height); },
       [&](int32_t first, int32_t end) {
         random8_state = random_stream_after(stream_start, draws_per_row * static_cast<uint64_t>(first));
-        if (!thread_level_cache) thread_level_cache = std::make_unique<LevelCache>();
-        LevelCache* const cache = thread_level_cache.get();
-        cache->begin(run, d);
+        std::unique_ptr<LevelCache> taken = caches.take();
+        LevelCache* const cache = taken.get();
         for (int32_t i = first; i < end; ++i) {
           const int32_t row = i * s;
           const int32_t next = row + s < grid_height ? row + s : row;
@@ -202,6 +220,7 @@ int32_t shade_landscape() {
             out[col] = static_cast<uint16_t>(level);
           }
         }
+        caches.give_back(std::move(taken));
       },
       &rows_done);
   // The stream as shading the rows one after another leaves it.

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
+#include "engine/host/memory_pages.h"
 #include "engine/render/lighting.h"
 
 // Built once per pass for its sun, then asked from any number of threads.
@@ -14,24 +14,39 @@
 // ray, less what the ray climbs to reach it, can be bounded for all of them at once, sample by sample, from the far
 // edge of the grid back. A ray is lit as soon as it stands at or above that bound. When the rays step straight along
 // a row or column (or a diagonal) the bound is not a bound but the exact answer, and no ray need be marched at all.
+// Rays that keep to their rows (a sun over a landscape lit along its rows) need nothing of any other row: each
+// thread makes the bounds of the row it asks about when it first asks, and nothing is kept for the whole grid.
 class ShadowField {
  public:
+  ShadowField() = default;
+  ShadowField(const ShadowField&) = delete;
+  ShadowField& operator=(const ShadowField&) = delete;
+  ~ShadowField();
+
   // Prepares for the rays of ray over the current elevation grid, whose highest sample the landscape's range puts
   // at max_elevation. False (and nothing to ask) for rays it does not serve: sinking rays (a sun below the horizon)
   // and rays of more than one sample per step (coarse grid steps, or very unequal sample spacings).
   bool build(const ShadowRay& ray, int32_t max_elevation);
-  // 1 when the terrain hides the sun from sample (row, col), else 0: march_shadow_ray's answer.
+  // 1 when the terrain hides the sun from sample (row, col), else 0: march_shadow_ray's answer. A thread asks best
+  // about the samples of one row after another.
   int32_t shadowed(int32_t row, int32_t col) const;
 
  private:
-  // Per sample: the least height (in 1/1024) at which a ray is no longer below it, and the highest that height
-  // minus the climb to it over every sample the ray can reach next (lower than any height when there is none).
-  struct Sample {
-    int32_t limit, ahead;
-  };
-  std::unique_ptr<Sample[]> samples_;  // every sample is written by each build before it is read
+  // The bounds of one row for rays that keep to it, made by the thread asking in a row of its own.
+  struct Row;
+  static thread_local Row thread_row_;
+  const Row& row_bounds(int32_t row) const;
+  const Row& make_row(int32_t row) const;
+
+  // Per sample of the grid (not for rays that keep to their rows): the highest height (in 1/1024) less the climb
+  // to it over every sample a ray on it can reach next (lower than any height when there is none). Each sample's
+  // own limit, the least height at which a ray is no longer below it, comes from its elevation.
+  int32_t* ahead_ = nullptr;  // every sample is written by each build before it is read
   size_t capacity_ = 0;
+  uint64_t build_ = 0;  // this build's number among every field's builds
+  bool row_by_row_ = false;
   int32_t stride_ = 0;
+  int32_t max_elevation_ = 0;
   int64_t step_x_ = 0, step_y_ = 0, step_z_ = 0;
   int64_t x_end_ = 0, y_end_ = 0, z_top_ = 0;
   float half_rise_ = 0.0f;

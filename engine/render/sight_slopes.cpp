@@ -27,12 +27,12 @@
 #include <atomic>
 #include <bit>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
-#include <memory>
 #include <new>
+#include <vector>
 
 #include "engine/core/grid.h"
+#include "engine/host/memory_pages.h"
 #include "engine/host/worker_threads.h"
 #include "engine/render/sight_blocks.h"
 #include "engine/render/sight_line.h"
@@ -71,37 +71,50 @@ constexpr int32_t kSightSlopeSingleSteps = 256;
 // Covers the float rounding of the slopes.
 constexpr float kSlopeMargin = 0.25f;
 
-// The samples within reach of the camera: only their bounds are kept, so the tables stay within (2 reach + 1)
-// squared entries however large the landscape.
-struct Window {
-  int32_t row0 = 0, col0 = 0, rows = 0, cols = 0;
-  // Where the bound of the sample on main line m at cross index c sits, in the table of samples whose main
-  // index is the column (line by line along columns) or the row.
-  size_t at(bool along_columns, int32_t m, int32_t c) const {
-    return along_columns ? static_cast<size_t>(m - col0) * rows + static_cast<size_t>(c - row0)
-                         : static_cast<size_t>(m - row0) * cols + static_cast<size_t>(c - col0);
-  }
-};
-
-// Bounds of samples whose main index is the row and of samples whose main index is the column. Only the
-// samples within each half-plane pair around the camera are meaningful.
-// Each grows to the window's size and stays; new room is zeroed on every worker, as a vector would have zeroed it.
+// The bounds of the samples whose main index is the row (samples no farther from the camera's column than from its
+// row) or the column (the others), each table line by line along its main index. A line at main distance d from
+// the camera holds the samples within d of the camera's cross index, the two half-planes' share of it, and one
+// more at either end, where the next line's fill marks that nothing lies beyond its half-plane: the two tables
+// take about the room of the one window of samples within reach of the camera, not two windows. Only the lines
+// within reach of the camera are kept, so the tables stay within 2 (reach + 2) squared entries however large the
+// landscape.
 struct BoundTable {
-  std::unique_ptr<BoundWord[]> words;
-  size_t size = 0;
-  BoundWord* data() { return words.get(); }
-  BoundWord& operator[](size_t i) { return words[i]; }
-  void grow(size_t n) {
-    if (n <= size) return;
-    std::unique_ptr<BoundWord[]> bigger(new BoundWord[n]);
-    if (size > 0) std::memcpy(bigger.get(), words.get(), size * sizeof(BoundWord));
-    zero_on_workers(bigger.get() + size, (n - size) * sizeof(BoundWord));
-    words = std::move(bigger);
-    size = n;
+  int32_t main0 = 0;            // the first line's main index
+  std::vector<int64_t> origin;  // for each line, where cross index 0 of it would sit
+  BoundWord* words = nullptr;   // every bound read is written by the build before it
+  size_t capacity = 0;
+
+  // Lays out the lines from main index main0 to main1 around the camera's main index cm and cross index cc, over
+  // cross indexes 0 to cross_limit - 1; false when the room cannot be had.
+  bool lay_out(int32_t first, int32_t last, int32_t cm, int32_t cc, int32_t cross_limit) {
+    main0 = first;
+    origin.resize(static_cast<size_t>(last - first + 1));
+    size_t size = 0;
+    for (int32_t m = first; m <= last; ++m) {
+      const int32_t d = std::abs(m - cm);
+      const int32_t lo = std::max(cc - d - 1, 0), hi = std::min(cc + d + 1, cross_limit - 1);
+      origin[static_cast<size_t>(m - first)] = static_cast<int64_t>(size) - lo;
+      size += static_cast<size_t>(hi - lo + 1);
+    }
+    if (size > capacity) {
+      unmap_large_block(words, capacity * sizeof(BoundWord));
+      // Fresh pages: first touched by the threads that fill the lines.
+      words = static_cast<BoundWord*>(map_large_block(size * sizeof(BoundWord)));
+      capacity = words != nullptr ? size : 0;
+    }
+    return words != nullptr;
   }
+  void release() {
+    unmap_large_block(words, capacity * sizeof(BoundWord));
+    words = nullptr;
+    capacity = 0;
+    std::vector<int64_t>().swap(origin);
+  }
+  // The line at main index m: its entry c is the bound of cross index c.
+  BoundWord* line(int32_t m) { return words + origin[static_cast<size_t>(m - main0)]; }
+  const BoundWord* line(int32_t m) const { return words + origin[static_cast<size_t>(m - main0)]; }
 };
 BoundTable by_rows, by_columns;
-Window window;
 bool slopes_valid = false;
 int32_t camera_cx = 0, camera_cy = 0, camera_cz = 0;
 
@@ -115,18 +128,16 @@ inline int32_t min_at(int32_t m, int32_t c) {
 // samples at least as near the camera's cross index, so the two sides fill apart; the lower side takes the
 // camera's cross index from a copy of its own, worked out as the upper side does, and writes only below it.
 template <bool kAlongColumns>
-void fill_side(BoundWord* table, int32_t cm, int32_t cc, int32_t cz, int32_t dir, int32_t side) {
+void fill_side(BoundTable& table, int32_t cm, int32_t cc, int32_t cz, int32_t dir, int32_t side) {
   const int32_t main_limit = kAlongColumns ? grid_width : grid_height;
   const int32_t cross_limit = kAlongColumns ? grid_height : grid_width;
-  // Lines are contiguous in their table; cross index c of a line sits c - cross0 into it.
-  const int32_t cross0 = kAlongColumns ? window.row0 : window.col0;
-  BoundWord* previous = table + window.at(kAlongColumns, cm, cross0);
+  BoundWord* previous = table.line(cm);
   const float shift = kSlopeMargin - static_cast<float>(cz);
   BoundWord axis = kNoSlope;  // the bound at cross index cc on the previous line (the camera's sample has none)
   for (int32_t n = 1; n <= kSightSlopeReach; ++n) {
     const int32_t m = cm + dir * n;
     if (m < 0 || m >= main_limit) break;
-    BoundWord* line = table + window.at(kAlongColumns, m, cross0);
+    BoundWord* line = table.line(m);
     const float inverse = 1.0f / static_cast<float>(n);
     // A sample's own slope, at distance n: as a word it beats any equal bound from nearer lines.
     auto slope_at = [&](int32_t c) {
@@ -135,18 +146,18 @@ void fill_side(BoundWord* table, int32_t cm, int32_t cc, int32_t cz, int32_t dir
     // The previous line's corridor reaches one sample beyond its own half-plane at either side; nothing is there.
     // (The camera's line is set before the halves start.)
     const int32_t edge = cc + side * n;
-    if (n > 1 && edge >= 0 && edge < cross_limit) previous[edge - cross0] = kNoSlope;
+    if (n > 1 && edge >= 0 && edge < cross_limit) previous[edge] = kNoSlope;
     if (side > 0) {
       const int32_t hi = std::min(cc + n, cross_limit - 1);
       // Towards the camera's cross index: the previous sample (none at the axis itself).
-      line[cc - cross0] = std::max(slope_at(cc), previous[cc - cross0]);
+      line[cc] = std::max(slope_at(cc), previous[cc]);
       for (int32_t c = cc + 1; c <= hi; ++c)
-        line[c - cross0] = std::max({slope_at(c), previous[c - 1 - cross0], previous[c - cross0]});
+        line[c] = std::max({slope_at(c), previous[c - 1], previous[c]});
     } else {
       // Towards the camera's cross index: the next sample, or the copy of the axis for the last one.
       for (int32_t c = std::max(cc - n, 0); c < cc; ++c) {
-        const BoundWord toward = c + 1 == cc ? axis : previous[c + 1 - cross0];
-        line[c - cross0] = std::max({slope_at(c), toward, previous[c - cross0]});
+        const BoundWord toward = c + 1 == cc ? axis : previous[c + 1];
+        line[c] = std::max({slope_at(c), toward, previous[c]});
       }
       // The axis as the upper side works it out.
       axis = std::max(slope_at(cc), axis);
@@ -162,30 +173,29 @@ void build_sight_slopes(int32_t cx, int32_t cy, int32_t cz) {
   if (!min_elevation_rows || cx < 0 || cy < 0 || cx >= grid_width || cy >= grid_height) return;
   if (cz <= -kSightLineMaxValue || cz >= kSightLineMaxValue) return;
   if (min_elevation_row(cy)[cx] > cz) return;
-  window.row0 = std::max(cy - kSightSlopeReach, 0);
-  window.col0 = std::max(cx - kSightSlopeReach, 0);
-  window.rows = std::min(cy + kSightSlopeReach, grid_height - 1) - window.row0 + 1;
-  window.cols = std::min(cx + kSightSlopeReach, grid_width - 1) - window.col0 + 1;
-  const size_t samples = static_cast<size_t>(window.rows) * window.cols;
   try {
-    by_rows.grow(samples);
-    by_columns.grow(samples);
+    // Without the bounds, every sight line is walked.
+    if (!by_rows.lay_out(std::max(cy - kSightSlopeReach, 0), std::min(cy + kSightSlopeReach, grid_height - 1), cy, cx,
+                         grid_width) ||
+        !by_columns.lay_out(std::max(cx - kSightSlopeReach, 0), std::min(cx + kSightSlopeReach, grid_width - 1), cx,
+                            cy, grid_height))
+      return;
   } catch (const std::bad_alloc&) {
-    return;  // without the bounds, every sight line is walked
+    return;
   }
   // The camera's own sample is checked once for all lines; its neighbours on its line lie outside both halves.
   for (int32_t k = -1; k <= 1; ++k) {
-    if (cx + k >= 0 && cx + k < grid_width) by_rows[window.at(false, cy, cx + k)] = kNoSlope;
-    if (cy + k >= 0 && cy + k < grid_height) by_columns[window.at(true, cx, cy + k)] = kNoSlope;
+    if (cx + k >= 0 && cx + k < grid_width) by_rows.line(cy)[cx + k] = kNoSlope;
+    if (cy + k >= 0 && cy + k < grid_height) by_columns.line(cx)[cy + k] = kNoSlope;
   }
   // The four halves, each in two sides, share nothing else and fill side by side: the sides keep the work even
   // when the camera stands near an edge, where one half holds most of it.
   auto side = [&](int32_t i) {
     const int32_t dir = (i & 1) != 0 ? -1 : 1, s = (i & 2) != 0 ? -1 : 1;
     if (i < 4) {
-      fill_side<false>(by_rows.data(), cy, cx, cz, dir, s);
+      fill_side<false>(by_rows, cy, cx, cz, dir, s);
     } else {
-      fill_side<true>(by_columns.data(), cx, cy, cz, dir, s);
+      fill_side<true>(by_columns, cx, cy, cz, dir, s);
     }
   };
   const int32_t threads = std::min(render_worker_count(), 8);
@@ -200,6 +210,12 @@ void build_sight_slopes(int32_t cx, int32_t cy, int32_t cz) {
 }
 
 void sight_slopes_invalidate() { slopes_valid = false; }
+
+void sight_slopes_release() {
+  slopes_valid = false;
+  by_rows.release();
+  by_columns.release();
+}
 
 int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t cx, int32_t cy, int32_t cz,
                             int32_t ceiling, int32_t* steepest_main) {
@@ -218,7 +234,7 @@ int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t
   if (sight_blocks_valid() != 1 || elevation <= -kSightLineMaxValue || elevation >= kSightLineMaxValue) return -1;
   const int32_t dir = point_main > camera_main ? 1 : -1;
   const int32_t j = point_cross - camera_cross;
-  const BoundWord* bounds = along_columns ? by_columns.data() : by_rows.data();
+  const BoundTable& bounds = along_columns ? by_columns : by_rows;
   const double rise = static_cast<double>(elevation) - cz;
   ClosedLine line{};
   bool line_ready = false;
@@ -250,9 +266,8 @@ int32_t sight_slopes_decide(int32_t col, int32_t row, int32_t elevation, int32_t
       c1 = j >= 0 ? camera_cross + static_cast<int32_t>(q) : camera_cross - static_cast<int32_t>(q) - (exact ? 0 : 1);
       c2 = exact ? c1 : c1 + 1;
     }
-    const size_t a1 = window.at(along_columns, camera_main + dir * d, c1);
-    const size_t a2 = window.at(along_columns, camera_main + dir * d, c2);
-    const BoundWord bound = std::max(bounds[a1], bounds[a2]);
+    const BoundWord* bound_line = bounds.line(camera_main + dir * d);
+    const BoundWord bound = std::max(bound_line[c1], bound_line[c2]);
     // Exact: the bound (at most 14 significant bits) times n (at most 11) fits a double's mantissa.
     if (rise >= static_cast<double>(word_bound(bound)) * n) return 0;
     const int32_t d_star = word_distance(bound);

@@ -10,9 +10,12 @@ constexpr int32_t kSightSlopeReach = 1024;
 // Builds the bounds for the camera at sample (cx, cy) and height cz over the minimum grid as it stands, and marks
 // them valid for that camera; they are not built (and stay invalid) when the camera's own sample rises above it
 // or a value lies beyond what the sight-line walks take. A frame builds them once its walk's camera is placed
-// and calls sight_slopes_invalidate() when the walk ends, as with the block maxima.
+// and calls sight_slopes_release() when the walk ends.
 void build_sight_slopes(int32_t cx, int32_t cy, int32_t cz);
 void sight_slopes_invalidate();
+// Invalidates the bounds and gives their memory back: they are built anew for every walk, and holding them after
+// it only raised the peak of what follows (saving the picture above all).
+void sight_slopes_release();
 
 // The line-of-sight test's answer for the point (col, row, elevation) seen from the camera at (cx, cy, cz),
 // where the bounds can give it with a few exact steps of the sight line: 1 when the terrain hides the point,

@@ -13,6 +13,7 @@
 #include "engine/core/float_convert.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
+#include "engine/host/memory_pages.h"
 #include "engine/host/worker_threads.h"
 #include "engine/ui/status.h"
 #include "engine/raster/haze.h"
@@ -186,6 +187,13 @@ int32_t walk_on_one_thread(const WalkPlan& p, const char* caption) {
   return 1;
 }
 
+// A worker's projections of two lines and their view codes, sized for the longest line. On pages of their own
+// (see ThreadPages): only as much as the landscape's lines take is touched.
+struct LineBuffers {
+  float entries[2][kLineBufferEntries * 4];
+  uint8_t codes[2][kLineBufferEntries];
+};
+
 // A stretch of the walk set up as one piece of work: whole lines, or a run of cells of one line.
 struct WalkUnit {
   int32_t first_line, end_line;  // indexes into the walk's lines
@@ -259,14 +267,11 @@ int32_t walk_on_workers(const WalkPlan& p, const char* caption, int32_t threads)
   const std::vector<WalkUnit> units = plan_units(p, lines, threads);
   auto draw = [&](int32_t k, const std::atomic<bool>& stop) {
     // Each worker projects its own line and the next one, as the single-thread walk holds them.
-    thread_local std::vector<float> buffers;
-    thread_local std::vector<uint8_t> codes;
-    buffers.resize(static_cast<size_t>(kLineBufferEntries) * 4 * 2);
-    codes.resize(static_cast<size_t>(kLineBufferEntries) * 2);
-    float* cur = buffers.data();
-    float* next = cur + static_cast<size_t>(kLineBufferEntries) * 4;
-    uint8_t* cur_codes = codes.data();
-    uint8_t* next_codes = cur_codes + kLineBufferEntries;
+    LineBuffers& mine = ThreadPages<LineBuffers>::get();
+    float* cur = mine.entries[0];
+    float* next = mine.entries[1];
+    uint8_t* cur_codes = mine.codes[0];
+    uint8_t* next_codes = mine.codes[1];
     const WalkUnit& u = units[static_cast<size_t>(k)];
     // The lines the buffers hold: a piece's lines follow one another, so a line's projection serves as the next
     // line of the line before it (walking up to the camera) or as the line after the next one (walking down).

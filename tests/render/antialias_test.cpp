@@ -198,9 +198,9 @@ TEST_F(AntialiasTest, BufferTooSmallForDoubling) {
   EXPECT_EQ(snapshot(), before);
 }
 
-// One worker doubles the image in place and reduces it row by row in place; several double it in place in
-// stretches of rows and reduce it through a copy. Both give the same doubled and reduced pixels, for both filters,
-// a stopped frame, rows of odd length, and images tall enough for several stretches.
+// One worker doubles the image in place and reduces it row by row in place; several double it and reduce it in
+// place in stretches of rows. Both give the same doubled and reduced pixels, for both filters, a stopped frame,
+// rows of odd length, and images tall enough for several stretches.
 TEST_F(AntialiasTest, OneWorkerInPlaceMatchesSeveralWorkers) {
   struct Case {
     int32_t width, height, mode, result;

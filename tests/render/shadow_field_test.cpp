@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
 #include <cstdint>
+#include <thread>
+#include <vector>
 
 #include "engine/core/grid.h"
 #include "engine/core/random.h"
@@ -96,6 +99,49 @@ TEST_F(ShadowFieldTest, EverySampleHasTheMarchsAnswer) {
       EXPECT_LT(shadowed, (land_width + 1) * (land_height + 1)) << k.name;
       reset_grid_spacing();
     }
+  }
+}
+
+// Rays along the rows read only their own row: a row holding a sample above the landscape's range is marched, and
+// every other row keeps the straight answer, each with the march's answer; asked in any order, by several threads.
+TEST_F(ShadowFieldTest, RowsWithASampleAboveTheRangeAreMarchedAndTheOthersNot) {
+  rough_ground(21);
+  int32_t highest = -32768;
+  for (int32_t r = 0; r <= land_height; ++r)
+    for (int32_t c = 0; c <= land_width; ++c) highest = std::max<int32_t>(highest, elevation_row(r)[c]);
+  // One row of level ground at 0 with one tall sample in its middle, far above the range the rays take: rays from
+  // far enough along the row climb above the range before they reach it, and the march ends them there lit.
+  for (int32_t c = 0; c <= land_width; ++c) elevation_row(17)[c] = 0;
+  elevation_row(17)[40] = static_cast<int16_t>(highest + 2000);
+  landscape_view.max_elevation = highest;
+  for (double azimuth : {-90.0, 90.0}) {
+    sun(azimuth, 40);
+    ShadowField field;
+    ASSERT_TRUE(field.build(shadow_ray, landscape_view.max_elevation));
+    std::vector<int32_t> want(static_cast<size_t>((land_width + 1) * (land_height + 1)));
+    for (int32_t r = 0; r <= land_height; ++r)
+      for (int32_t c = 0; c <= land_width; ++c) want[static_cast<size_t>(r * (land_width + 1) + c)] = cast_shadow_cell(r, c);
+    // Rows from the bottom up and columns from the right, then every row on threads of their own.
+    int32_t differing = 0;
+    for (int32_t r = land_height; r >= 0; --r)
+      for (int32_t c = land_width; c >= 0; --c)
+        differing += field.shadowed(r, c) != want[static_cast<size_t>(r * (land_width + 1) + c)];
+    EXPECT_EQ(differing, 0) << azimuth;
+    std::atomic<int32_t> differing_on_threads{0};
+    std::vector<std::thread> threads;
+    for (int32_t t = 0; t < 3; ++t)
+      threads.emplace_back([&, t] {
+        for (int32_t r = t; r <= land_height; r += 3)
+          for (int32_t c = 0; c <= land_width; ++c)
+            if (field.shadowed(r, c) != want[static_cast<size_t>(r * (land_width + 1) + c)]) ++differing_on_threads;
+      });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(differing_on_threads.load(), 0) << azimuth;
+    // The tall sample casts a shadow along its row, and the rays from its far end pass over it lit.
+    int32_t in_row = 0;
+    for (int32_t c = 0; c <= land_width; ++c) in_row += want[static_cast<size_t>(17 * (land_width + 1) + c)];
+    EXPECT_GT(in_row, 0) << azimuth;
+    EXPECT_LT(in_row, 39) << azimuth;
   }
 }
 

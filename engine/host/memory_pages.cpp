@@ -1,0 +1,96 @@
+// Memory taken straight from the system in whole pages, on POSIX.
+#include "engine/host/memory_pages.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr size_t kHugePage = size_t{2} << 20;
+
+size_t whole_pages(size_t bytes) {
+  constexpr size_t kPage = 4096;
+  return (bytes + kPage - 1) / kPage * kPage;
+}
+
+// The blocks of take_large_block, by address.
+struct LargeBlocks {
+  std::mutex m;
+  std::vector<std::pair<void*, size_t>> blocks;  // guarded by m
+  std::atomic<int32_t> live{0};                  // blocks held: none, and no address needs looking up
+};
+LargeBlocks& large_blocks() {
+  static LargeBlocks* b = new LargeBlocks;  // outlives every static that may give a block back at exit
+  return *b;
+}
+
+}  // namespace
+
+void* map_fresh_pages(size_t bytes) {
+  if (bytes == 0) return nullptr;
+  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+}
+
+void unmap_pages(void* block, size_t bytes) {
+  if (block != nullptr && bytes > 0) ::munmap(block, bytes);
+}
+
+void* map_large_block(size_t bytes) {
+  if (bytes == 0) return nullptr;
+  const size_t size = whole_pages(bytes);
+  if (size < kHugePage) return map_fresh_pages(size);
+  // Mapped with room to start on a huge page boundary; the room before and after is given back.
+  auto* raw = static_cast<char*>(map_fresh_pages(size + kHugePage));
+  if (raw == nullptr) return nullptr;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(raw) + kHugePage - 1) / kHugePage * kHugePage;
+  char* block = reinterpret_cast<char*>(start);
+  if (block > raw) ::munmap(raw, static_cast<size_t>(block - raw));
+  const size_t after = static_cast<size_t>(raw + size + kHugePage - (block + size));
+  if (after > 0) ::munmap(block + size, after);
+#ifdef MADV_HUGEPAGE
+  ::madvise(block, size, MADV_HUGEPAGE);
+#endif
+  return block;
+}
+
+void unmap_large_block(void* block, size_t bytes) {
+  if (block != nullptr && bytes > 0) ::munmap(block, whole_pages(bytes));
+}
+
+void* take_large_block(size_t bytes) {
+  void* block = map_large_block(bytes);
+  if (block == nullptr) return nullptr;
+  LargeBlocks& b = large_blocks();
+  try {
+    std::lock_guard<std::mutex> lock(b.m);
+    b.blocks.emplace_back(block, bytes);
+  } catch (...) {
+    unmap_large_block(block, bytes);
+    return nullptr;
+  }
+  ++b.live;
+  return block;
+}
+
+bool give_back_large_block(void* block) {
+  LargeBlocks& b = large_blocks();
+  if (block == nullptr || b.live.load() == 0) return false;
+  size_t bytes = 0;
+  {
+    std::lock_guard<std::mutex> lock(b.m);
+    auto it = std::find_if(b.blocks.begin(), b.blocks.end(), [block](const auto& e) { return e.first == block; });
+    if (it == b.blocks.end()) return false;
+    bytes = it->second;
+    *it = b.blocks.back();
+    b.blocks.pop_back();
+  }
+  --b.live;
+  unmap_large_block(block, bytes);
+  return true;
+}
