@@ -1,5 +1,4 @@
 // Engine initialisation in its fixed order, and the render window's creation at start-up.
-#include "engine/host/worker_threads.h"
 #include "engine/app/engine_init.h"
 
 #include "engine/app/engine_state.h"
@@ -52,8 +51,6 @@ int32_t create_render_window() {
 }
 
 void engine_init() {
-  // The workers start now, beside the rest of the start-up, and are parked by the time the first pass needs them.
-  start_render_workers();
   reset_engine_state();
   ensure_deep_stack();
   detect_swapped_buttons();

@@ -112,13 +112,6 @@ PooledThread* start_thread() {
   return fresh;
 }
 
-// Starts a thread and parks it at once; false when it cannot be started.
-bool start_parked_thread() {
-  PooledThread* t = start_thread();
-  if (t) park(t);
-  return t != nullptr;
-}
-
 // Runs job on a parked thread or a new one; false when no thread could be started.
 bool run_pooled(std::function<void()> job) {
   PooledThread* t = nullptr;
@@ -188,24 +181,6 @@ void run_beside(int32_t helpers, const std::function<void(bool caller)>& work,
   std::unique_lock<std::mutex> lock(group->m);
   group->closed = true;
   group->done.wait(lock, [&] { return group->working == 0; });
-}
-
-void start_render_workers() {
-  static std::atomic<bool> started{false};
-  if (started.exchange(true)) return;
-  // The calling thread is a worker itself; groups of the frame start one thread fewer than there are workers. A
-  // thread of its own starts them: starting a thread fills in its thread-local tables, a good part of a megabyte,
-  // and that work is better done beside the calling thread than on it.
-  const int32_t threads = render_worker_count() - 1;
-  if (threads <= 0) return;
-  try {
-    std::thread([threads] {
-      for (int32_t i = 0; i < threads; ++i)
-        if (!start_parked_thread()) break;
-    }).detach();
-  } catch (...) {
-    // Without it the threads start when the first pass needs them.
-  }
 }
 
 void parallel_rows(int32_t count, const std::function<void(int32_t first, int32_t end)>& body, int32_t min_rows) {

@@ -22,10 +22,6 @@ void set_render_worker_count(int32_t count);
 void run_beside(int32_t helpers, const std::function<void(bool caller)>& work,
                 const std::function<void()>& after_caller = nullptr);
 
-// Starts the threads the workers will need, parked, on a thread of its own and without waiting for them: the first
-// pass split over the workers then finds them ready instead of starting them and waiting for each to run. Harmless
-// to call again.
-void start_render_workers();
 
 // Splits rows 0..count-1 into contiguous ranges, one per worker, and runs body(first, end) on each, the calling
 // thread taking the first range; returns when all are done. One worker, or few rows, runs in the caller alone:
