@@ -198,7 +198,7 @@ TEST_F(LandscapeCommands, CloudifyKeyAsksAndTakesBackOnNo) {
     scan_elevation_range();
     derived_data.landscape_changed = 1;
     main_panels_redraw();
-    const std::vector<uint8_t> map_before = topo_canvas()->pixels;
+    const auto map_before = topo_canvas()->pixels;
     derived_data.shades_done_step = derived_data.colors_done_step = derived_data.cliffs_done_step = 1;
     host_->messages.clear();
     host_->yes_no_answers = {c.answer};

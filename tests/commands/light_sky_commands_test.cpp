@@ -218,7 +218,7 @@ TEST_F(LightSkyCommands, TheSunPickerDrawsInItsOwnWindowAndThePanelsShowTheNewSu
   const int32_t L = kPanelLight, S = kPanelSky;
   use_panel_window(panel(L));  // the knob's click comes from the Light panel's window
   redraw_panel(panel(L));
-  const std::vector<uint8_t> light_before = canvases_[L].pixels;
+  const auto light_before = canvases_[L].pixels;
   const int32_t disabled = panel(L)->disabled;
   press(L, kCmdSunKnob, 1);
   PanelRecord* picker = getvect_state.panel;

@@ -174,7 +174,7 @@ TEST_F(PathCommands, TheMapPreviewDotsEachCameraPositionOnTheMap) {
   };
   const int32_t before = black_on_map();
   select_panel_window(&path_.panel);
-  const std::vector<uint8_t> panel_before = path_.canvas.pixels;
+  const auto panel_before = path_.canvas.pixels;
   host_->file_choices.push_back(script);
   EXPECT_EQ(preview_path_script(200, 0), 1);  // "2D": the first button
   EXPECT_EQ(messages(), "2D or 3D preview?|End of script.");

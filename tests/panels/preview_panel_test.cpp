@@ -174,7 +174,7 @@ TEST_F(Preview, StartUpLandscapeAndAFractalIslandShowOnMapAndPreview) {
          generate_fractal_landscape();
        }},
   };
-  std::vector<uint8_t> first_map;
+  decltype(Canvas::pixels) first_map;
   for (const Case& c : cases) {
     c.make();
     scan_elevation_range();
@@ -187,7 +187,7 @@ TEST_F(Preview, StartUpLandscapeAndAFractalIslandShowOnMapAndPreview) {
                          (preview_geometry.right - preview_geometry.left - 1);
     EXPECT_GT(drawn_pixels(), band / 2) << c.name;
     const Canvas* map = topo_canvas();
-    const std::vector<uint8_t> pixels = map->pixels;
+    const auto pixels = map->pixels;
     if (first_map.empty())
       first_map = pixels;
     else

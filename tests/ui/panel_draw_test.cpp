@@ -36,9 +36,9 @@ TEST_F(PanelDraw, FramesBeyondThePanelAreNotDrawnAtAll) {
 
 TEST_F(PanelDraw, RubberBandShowsOnceAndErasesCleanly) {
   std::fill(t.canvas.pixels.begin(), t.canvas.pixels.end(), 12);
-  const std::vector<uint8_t> before = t.canvas.pixels;
+  const auto before = t.canvas.pixels;
   draw_xor_box(&t.panel, 2, 2, 20, 15);
-  const std::vector<uint8_t> shown = t.canvas.pixels;
+  const auto shown = t.canvas.pixels;
   EXPECT_NE(shown, before);
   draw_xor_box(&t.panel, 2, 2, 20, 15);  // the same rectangle again: already shown
   EXPECT_EQ(t.canvas.pixels, shown);

@@ -302,7 +302,7 @@ TEST_F(PanelInput, AHeldButtonShowsItsPressedLookAndLeavesTheInputQueued) {
   GadgetRecord g = make(kGadgetButton, 10, 10, 100, a);
   panel_set_gadgets(&t.panel, &g);
   draw_gadget(&t.panel, &g);
-  const std::vector<uint8_t> released = t.canvas.pixels;
+  const auto released = t.canvas.pixels;
   int32_t x = 0, y = 0;
   ui_test::gadget_centre(t.panel, g, &x, &y);
   // Held for a while, then released outside: the button ends as it began.

@@ -170,7 +170,7 @@ TEST(PanelOps, SubPanelRestoresTheScreenUnderIt) {
   EXPECT_EQ(t.canvas.pixels[20 * 100 + 20], ui_color_face);
   sub_panel_free(sub);
   EXPECT_EQ(t.panel.child, nullptr);
-  EXPECT_EQ(t.canvas.pixels, std::vector<uint8_t>(100 * 60, 7));
+  EXPECT_EQ(t.canvas.pixels, decltype(t.canvas.pixels)(100 * 60, 7));
   EXPECT_EQ(saved_rects_live, 0);
   EXPECT_EQ(h->live_blocks, 0);
   h->fail_after = 0;
