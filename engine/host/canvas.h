@@ -55,9 +55,9 @@ struct Canvas {
     width = w > 0 ? w : 0;
     height = h > 0 ? h : 0;
     const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
-    // Fresh blocks, zero-filled as they come.
-    rgb = {};
-    pixels = {};
+    // Fresh blocks, zero-filled as they come (the old ones are given back: clearing a vector keeps its block).
+    decltype(rgb)().swap(rgb);
+    decltype(pixels)().swap(pixels);
     if (depth == 24) {
       rgb.resize(n);
     } else {
