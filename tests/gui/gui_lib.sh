@@ -192,6 +192,17 @@ quit_through_menu() {
   fi
 }
 
+# Starts the program and opens the Path panel through its tool once the start-up is done: its window in $path, the
+# map's in $topo.
+start_with_path_panel() {
+  start_program
+  wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
+  sleep 1
+  click_tool 16
+  path=$(wait_window '^Path$' 20) || fail "the Path panel did not open"
+  topo=$(wait_window '^Topo$') || fail "no map window"
+}
+
 # Clicks the "Render" tool, the last one of the Select window.
 click_render_tool() {
   local sel

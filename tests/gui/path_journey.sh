@@ -23,12 +23,7 @@ expect_preview_plays() {
   sleep 8  # the flight plays to its end
 }
 
-start_program
-wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
-sleep 1
-click_tool 16
-path=$(wait_window '^Path$' 20) || fail "the Path panel did not open"
-topo=$(wait_window '^Topo$') || fail "no map window"
+start_with_path_panel
 preview=$(wait_window '^Preview$') || fail "no preview window"
 sleep 2
 [ "$(speed_shown)" = 3000 ] || fail "the Speed field shows \"$(speed_shown)\" at start, not 3000"

@@ -5,12 +5,7 @@ source "$(dirname "$0")/gui_lib.sh"
 
 # Starts the program and brings the engine into the waiting loop $1 (path or list).
 start_waiting() {
-  start_program
-  wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
-  sleep 1
-  click_tool 16
-  path=$(wait_window '^Path$' 20) || fail "the Path panel did not open"
-  topo=$(wait_window '^Topo$') || fail "no map window"
+  start_with_path_panel
   sleep 1
   if [ "$1" = path ]; then
     click_in "$path" 150 20  # "Create a new path"
