@@ -34,7 +34,7 @@ choose_in_file_dialog '^Base Picture Name:$' "$work/frames/RED.BMP" save
 preview=$(wait_window '^Preview$')
 # Waits for the run's next question box into $box; meanwhile the render window must stay hidden.
 next_question() {
-  local end=$((SECONDS + 300))
+  local end=$((SECONDS + 600))  # beside every other test a frame can take twenty seconds
   while ! box=$(wait_question 1); do
     [ $SECONDS -lt $end ] || fail "$1"
     window_visible "$rw" && { screenshot old_picture; fail "the render window shows its earlier picture during the series"; }
