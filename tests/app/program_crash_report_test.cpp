@@ -5,8 +5,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/app/program_run_fixture.h"
@@ -27,10 +25,7 @@ class ProgramCrashReport : public ProgramRun {
     const std::string command = "cd '" + dir_.string() + "' && SHELL=/bin/sh '" DALVENOR_PROGRAM "' -b " +
                                 script_name + " 2>err.txt";
     const int status = std::system(command.c_str());
-    std::ifstream in(dir_ / "err.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    err_ = text.str();
+    err_ = read_text(dir_ / "err.txt");
     return status;
   }
 };

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/text_file.h"
+
 #include "tests/support/engine_test.h"
 
 class ProgramRun : public EngineTest {
@@ -43,12 +45,7 @@ class ProgramRun : public EngineTest {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  static std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static std::string read_text(const std::filesystem::path& path) { return read_text_file(path); }
 
   std::filesystem::path dir_;
   std::string err_;

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/text_file.h"
 
 namespace {
 
@@ -26,10 +26,7 @@ ProbeEnd run_probe(const std::string& fault) {
   const std::string command = "'" DALVENOR_TOOLKIT_PROBE "' " + fault + " 2>'" + err_path.string() + "'";
   ProbeEnd end;
   end.status = std::system(command.c_str());
-  std::ifstream in(err_path);
-  std::stringstream text;
-  text << in.rdbuf();
-  end.err = text.str();
+  end.err = read_text_file(err_path);
   std::filesystem::remove(err_path);
   return end;
 }

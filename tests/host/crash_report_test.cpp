@@ -12,14 +12,13 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "engine/host/running_work.h"
+#include "tests/support/text_file.h"
 
 namespace {
 
@@ -62,10 +61,7 @@ ChildEnd run_in_child(const std::function<void()>& body) {
   }
   ChildEnd end;
   waitpid(pid, &end.status, 0);
-  std::ifstream in(err_path);
-  std::stringstream text;
-  text << in.rdbuf();
-  end.err = text.str();
+  end.err = read_text_file(err_path);
   std::filesystem::remove(err_path);
   return end;
 }
