@@ -41,18 +41,9 @@ done
 screenshot landscape_opened
 [ $shown = yes ] || fail "the map does not show the landscape chosen in the dialog"
 
-# Image > Save > Save BMP, until its dialog comes: menu commands are refused while the engine renders.
+# Image > Save > Save BMP and its dialog.
 open_save_bmp() {
-  local i
-  for i in $(seq 1 60); do
-    keys_to "$main" alt+i  # the Image menu
-    sleep 0.7
-    xdotool key --delay 300 Down Right  # its Save submenu
-    sleep 0.5
-    xdotool key b  # Save BMP; the menu closes with it
-    wait_window '^Save BMP file$' 3 >/dev/null && return 0
-  done
-  fail "Image > Save > Save BMP did not open its dialog"
+  open_image_save b '^Save BMP file$' || fail "Image > Save > Save BMP did not open its dialog"
 }
 
 # Render, then save the picture as a BMP file named in the dialog.

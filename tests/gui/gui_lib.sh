@@ -192,6 +192,21 @@ quit_through_menu() {
   fi
 }
 
+# Image > Save > the kind chosen by the key $1 (j JPG, b BMP ...) in the main window $main, until the dialog titled
+# $2 (a pattern) comes: menu commands are refused while the engine renders. 1 when it never comes.
+open_image_save() {
+  local key="$1" title="$2" i
+  for i in $(seq 1 60); do
+    keys_to "$main" alt+i  # the Image menu
+    sleep 0.7
+    xdotool key --delay 300 Down Right  # its Save submenu
+    sleep 0.5
+    xdotool key "$key"  # the kind; the menu closes with it
+    wait_window "$title" 3 >/dev/null && return 0
+  done
+  return 1
+}
+
 # Starts the program and opens the Path panel through its tool once the start-up is done: its window in $path, the
 # map's in $topo.
 start_with_path_panel() {

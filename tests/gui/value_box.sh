@@ -10,15 +10,7 @@ click_render_tool
 for i in $(seq 1 100); do render_window >/dev/null && break; sleep 0.3; done
 render_window >/dev/null || fail "no render window"
 
-# Image > Save > Save JPG, until its dialog comes: menu commands are refused while the engine renders.
-for i in $(seq 1 60); do
-  keys_to "$main" alt+i  # the Image menu
-  sleep 0.7
-  xdotool key --delay 300 Down Right  # its Save submenu
-  sleep 0.5
-  xdotool key j  # Save JPG; the menu closes with it
-  wait_window '^Save JPEG file$' 3 >/dev/null && break
-done
+open_image_save j '^Save JPEG file$'  # Save JPG
 choose_in_file_dialog '^Save JPEG file$' "$work/typed.jpg" save
 box=$(wait_window '^Enter Value$' 30) || fail "no value box for the JPEG quality"
 geometry "$box"
