@@ -25,8 +25,12 @@ void update_ramp_bounds() {
   s.cloud_ramp_high = base + half;
 }
 
-// The generator works on a signed copy so that the stretch can be saturated instead of wrapped.
-int32_t& at(int32_t* p, int32_t r, int32_t c) { return p[r * kCloudPatternSide + c]; }
+// Every value the generator stores is a byte (each step keeps the low 8 bits, the stretch saturates to 0..255 and
+// the smoothing averages bytes), so it works in the pattern itself, reading bytes into full integers for its sums:
+// no 256 KB copy whose pages a start-up would have to take.
+uint8_t& at(uint8_t* p, int32_t r, int32_t c) { return p[r * kCloudPatternSide + c]; }
+int32_t get(const uint8_t* p, int32_t r, int32_t c) { return p[r * kCloudPatternSide + c]; }
+uint8_t byte_of(int32_t v) { return static_cast<uint8_t>(v); }
 
 // Steps 2 and 3 of the fractal keep only the low 8 bits of every stored value (the pattern's own arithmetic).
 int32_t low8(int32_t v) { return v & 255; }
@@ -120,25 +124,25 @@ int32_t cloud_feature_for_scale(int32_t scale) {
 void generate_cloud_pattern(int32_t f) { generate_cloud_pattern_range(f, nullptr, nullptr); }
 
 void generate_cloud_pattern_range(int32_t f, int32_t* lowest_out, int32_t* highest_out) {
-  static int32_t p[kCloudPatternBytes];
+  uint8_t* const p = cloud_pattern;
   constexpr int32_t n = kCloudPatternSide;
   int32_t s = std::clamp(f / 4, 1, n);
-  std::fill(p, p + kCloudPatternBytes, 128);
+  std::fill(p, p + kCloudPatternBytes, uint8_t{128});
 
   // Seed points.
   for (int32_t r = 0; r < n; r += s)
-    for (int32_t c = 0; c < n; c += s) at(p, r, c) = low8(cloud_random_offset(s) + 128);
+    for (int32_t c = 0; c < n; c += s) at(p, r, c) = byte_of(low8(cloud_random_offset(s) + 128));
 
   // Midpoint displacement, halving the spacing each pass.
   while (s > 1) {
     const int32_t h = s / 2;
     for (int32_t r = 0; r < n - s; r += s) {
       for (int32_t c = 0; c < n - s; c += s) {
-        at(p, r + s, c + h) = low8(((at(p, r + s, c) + at(p, r + s, c + s) + 1) >> 1) + cloud_random_offset(s));
-        at(p, r + h, c + s) = low8(((at(p, r, c + s) + at(p, r + s, c + s) + 1) >> 1) + cloud_random_offset(s));
-        at(p, r + h, c + h) =
-            low8(((at(p, r + h, c) + at(p, r + h, c + s) + at(p, r, c + h) + at(p, r + s, c + h) + 2) >> 2) +
-                 cloud_random_offset(s));
+        at(p, r + s, c + h) = byte_of(low8(((get(p, r + s, c) + get(p, r + s, c + s) + 1) >> 1) + cloud_random_offset(s)));
+        at(p, r + h, c + s) = byte_of(low8(((get(p, r, c + s) + get(p, r + s, c + s) + 1) >> 1) + cloud_random_offset(s)));
+        at(p, r + h, c + h) = byte_of(
+            low8(((get(p, r + h, c) + get(p, r + h, c + s) + get(p, r, c + h) + get(p, r + s, c + h) + 2) >> 2) +
+                 cloud_random_offset(s)));
       }
     }
     s /= 2;
@@ -148,8 +152,8 @@ void generate_cloud_pattern_range(int32_t f, int32_t* lowest_out, int32_t* highe
   int32_t lowest = 128, highest = 128;
   for (int32_t r = 64; r <= 188; r += 4)
     for (int32_t c = 64; c <= 188; c += 4) {
-      lowest = std::min(lowest, at(p, r, c));
-      highest = std::max(highest, at(p, r, c));
+      lowest = std::min(lowest, get(p, r, c));
+      highest = std::max(highest, get(p, r, c));
     }
   if (lowest_out) *lowest_out = lowest;
   if (highest_out) *highest_out = highest;
@@ -158,16 +162,14 @@ void generate_cloud_pattern_range(int32_t f, int32_t* lowest_out, int32_t* highe
 
   // Stretch the sampled range over the bytes. Values beyond it saturate: dense cloud stays dense and clear sky
   // stays clear, rather than wrapping round to the other end of the range.
-  for (int32_t i = 0; i < kCloudPatternBytes; ++i) p[i] = cloud_stretch(p[i], lowest, range);
+  for (int32_t i = 0; i < kCloudPatternBytes; ++i) p[i] = byte_of(cloud_stretch(p[i], lowest, range));
 
   // Smooth in place, so later samples see the smoothed row above and the smoothed sample to their left.
   for (int32_t r = 1; r <= n - 2; ++r)
     for (int32_t c = 1; c <= n - 2; ++c) {
-      const int32_t sum = 4 * at(p, r - 1, c) + 2 * at(p, r - 1, c - 1) + 2 * at(p, r - 1, c + 1) + 8 * at(p, r, c) +
-                          4 * at(p, r, c - 1) + 4 * at(p, r, c + 1) + 4 * at(p, r + 1, c) + 2 * at(p, r + 1, c - 1) +
-                          2 * at(p, r + 1, c + 1);
-      at(p, r, c) = sum >> 5;
+      const int32_t sum = 4 * get(p, r - 1, c) + 2 * get(p, r - 1, c - 1) + 2 * get(p, r - 1, c + 1) +
+                          8 * get(p, r, c) + 4 * get(p, r, c - 1) + 4 * get(p, r, c + 1) + 4 * get(p, r + 1, c) +
+                          2 * get(p, r + 1, c - 1) + 2 * get(p, r + 1, c + 1);
+      at(p, r, c) = byte_of(sum >> 5);
     }
-
-  for (int32_t i = 0; i < kCloudPatternBytes; ++i) cloud_pattern[i] = static_cast<uint8_t>(p[i]);
 }

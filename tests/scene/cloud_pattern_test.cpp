@@ -177,6 +177,43 @@ TEST_F(CloudPatternTest, SameSeedSamePatternOtherSeedOtherPattern) {
   }
 }
 
+// Fingerprints of the patterns (64-bit FNV-1a of the bytes), their sampled ranges and the stream after them, for
+// feature sizes from the smallest to beyond the pattern and a few seeds: the pictures of stored scripts depend on
+// every byte, and on where the generator leaves the random stream.
+TEST_F(CloudPatternTest, PatternsKeepTheirExactBytes) {
+  struct Case {
+    int32_t feature;
+    uint32_t seed;
+    int32_t lowest, highest;
+    uint64_t fingerprint;
+    uint32_t stream_after;
+  };
+  const Case cases[] = {
+      {32, 123456u, 100, 156, 0xafaf699bc3da9c31ull, 0x013871f1u},  // the start-up pattern
+      {16, 1u, 120, 135, 0x237d714396c3edefull, 0xd4d46903u},
+      {8, 987654321u, 124, 131, 0xa070089f5ed36fc7ull, 0xa350e004u},
+      {64, 42u, 82, 185, 0x4d9c41099274f68eull, 0xe07832eeu},
+      {2, 7u, 127, 129, 0xfe8fcb673f854f7cull, 0x3eaf0007u},
+      {3, 77u, 126, 129, 0x36d816a0b8c0158full, 0x6587004du},
+      {256, 5u, 0, 250, 0x828ca909591a3173ull, 0x36b751e3u},
+      {1024, 9u, 3, 249, 0xa93e423e72690ecdull, 0xc15587b3u},
+  };
+  for (const Case& c : cases) {
+    random_seed(c.seed);
+    int32_t lowest = -1, highest = -1;
+    generate_cloud_pattern_range(c.feature, &lowest, &highest);
+    uint64_t h = 14695981039346656037ull;
+    for (int32_t i = 0; i < kCloudPatternBytes; ++i) {
+      h ^= cloud_pattern[i];
+      h *= 1099511628211ull;
+    }
+    EXPECT_EQ(lowest, c.lowest) << c.feature;
+    EXPECT_EQ(highest, c.highest) << c.feature;
+    EXPECT_EQ(h, c.fingerprint) << c.feature;
+    EXPECT_EQ(random8_state, c.stream_after) << c.feature;
+  }
+}
+
 TEST_F(CloudPatternTest, StretchSaturatesInsteadOfWrapping) {
   // Sampled range 100..156: the highest sample itself gives 256 and must stay dense, not turn clear.
   EXPECT_EQ(cloud_stretch(156, 100, 56), 255);
