@@ -68,12 +68,16 @@ void engine_init() {
   build_starmap();
   alloc_path_frames();
 
-  set_landscape_size(258, 258);
+  // The start-up landscape below writes every elevation. Grids allocated here arrive zero-filled; only grids kept
+  // from before (the same size) still hold colours and shades to clear.
+  const uint32_t allocations = landscape_grid_allocations;
+  resize_landscape(256, 256);
   set_landscape_name(kStartupLandscapeName);
   sort_palette();
-  clear_elevations();
-  clear_colors();
-  clear_shades();
+  if (landscape_grid_allocations == allocations) {
+    clear_colors();
+    clear_shades();
+  }
 
   init_clouds();
   default_view();

@@ -19,6 +19,7 @@ RowTable shade_rows = nullptr;
 RowTable min_elevation_rows = nullptr;
 int32_t grid_alloc_width = 0, grid_alloc_height = 0;
 int32_t region_mode = 1;
+uint32_t landscape_grid_allocations = 0;
 
 void reset_grid_spacing() {
   grid_spacing_x = 30.0f;
@@ -113,6 +114,7 @@ int32_t alloc_landscape_grids(int32_t samples_x, int32_t samples_y) {
   min_elevation_rows = fresh[3];
   grid_alloc_width = samples_x;
   grid_alloc_height = samples_y;
+  ++landscape_grid_allocations;
   return 1;
 }
 

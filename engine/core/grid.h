@@ -65,6 +65,9 @@ void copy_u8(const void* source, void* destination, int32_t count);
 int32_t set_landscape_size(int32_t points_x, int32_t points_y);
 int32_t resize_landscape(int32_t cells_x, int32_t cells_y);
 int32_t alloc_landscape_grids(int32_t samples_x, int32_t samples_y);
+// How many times the landscape grids were allocated: a caller that sees the count change across a resize knows the
+// grids are new, and new grids arrive zero-filled (clearing them again would only take their pages early).
+extern uint32_t landscape_grid_allocations;
 void free_landscape_grids();
 void clear_elevations();
 void clear_colors();

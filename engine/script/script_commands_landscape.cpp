@@ -101,12 +101,13 @@ int32_t cmd_set_altitude(int32_t, char* line) {
 int32_t cmd_landscape_size(int32_t code, char* line) {
   const int32_t flat_code = code == kKwLandscapeSizeAuto ? kCmdLandSizeAutomatic : kCmdLandSizeSmall + (code - kKwLandscapeSizeSmall);
   int32_t result = 1;
+  const uint32_t allocations = landscape_grid_allocations;
   if (new_flatland(flat_code) != 1) {
     std::snprintf(text_buffer, sizeof text_buffer, "Out of memory: %s", line);
     result = requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
   }
   if (code == kKwLandscapeSizeAuto) return result;
-  script_landscape_replaced();
+  script_landscape_replaced(landscape_grid_allocations != allocations);
   return result;
 }
 
@@ -134,9 +135,11 @@ const ScriptRoutineRow script_landscape_routines[] = {
     {0, nullptr},
 };
 
-void script_landscape_replaced() {
-  clear_colors();
-  clear_shades();
+void script_landscape_replaced(bool grids_new) {
+  if (!grids_new) {
+    clear_colors();
+    clear_shades();
+  }
   landscape_view.vertical_scale = 1.0f;
   landscape_view.built_vertical_scale = 1.0f;
   terrain_settings.sea_level = 0;

@@ -106,6 +106,27 @@ TEST_F(EngineInitTest, BringsUpFlatlandWithItsViewLevelsAndLight) {
   EXPECT_EQ(host_->cursor, 2);
 }
 
+// Colours and shades start clear whether the start-up allocates new grids (they arrive zero-filled and are not
+// cleared again) or keeps grids of its own size from before, with whatever they held.
+TEST_F(EngineInitTest, StartsWithClearColoursAndShadesOnNewOrKeptGrids) {
+  for (const bool kept : {true, false}) {
+    set_landscape_size(kept ? 258 : 100, kept ? 258 : 60);
+    for (int32_t r = 0; r < grid_height; ++r) {
+      std::memset(cover_rows[r], 0x5A, static_cast<size_t>(grid_width) * 2);
+      std::memset(shade_rows[r], 0xA5, static_cast<size_t>(grid_width) * 2);
+    }
+    engine_init();
+    ASSERT_EQ(grid_width, 258);
+    int64_t set_bytes = 0;
+    for (int32_t r = 0; r < grid_height; ++r) {
+      const auto* cover = reinterpret_cast<const uint8_t*>(cover_rows[r]);
+      const auto* shade = reinterpret_cast<const uint8_t*>(shade_rows[r]);
+      for (int32_t i = 0; i < grid_width * 2; ++i) set_bytes += (cover[i] != 0) + (shade[i] != 0);
+    }
+    EXPECT_EQ(set_bytes, 0) << (kept ? "kept grids" : "new grids");
+  }
+}
+
 TEST_F(EngineInitTest, StartupSkyCloudsAndLandscapeFollowTheRandomStream) {
   reset_cloud_settings();
   engine_init();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/script/script_interpreter.h"
@@ -260,6 +261,30 @@ TEST_F(ScriptLandscape, LandscapeSizes) {
   EXPECT_EQ(line("LandscapeSizeSmall"), 1);
   EXPECT_EQ(grid_width, 258);
   EXPECT_TRUE(host->messages.empty());
+}
+
+// A new flat landscape has no colours or shades, whether its size takes new grids (they arrive zero-filled and are
+// not cleared again) or keeps the grids it has.
+TEST_F(ScriptLandscape, NewLandscapeHasClearColoursAndShades) {
+  struct Case {
+    const char* before;
+    const char* size;
+  };
+  for (const Case& c : {Case{"LandscapeSizeSmall", "LandscapeSizeLarge"}, Case{"LandscapeSizeSmall", "LandscapeSizeSmall"}}) {
+    ASSERT_EQ(line(c.before), 1);
+    for (int32_t r = 0; r < grid_height; ++r) {
+      std::memset(cover_rows[r], 0x5A, static_cast<size_t>(grid_width) * 2);
+      std::memset(shade_rows[r], 0xA5, static_cast<size_t>(grid_width) * 2);
+    }
+    ASSERT_EQ(line(c.size), 1);
+    int64_t set_bytes = 0;
+    for (int32_t r = 0; r < grid_height; ++r) {
+      const auto* cover = reinterpret_cast<const uint8_t*>(cover_rows[r]);
+      const auto* shade = reinterpret_cast<const uint8_t*>(shade_rows[r]);
+      for (int32_t i = 0; i < grid_width * 2; ++i) set_bytes += (cover[i] != 0) + (shade[i] != 0);
+    }
+    EXPECT_EQ(set_bytes, 0) << c.before << " then " << c.size;
+  }
 }
 
 }  // namespace
