@@ -91,7 +91,8 @@ void set_command_line_args(int32_t argc, const char* const* argv) {
     ++taken;
   }
   set_command_line(line);
-  std::memcpy(command_line_refused, refused, sizeof refused);
+  // The text only: the rest of both buffers would be pages taken for nothing.
+  std::memcpy(command_line_refused, refused, std::strlen(refused) + 1);
   command_line_refused_count = refused_count;
 }
 

@@ -14,24 +14,30 @@
 
 TextureSlot texture_slots[256];
 
+// The slots are written only where they differ from what they are set to: in a fresh program they already hold
+// it, and writing the same values would take every page of the table.
 void texture_slots_init() {
-  for (auto& s : texture_slots) s.deformation = 100;
-  for (int32_t i = 88; i <= 91; ++i) texture_slots[i].deformation = 0;
+  for (int32_t i = 0; i < 256; ++i) {
+    const int16_t start = i >= 88 && i <= 91 ? 0 : 100;
+    if (texture_slots[i].deformation != start) texture_slots[i].deformation = start;
+  }
 }
 
 void texture_slot_free(int32_t n) {
   if (n < 0 || n > 255) return;
   TextureSlot& s = texture_slots[n];
   if (s.levels[0].pixels) global_free(s.levels[0].pixels);
-  s.levels[0].pixels = nullptr;
-  s.levels[0].bytes = 0;
-  s.loaded = 0;
+  if (s.levels[0].pixels || s.levels[0].bytes || s.loaded) {
+    s.levels[0].pixels = nullptr;
+    s.levels[0].bytes = 0;
+    s.loaded = 0;
+  }
 }
 
 void texture_slots_free_all() {
   for (int32_t i = 0; i < 256; ++i) {
     texture_slot_free(i);
-    texture_slots[i].name[0] = '\0';
+    if (texture_slots[i].name[0] != '\0') texture_slots[i].name[0] = '\0';
   }
 }
 

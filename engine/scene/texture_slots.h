@@ -14,10 +14,12 @@ struct TextureLevel {
 constexpr int32_t kTextureLevels = 9;
 
 struct TextureSlot {
-  uint8_t loaded;       // the slot's own number while a texture is present, else 0
-  int16_t deformation;  // texture-coordinate jitter of terrain textures
-  char name[256];
-  TextureLevel levels[kTextureLevels];
+  uint8_t loaded = 0;   // the slot's own number while a texture is present, else 0
+  // Texture-coordinate jitter of terrain textures. Starts at 100 in the table itself (slots 88 to 91 at 0, set by
+  // texture_slots_init), so that a fresh program does not write all 256 slots' pages to set it.
+  int16_t deformation = 100;
+  char name[256] = {};
+  TextureLevel levels[kTextureLevels] = {};
 };
 
 extern TextureSlot texture_slots[256];

@@ -144,6 +144,27 @@ TEST_F(TextureSlotTest, SlotZeroAndFreeing) {
   EXPECT_EQ(texture_slots[87].deformation, 100);
 }
 
+// Starting over puts every slot back as a new program has it, whichever slots were changed: the table is written
+// only where it differs, so each kind of change must be found.
+TEST_F(TextureSlotTest, StartingOverPutsBackChangedSlots) {
+  texture_slots[0].deformation = 37;
+  texture_slots[87].deformation = 0;
+  texture_slots[89].deformation = 100;
+  texture_slots[255].deformation = -4;
+  std::strcpy(texture_slots[200].name, "left.tga");
+  texture_slots[201].loaded = 201;
+  texture_slots[202].levels[0].bytes = 64;
+  texture_slots_free_all();
+  texture_slots_init();
+  for (int32_t i = 0; i < 256; ++i) {
+    EXPECT_EQ(texture_slots[i].deformation, i >= 88 && i <= 91 ? 0 : 100) << i;
+    EXPECT_EQ(texture_slots[i].name[0], '\0') << i;
+    EXPECT_EQ(texture_slots[i].loaded, 0) << i;
+    EXPECT_EQ(texture_slots[i].levels[0].bytes, 0u) << i;
+    EXPECT_EQ(texture_slots[i].levels[0].pixels, nullptr) << i;
+  }
+}
+
 TEST_F(TextureSlotTest, CoordinateJitter) {
   EXPECT_FLOAT_EQ(texture_coord_jitter(1, 1), -0.3601226806640625f);
   EXPECT_FLOAT_EQ(texture_coord_jitter(100, 200), 0.173980712890625f);
