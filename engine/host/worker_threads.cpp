@@ -112,18 +112,17 @@ PooledThread* start_thread() {
   return fresh;
 }
 
-// Runs job on a parked thread or a new one; false when no thread could be started.
-bool run_pooled(std::function<void()> job) {
-  PooledThread* t = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(pool().m);
-    if (!pool().parked.empty()) {
-      t = pool().parked.back();
-      pool().parked.pop_back();
-    }
-  }
-  if (t == nullptr) t = start_thread();
-  if (t == nullptr) return false;
+// A parked thread taken out of the pool, or null when none is parked.
+PooledThread* take_parked() {
+  std::lock_guard<std::mutex> lock(pool().m);
+  if (pool().parked.empty()) return nullptr;
+  PooledThread* t = pool().parked.back();
+  pool().parked.pop_back();
+  return t;
+}
+
+// Hands job to thread t, parked or new.
+void hand_job(PooledThread* t, std::function<void()> job) {
   bool sleeping;
   {
     std::lock_guard<std::mutex> lock(t->m);
@@ -133,7 +132,29 @@ bool run_pooled(std::function<void()> job) {
   }
   // A thread still watching takes the job without being woken.
   if (sleeping) t->wake.notify_one();
+}
+
+// Runs job on a parked thread or a new one; false when no thread could be started.
+bool run_pooled(std::function<void()> job) {
+  PooledThread* t = take_parked();
+  if (t == nullptr) t = start_thread();
+  if (t == nullptr) return false;
+  hand_job(t, std::move(job));
   return true;
+}
+
+// Runs job on each of count new threads. The first one starts the others before it runs its own copy: starting a
+// thread takes the system a while (on a virtual machine a good part of a millisecond), and the caller of a group
+// gets on with its share after one start instead of all of them.
+void run_on_new_threads(int32_t count, const std::function<void()>& job) {
+  if (count <= 0) return;
+  PooledThread* first = start_thread();
+  if (first == nullptr) return;
+  hand_job(first, [count, job] {
+    for (int32_t i = 1; i < count; ++i)
+      if (!run_pooled(job)) break;
+    job();
+  });
 }
 
 }  // namespace
@@ -164,18 +185,26 @@ void run_beside(int32_t helpers, const std::function<void(bool caller)>& work,
   };
   auto group = std::make_shared<Group>();
   group->work = &work;
-  for (int32_t i = 0; i < helpers; ++i) {
-    run_pooled([group] {
-      {
-        std::lock_guard<std::mutex> lock(group->m);
-        if (group->closed) return;
-        ++group->working;
-      }
-      (*group->work)(false);
+  const std::function<void()> help = [group] {
+    {
       std::lock_guard<std::mutex> lock(group->m);
-      if (--group->working == 0) group->done.notify_all();
-    });
+      if (group->closed) return;
+      ++group->working;
+    }
+    (*group->work)(false);
+    std::lock_guard<std::mutex> lock(group->m);
+    if (--group->working == 0) group->done.notify_all();
+  };
+  // Parked threads take their copies at once; the threads still missing are started by one new thread.
+  int32_t missing = 0;
+  for (int32_t i = 0; i < helpers; ++i) {
+    if (PooledThread* t = take_parked()) {
+      hand_job(t, help);
+    } else {
+      ++missing;
+    }
   }
+  run_on_new_threads(missing, help);
   work(true);
   if (after_caller) after_caller();
   std::unique_lock<std::mutex> lock(group->m);

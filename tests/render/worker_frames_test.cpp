@@ -1,5 +1,10 @@
 // Frames drawn with several walk workers are the frames one worker draws: both frame buffers, pixel for pixel,
 // over two frames in a row (so the state a frame leaves behind is checked too).
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -162,6 +167,29 @@ TEST_F(WorkerFramesTest, EveryWorkerCountDrawsTheSameFrames) {
       EXPECT_EQ(many.streams[1], one.streams[1]) << s.name << " with " << workers << " workers";
     }
   }
+}
+
+// A group asking for more threads than the pool has parked starts the missing ones (one new thread starts the
+// rest while the caller works): every row is still done once, and threads besides the caller take part.
+TEST(WorkerThreads, GroupLargerThanThePoolStartsItsThreadsAndCoversEveryRow) {
+  for (int32_t workers : {24, 48}) {
+    set_render_worker_count(workers);
+    constexpr int32_t kRows = 480;
+    std::vector<std::atomic<int32_t>> seen(kRows);
+    std::mutex m;
+    std::set<std::thread::id> threads;
+    parallel_rows(kRows, [&](int32_t first, int32_t end) {
+      {
+        std::lock_guard<std::mutex> lock(m);
+        threads.insert(std::this_thread::get_id());
+      }
+      for (int32_t r = first; r < end; ++r) ++seen[static_cast<size_t>(r)];
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }, 1);
+    for (int32_t r = 0; r < kRows; ++r) EXPECT_EQ(seen[static_cast<size_t>(r)].load(), 1) << workers << " workers, row " << r;
+    EXPECT_GT(threads.size(), 1u) << workers << " workers";
+  }
+  set_render_worker_count(0);
 }
 
 TEST(WorkerThreads, RowsAreSplitIntoContiguousRangesCoveringEveryRowOnce) {
