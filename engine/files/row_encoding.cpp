@@ -10,12 +10,17 @@
 
 int32_t write_coded_rows(SafeWrite* w, int32_t rows, size_t row_bound, size_t scratch_bytes,
                          const std::function<size_t(int32_t row, uint8_t* out, uint8_t* scratch)>& code) {
-  // Batches of rows small enough to keep the block small for any picture, large enough to share among workers.
+  // Batches of rows small enough to keep the block small for any picture, large enough to share among workers:
+  // at most 256 rows and about 256 KB, but never fewer than 32 rows. Every page of the block is memory the process
+  // takes for this write alone, and taking a page costs more than coding the rows on it.
   constexpr int32_t kBatchRows = 256;
-  const int32_t batch = std::min(rows, kBatchRows);
-  if (batch <= 0) return 1;
+  constexpr int32_t kFewestBatchRows = 32;
+  constexpr size_t kBatchBytes = size_t{256} << 10;
   // Each row of a batch has its slot for its coding and its scratch.
   const size_t slot = row_bound + scratch_bytes;
+  const auto rows_in_budget = static_cast<int32_t>(std::min<size_t>(kBatchBytes / std::max<size_t>(slot, 1), kBatchRows));
+  const int32_t batch = std::min(rows, std::max(rows_in_budget, kFewestBatchRows));
+  if (batch <= 0) return 1;
   auto* block = static_cast<uint8_t*>(host().alloc_zeroed(slot * static_cast<size_t>(batch)));
   if (!block) return 0;
   size_t length[kBatchRows];

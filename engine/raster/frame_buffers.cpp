@@ -78,15 +78,19 @@ void clear_area(FrameBuffer& buffer, int32_t width, int32_t height, size_t eleme
   for (int32_t y = 0; y < h; ++y) std::memset(buffer.rows[y], 0, static_cast<size_t>(w) * element_size);
 }
 
-void clear_whole(FrameBuffer& buffer, size_t element_size) {
-  if (!buffer.rows || buffer.height <= 0) return;
+// Clears the first rows of the buffer, whole rows wide.
+void clear_leading_rows(FrameBuffer& buffer, int32_t rows, size_t element_size) {
+  rows = std::min(rows, buffer.height);
+  if (!buffer.rows || rows <= 0) return;
   // Rows are one contiguous block, cleared in pieces of whole rows on every render worker.
   const size_t row_bytes = static_cast<size_t>(buffer.width) * element_size;
   unsigned char* const base = static_cast<unsigned char*>(buffer.rows[0]);
-  parallel_rows(buffer.height, [&](int32_t first, int32_t end) {
+  parallel_rows(rows, [&](int32_t first, int32_t end) {
     std::memset(base + row_bytes * static_cast<size_t>(first), 0, row_bytes * static_cast<size_t>(end - first));
   });
 }
+
+void clear_whole(FrameBuffer& buffer, size_t element_size) { clear_leading_rows(buffer, buffer.height, element_size); }
 
 }  // namespace
 
@@ -141,7 +145,13 @@ int32_t allocate_frame_buffers() {
 }
 
 void take_new_frame_buffers() {
-  if (untouched_frame_buffers) clear_frame_buffers();
+  if (!untouched_frame_buffers) return;
+  // The whole 24-bit buffer (a doubled picture fills it), but of the 8-bit buffer only the rows the picture
+  // itself fills: with anti-aliasing or lens flare the buffer is twice the picture's height, and the rows below it
+  // stay zeros the process never has to take.
+  clear_leading_rows(vidmem24, vidmem24.height, 4);
+  clear_leading_rows(vidmem8, image_height, 1);
+  untouched_frame_buffers = false;
 }
 
 RowTable allocate_vidmem24(int32_t width, int32_t height) { return allocate_buffer(vidmem24, width, height, 4); }
