@@ -56,41 +56,47 @@ class TargaFiles : public TargaScratch {
   ScopedHeadlessHost host_;
 };
 
+// A small picture, and a wide one whose rows are coded in several batches.
 TEST_F(TargaFiles, RoundTripEveryTypeAndDepth) {
-  const int32_t w = 37, h = 9;
-  for (int32_t bits : {24, 32})
-    for (bool rle : {false, true}) {
-      const auto src = picture(w, h, bits == 32);
-      const std::string p = path("rt.tga");
-      ASSERT_EQ(targa_write_rows(p.c_str(), w, h, bits, rle,
-                                 [&](int32_t i, uint32_t* row) {
-                                   std::memcpy(row, &src[static_cast<size_t>(h - 1 - i) * w], w * 4);
-                                 }),
-                1);
-      const Bytes file = read_bytes(p);
-      ASSERT_GE(file.size(), 18u);
-      EXPECT_EQ(file[2], rle ? 10 : 2);
-      EXPECT_EQ(file[16], bits);
-      EXPECT_EQ(file[17], 0);
-      if (!rle) {
-        EXPECT_EQ(file.size(), 18u + static_cast<size_t>(w) * h * bits / 8);
+  struct Size {
+    int32_t w, h;
+  };
+  for (const Size size : {Size{37, 9}, Size{3000, 100}}) {
+    for (int32_t bits : {24, 32})
+      for (bool rle : {false, true}) {
+        const int32_t w = size.w, h = size.h;
+        const auto src = picture(w, h, bits == 32);
+        const std::string p = path("rt.tga");
+        ASSERT_EQ(targa_write_rows(p.c_str(), w, h, bits, rle,
+                                   [&](int32_t i, uint32_t* row) {
+                                     std::memcpy(row, &src[static_cast<size_t>(h - 1 - i) * w], w * 4);
+                                   }),
+                  1);
+        const Bytes file = read_bytes(p);
+        ASSERT_GE(file.size(), 18u);
+        EXPECT_EQ(file[2], rle ? 10 : 2);
+        EXPECT_EQ(file[16], bits);
+        EXPECT_EQ(file[17], 0);
+        if (!rle) {
+          EXPECT_EQ(file.size(), 18u + static_cast<size_t>(w) * h * bits / 8);
+        }
+        int32_t rw = 0, rh = 0;
+        ASSERT_EQ(targa_read_size(p.c_str(), &rw, &rh), 1);
+        EXPECT_EQ(rw, w);
+        EXPECT_EQ(rh, h);
+        ImageBuffer* img = image_alloc(w, h);
+        ASSERT_EQ(targa_load_texture(p.c_str(), img, kTargaKeepAlpha), 1);
+        for (size_t i = 0; i < src.size(); ++i) {
+          const uint32_t want = bits == 32 ? src[i] : (src[i] | 0xFF000000u);
+          ASSERT_EQ(img->pixels[i], want) << bits << " rle " << rle << " pixel " << i;
+        }
+        image_free(img);
+        ImageBuffer* opaque = targa_load_image(p.c_str());
+        ASSERT_NE(opaque, nullptr);
+        EXPECT_EQ(opaque->pixels[5], src[5] | 0xFF000000u);
+        image_free(opaque);
       }
-      int32_t rw = 0, rh = 0;
-      ASSERT_EQ(targa_read_size(p.c_str(), &rw, &rh), 1);
-      EXPECT_EQ(rw, w);
-      EXPECT_EQ(rh, h);
-      ImageBuffer* img = image_alloc(w, h);
-      ASSERT_EQ(targa_load_texture(p.c_str(), img, kTargaKeepAlpha), 1);
-      for (size_t i = 0; i < src.size(); ++i) {
-        const uint32_t want = bits == 32 ? src[i] : (src[i] | 0xFF000000u);
-        ASSERT_EQ(img->pixels[i], want) << bits << " rle " << rle << " pixel " << i;
-      }
-      image_free(img);
-      ImageBuffer* opaque = targa_load_image(p.c_str());
-      ASSERT_NE(opaque, nullptr);
-      EXPECT_EQ(opaque->pixels[5], src[5] | 0xFF000000u);
-      image_free(opaque);
-    }
+  }
 }
 
 TEST_F(TargaFiles, TextureWriterIs32BitBottomUp) {
