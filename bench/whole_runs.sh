@@ -80,3 +80,12 @@ for run in $runs; do
     done
   done
 done
+# The measuring itself (the subshell, /usr/bin/time and the program's start by the system) takes a few
+# milliseconds, which the short exit run carries in full: the same wrapper around a program that does nothing
+# shows how much.
+if [[ " $runs " == *" exit "* ]]; then
+  : >"$work/true.txt"
+  for ((i = 0; i < rounds; i++)); do run_once /bin/true exit 1 >>"$work/true.txt"; done
+  printf 'The wrapper alone (/bin/true measured the same way) takes %.1f ms: the exit run less this is the program'"'"'s own time.\n' \
+    "$(awk '{print $1 * 1000}' "$work/true.txt" | median)"
+fi
