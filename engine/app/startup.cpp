@@ -11,6 +11,7 @@
 #include "engine/host/system.h"
 #include "engine/files/file_open.h"
 #include "engine/files/file_utils.h"
+#include "engine/files/lookup_cache.h"
 #include "engine/files/image_buffer.h"
 #include "engine/files/movie_writer.h"
 #include "engine/landscape/camera.h"
@@ -245,11 +246,14 @@ void init_default_dirs(const char* program_folder) {
   };
   // Each sub-folder is looked up in the working folder, then in the program's folder; it is kept under the name it
   // has on the disk, whatever the letter case of the name looked for, so that the file dialogs open in it.
+  // The folders are listed once for all these lookups (joining the start-up's scope when there is one).
+  const LookupCacheScope listings(here);
   char path[kFolderBufferSize];
   char real[kFolderBufferSize];
   for (const Kind& kind : kKinds) {
-    if ((join(here, kind.name, path) && file_exists(path)) || (join(program_dir, kind.name, path) && file_exists(path)))
-      kind.set(resolve_path(path, real, sizeof real) ? real : path);
+    if ((join(here, kind.name, path) && find_existing_path(path, real, sizeof real)) ||
+        (join(program_dir, kind.name, path) && find_existing_path(path, real, sizeof real)))
+      kind.set(real);
   }
   // The finders keep the last folder they find: the program's folder first, the working folder after it.
   for (const char* base : {static_cast<const char*>(program_dir), static_cast<const char*>(here)}) {
@@ -277,10 +281,16 @@ void startup() {
   }
   char program_folder[kFolderBufferSize];
   find_program_folder(program_folder);
-  init_default_dirs(program_folder);
-
   char path[kFolderBufferSize];
-  if (find_startup_file(startup_files.startup_script_name, program_dir, path)) {
+  bool startup_script = false;
+  {
+    // The default folders and the start-up script are looked up with each folder listed once; the listings are
+    // dropped before any script runs, since scripts make files.
+    const LookupCacheScope listings(launch_dir);
+    init_default_dirs(program_folder);
+    startup_script = find_startup_file(startup_files.startup_script_name, program_dir, path);
+  }
+  if (startup_script) {
     run_script(path, nullptr, 0);
     after_script();
   }

@@ -3,56 +3,118 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/text.h"
-#include "engine/host/system.h"
+#include "engine/files/lookup_cache.h"
 
 namespace {
-bool exists(const std::string& p) { return system_path_exists(p.c_str()); }
 
-// Finds an entry of the folder whose name matches regardless of case; empty when none does.
-std::string find_nocase(const std::string& folder, const std::string& name) {
+// A path cut at its separators ("\" or "/"); empty names (doubled or closing separators) are left out.
+struct SplitPath {
+  bool absolute = false;
+  bool closing_separator = false;  // a separator follows the last name
+  std::vector<std::string> names;
+};
+
+SplitPath split_path(const char* path) {
+  SplitPath p;
+  const auto separator = [](char c) { return c == '/' || c == '\\'; };
+  p.absolute = separator(path[0]);
+  const char* s = path;
+  while (*s) {
+    while (separator(*s)) ++s;
+    const char* start = s;
+    while (*s && !separator(*s)) ++s;
+    if (s > start) {
+      p.names.emplace_back(start, s);
+      p.closing_separator = *s != 0;
+    }
+  }
+  return p;
+}
+
+// The first count names joined by "/", after "/" when the path is absolute.
+std::string joined(const SplitPath& p, size_t count) {
+  std::string s = p.absolute ? "/" : "";
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) s += '/';
+    s += p.names[i];
+  }
+  return s;
+}
+
+// The first entry of the folder, in the system's order, whose name matches regardless of case, with its kind as
+// listed; empty when none does.
+std::string find_nocase(const std::string& folder, const std::string& name, SystemListedKind* kind) {
   std::string found;
-  system_list_folder(folder.c_str(), [&](const char* entry) {
+  lookup_list_folder(folder, [&](const char* entry, SystemListedKind entry_kind) {
     if (!equal_ignoring_case(entry, name.c_str())) return true;
     found = entry;
+    *kind = entry_kind;
     return false;
   });
   return found;
 }
+
+// Whether the last name, found by a listing with the given kind, exists as written with the closing separator.
+PathExistence listed_existence(SystemListedKind kind, bool closing_separator) {
+  if (kind == kListedFolder) return PathExistence::kExists;
+  if (kind == kListedOther) return closing_separator ? PathExistence::kMissing : PathExistence::kExists;
+  return PathExistence::kUnknown;  // a symbolic link may lead nowhere
+}
+
+// Each name is taken as written while the path up to it exists, else as the folder lists it in another case;
+// from the first name that exists in no case on, the rest stays as written. The names up to "settled" are final;
+// the longest existing path is found from the whole path backwards (a path that exists has every folder before it),
+// so that a path that exists as written costs one look.
+std::string resolve(const char* path, PathExistence* existence) {
+  SplitPath p = split_path(path);
+  *existence = PathExistence::kUnknown;
+  const size_t count = p.names.size();
+  size_t settled = 0;
+  while (settled < count) {
+    size_t existing = count;
+    while (existing > settled && !lookup_path_exists(joined(p, existing))) --existing;
+    if (existing == count) {
+      // Without a closing separator the path is the one just found; with one it must be a folder too.
+      if (!p.closing_separator) *existence = PathExistence::kExists;
+      break;
+    }
+    settled = existing;
+    const std::string folder = settled > 0 ? joined(p, settled) + "/" : (p.absolute ? "/" : ".");
+    SystemListedKind kind = kListedUnknown;
+    const std::string match = find_nocase(folder, p.names[settled], &kind);
+    if (match.empty()) {
+      // The path as it stays was looked at just now (the first look of this round) and is missing.
+      *existence = PathExistence::kMissing;
+      break;
+    }
+    p.names[settled++] = match;
+    if (settled == count) *existence = listed_existence(kind, p.closing_separator);
+  }
+  std::string result = joined(p, count);
+  if (count > 0 && p.closing_separator) result += '/';
+  return result;
+}
+
 }  // namespace
 
-size_t resolve_path(const char* path, char* out, size_t out_size) {
+size_t resolve_path_existence(const char* path, char* out, size_t out_size, PathExistence* existence) {
+  *existence = PathExistence::kUnknown;
   if (!path || !out || out_size == 0) return 0;
-  std::string p(path);
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  std::string result;
-  size_t pos = 0;
-  if (!p.empty() && p[0] == '/') {
-    result = "/";
-    pos = 1;
+  const std::string result = resolve(path, existence);
+  if (result.size() + 1 > out_size) {
+    *existence = PathExistence::kUnknown;
+    return 0;
   }
-  bool resolving = true;
-  while (pos <= p.size()) {
-    size_t next = p.find('/', pos);
-    if (next == std::string::npos) next = p.size();
-    std::string part = p.substr(pos, next - pos);
-    if (!part.empty()) {
-      std::string candidate = result + part;
-      if (resolving && !exists(candidate)) {
-        std::string match = find_nocase(result.empty() ? "." : result, part);
-        if (!match.empty()) candidate = result + match;
-        else resolving = false;
-      }
-      result = candidate;
-      if (next < p.size()) result += '/';
-    }
-    pos = next + 1;
-  }
-  if (result.size() + 1 > out_size) return 0;
   std::memcpy(out, result.c_str(), result.size() + 1);
   return result.size();
+}
+
+size_t resolve_path(const char* path, char* out, size_t out_size) {
+  PathExistence existence;
+  return resolve_path_existence(path, out, out_size, &existence);
 }
 
 FILE* open_file(const char* path, const char* mode) {

@@ -25,10 +25,16 @@ void make_one_dir(const char* folder) {
 }  // namespace
 
 int32_t file_exists(const char* path) {
-  if (!path || !path[0]) return 0;
   char resolved[4096];
-  if (!resolve_path(path, resolved, sizeof resolved)) return 0;
-  return system_path_exists(resolved) ? 1 : 0;
+  return find_existing_path(path, resolved, sizeof resolved);
+}
+
+int32_t find_existing_path(const char* path, char* out, size_t out_size) {
+  if (!path || !path[0]) return 0;
+  PathExistence existence;
+  if (!resolve_path_existence(path, out, out_size, &existence)) return 0;
+  if (existence == PathExistence::kUnknown) return system_path_exists(out) ? 1 : 0;
+  return existence == PathExistence::kExists ? 1 : 0;
 }
 
 void make_path_dirs(const char* path) {

@@ -1,10 +1,14 @@
 // File utilities every file command uses: existence test, creating a path's folders, asking before replacing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // 1 when the path names an existing file or folder, else 0.
 int32_t file_exists(const char* path);
+// file_exists that also gives the path as resolve_path spells it (out, out_size bytes); 0 as well when the spelling
+// does not fit.
+int32_t find_existing_path(const char* path, char* out, size_t out_size);
 // Creates the folder named by the text before each "\" or "/" of the path, from the left; the part
 // after the last separator is the file name and is not created. Folders that exist or cannot be
 // made, and drive prefixes such as "D:", are passed over. Only the first 255 characters count.

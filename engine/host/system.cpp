@@ -55,10 +55,20 @@ bool system_path_exists(const char* path) {
 }
 
 bool system_list_folder(const char* folder, const std::function<bool(const char* name)>& visit) {
+  return system_list_folder_kinds(folder, [&](const char* name, SystemListedKind) { return visit(name); });
+}
+
+bool system_list_folder_kinds(const char* folder,
+                              const std::function<bool(const char* name, SystemListedKind kind)>& visit) {
   DIR* d = ::opendir(folder && *folder ? folder : ".");
   if (!d) return false;
   while (dirent* e = ::readdir(d)) {
-    if (!visit(e->d_name)) break;
+    SystemListedKind kind = kListedUnknown;
+#ifdef _DIRENT_HAVE_D_TYPE
+    if (e->d_type == DT_DIR) kind = kListedFolder;
+    else if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) kind = kListedOther;
+#endif
+    if (!visit(e->d_name, kind)) break;
   }
   ::closedir(d);
   return true;

@@ -28,6 +28,12 @@ bool system_path_exists(const char* path);
 // Folder listing. Calls visit with each entry name of the folder (empty or null: the current folder), in
 // the system's order, until visit returns false; false when the folder cannot be read.
 bool system_list_folder(const char* folder, const std::function<bool(const char* name)>& visit);
+// What a folder listing tells of an entry without examining it: a folder, an entry that is neither a folder nor a
+// symbolic link, or unknown (a symbolic link, or a file system whose listing does not say).
+enum SystemListedKind : int32_t { kListedUnknown = 0, kListedFolder = 1, kListedOther = 2 };
+// system_list_folder that also gives each entry's kind as the listing tells it.
+bool system_list_folder_kinds(const char* folder,
+                              const std::function<bool(const char* name, SystemListedKind kind)>& visit);
 // Creates one folder with the usual permissions; true when it was made (false when it exists already or
 // cannot be made).
 bool system_make_folder(const char* path);

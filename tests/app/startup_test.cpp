@@ -14,6 +14,7 @@
 #include "engine/script/quality_scripts.h"
 #include "engine/script/script_runner.h"
 #include "engine/files/default_dirs.h"
+#include "engine/files/file_utils.h"
 #include "tests/support/headless_host.h"
 #include "engine/landscape/camera.h"
 #include "engine/app/command_line.h"
@@ -137,6 +138,36 @@ TEST_F(StartupTest, StartupFilesAndFoldersComeFromTheWorkingFolderThenTheProgram
   EXPECT_EQ(std::string(dem_dir_work), prog + "DEM\\");
   EXPECT_EQ(std::string(ground_texture_dir), prog + "TEXTURE\\GROUND");
   EXPECT_EQ(std::string(sky_texture_dir), work + "TEXTURE\\SKY");
+}
+
+// Folders and start-up files whose names differ in letter case from the names looked for are found; the sub-folders
+// of the file kinds keep the spelling they have on the disk, the working folder still comes first.
+TEST_F(StartupTest, FoldersOfAnyLetterCaseAreFoundAndKeepTheirSpelling) {
+  write_script(prog_ / "Startup.Scr", "FromProgramFolder");
+  fs::create_directories(prog_ / "dem");
+  fs::create_directories(work_ / "Tga");
+  fs::create_directories(prog_ / "TGA");
+  fs::create_directories(work_ / "texture" / "Sky");
+  fs::create_directories(prog_ / "TEXTURE" / "SKY");
+  start("");
+  EXPECT_EQ(shown(), (Names{"FromProgramFolder"}));
+  const std::string work = fs::canonical(work_).string() + "/", prog = fs::canonical(prog_).string() + "/";
+  EXPECT_EQ(std::string(dem_dir_work), prog + "dem\\");
+  EXPECT_EQ(std::string(targa_dir), work + "Tga\\");
+  EXPECT_EQ(std::string(sky_texture_dir), work + "TEXTURE\\SKY");
+}
+
+// The start-up reads each folder once for its lookups; files made once it is done are found, by any letter case,
+// in the working folder and in the program's folder alike.
+TEST_F(StartupTest, FilesMadeAfterStartUpAreFoundByAnyLetterCase) {
+  start("");
+  std::ofstream(work_ / "Later.Scr") << "x";
+  std::ofstream(prog_ / "Beside.Dem") << "x";
+  EXPECT_EQ(file_exists("later.scr"), 1);
+  char spelled[4096];
+  ASSERT_EQ(find_existing_path((std::string(launch_dir) + "LATER.SCR").c_str(), spelled, sizeof spelled), 1);
+  EXPECT_EQ(std::string(spelled), std::string(launch_dir) + "Later.Scr");
+  EXPECT_EQ(file_exists((std::string(program_dir) + "beside.dem").c_str()), 1);
 }
 
 // A script run once the program is up (Quality > User) saves into the working folder, and the quality presets

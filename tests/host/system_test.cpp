@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/host/system.h"
@@ -77,6 +78,26 @@ TEST_F(SystemTest, EnvironmentStatusListingAndFolders) {
   EXPECT_FALSE(system_list_folder((folder_ + "/missing").c_str(), [](const char*) { return true; }));
   std::remove((folder_ + "/Sub").c_str());
   EXPECT_FALSE(system_path_exists((folder_ + "/Sub").c_str()));
+}
+
+// The listing tells folders from other entries; a symbolic link is left unknown, since it may lead nowhere.
+TEST_F(SystemTest, ListingTellsTheKindOfEachEntry) {
+  ASSERT_TRUE(system_make_folder((folder_ + "/Sub").c_str()));
+  std::fclose(std::fopen((folder_ + "/file").c_str(), "w"));
+  ASSERT_EQ(::symlink("nowhere", (folder_ + "/link").c_str()), 0);
+  std::vector<std::pair<std::string, SystemListedKind>> seen;
+  EXPECT_TRUE(system_list_folder_kinds(folder_.c_str(), [&](const char* name, SystemListedKind kind) {
+    if (name[0] != '.') seen.emplace_back(name, kind);
+    return true;
+  }));
+  std::sort(seen.begin(), seen.end());
+  const std::vector<std::pair<std::string, SystemListedKind>> expected = {
+      {"Sub", kListedFolder}, {"file", kListedOther}, {"link", kListedUnknown}};
+  EXPECT_EQ(seen, expected);
+  std::remove((folder_ + "/Sub").c_str());
+  EXPECT_FALSE(system_list_folder_kinds((folder_ + "/missing").c_str(), [](const char*, SystemListedKind) {
+    return true;
+  }));
 }
 
 TEST_F(SystemTest, TemporaryFilesAreUniqueWritableAndSynced) {
