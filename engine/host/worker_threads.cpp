@@ -66,6 +66,7 @@ inline void relax() {
 struct Pool {
   std::mutex m;
   std::vector<PooledThread*> parked;  // guarded by m
+  int32_t started = 0;                // threads started or being started, parked or not; guarded by m
 };
 
 Pool& pool() {
@@ -78,7 +79,21 @@ void park(PooledThread* t) {
   pool().parked.push_back(t);
 }
 
+// The pool thread running on this thread, and whether it went back among the parked ones before its job ended.
+thread_local PooledThread* this_pooled_thread = nullptr;
+thread_local bool parked_during_job = false;
+
+// Puts the calling pool thread back among the parked ones before its job has quite ended (nothing on other
+// threads), so that a caller waiting for the job finds it parked: parked only after the job, it was often not yet
+// back when the caller's next group looked, which then started a thread more.
+void park_before_job_ends() {
+  if (this_pooled_thread == nullptr || parked_during_job) return;
+  parked_during_job = true;
+  park(this_pooled_thread);
+}
+
 void pooled_thread_main(PooledThread* t) {
+  this_pooled_thread = t;
   for (;;) {
     const auto watch_until = std::chrono::steady_clock::now() + kWatchForJob;
     for (int32_t i = 0; !t->given.load(std::memory_order_acquire); ++i) {
@@ -96,7 +111,9 @@ void pooled_thread_main(PooledThread* t) {
       t->given.store(false, std::memory_order_relaxed);
     }
     job();
-    park(t);
+    // A thread parked during its job may already hold its next one: the watch above takes it at once.
+    if (!parked_during_job) park(t);
+    parked_during_job = false;
   }
 }
 
@@ -134,15 +151,6 @@ void hand_job(PooledThread* t, std::function<void()> job) {
   if (sleeping) t->wake.notify_one();
 }
 
-// Runs job on a parked thread or a new one; false when no thread could be started.
-bool run_pooled(std::function<void()> job) {
-  PooledThread* t = take_parked();
-  if (t == nullptr) t = start_thread();
-  if (t == nullptr) return false;
-  hand_job(t, std::move(job));
-  return true;
-}
-
 // Runs job on each of count new threads. The first one starts the others before it runs its own copy: starting a
 // thread takes the system a while (on a virtual machine a good part of a millisecond), and the caller of a group
 // gets on with its share after one start instead of all of them.
@@ -151,8 +159,11 @@ void run_on_new_threads(int32_t count, const std::function<void()>& job) {
   PooledThread* first = start_thread();
   if (first == nullptr) return;
   hand_job(first, [count, job] {
-    for (int32_t i = 1; i < count; ++i)
-      if (!run_pooled(job)) break;
+    for (int32_t i = 1; i < count; ++i) {
+      PooledThread* t = start_thread();
+      if (t == nullptr) break;
+      hand_job(t, job);
+    }
     job();
   });
 }
@@ -192,19 +203,25 @@ void run_beside(int32_t helpers, const std::function<void(bool caller)>& work,
       ++group->working;
     }
     (*group->work)(false);
+    park_before_job_ends();
     std::lock_guard<std::mutex> lock(group->m);
     if (--group->working == 0) group->done.notify_all();
   };
-  // Parked threads take their copies at once; the threads still missing are started by one new thread.
-  int32_t missing = 0;
+  // Parked threads take their copies at once. Threads the pool has never had are started by one new thread; a
+  // thread that is still starting, or busy elsewhere, is not started twice: the group goes on without it, as with
+  // any helper that comes late.
   for (int32_t i = 0; i < helpers; ++i) {
-    if (PooledThread* t = take_parked()) {
-      hand_job(t, help);
-    } else {
-      ++missing;
-    }
+    PooledThread* t = take_parked();
+    if (t == nullptr) break;
+    hand_job(t, help);
   }
-  run_on_new_threads(missing, help);
+  int32_t to_start = 0;
+  {
+    std::lock_guard<std::mutex> lock(pool().m);
+    to_start = std::max(helpers - pool().started, 0);
+    pool().started += to_start;
+  }
+  run_on_new_threads(to_start, help);
   work(true);
   if (after_caller) after_caller();
   std::unique_lock<std::mutex> lock(group->m);
