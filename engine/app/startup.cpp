@@ -295,7 +295,9 @@ void startup() {
     after_script();
   }
 
-  char base_name[kCommandLineSize] = "";
+  // A string: only its first byte is set, since filling the whole buffer would take 16 pages of stack for nothing.
+  char base_name[kCommandLineSize];
+  base_name[0] = '\0';
   for (int32_t i = 1; i < startup_argc; ++i) {  // argument 0 is the program
     const char* argument = startup_argv[i];
     if (is_option_argument(argument)) {
