@@ -246,8 +246,6 @@ void init_default_dirs(const char* program_folder) {
   };
   // Each sub-folder is looked up in the working folder, then in the program's folder; it is kept under the name it
   // has on the disk, whatever the letter case of the name looked for, so that the file dialogs open in it.
-  // The folders are listed once for all these lookups (joining the start-up's scope when there is one).
-  const LookupCacheScope listings(here);
   char path[kFolderBufferSize];
   char real[kFolderBufferSize];
   for (const Kind& kind : kKinds) {

@@ -151,17 +151,29 @@ void hand_job(PooledThread* t, std::function<void()> job) {
   if (sleeping) t->wake.notify_one();
 }
 
+// Threads counted as started that could not be: a later group starts them again.
+void uncount_threads(int32_t count) {
+  std::lock_guard<std::mutex> lock(pool().m);
+  pool().started -= count;
+}
+
 // Runs job on each of count new threads. The first one starts the others before it runs its own copy: starting a
 // thread takes the system a while (on a virtual machine a good part of a millisecond), and the caller of a group
 // gets on with its share after one start instead of all of them.
 void run_on_new_threads(int32_t count, const std::function<void()>& job) {
   if (count <= 0) return;
   PooledThread* first = start_thread();
-  if (first == nullptr) return;
+  if (first == nullptr) {
+    uncount_threads(count);
+    return;
+  }
   hand_job(first, [count, job] {
     for (int32_t i = 1; i < count; ++i) {
       PooledThread* t = start_thread();
-      if (t == nullptr) break;
+      if (t == nullptr) {
+        uncount_threads(count - i);
+        break;
+      }
       hand_job(t, job);
     }
     job();

@@ -22,7 +22,6 @@ void set_render_worker_count(int32_t count);
 void run_beside(int32_t helpers, const std::function<void(bool caller)>& work,
                 const std::function<void()>& after_caller = nullptr);
 
-
 // Splits rows 0..count-1 into contiguous ranges, one per worker, and runs body(first, end) on each, the calling
 // thread taking the first range; returns when all are done. One worker, or few rows, runs in the caller alone:
 // every worker gets at least min_rows rows.

@@ -7,6 +7,7 @@
 
 #include "engine/flight/path_frames.h"
 #include "engine/core/landscape_names.h"
+#include "tests/support/colour_shade_grids.h"
 #include "tests/support/headless_host.h"
 #include "engine/landscape/camera.h"
 #include "engine/app/engine_init.h"
@@ -111,19 +112,10 @@ TEST_F(EngineInitTest, BringsUpFlatlandWithItsViewLevelsAndLight) {
 TEST_F(EngineInitTest, StartsWithClearColoursAndShadesOnNewOrKeptGrids) {
   for (const bool kept : {true, false}) {
     set_landscape_size(kept ? 258 : 100, kept ? 258 : 60);
-    for (int32_t r = 0; r < grid_height; ++r) {
-      std::memset(cover_rows[r], 0x5A, static_cast<size_t>(grid_width) * 2);
-      std::memset(shade_rows[r], 0xA5, static_cast<size_t>(grid_width) * 2);
-    }
+    mark_colours_and_shades();
     engine_init();
     ASSERT_EQ(grid_width, 258);
-    int64_t set_bytes = 0;
-    for (int32_t r = 0; r < grid_height; ++r) {
-      const auto* cover = reinterpret_cast<const uint8_t*>(cover_rows[r]);
-      const auto* shade = reinterpret_cast<const uint8_t*>(shade_rows[r]);
-      for (int32_t i = 0; i < grid_width * 2; ++i) set_bytes += (cover[i] != 0) + (shade[i] != 0);
-    }
-    EXPECT_EQ(set_bytes, 0) << (kept ? "kept grids" : "new grids");
+    EXPECT_EQ(colour_and_shade_bytes_set(), 0) << (kept ? "kept grids" : "new grids");
   }
 }
 

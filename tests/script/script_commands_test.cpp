@@ -12,6 +12,7 @@
 #include "engine/raster/frame_buffers.h"
 #include "engine/render/lighting.h"
 #include "script_test_fixture.h"
+#include "tests/support/colour_shade_grids.h"
 
 namespace {
 
@@ -272,18 +273,9 @@ TEST_F(ScriptLandscape, NewLandscapeHasClearColoursAndShades) {
   };
   for (const Case& c : {Case{"LandscapeSizeSmall", "LandscapeSizeLarge"}, Case{"LandscapeSizeSmall", "LandscapeSizeSmall"}}) {
     ASSERT_EQ(line(c.before), 1);
-    for (int32_t r = 0; r < grid_height; ++r) {
-      std::memset(cover_rows[r], 0x5A, static_cast<size_t>(grid_width) * 2);
-      std::memset(shade_rows[r], 0xA5, static_cast<size_t>(grid_width) * 2);
-    }
+    mark_colours_and_shades();
     ASSERT_EQ(line(c.size), 1);
-    int64_t set_bytes = 0;
-    for (int32_t r = 0; r < grid_height; ++r) {
-      const auto* cover = reinterpret_cast<const uint8_t*>(cover_rows[r]);
-      const auto* shade = reinterpret_cast<const uint8_t*>(shade_rows[r]);
-      for (int32_t i = 0; i < grid_width * 2; ++i) set_bytes += (cover[i] != 0) + (shade[i] != 0);
-    }
-    EXPECT_EQ(set_bytes, 0) << c.before << " then " << c.size;
+    EXPECT_EQ(colour_and_shade_bytes_set(), 0) << c.before << " then " << c.size;
   }
 }
 
