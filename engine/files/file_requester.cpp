@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/core/text.h"
 #include "engine/files/bmp_format.h"
@@ -95,7 +96,15 @@ int32_t file_requester(const char* title, char*, char* folder, char* name, const
 int32_t choose_host_file(const HostFileChoice& choice, char* result, size_t result_size) {
   if (!result || result_size == 0) return -1;
   result[0] = 0;
-  const int answer = host().choose_file(choice, result, result_size);
+  // The host's dialog opens in the folder as the system spells it: "/" for "\", and without the closing separator
+  // the engine keeps on its folders, which a toolkit reads as part of a name (and then opens somewhere else).
+  std::string folder = choice.folder ? choice.folder : "";
+  for (char& c : folder)
+    if (c == '\\') c = '/';
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  HostFileChoice system_choice = choice;
+  system_choice.folder = folder.c_str();
+  const int answer = host().choose_file(system_choice, result, result_size);
   if (answer == 0) explain_path_too_long(result_size - 1);
   return answer == 1 && result[0] ? 1 : -1;
 }

@@ -70,6 +70,32 @@ TEST(FileRequester, CancelKeepsTheNameAndDropsOnlyTheFolderBackslash) {
   EXPECT_STREQ(root, "\\");
 }
 
+// The host's dialog is given its folder as the system spells it. The engine keeps its folders with a closing "\",
+// and the Targa dialog passes them on as they are: given so, a toolkit took the folder's last name for a file
+// name and opened the dialog in the folder above.
+TEST(FileRequester, HostDialogOpensInTheFolderAsTheSystemSpellsIt) {
+  struct Case {
+    const char* folder;
+    const char* given;
+  };
+  const Case cases[] = {
+      {"/work/pictures/tga\\", "/work/pictures/tga"},
+      {"IMG\\SUB\\", "IMG/SUB"},
+      {"/work/pictures/", "/work/pictures"},
+      {"/work/pictures", "/work/pictures"},
+      {"\\", "/"},
+      {"/", "/"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    ScopedHeadlessHost host;
+    char result[256];
+    EXPECT_EQ(choose_host_file(HostFileChoice{"Save Targa file", c.folder, "", "*.TGA", 1}, result, sizeof result), -1);
+    ASSERT_EQ(host->file_choice_folders.size(), 1u) << c.folder;
+    EXPECT_EQ(host->file_choice_folders[0], c.given) << c.folder;
+  }
+}
+
 TEST(FileRequester, ChosenPathTooLongIsRefusedWithAMessage) {
   // 255 characters fit the requester's buffers; 256 do not. The host itself refuses a path beyond its buffer.
   const std::string fits = "/" + std::string(249, 'd') + "/a.bm";

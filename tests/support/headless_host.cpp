@@ -206,7 +206,8 @@ int32_t HeadlessHost::dispatch_messages(int32_t max_count) {
   return n;
 }
 
-int HeadlessHost::choose_file(const HostFileChoice&, char* result, size_t result_size) {
+int HeadlessHost::choose_file(const HostFileChoice& choice, char* result, size_t result_size) {
+  file_choice_folders.emplace_back(choice.folder ? choice.folder : "");
   if (file_choices.empty() || !result || result_size == 0) return -1;
   std::string path = file_choices.front();
   file_choices.pop_front();

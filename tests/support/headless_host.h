@@ -17,6 +17,7 @@ class HeadlessHost : public Host {
   std::deque<std::pair<int, int32_t>> value_answers;  // (button, value); empty: first button, value kept
   std::deque<int32_t> keys;         // key codes returned one by one by next_key
   std::deque<std::string> file_choices;  // paths returned by choose_file; empty: cancelled
+  std::vector<std::string> file_choice_folders;  // the folder of every choose_file asked, in order
   int32_t pointer_x = 0, pointer_y = 0;
   int32_t buttons = 0;              // physical HostButtons bits
   int32_t swapped = 0;
