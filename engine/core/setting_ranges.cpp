@@ -2,7 +2,7 @@
 // the landscape readers.
 //
 // A setting has a row only where some value would overflow, divide by zero or break the renderer; everything
-// else is stored as it comes (angles, haze, the sun, clouds, waves, sea level, cliff angle, tree densities, ...),
+// else is stored as it comes (angles, haze, the sun, clouds, waves, sea level, tree densities, ...),
 // and the commands that clamp (field of view, cloud density and hardness, strata thickness and warp, colour
 // bytes, the image size) clamp. Each bound lies well inside the point where the arithmetic named beside it
 // would leave 32 bits.
@@ -15,6 +15,7 @@
 
 namespace {
 constexpr uint32_t kOldBlock1 = 2;  // presence bits of the older header's settings blocks
+constexpr uint32_t kOldBlock2 = 4;
 constexpr uint32_t kOldBlock3 = 8;
 constexpr double kWhole = 2147483647.0;
 
@@ -35,6 +36,9 @@ const SettingRange setting_ranges[] = {
     // to seven, in 32 bits.
     {"TreeLine", -1e8, 1e8, 1, {{kKwTreeLine, 0}}, i32(460), i32(236, 1, kOldBlock1)},
     {"SnowLine", -1e8, 1e8, 1, {{kKwSnowLine, 0}}, i32(456), i32(240, 1, kOldBlock1)},
+    // The cliff classes lie in bands above the threshold, each a third of (67 - threshold) wide, up to three
+    // band widths above it, in 32 bits.
+    {"CliffThreshold", -1e9, 1e9, 1, {{kKwCliffThreshold, 0}}, i32(484), i32(420, 1, kOldBlock2)},
     // The band dither multiplies the line roughness by up to 59 in 32 bits.
     {"Dither", -1e7, 1e7, 1, {{kKwDither, 0}}, i32(464), i32(244, 1, kOldBlock1)},
     // A tree's size grows by up to a quarter of itself in 32 bits.

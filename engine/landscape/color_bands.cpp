@@ -75,10 +75,12 @@ int16_t class_mean_elevation(int32_t c) {
 }
 
 int32_t cliff_class_by_angle(int32_t a) {
-  const int32_t w = terrain_settings.cliff_band_width;
-  if (a > terrain_settings.cliff_angle + 3 * w) return 49;
-  if (a > terrain_settings.cliff_angle + 2 * w) return 48;
-  if (a > terrain_settings.cliff_angle + w) return 47;
+  // In 64 bits: the band edges of any angle and band width stay exact.
+  const int64_t w = terrain_settings.cliff_band_width;
+  const int64_t angle = terrain_settings.cliff_angle;
+  if (a > angle + 3 * w) return 49;
+  if (a > angle + 2 * w) return 48;
+  if (a > angle + w) return 47;
   return 46;
 }
 

@@ -61,6 +61,8 @@ TEST_F(LandscapeFileTest, CurrentFormatSettingsOutOfRangeRefuseTheFile) {
       {"lens of a focal length 0.5", 276, f32_bits(0.5f / 16.0f), "FocalLength: 0.5 is out of range"},
       {"camera altitude", 244, f32_bits(2e9f), "CameraZ: 2000000000 is out of range (-1000000000 to 1000000000)"},
       {"camera height", 260, f32_bits(-INFINITY), "CameraHeight: -inf is out of range"},
+      {"cliff angle", 484, static_cast<uint32_t>(INT_MIN),
+       "CliffThreshold: -2147483648 is out of range (-1000000000 to 1000000000)"},
   };
   // The current landscape: another size, grids, colours and settings.
   ASSERT_EQ(set_landscape_size(20, 20), 1);
@@ -111,6 +113,8 @@ TEST_F(LandscapeFileTest, OlderFormatSettingsOutOfRangeRefuseTheFileWhenTheirBlo
       {"tree size, stored little-endian", 1 | 2 | 8, 616, 2000000000u, true, "TreeSize: 2000000000 is out of range"},
       {"dither amount without block 1", 1 | 8, 284, 20000000u, false, nullptr},
       {"tree size without block 3", 1 | 2, 612, 2147483647u, true, nullptr},
+      {"cliff angle", 1 | 2 | 4 | 8, 420, static_cast<uint32_t>(INT_MIN), false, "CliffThreshold: -2147483648 is out"},
+      {"cliff angle without block 2", 1 | 2 | 8, 420, static_cast<uint32_t>(INT_MIN), false, nullptr},
       {"sky intensity", 1 | 2 | 8, 664, static_cast<uint32_t>(-1870897152), false, "sky_intensity: -1870897152 is out"},
       {"flat intensity below 0", 1 | 2 | 8, 660, static_cast<uint32_t>(-1), false, "flat_intensity: -1 is out"},
   };

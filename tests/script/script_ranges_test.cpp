@@ -60,6 +60,8 @@ TEST_F(ScriptRanges, OverflowingValuesAreRefusedAndOthersStoredOrClamped) {
       {"FocalLength 0.5", Kind::kRefused, lens, 0},
       {"FocalLength", Kind::kRefused, lens, 0},
       {"FocalLength -16", Kind::kRefused, lens, 0},
+      {"CliffThreshold -2147483648", Kind::kRefused, [] { return terrain_settings.cliff_angle; }, 0},
+      {"CliffThreshold 1000000064", Kind::kRefused, [] { return terrain_settings.cliff_angle; }, 0},
       // Taken at the edges of those ranges.
       {"TreeLine -100000000", Kind::kTaken, [] { return terrain_settings.tree_line; }, -100000000},
       {"SnowLine 100000000.9", Kind::kTaken, [] { return terrain_settings.snow_line; }, 100000000},
@@ -67,6 +69,7 @@ TEST_F(ScriptRanges, OverflowingValuesAreRefusedAndOthersStoredOrClamped) {
       {"PixelDitherRandom -10000000", Kind::kTaken, [] { return render_settings.dither_amount; }, -10000000},
       {"FocalLength 1", Kind::kTaken, lens, 1},
       {"FocalLength 2147483520", Kind::kTaken, lens, 2147483520},
+      {"CliffThreshold -1000000000", Kind::kTaken, [] { return terrain_settings.cliff_angle; }, -1000000000},
       // Stored as they come.
       {"Tree3Density -2147483520", Kind::kTaken, [] { return tree_settings.tree_density[2]; }, -2147483520},
       {"TreePalmSize 1e9", Kind::kTaken, [] { return tree_settings.tree_size[0]; }, 1000000000},
