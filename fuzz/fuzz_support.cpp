@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/app/engine_init.h"
@@ -17,7 +18,9 @@
 #include "engine/ui/engine_control.h"
 
 namespace {
-// Unattended like the program, but silent: questions take their first button, nothing is printed.
+// Unattended like the program, but silent: questions take their first button, nothing is printed. Its clock is
+// virtual (a millisecond a reading), so that what the engine does on a timer (abort polls, progress) is the same
+// from run to run and a fixed seed tries the same inputs.
 class QuietHost : public SystemHost {
  public:
   int ask_yes_no(const char*, const char*, const char*, bool) override { return 1; }
@@ -25,11 +28,30 @@ class QuietHost : public SystemHost {
   void set_status_line(const char*) override {}
   void status_strip(const char*) override {}
   void progress_strip(const char*, int32_t) override {}
-  // The right button goes down once a frame's time is up, as a user stops a render.
+  uint32_t tick_count() override { return ++virtual_ms; }
+  void sleep_ms(int32_t ms) override { virtual_ms += ms > 0 ? static_cast<uint32_t>(ms) : 0u; }
+  // The right button goes down once a frame's time is up, as a user stops a render: after a budget of the virtual
+  // clock, far beyond what a frame of the small scenes takes (a few hundred readings), so that only runaway inputs
+  // are stopped and always at the same place; and, should one cell alone take that long, after some real seconds.
   int32_t pointer_buttons() override {
-    return stop_at_tick != 0 && static_cast<int32_t>(tick_count() - stop_at_tick) >= 0 ? kHostButtonRight : 0;
+    if (!timing) return 0;
+    const bool virtual_time_up = virtual_ms - frame_start_virtual >= kFrameVirtualMs;
+    const bool real_time_up = static_cast<int32_t>(SystemHost::tick_count() - frame_end_real) >= 0;
+    return virtual_time_up || real_time_up ? kHostButtonRight : 0;
   }
-  uint32_t stop_at_tick = 0;  // 0: no frame is being timed
+  void start_frame() {
+    timing = true;
+    frame_start_virtual = virtual_ms;
+    frame_end_real = SystemHost::tick_count() + kFrameRealMs;
+  }
+  void end_frame() { timing = false; }
+
+  static constexpr uint32_t kFrameVirtualMs = 20000;
+  static constexpr uint32_t kFrameRealMs = 10000;
+  bool timing = false;
+  uint32_t frame_start_virtual = 0;
+  uint32_t frame_end_real = 0;
+  uint32_t virtual_ms = 0;
 };
 QuietHost quiet_host;
 }  // namespace
@@ -57,7 +79,13 @@ void fuzz_fresh_state() {
 
 const char* fuzz_input_file(const uint8_t* data, size_t size, const char* extension) {
   static std::string path;
-  path = "/tmp/dalvenor_fuzz_" + std::to_string(::getpid()) + extension;
+  // A folder of the process's own (scripts/fuzz.sh gives one) keeps the name the same from run to run, so that a
+  // run with a fixed seed tries the same inputs: the name reaches the comparisons libFuzzer learns from.
+  if (const char* folder = std::getenv("DALVENOR_FUZZ_INPUT_FOLDER"); folder && *folder) {
+    path = std::string(folder) + "/input" + extension;
+  } else {
+    path = "/tmp/dalvenor_fuzz_" + std::to_string(::getpid()) + extension;
+  }
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return path.c_str();
   if (size) std::fwrite(data, 1, size, f);
@@ -66,12 +94,10 @@ const char* fuzz_input_file(const uint8_t* data, size_t size, const char* extens
 }
 
 void fuzz_render_frame() {
-  constexpr uint32_t kFrameMilliseconds = 2000;
   set_image_size(32, 24);
   user_abort = 0;
-  quiet_host.stop_at_tick = quiet_host.tick_count() + kFrameMilliseconds;
-  if (quiet_host.stop_at_tick == 0) quiet_host.stop_at_tick = 1;
+  quiet_host.start_frame();
   render_frame(0, 1);
-  quiet_host.stop_at_tick = 0;
+  quiet_host.end_frame();
   user_abort = 0;
 }
