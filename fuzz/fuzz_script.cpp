@@ -1,12 +1,13 @@
 // Fuzz target: the script runner on a small landscape and a 64 by 48 image, then a small frame of what a
 // script that ran to its end left. Lines that would reach outside the test (programs, files, folders,
 // quitting) or only make it slower (bigger landscapes and images, erosion, deep surface detail, more than
-// one render) are turned into comments first.
+// one frame, by a Render line or a camera line) are turned into comments first.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "engine/script/script_keywords.h"
 #include "engine/script/script_runner.h"
 #include "engine/app/engine_state.h"
 #include "engine/core/grid.h"
@@ -47,7 +48,8 @@ std::string tamed(const uint8_t* data, size_t size) {
     std::string line = text.substr(start, end - start);
     bool denied = false;
     for (const char* word : kDenied) denied = denied || starts_with_word(line, word);
-    if (starts_with_word(line, "Render") && ++renders > 1) denied = true;
+    const bool frame = starts_with_word(line, "Render") || line_is_numeric(line.c_str());
+    if (frame && ++renders > 1) denied = true;
     out += denied ? "Rem " + line : line;
     if (end < text.size()) out += '\n';
     start = end + 1;

@@ -98,7 +98,7 @@ fuzz_one() {
   {
     [ "$slow" -gt 0 ] && echo "note $t: $slow slow inputs in $artifacts"
     if [ -n "$(find "$artifacts" -type f ! -name 'slow-unit-*')" ] ||
-       grep -q "ERROR: libFuzzer\|Sanitizer\|runtime error" "$logs"/fuzz-*.log 2>/dev/null; then
+       grep -q "ERROR: libFuzzer\|ERROR: [A-Za-z]*Sanitizer\|runtime error:" "$logs"/fuzz-*.log 2>/dev/null; then
       echo "FAIL fuzz $t $how: $total inputs (see $logs and $artifacts)"
       [ "$campaign" = 1 ] || echo "     again: DALVENOR_RENDER_WORKERS=1 DALVENOR_FUZZ_INPUT_FOLDER=<folder> $build/fuzz/$t" \
         "-seed=<$seed, or $seed + k for the k-th log> -runs=$runs -reload=0 -use_cmp=0 <fresh copy of fuzz/corpus/$t>"
