@@ -9,6 +9,11 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+# The program's configuration folder is a scratch folder beside the work folder (whose listing the file dialogs show),
+# so that no start-up file of the developer's runs.
+export XDG_CONFIG_HOME="${work%/}.config"
+rm -rf "$XDG_CONFIG_HOME"
+mkdir -p "$XDG_CONFIG_HOME"
 app_pid=""
 shots="${DALVENOR_TEST_ARTIFACTS:-$work}"
 mkdir -p "$shots"
