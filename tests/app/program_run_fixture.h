@@ -45,8 +45,15 @@ class ProgramRun : public EngineTest {
   // The same for the program at program, with the environment settings env ("NAME=value ..." or empty; they come
   // after the scratch configuration folder's, so they may set another).
   int run_program(const std::string& program, const std::string& env, const std::string& arguments) {
-    const std::string command = "cd '" + dir_.string() + "' && XDG_CONFIG_HOME='" + config_home_.string() + "' " +
-                                env + " '" + program + "' " + arguments + " >out.txt 2>err.txt";
+    return run_program_in(dir_, program, env, arguments);
+  }
+  // The same started in the folder start (made when missing) instead of the fixture's folder.
+  int run_program_in(const std::filesystem::path& start, const std::string& program, const std::string& env,
+                     const std::string& arguments) {
+    std::filesystem::create_directories(start);
+    const std::string command = "cd '" + start.string() + "' && XDG_CONFIG_HOME='" + config_home_.string() + "' " +
+                                env + " '" + program + "' " + arguments + " >'" + (dir_ / "out.txt").string() +
+                                "' 2>'" + (dir_ / "err.txt").string() + "'";
     const int status = std::system(command.c_str());
     err_ = read_text(dir_ / "err.txt");
     out_ = read_text(dir_ / "out.txt");
