@@ -181,6 +181,16 @@ open_menu_window() {
   return 1
 }
 
+# Opens the main window's File menu and clicks its item at height $1 in the menu (12 Open Landscape, 58 Save
+# Landscape).
+click_file_menu_item() {
+  local main menu
+  main=$(wait_window '^Dalvenor$' 10) || fail "no main window"
+  click_in "$main" 18 10
+  menu=$(open_menu_window) || fail "the File menu did not open"
+  click_in "$menu" 40 "$1"
+}
+
 # Quits through the File menu's Exit item (its last item) and checks exit status 0 and that no window is left.
 quit_through_menu() {
   local main menu

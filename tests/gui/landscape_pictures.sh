@@ -23,10 +23,7 @@ cd made
 start_program scene.scr
 wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
 sleep 2
-main=$(wait_window '^Dalvenor$')
-click_in "$main" 18 10
-menu=$(open_menu_window) || fail "the File menu did not open"
-click_in "$menu" 40 58  # Save Landscape
+click_file_menu_item 58  # Save Landscape
 choose_in_file_dialog '^Save Session Landscape$' "$work/made/land.d4s" save
 answer_questions 5
 for i in $(seq 1 100); do [ -s land.d4s ] && break; sleep 0.2; done
@@ -52,10 +49,7 @@ open_and_render() {
   start_program
   wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
   sleep 2
-  main=$(wait_window '^Dalvenor$')
-  click_in "$main" 18 10
-  menu=$(open_menu_window) || fail "the File menu did not open"
-  click_in "$menu" 40 12  # Open Landscape
+  click_file_menu_item 12  # Open Landscape
   choose_in_file_dialog '^Load Dalvenor Landscape$' "$land" open
   sleep 3
   wait_question 2 >/dev/null && fail "a message came up when opening $land"

@@ -27,22 +27,22 @@ printf 'x' >STARTUP.D4S  # a start-up landscape that could not be read: its mess
 startup_script "$XDG_CONFIG_HOME/dalvenor" from_config
 startup_script "$work/prog" from_program_folder
 
-start_program
-wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
-wait_file 30 from_config || fail "the configuration folder's start-up script did not run"
-sleep 2
-screenshot started_with_config_script
-[ -e from_start_folder ] && fail "the start folder's start-up script ran"
+# Starts the program and waits for the start-up script that makes the file $1; fails with $2 when it does not run,
+# and when the start folder's start-up files ran or loaded.
+start_expecting() {
+  start_program
+  wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
+  wait_file 30 "$1" || fail "$2"
+  sleep 2
+  screenshot "started_$1"
+  [ -e from_start_folder ] && fail "the start folder's start-up script ran"
+  wait_question 3 >/dev/null && fail "a message came up at start-up: the start folder's start-up landscape was loaded"
+}
+start_expecting from_config "the configuration folder's start-up script did not run"
 [ -e from_program_folder ] && fail "the program folder's start-up script ran before the configuration folder's"
-wait_question 3 >/dev/null && fail "a message came up at start-up: the start folder's start-up landscape was loaded"
 quit_through_menu
 
 rm "$XDG_CONFIG_HOME/dalvenor/STARTUP.SCR"
-start_program
-wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish the second time"
-wait_file 30 from_program_folder || fail "the program folder's start-up script did not run"
-sleep 2
-screenshot started_with_program_folder_script
-[ -e from_start_folder ] && fail "the start folder's start-up script ran the second time"
+start_expecting from_program_folder "the program folder's start-up script did not run"
 quit_through_menu
 echo PASS
