@@ -256,21 +256,29 @@ void init_default_dirs(const char* program_folder) {
   struct Kind {
     const char* name;
     void (*set)(const char*);
+    bool presets;  // scripts that menu commands run without a file dialog
   };
   static const Kind kKinds[] = {
-      {"DEM", set_default_dir_dem},       {"SCHEME", set_default_dir_scheme}, {"CLOUD", set_cloud_directory},
-      {"PCX", set_default_dir_palette},   {"PCX", set_default_dir_pcx},       {"TGA", set_default_dir_targa},
-      {"BMP", set_default_dir_bmp},       {"JPG", set_default_dir_jpg},       {"Script", set_default_dir_script},
-      {"ANIM", set_default_dir_anim},     {"BAT", set_default_dir_batch},     {"IQ", set_default_dir_iq},
+      {"DEM", set_default_dir_dem, false},       {"SCHEME", set_default_dir_scheme, false},
+      {"CLOUD", set_cloud_directory, false},     {"PCX", set_default_dir_palette, false},
+      {"PCX", set_default_dir_pcx, false},       {"TGA", set_default_dir_targa, false},
+      {"BMP", set_default_dir_bmp, false},       {"JPG", set_default_dir_jpg, false},
+      {"Script", set_default_dir_script, false}, {"ANIM", set_default_dir_anim, false},
+      {"BAT", set_default_dir_batch, false},     {"IQ", set_default_dir_iq, true},
   };
   // Each sub-folder is looked up in the working folder, then in the program's folder; it is kept under the name it
-  // has on the disk, whatever the letter case of the name looked for, so that the file dialogs open in it.
+  // has on the disk, whatever the letter case of the name looked for, so that the file dialogs open in it. The
+  // image-quality presets, which the Quality menu runs as they are, come only from the program's folder, where they
+  // ship: the folder the program is started in may come from elsewhere.
   char path[kFolderBufferSize];
   char real[kFolderBufferSize];
   for (const Kind& kind : kKinds) {
-    if ((join(here, kind.name, path) && find_existing_path(path, real, sizeof real)) ||
-        (join(program_dir, kind.name, path) && find_existing_path(path, real, sizeof real)))
+    if ((!kind.presets && join(here, kind.name, path) && find_existing_path(path, real, sizeof real)) ||
+        (join(program_dir, kind.name, path) && find_existing_path(path, real, sizeof real))) {
       kind.set(real);
+    } else if (kind.presets && join(program_dir, kind.name, path)) {
+      kind.set(path);  // missing: the presets are reported missing, never looked for in the working folder
+    }
   }
   // The finders keep the last folder they find: the program's folder first, the working folder after it.
   for (const char* base : {static_cast<const char*>(program_dir), static_cast<const char*>(here)}) {

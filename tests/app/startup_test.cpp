@@ -159,6 +159,25 @@ TEST_F(StartupTest, SubFoldersComeFromTheWorkingFolderThenTheProgramFolder) {
   EXPECT_EQ(std::string(sky_texture_dir), work + "TEXTURE\\SKY");
 }
 
+// The image-quality presets, which the Quality menu runs without a file dialog, come only from the program's folder:
+// an "IQ" folder in the start folder is never used, also when the program's folder has none.
+TEST_F(StartupTest, QualityPresetsComeOnlyFromTheProgramFolder) {
+  fs::create_directories(work_ / "IQ");
+  write_script(work_ / "IQ" / "iq_low.scr", "FromTheStartFolder");
+  const std::string prog = fs::canonical(prog_).string() + "/";
+  start("");
+  EXPECT_EQ(std::string(iq_dir), prog + "IQ\\");
+  run_iq_script_low();
+  EXPECT_EQ(shown(), (Names{"prog/IQ\\iq_low.scr"}));  // missing: reported, the start folder's not run
+  host_->messages.clear();
+  fs::create_directories(prog_ / "iq");
+  write_script(prog_ / "iq" / "iq_low.scr", "FromTheProgramFolder");
+  start("");
+  EXPECT_EQ(std::string(iq_dir), prog + "iq\\");
+  run_iq_script_low();
+  EXPECT_EQ(shown(), (Names{"FromTheProgramFolder"}));
+}
+
 // "STARTUP.SCR" and "STARTUP.D4S" come from the user's configuration folder, else from the program's folder, never
 // from the folder the program was started in. The configuration folder is $XDG_CONFIG_HOME/dalvenor, else
 // $HOME/.config/dalvenor; a variable that is empty or relative counts as unset (a relative one would mean the start
