@@ -76,7 +76,7 @@ struct StoredNames {
 void refuse_long_name(const char* path, const char* what, const std::string& name, size_t longest) {
   std::snprintf(text_buffer, sizeof text_buffer,
                 "Not saved: \"%.300s\"\nThe path of %s is longer than the %zu characters the file holds:\n\"%.500s\"\n"
-                "Save the landscape in that folder or a folder above it, or keep %s in a folder with a shorter path.",
+                "Save the file in that folder or a folder above it, or keep %s in a folder with a shorter path.",
                 path, what, longest, name.c_str(), what);
   requester(text_buffer, "  OK  ", nullptr);
 }
