@@ -67,13 +67,13 @@ bool join(const char* folder, const char* name, char* out) {
 // relative one would mean whatever folder the program was started in). False when there is none or it does not fit.
 bool user_config_folder(char* out) {
   const char* config = system_environment("XDG_CONFIG_HOME");
-  const char* format = "%s/dalvenor/";
-  if (!config || config[0] != '/') {
-    config = system_environment("HOME");
-    format = "%s/.config/dalvenor/";
+  const char* home = system_environment("HOME");
+  int n = -1;
+  if (config && config[0] == '/') {
+    n = std::snprintf(out, kFolderBufferSize, "%s/dalvenor/", config);
+  } else if (home && home[0] == '/') {
+    n = std::snprintf(out, kFolderBufferSize, "%s/.config/dalvenor/", home);
   }
-  if (!config || config[0] != '/') return false;
-  const int n = std::snprintf(out, kFolderBufferSize, format, config);
   return n > 0 && n < kFolderBufferSize;
 }
 
