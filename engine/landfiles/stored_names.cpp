@@ -28,6 +28,16 @@ std::string joined(const std::vector<std::string>& names, size_t first) {
   return s;
 }
 
+// The whole path of the names: each after a "/".
+std::string whole_path(const std::vector<std::string>& names) {
+  std::string s;
+  for (const std::string& name : names) {
+    s += '/';
+    s += name;
+  }
+  return names.empty() ? std::string("/") : s;
+}
+
 // True when the whole path names a symbolic link, whose ".." is the folder above where the link leads.
 bool is_link(const std::string& path) {
   char target[kLongestPath];
@@ -58,7 +68,7 @@ bool whole_names(const char* path, std::vector<std::string>* names) {
     if (name.empty() || name == ".") continue;
     if (name == "..") {
       if (names->empty()) continue;  // the folder above the root is the root
-      if (names->back() != ".." && !is_link("/" + joined(*names, 0))) {
+      if (names->back() != ".." && !is_link(whole_path(*names))) {
         names->pop_back();
         continue;
       }
@@ -93,15 +103,17 @@ std::string stored_name_for_file(const char* name, const char* landscape_path) {
   if (!name[0] || has_drive_letter(name) || !whole_names(name, &names) || !folder_names(landscape_path, &folder))
     return name;
   const std::string relative = inside(names, folder);
-  return relative.empty() ? "/" + joined(names, 0) : relative;
+  return relative.empty() ? whole_path(names) : relative;
 }
 
 void stored_name_resolve(const char* stored, const char* landscape_path, char* out, size_t size) {
   const std::string as_stored = stored;
   std::vector<std::string> folder, names;
   if (!as_stored.empty() && !separator(as_stored[0]) && !has_drive_letter(as_stored.c_str()) &&
-      folder_names(landscape_path, &folder) && whole_names(("/" + joined(folder, 0) + "/" + as_stored).c_str(), &names)) {
-    const std::string beside = "/" + joined(names, 0);
+      folder_names(landscape_path, &folder)) {
+    folder.push_back(as_stored);
+    whole_names(whole_path(folder).c_str(), &names);
+    const std::string beside = whole_path(names);
     if (beside.size() < size && file_exists(beside.c_str())) {
       copy_text(out, beside.c_str(), size);
       return;
