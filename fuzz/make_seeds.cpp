@@ -15,6 +15,8 @@
 #include "engine/scene/cloud_pattern.h"
 #include "engine/landfiles/dl4_landscape_file.h"
 #include "engine/landfiles/old_landscape_file.h"
+#include "engine/files/background_image.h"
+#include "engine/scene/texture_slots.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -72,6 +74,26 @@ int main(int argc, char** argv) {
   save_dl4_file((out + "/fuzz_landscape/session_18.d4s").c_str(), 1, 1, 0, 1, 1, 1, 0, 1);
   save_dl4_file((out + "/fuzz_landscape/elevations_18.dl4").c_str(), 0, 0, 0, 1, 0, 0, 0, 0);
   save_dl4_file((out + "/fuzz_scheme/scheme.d4s").c_str(), 0, 1, 0, 0, 0, 0, 0, 0);
+  // Picture and texture names, which the files store relative to their own folder and the reader looks up beside
+  // them: a texture named in a sub-folder (written by name only), the background and the foreground.
+  struct NamedSeed {
+    const char* folder;
+    const char* file;
+    bool session;
+  };
+  const NamedSeed named_seeds[] = {{"fuzz_landscape", "names_18.d4s", true}, {"fuzz_scheme", "names.scm", false}};
+  for (const NamedSeed& seed : named_seeds) {
+    const std::string folder = out + "/" + seed.folder + "/";
+    TextureSlot& slot = texture_slots[40];
+    slot.loaded = 40;
+    std::snprintf(slot.name, sizeof slot.name, "%spics/rock.tga", folder.c_str());
+    std::snprintf(background_name, kPictureNameSize, "%ssky.tga", folder.c_str());
+    std::snprintf(foreground_name, kPictureNameSize, "%spics/front.tga", folder.c_str());
+    const int32_t session = seed.session ? 1 : 0;
+    save_dl4_file((folder + seed.file).c_str(), session, 1, 0, session, 0, 0, 0, session);
+    slot.loaded = 0;
+    slot.name[0] = background_name[0] = foreground_name[0] = 0;
+  }
   write_old_dem((out + "/fuzz_old_landscape/block_18.dem").c_str(), 0, 0, 18, 18);
   {
     // The same with all three settings blocks and the tail present (big-endian fields): a focal length of 32,

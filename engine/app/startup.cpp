@@ -62,16 +62,34 @@ bool join(const char* folder, const char* name, char* out) {
   return n >= 0 && n < kFolderBufferSize;
 }
 
-// The file name found in the current folder, else in the given folder; false when neither has it.
-bool find_startup_file(const char* name, const char* folder, char* out) {
-  if (file_exists(name)) return join("", name, out);
-  return join(folder, name, out) && file_exists(out);
+// The user's configuration folder of the program followed by "/": "$XDG_CONFIG_HOME/dalvenor/", else
+// "$HOME/.config/dalvenor/". Only whole paths count: a variable that is unset, empty or relative is passed over (a
+// relative one would mean whatever folder the program was started in). False when there is none or it does not fit.
+bool user_config_folder(char* out) {
+  const char* config = system_environment("XDG_CONFIG_HOME");
+  const char* home = system_environment("HOME");
+  int n = -1;
+  if (config && config[0] == '/') {
+    n = std::snprintf(out, kFolderBufferSize, "%s/dalvenor/", config);
+  } else if (home && home[0] == '/') {
+    n = std::snprintf(out, kFolderBufferSize, "%s/.config/dalvenor/", home);
+  }
+  return n > 0 && n < kFolderBufferSize;
+}
+
+// The start-up file found in the user's configuration folder, else in the program's folder (none when the program's
+// folder is unknown); false when neither has it. The folder the program was started in is never looked at: it may
+// be any folder a user unpacked from elsewhere, and a start-up script runs programs.
+bool find_startup_file(const char* name, const char* program_folder, char* out) {
+  char config[kFolderBufferSize];
+  if (user_config_folder(config) && join(config, name, out) && file_exists(out)) return true;
+  return program_folder[0] && join(program_folder, name, out) && file_exists(out);
 }
 
 // The program's folder: the folder of argument 0, or the running program's own folder when argument 0 names no
-// folder (a program found through the search path); the current folder when neither can be read. The folder the
-// user started in stays the current folder, so that what the program saves goes there.
-void find_program_folder(char* out) {
+// folder (a program found through the search path); the current folder when neither can be read, and then false.
+// The folder the user started in stays the current folder, so that what the program saves goes there.
+bool find_program_folder(char* out) {
   char folder[kCommandLineSize];
   std::snprintf(folder, sizeof folder, "%s", program_path);
   char* cut = nullptr;
@@ -88,7 +106,7 @@ void find_program_folder(char* out) {
   }
   if (!found || std::strlen(resolved) + 2 > static_cast<size_t>(kFolderBufferSize)) {
     current_folder(out);
-    return;
+    return false;
   }
   const size_t length = std::strlen(resolved);  // fits: checked above
   std::memcpy(out, resolved, length + 1);
@@ -97,6 +115,7 @@ void find_program_folder(char* out) {
     out[n] = '/';
     out[n + 1] = 0;
   }
+  return true;
 }
 
 void after_script() {
@@ -237,21 +256,29 @@ void init_default_dirs(const char* program_folder) {
   struct Kind {
     const char* name;
     void (*set)(const char*);
+    bool presets;  // scripts that menu commands run without a file dialog
   };
   static const Kind kKinds[] = {
-      {"DEM", set_default_dir_dem},       {"SCHEME", set_default_dir_scheme}, {"CLOUD", set_cloud_directory},
-      {"PCX", set_default_dir_palette},   {"PCX", set_default_dir_pcx},       {"TGA", set_default_dir_targa},
-      {"BMP", set_default_dir_bmp},       {"JPG", set_default_dir_jpg},       {"Script", set_default_dir_script},
-      {"ANIM", set_default_dir_anim},     {"BAT", set_default_dir_batch},     {"IQ", set_default_dir_iq},
+      {"DEM", set_default_dir_dem, false},       {"SCHEME", set_default_dir_scheme, false},
+      {"CLOUD", set_cloud_directory, false},     {"PCX", set_default_dir_palette, false},
+      {"PCX", set_default_dir_pcx, false},       {"TGA", set_default_dir_targa, false},
+      {"BMP", set_default_dir_bmp, false},       {"JPG", set_default_dir_jpg, false},
+      {"Script", set_default_dir_script, false}, {"ANIM", set_default_dir_anim, false},
+      {"BAT", set_default_dir_batch, false},     {"IQ", set_default_dir_iq, true},
   };
   // Each sub-folder is looked up in the working folder, then in the program's folder; it is kept under the name it
-  // has on the disk, whatever the letter case of the name looked for, so that the file dialogs open in it.
+  // has on the disk, whatever the letter case of the name looked for, so that the file dialogs open in it. The
+  // image-quality presets, which the Quality menu runs as they are, come only from the program's folder, where they
+  // ship: the folder the program is started in may come from elsewhere.
   char path[kFolderBufferSize];
   char real[kFolderBufferSize];
   for (const Kind& kind : kKinds) {
-    if ((join(here, kind.name, path) && find_existing_path(path, real, sizeof real)) ||
-        (join(program_dir, kind.name, path) && find_existing_path(path, real, sizeof real)))
+    if ((!kind.presets && join(here, kind.name, path) && find_existing_path(path, real, sizeof real)) ||
+        (join(program_dir, kind.name, path) && find_existing_path(path, real, sizeof real))) {
       kind.set(real);
+    } else if (kind.presets && join(program_dir, kind.name, path)) {
+      kind.set(path);  // missing: the presets are reported missing, never looked for in the working folder
+    }
   }
   // The finders keep the last folder they find: the program's folder first, the working folder after it.
   for (const char* base : {static_cast<const char*>(program_dir), static_cast<const char*>(here)}) {
@@ -278,7 +305,8 @@ void startup() {
     ++startup_failures;
   }
   char program_folder[kFolderBufferSize];
-  find_program_folder(program_folder);
+  // Start-up files come only from a program folder that was found, never from the current folder taken for it.
+  const char* startup_files_folder = find_program_folder(program_folder) ? program_folder : "";
   char path[kFolderBufferSize];
   bool startup_script = false;
   {
@@ -286,7 +314,7 @@ void startup() {
     // dropped before any script runs, since scripts make files.
     const LookupCacheScope listings(launch_dir);
     init_default_dirs(program_folder);
-    startup_script = find_startup_file(startup_files.startup_script_name, program_dir, path);
+    startup_script = find_startup_file(startup_files.startup_script_name, startup_files_folder, path);
   }
   if (startup_script) {
     run_script(path, nullptr, 0);
@@ -305,5 +333,6 @@ void startup() {
     handle_file_argument(argument, base_name);
   }
 
-  if (find_startup_file(startup_files.startup_session_name, startup_dir, path)) startup_load_landscape(path);
+  if (find_startup_file(startup_files.startup_session_name, startup_files_folder[0] ? startup_dir : "", path))
+    startup_load_landscape(path);
 }

@@ -13,11 +13,12 @@ constexpr int32_t kFolderBufferSize = static_cast<int32_t>(kDirBufferSize);
 extern char launch_dir[kFolderBufferSize];
 
 // Splits the command line, finds the program's folder, sets the default folders, runs the start-up script,
-// handles every argument in order and loads the start-up landscape. The working folder stays as it is.
+// handles every argument in order and loads the start-up landscape. The start-up files come from the user's
+// configuration folder, else from the program's folder, never from the working folder, which stays as it is.
 void startup();
 // program_dir and startup_dir become the program folder given (the current folder when it is empty or null);
 // a sub-folder of a file kind found in the current (working) folder, else in the program folder, becomes that
-// kind's default folder.
+// kind's default folder; the image-quality presets' folder is always the program folder's.
 void init_default_dirs(const char* program_folder);
 
 // The path of a command-line argument: relative paths are put behind launch_dir. 1 when it fits in

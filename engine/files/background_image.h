@@ -5,7 +5,7 @@
 
 constexpr int32_t kPictureNameSize = 128;  // as stored in landscape files
 
-extern char background_name[kPictureNameSize];  // path as the file requester returned it
+extern char background_name[kPictureNameSize];  // path as chosen; landscape files store it relative to their folder
 extern char foreground_name[kPictureNameSize];
 
 // File requester "Targa Background" ("*.TGA", open, in background_dir) into background_name;

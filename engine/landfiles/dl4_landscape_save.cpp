@@ -2,6 +2,7 @@
 // file order, then the completed header again; all through a temporary file.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/files/byte_order.h"
@@ -14,9 +15,12 @@
 #include "engine/files/safe_write.h"
 #include "engine/landfiles/session_sections.h"
 #include "engine/landfiles/settings_snapshot.h"
+#include "engine/landfiles/stored_names.h"
 #include "engine/landfiles/texture_table.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
+#include "engine/ui/engine_control.h"
+#include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
 #include "engine/raster/image_palette.h"
 #include "engine/scene/texture_slots.h"
@@ -62,11 +66,57 @@ bool any_texture_loaded() {
   return false;
 }
 
-bool write_textures(Writer& out, uint8_t* header, int32_t embed) {
+// The picture and texture names as the file stores them: relative to the file's folder, else whole paths.
+struct StoredNames {
+  char background[kPictureNameSize] = {}, foreground[kPictureNameSize] = {};
+  std::vector<std::string> textures = std::vector<std::string>(256);
+};
+
+// A name the file must hold for what it names to be found, but whose path is too long for its field.
+void refuse_long_name(const char* path, const char* what, const std::string& name, size_t longest) {
+  std::snprintf(text_buffer, sizeof text_buffer,
+                "Not saved: \"%.300s\"\nThe path of %s is longer than the %zu characters the file holds:\n\"%.500s\"\n"
+                "Save the file in that folder or a folder above it, or keep %s in a folder with a shorter path.",
+                path, what, longest, name.c_str(), what);
+  requester(text_buffer, "  OK  ", nullptr);
+}
+
+// Fills the names to store in the file at path. A name that does not fit its field is refused with a message (false)
+// when the file would need it to find its file: the session's pictures and the textures written by name. Otherwise
+// (the picture name a colour-scheme file carries but never reads, an embedded texture's name) it stays as in memory.
+bool stored_names(const char* path, int32_t session, int32_t embed, StoredNames* out) {
+  const auto fill = [&](const char* name, char* field, size_t size, bool needed, const char* what) {
+    const std::string stored = stored_name_for_file(name, path);
+    if (stored.size() < size) {
+      std::memcpy(field, stored.c_str(), stored.size() + 1);
+      return true;
+    }
+    if (needed) {
+      refuse_long_name(path, what, stored, size - 1);
+      return false;
+    }
+    std::snprintf(field, size, "%s", name);
+    return true;
+  };
+  if (!fill(background_name, out->background, kPictureNameSize, session != 0, "the background picture")) return false;
+  if (session && !fill(foreground_name, out->foreground, kPictureNameSize, true, "the foreground picture")) return false;
+  if (!any_texture_loaded()) return true;
+  char field[256];
+  for (int32_t n = 0; n < 256; ++n) {
+    const TextureSlot& s = texture_slots[n];
+    const bool by_name = !(embed && texture_slot_embeddable(s));
+    if (!fill(s.name, field, sizeof field, by_name, "a texture map")) return false;
+    out->textures[n] = field;
+  }
+  return true;
+}
+
+bool write_textures(Writer& out, uint8_t* header, int32_t embed, const StoredNames& names) {
   out.mark(header + dl4::kTextureTable);
   const uint64_t table_at = out.end;
   std::vector<uint8_t> table(kTextureTableBytes, 0);
-  for (int32_t n = 0; n < 256; ++n) texture_entry_from_slot(texture_slots[n], table.data() + n * kTextureEntryBytes);
+  for (int32_t n = 0; n < 256; ++n)
+    texture_entry_from_slot(texture_slots[n], names.textures[n].c_str(), table.data() + n * kTextureEntryBytes);
   if (!out.bytes(table.data(), table.size())) return false;
   for (int32_t n = 0; n < 256 && embed; ++n) {
     const TextureSlot& s = texture_slots[n];
@@ -80,8 +130,8 @@ bool write_textures(Writer& out, uint8_t* header, int32_t embed) {
   return std::fseek(out.w.file, 0, SEEK_END) == 0;
 }
 
-bool write_sections(Writer& out, uint8_t* h, int32_t session, int32_t scheme, int32_t embed, int32_t elevations,
-                    int32_t terrain, int32_t shadows, int32_t clouds, int32_t path_block) {
+bool write_sections(Writer& out, uint8_t* h, const StoredNames& names, int32_t session, int32_t scheme, int32_t embed,
+                    int32_t elevations, int32_t terrain, int32_t shadows, int32_t clouds, int32_t path_block) {
   if (scheme) {
     out.mark(h + dl4::kColorTable);
     if (!out.bytes(color_table, sizeof color_table)) return false;
@@ -89,7 +139,7 @@ bool write_sections(Writer& out, uint8_t* h, int32_t session, int32_t scheme, in
     static_assert(sizeof class_attributes == 1280);
     if (!out.bytes(class_attributes, sizeof class_attributes)) return false;
   }
-  if (any_texture_loaded() && !write_textures(out, h, embed)) return false;
+  if (any_texture_loaded() && !write_textures(out, h, embed, names)) return false;
   if (elevations) {
     out.mark(h + dl4::kElevations);
     for (int32_t r = 0; r < grid_height; ++r) {
@@ -138,11 +188,11 @@ bool write_sections(Writer& out, uint8_t* h, int32_t session, int32_t scheme, in
   }
   show_status("Background name ");
   out.mark(h + dl4::kBackgroundName);
-  if (!out.bytes(background_name, kPictureNameSize)) return false;
+  if (!out.bytes(names.background, kPictureNameSize)) return false;
   if (session) {
     show_status("Foreground name ");
     out.mark(h + dl4::kForegroundName);
-    if (!out.bytes(foreground_name, kPictureNameSize)) return false;
+    if (!out.bytes(names.foreground, kPictureNameSize)) return false;
   }
   if (path_block) {
     std::vector<uint8_t> block(kPathBlockBytes);
@@ -158,6 +208,9 @@ bool write_sections(Writer& out, uint8_t* h, int32_t session, int32_t scheme, in
 int32_t save_dl4_file(const char* path, int32_t session, int32_t scheme, int32_t embed, int32_t elevations,
                       int32_t terrain, int32_t shadows, int32_t clouds, int32_t path_block) {
   show_status("Saving Landscape");
+  // The names first: a name the file cannot hold refuses the save before anything is written.
+  StoredNames names;
+  if (!stored_names(path, session, embed, &names)) return 0;
   Writer out;
   if (!safe_write_open(&out.w, path)) return msg_error_opening(path);
 
@@ -182,7 +235,7 @@ int32_t save_dl4_file(const char* path, int32_t session, int32_t scheme, int32_t
   fill_dl4_snapshot(h);
 
   bool ok = out.bytes(h, kDl4HeaderSize) &&
-            write_sections(out, h, session, scheme, embed, elevations, terrain, shadows, clouds, path_block);
+            write_sections(out, h, names, session, scheme, embed, elevations, terrain, shadows, clouds, path_block);
   // The completed header over the first one.
   ok = ok && std::fseek(out.w.file, 0, SEEK_SET) == 0 && safe_write_bytes(&out.w, h, kDl4HeaderSize);
   if (!ok) {

@@ -9,6 +9,7 @@
 #include "engine/files/file_messages.h"
 #include "engine/files/landscape_header.h"
 #include "engine/landfiles/session_sections.h"
+#include "engine/landfiles/stored_names.h"
 #include "engine/core/grid.h"
 #include "engine/render/render_start.h"
 #include "engine/ui/status.h"
@@ -31,8 +32,9 @@ void place_rows(const std::vector<T>& source, const PendingLandscape& p, RowTabl
   }
 }
 
-// Every slot takes the file's deformation, whether its texture is embedded, found by name, lost or absent.
-void install_textures(PendingLandscape& p) {
+// Every slot takes the file's deformation, whether its texture is embedded, found by name, lost or absent. A texture
+// name relative to the landscape file's folder is taken from there when the file is found there.
+void install_textures(PendingLandscape& p, const char* path) {
   texture_slots_free_all();
   if (!p.has_texture_table) return;
   for (int32_t n = 0; n < 256; ++n) {
@@ -40,6 +42,7 @@ void install_textures(PendingLandscape& p) {
     TextureSlot& s = texture_slots[n];
     s.deformation = e.deformation;
     if (e.name[0] == 0) continue;
+    stored_name_resolve(e.name, path, e.name, sizeof e.name);
     if (p.blocks[n]) {
       // Embedded: the slot takes the block; its levels point into it.
       uint8_t* block = p.blocks[n].release();
@@ -93,7 +96,7 @@ int32_t commit_pending_landscape(PendingLandscape& p, const char* path) {
     grid_spacing_z = p.spacing[2];
   }
   if (p.set_vertical_scale) landscape_view.vertical_scale = landscape_view.built_vertical_scale = p.vertical_scale_value;
-  if (p.replace_textures) install_textures(p);
+  if (p.replace_textures) install_textures(p, path);
 
   if (p.has_elevations) {
     if (p.clear_elevations_first) clear_elevations();
@@ -125,13 +128,14 @@ int32_t commit_pending_landscape(PendingLandscape& p, const char* path) {
   }
   if (p.has_cloud_pattern) session_cloud_pattern_set(p.cloud_pattern.data());
   if (p.has_cloud_ramp) session_cloud_ramp_set(p.cloud_ramp);
+  // The picture names, as the texture names, from the landscape file's folder when found there.
   if (p.has_background) {
-    std::memcpy(background_name, p.background, kPictureNameSize);
-    background_name[kPictureNameSize - 1] = 0;
+    p.background[sizeof p.background - 1] = 0;
+    stored_name_resolve(p.background, path, background_name, kPictureNameSize);
   }
   if (p.has_foreground) {
-    std::memcpy(foreground_name, p.foreground, kPictureNameSize);
-    foreground_name[kPictureNameSize - 1] = 0;
+    p.foreground[sizeof p.foreground - 1] = 0;
+    stored_name_resolve(p.foreground, path, foreground_name, kPictureNameSize);
   }
   if (p.has_path) session_path_block_set(p.path_block.data());
   return 1;

@@ -10,11 +10,10 @@ namespace {
 constexpr int32_t kLevels = 260;  // offset of the nine level records
 }  // namespace
 
-void texture_entry_from_slot(const TextureSlot& s, uint8_t* e) {
+void texture_entry_from_slot(const TextureSlot& s, const char* name, uint8_t* e) {
   std::memset(e, 0, kTextureEntryBytes);
   put16(e + 2, static_cast<uint16_t>(s.deformation));
-  std::memcpy(e + 4, s.name, 256);
-  e[4 + 255] = 0;
+  std::strncpy(reinterpret_cast<char*>(e + 4), name, 255);  // the rest of the field stays 0
   for (int32_t l = 0; l < kTextureLevels; ++l) {
     put32(e + kLevels + 16 * l, s.levels[l].width);
     put32(e + kLevels + 16 * l + 4, s.levels[l].height);

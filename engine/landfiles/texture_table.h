@@ -9,8 +9,9 @@
 constexpr int32_t kTextureEntryBytes = 404;
 constexpr int32_t kTextureTableBytes = 256 * kTextureEntryBytes;
 
-// Fills an entry for a slot written by name: loaded flag, level-0 byte count and all data fields 0.
-void texture_entry_from_slot(const TextureSlot& slot, uint8_t* entry);
+// Fills an entry for a slot written by name, under the name given (as the file stores it): loaded flag, level-0 byte
+// count and all data fields 0.
+void texture_entry_from_slot(const TextureSlot& slot, const char* name, uint8_t* entry);
 // 1 when the slot has pixels that can be embedded (loaded, pixels and byte count present).
 bool texture_slot_embeddable(const TextureSlot& slot);
 // Marks an entry as embedded with its block at the file offset: loaded flag, level-0 byte count and offset,

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -50,8 +51,16 @@ class StartupTest : public EngineTest {
     fs::create_directories(prog_);
     fs::create_directories(work_);
     ASSERT_EQ(::chdir(work_.c_str()), 0);
+    // The user's configuration folder of these runs: <root>/config/dalvenor.
+    for (const char* name : {"XDG_CONFIG_HOME", "HOME"}) {
+      const char* value = std::getenv(name);
+      saved_env_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    config_ = root_ / "config" / "dalvenor";
+    set_env("XDG_CONFIG_HOME", (root_ / "config").c_str());
   }
   void TearDown() override {
+    for (const auto& [name, value] : saved_env_) set_env(name.c_str(), value ? value->c_str() : nullptr);
     EXPECT_EQ(::chdir(old_cwd_.c_str()), 0);
     std::error_code ec;
     fs::remove_all(root_, ec);
@@ -98,9 +107,19 @@ class StartupTest : public EngineTest {
     return ::getcwd(buf, sizeof buf) ? buf : "";
   }
 
+  // Sets an environment variable; null unsets it.
+  static void set_env(const char* name, const char* value) {
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+
   ScopedHeadlessHost host_;
   std::string old_cwd_;
-  fs::path root_, prog_, work_;
+  fs::path root_, prog_, work_, config_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_env_;
 };
 
 using Names = std::vector<std::string>;
@@ -120,9 +139,9 @@ TEST_F(StartupTest, StartupFilesAndArgumentsRunInOrder) {
   EXPECT_EQ(std::string(dem_dir_work), std::string(program_dir) + "DEM\\");
 }
 
-// The start-up files and the sub-folders of the file kinds are taken from the working folder when it has them,
-// else from the program's folder.
-TEST_F(StartupTest, StartupFilesAndFoldersComeFromTheWorkingFolderThenTheProgramFolder) {
+// The sub-folders of the file kinds are taken from the working folder when it has them, else from the program's
+// folder; the start-up script never from the working folder.
+TEST_F(StartupTest, SubFoldersComeFromTheWorkingFolderThenTheProgramFolder) {
   write_script(work_ / "STARTUP.SCR", "FromWorkingFolder");
   write_script(prog_ / "STARTUP.SCR", "FromProgramFolder");
   fs::create_directories(work_ / "TGA");
@@ -132,12 +151,88 @@ TEST_F(StartupTest, StartupFilesAndFoldersComeFromTheWorkingFolderThenTheProgram
   fs::create_directories(work_ / "TEXTURE" / "SKY");
   fs::create_directories(prog_ / "TEXTURE" / "SKY");
   start("");
-  EXPECT_EQ(shown(), (Names{"FromWorkingFolder"}));
+  EXPECT_EQ(shown(), (Names{"FromProgramFolder"}));
   const std::string work = fs::canonical(work_).string() + "/", prog = fs::canonical(prog_).string() + "/";
   EXPECT_EQ(std::string(targa_dir), work + "TGA\\");
   EXPECT_EQ(std::string(dem_dir_work), prog + "DEM\\");
   EXPECT_EQ(std::string(ground_texture_dir), prog + "TEXTURE\\GROUND");
   EXPECT_EQ(std::string(sky_texture_dir), work + "TEXTURE\\SKY");
+}
+
+// The image-quality presets, which the Quality menu runs without a file dialog, come only from the program's folder:
+// an "IQ" folder in the start folder is never used, also when the program's folder has none.
+TEST_F(StartupTest, QualityPresetsComeOnlyFromTheProgramFolder) {
+  fs::create_directories(work_ / "IQ");
+  write_script(work_ / "IQ" / "iq_low.scr", "FromTheStartFolder");
+  const std::string prog = fs::canonical(prog_).string() + "/";
+  start("");
+  EXPECT_EQ(std::string(iq_dir), prog + "IQ\\");
+  run_iq_script_low();
+  EXPECT_EQ(shown(), (Names{"prog/IQ\\iq_low.scr"}));  // missing: reported, the start folder's not run
+  host_->messages.clear();
+  fs::create_directories(prog_ / "iq");
+  write_script(prog_ / "iq" / "iq_low.scr", "FromTheProgramFolder");
+  start("");
+  EXPECT_EQ(std::string(iq_dir), prog + "iq\\");
+  run_iq_script_low();
+  EXPECT_EQ(shown(), (Names{"FromTheProgramFolder"}));
+}
+
+// "STARTUP.SCR" and "STARTUP.D4S" come from the user's configuration folder, else from the program's folder, never
+// from the folder the program was started in. The configuration folder is $XDG_CONFIG_HOME/dalvenor, else
+// $HOME/.config/dalvenor; a variable that is empty or relative counts as unset (a relative one would mean the start
+// folder), and without a whole HOME either there is none.
+TEST_F(StartupTest, StartupFilesComeFromTheConfigurationFolderThenTheProgramFolderNeverTheStartFolder) {
+  struct Case {
+    const char* what;
+    const char* xdg;     // XDG_CONFIG_HOME: null unset; a name starting with "/" is under the test's root folder
+    const char* home;    // HOME, likewise
+    const char* config;  // the configuration folder expected, under the root folder; null for none
+  };
+  const Case cases[] = {
+      {"XDG_CONFIG_HOME", "/xdg", "/home", "xdg/dalvenor"},
+      {"HOME when XDG_CONFIG_HOME is unset", nullptr, "/home", "home/.config/dalvenor"},
+      {"HOME when XDG_CONFIG_HOME is empty", "", "/home", "home/.config/dalvenor"},
+      {"HOME when XDG_CONFIG_HOME is relative", "xdg", "/home", "home/.config/dalvenor"},
+      {"none without HOME", nullptr, nullptr, nullptr},
+      {"none with an empty HOME", "", "", nullptr},
+      {"none with a relative HOME", "xdg", "home", nullptr},
+  };
+  const auto setting = [this](const char* value) -> std::optional<std::string> {
+    if (!value) return std::nullopt;
+    return value[0] == '/' ? (root_ / (value + 1)).string() : std::string(value);
+  };
+  // What a relative setting would name: folders under the start folder, which must never be used.
+  for (const fs::path& trap : {work_, work_ / "xdg" / "dalvenor", work_ / "home" / ".config" / "dalvenor"}) {
+    fs::create_directories(trap);
+    write_script(trap / "STARTUP.SCR", "FromTheStartFolder");
+    std::ofstream(trap / "STARTUP.D4S") << "x";
+  }
+  write_script(prog_ / "STARTUP.SCR", "FromTheProgramFolder");
+  std::ofstream(prog_ / "STARTUP.D4S") << "x";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto xdg = setting(c.xdg), home = setting(c.home);
+    set_env("XDG_CONFIG_HOME", xdg ? xdg->c_str() : nullptr);
+    set_env("HOME", home ? home->c_str() : nullptr);
+    // The other candidate folders have files too, which must not be taken instead.
+    for (const char* other : {"xdg/dalvenor", "home/.config/dalvenor"}) {
+      fs::create_directories(root_ / other);
+      write_script(root_ / other / "startup.scr", "FromTheOtherConfigurationFolder");
+      std::ofstream(root_ / other / "Startup.D4s") << "x";
+    }
+    if (c.config) {
+      write_script(root_ / c.config / "startup.scr", "FromTheConfigurationFolder");
+      host_->messages.clear();
+      start("");
+      EXPECT_EQ(shown(), (Names{"FromTheConfigurationFolder", std::string(c.config) + "/STARTUP.D4S"}));
+      fs::remove(root_ / c.config / "startup.scr");
+      fs::remove(root_ / c.config / "Startup.D4s");
+    }
+    host_->messages.clear();
+    start("");
+    EXPECT_EQ(shown(), (Names{"FromTheProgramFolder", "prog/STARTUP.D4S"}));
+  }
 }
 
 // Folders and start-up files whose names differ in letter case from the names looked for are found; the sub-folders
@@ -339,13 +434,15 @@ TEST_F(StartupTest, FailedLandscapeArgumentLeavesTheLandscapeAndItsViewAlone) {
 }
 
 TEST_F(StartupTest, ProgramWithoutFolderStaysInTheCurrentFolderAndCommandRunsOnce) {
-  write_script(work_ / "startup.scr", "LocalStartup");
+  write_script(work_ / "startup.scr", "FromTheStartFolder");
+  fs::create_directories(config_);
+  write_script(config_ / "startup.scr", "FromTheConfigurationFolder");
   startup_done = 0;
   set_command_line("dalvenor");
   startup_command(nullptr);
   startup_command(nullptr);  // a second first paint does nothing
   EXPECT_EQ(fs::path(cwd()), fs::canonical(work_));
-  EXPECT_EQ(shown(), (Names{"LocalStartup"}));
+  EXPECT_EQ(shown(), (Names{"FromTheConfigurationFolder"}));
   EXPECT_EQ(startup_done, 1);
   startup_done = 0;
 }

@@ -9,6 +9,11 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+# The program's configuration folder is a scratch folder beside the work folder (whose listing the file dialogs show),
+# so that no start-up file of the developer's runs.
+export XDG_CONFIG_HOME="${work%/}.config"
+rm -rf "$XDG_CONFIG_HOME"
+mkdir -p "$XDG_CONFIG_HOME"
 app_pid=""
 shots="${DALVENOR_TEST_ARTIFACTS:-$work}"
 mkdir -p "$shots"
@@ -174,6 +179,16 @@ open_menu_window() {
     sleep 0.2
   done
   return 1
+}
+
+# Opens the main window's File menu and clicks its item at height $1 in the menu (12 Open Landscape, 58 Save
+# Landscape).
+click_file_menu_item() {
+  local main menu
+  main=$(wait_window '^Dalvenor$' 10) || fail "no main window"
+  click_in "$main" 18 10
+  menu=$(open_menu_window) || fail "the File menu did not open"
+  click_in "$menu" 40 "$1"
 }
 
 # Quits through the File menu's Exit item (its last item) and checks exit status 0 and that no window is left.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,8 @@
 using namespace landtest;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Every snapshot setting away from its start value (and within what loading accepts).
 void set_distinct_settings() {
@@ -121,8 +124,10 @@ TEST_P(Dl4RoundTrip, SessionComesBackExactly) {
   EXPECT_EQ(loaded.palette, saved.palette);
   EXPECT_EQ(loaded.name, "Test Vale");
   EXPECT_STREQ(landscape_description, "A patterned landscape.");
-  EXPECT_EQ(loaded.background, saved.background);
-  EXPECT_EQ(loaded.foreground, saved.foreground);
+  // The picture names, relative to the working folder and not beside the file, come back as whole paths.
+  EXPECT_EQ(saved.background, "pics\\back.tga");
+  EXPECT_EQ(loaded.background, fs::current_path().string() + "/pics/back.tga");
+  EXPECT_EQ(loaded.foreground, fs::current_path().string() + "/pics/front.tga");
   EXPECT_EQ(std::make_tuple(landscape_view.origin_x, landscape_view.origin_y, landscape_view.origin_z), std::make_tuple(3000, -600, 12));
   EXPECT_EQ(std::make_tuple(grid_spacing_x, grid_spacing_y, grid_spacing_z), std::make_tuple(25.0f, 35.0f, 2.0f));
   const auto now = snapshot_bytes();
@@ -273,7 +278,8 @@ TEST_F(LandscapeFileTest, TexturesRoundTripEmbeddedAndByName) {
     EXPECT_EQ(texture_slots[40].deformation, -7);
     if (embed) {
       EXPECT_EQ(texture_pixels(41), in_memory);
-      EXPECT_STREQ(texture_slots[41].name, "memory.tga");
+      // Its name, relative to the working folder, was stored as a whole path: the file lies elsewhere.
+      EXPECT_EQ(std::string(texture_slots[41].name), fs::current_path().string() + "/memory.tga");
       for (int32_t l = 1; l < kTextureLevels; ++l) {
         const TextureSlot& s = texture_slots[41];
         EXPECT_EQ(s.levels[l].pixels, s.levels[l - 1].pixels + s.levels[l - 1].width * s.levels[l - 1].height);

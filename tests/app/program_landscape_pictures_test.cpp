@@ -1,0 +1,108 @@
+// A landscape with a background picture and a texture named beside it, made by the engine in one folder, opened and
+// rendered by the dalvenor program as users run it from other start folders and after its folder was moved.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/files/background_image.h"
+#include "engine/files/targa.h"
+#include "engine/landfiles/dl4_landscape_file.h"
+#include "engine/raster/frame_buffers.h"
+#include "engine/core/grid.h"
+#include "engine/core/settings.h"
+#include "engine/scene/texture_slots.h"
+#include "tests/app/program_run_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kSky = 0xFF20C0E0u;  // the background picture's one colour
+
+class ProgramLandscapePictures : public ProgramRun {
+ protected:
+  // The landscape land.d4s in the folder, saved from it with the background sky.tga and the texture rock.tga beside
+  // it, by name; the sky and horizon off, so that the background shows above the ground.
+  void make_landscape(const fs::path& folder) {
+    fs::create_directories(folder);
+    char old[4096];
+    ASSERT_NE(::getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(::chdir(folder.c_str()), 0);
+    std::vector<uint32_t> sky(96 * 64, kSky), rock(16 * 16, 0xFF806040u);
+    ASSERT_EQ(targa_save_texture("sky.tga", sky.data(), 96, 64), 1);
+    ASSERT_EQ(targa_save_texture("rock.tga", rock.data(), 16, 16), 1);
+    char name[256] = "rock.tga";
+    ASSERT_EQ(texture_slot_load(1, name), 1);
+    std::snprintf(background_name, kPictureNameSize, "%s", "sky.tga");
+    render_settings.background_enabled = 1;
+    render_settings.sky_enabled = render_settings.horizon_enabled = 0;
+    set_image_size(96, 64);
+    ASSERT_EQ(set_landscape_size(66, 66), 1);
+    const int32_t saved = save_dl4_file("land.d4s", 1, 1, 0, 1, 0, 0, 0, 1);
+    set_landscape_size(258, 258);
+    texture_slots_free_all();
+    background_name[0] = 0;
+    ASSERT_EQ(::chdir(old), 0);
+    ASSERT_EQ(saved, 1);
+  }
+  // Runs the program from the start folder on the landscape as named, with a script that renders it and saves the
+  // picture; the picture's bytes.
+  std::string render_from(const fs::path& start, const std::string& landscape) {
+    fs::create_directories(start);
+    std::ofstream(start / "shot.scr") << kHeader << "AutoSaveOff\nRender\nSaveTarga24 shot.tga\n";
+    EXPECT_EQ(run_program_in(start, DALVENOR_PROGRAM, "", "-b " + landscape + " shot.scr"), 0) << start << "\n" << err_;
+    return read_text(start / "shot.tga");
+  }
+};
+
+// Counts the pixels of a saved 24-bit Targa picture that have the colour.
+int sky_pixels(const std::string& targa) {
+  int n = 0;
+  for (size_t at = 18; at + 3 <= targa.size(); at += 3) {
+    const auto b = static_cast<uint8_t>(targa[at]), g = static_cast<uint8_t>(targa[at + 1]),
+               r = static_cast<uint8_t>(targa[at + 2]);
+    if (r == ((kSky >> 16) & 0xFF) && g == ((kSky >> 8) & 0xFF) && b == (kSky & 0xFF)) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+namespace {
+
+// The journey: the landscape renders with its background from its own folder, from two other start folders
+// (named by its whole path and relative to the start folder) and after its folder was moved with its pictures.
+TEST_F(ProgramLandscapePictures, ALandscapeRendersWithItsPicturesFromAnyStartFolder) {
+  make_landscape(dir_ / "made");
+  const std::string own = render_from(dir_ / "made", "land.d4s");
+  ASSERT_GT(sky_pixels(own), 96 * 4) << "the background does not show";
+  struct Start {
+    fs::path folder;
+    std::string landscape;
+  };
+  const Start starts[] = {
+      {dir_ / "elsewhere", (dir_ / "made" / "land.d4s").string()},
+      {dir_ / "deep" / "er", "../../made/LAND.D4S"},
+  };
+  for (const Start& s : starts) {
+    SCOPED_TRACE(s.folder);
+    EXPECT_TRUE(render_from(s.folder, s.landscape) == own) << "the picture differs from the one made in its folder";
+    EXPECT_EQ(err_.find("cannot be read"), std::string::npos) << err_;
+    EXPECT_EQ(err_.find("Unable to locate"), std::string::npos) << err_;
+  }
+  fs::rename(dir_ / "made", dir_ / "moved");
+  for (const fs::path& start : {dir_ / "elsewhere", dir_ / "moved"}) {
+    SCOPED_TRACE(start);
+    EXPECT_TRUE(render_from(start, (dir_ / "moved" / "land.d4s").string()) == own)
+        << "the picture differs from the one made in its folder";
+    EXPECT_EQ(err_.find("Unable to locate"), std::string::npos) << err_;
+  }
+}
+
+}  // namespace
