@@ -176,7 +176,8 @@ open_menu_window() {
   return 1
 }
 
-# Quits through the File menu's Exit item (its last item) and checks exit status 0 and that no window is left.
+# Quits through the File menu's Exit item (its last item) and checks exit status 0, that no window is left and that
+# the program printed no debug message of the toolkit.
 quit_through_menu() {
   local main menu
   main=$(wait_window '^Dalvenor$' 10) || fail "no main window to quit"
@@ -189,6 +190,10 @@ quit_through_menu() {
   [ "$status" -eq 0 ] || fail "exit status $status after Exit (stderr: $(tail -5 program.err))"
   if [ -n "$(find_windows '^(Dalvenor|Select|Topo|Preview|Camera)$')" ]; then
     fail "windows left after Exit"
+  fi
+  # The toolkit's debug messages are not the program's output.
+  if grep -q ': Debug: ' program.err; then
+    fail "the program printed the toolkit's debug messages: $(grep -m 2 ': Debug: ' program.err)"
   fi
 }
 
