@@ -77,6 +77,15 @@ window_visible() {
   xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
+# Waits until the window $1 is no longer shown, up to $2 seconds (default 10); 1 when it still is.
+wait_hidden() {
+  local end=$((SECONDS + ${2:-10}))
+  while window_visible "$1"; do
+    [ $SECONDS -lt $end ] || return 1
+    sleep 0.2
+  done
+}
+
 # The render window while it is shown: the window of the program that is none of the fixed ones and no panel. Its
 # title follows the status texts, so once found it is known by its id.
 render_id=""

@@ -40,11 +40,7 @@ expect_message() {
   box=$(wait_question "$1") || fail "no message $2"
   screenshot "message_$3"
   keys_to "$box" Return
-  wait_gone_id "$box"
-}
-wait_gone_id() {
-  local end=$((SECONDS + 10))
-  while [ $SECONDS -lt $end ] && window_visible "$1"; do sleep 0.2; done
+  wait_hidden "$box" || fail "the message did not close"
 }
 
 # No viewer: the opener looks for one for two seconds and fails, as xdg-open does on a machine without one.

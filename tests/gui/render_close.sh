@@ -22,11 +22,7 @@ render_and_wait() {
 # One click on "Close!", at the left of the window's menu bar.
 close_with_one_click() {
   click_in "$rw" 20 10
-  local end=$((SECONDS + 5))
-  while [ $SECONDS -lt $end ]; do
-    window_visible "$rw" || break
-    sleep 0.2
-  done
+  wait_hidden "$rw" 5
   screenshot "after_close_$1"
   window_visible "$rw" && fail "one click on \"Close!\" did not close the render window ($1)"
   open_menu_window >/dev/null && fail "a menu is left open after \"Close!\" ($1)"

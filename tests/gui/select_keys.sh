@@ -21,11 +21,7 @@ xdotool key F2
 box=$(wait_question 10) || fail "F2 in the Select window did not ask for the priority"
 screenshot select_f2
 keys_to "$box" Return
-wait_gone_box() {
-  local end=$((SECONDS + 10))
-  while [ $SECONDS -lt $end ] && window_visible "$box"; do sleep 0.2; done
-}
-wait_gone_box
+wait_hidden "$box" || fail "the priority question did not close"
 keys_to "$sel" alt+x
 wait_exit 15
 status=$?
