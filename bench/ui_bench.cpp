@@ -26,7 +26,7 @@ struct ControlPanel {
 
   GadgetRecord& add(int32_t kind, int32_t x, int32_t y, const char* text, int32_t width = 0) {
     texts.emplace_back(32, 0);
-    std::snprintf(texts.back().data(), 32, "%s", text);
+    std::snprintf(texts.back().data(), 32, "%s", text ? text : "");  // a knob has no text
     GadgetRecord g{};
     g.kind = kind;
     g.x = x;

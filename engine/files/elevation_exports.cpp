@@ -50,7 +50,12 @@ struct TextOut {
   template <typename... A>
   int32_t printf(const char* format, A... args) {
     char line[160];
-    const int n = std::snprintf(line, sizeof line, format, args...);
+    int n = 0;
+    if constexpr (sizeof...(A) == 0) {
+      n = std::snprintf(line, sizeof line, "%s", format);  // a line without numbers is written as it is
+    } else {
+      n = std::snprintf(line, sizeof line, format, args...);
+    }
     if (n < 1 || static_cast<size_t>(n) >= sizeof line) return 0;
     return add(line, static_cast<size_t>(n)) ? n : 0;
   }

@@ -1,6 +1,4 @@
 // The Targa commands: choose a file, confirm replacing, and save or load the frame or the ground colours.
-#include <cstring>
-
 #include "engine/files/default_dirs.h"
 #include "engine/files/file_requester.h"
 #include "engine/files/save_dialog.h"
@@ -9,6 +7,7 @@
 #include "engine/landscape/color_landscape.h"
 #include "engine/core/settings.h"
 #include "engine/core/path_names.h"
+#include "engine/core/text.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
@@ -23,11 +22,9 @@ int32_t choose_targa(const char* title, const char* folder, int32_t save) {
   HostFileChoice choice{title, folder, "", "*.TGA", save};
   char chosen[kPathBufferSize] = "";
   if (choose_host_file(choice, chosen, sizeof chosen) != 1) return -1;
-  std::strncpy(targa_path, chosen, sizeof targa_path - 1);
-  targa_path[sizeof targa_path - 1] = '\0';
+  copy_text(targa_path, chosen, sizeof targa_path);
   char folder_part[kPathBufferSize] = "";
-  std::strncpy(targa_name, chosen, sizeof targa_name - 1);
-  targa_name[sizeof targa_name - 1] = '\0';
+  copy_text(targa_name, chosen, sizeof targa_name);
   split_path(folder_part, sizeof folder_part, targa_name);
   if (save && confirm_save_name(targa_path, targa_name, ".TGA") != 1) return -1;
   return 1;

@@ -23,7 +23,6 @@ using gadget_table::make;
 constexpr int32_t kCount = 13;
 GadgetRecord gadgets[kCount];
 char field_text[4][16];
-constexpr int32_t kFieldIds[4] = {kCloudDensity, kCloudHardness, kCloudAltitude, kCloudLining};
 constexpr int32_t kSizeIds[4] = {kCloudSizeX, kCloudSizeL, kCloudSizeM, kCloudSizeS};
 constexpr int32_t kSizeScales[4] = {2, 4, 8, 16};
 constexpr uint8_t kPreviewClear = 1, kPreviewCloud = 15;

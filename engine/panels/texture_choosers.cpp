@@ -1,9 +1,8 @@
 // The texture kinds' file choosers over the file requester, with each kind's folder, file-name and path buffers.
 #include "engine/panels/texture_choosers.h"
 
-#include <cstring>
-
 #include "engine/core/path_names.h"
+#include "engine/core/text.h"
 #include "engine/files/default_dirs.h"
 #include "engine/files/file_requester.h"
 #include "engine/ui/pointer.h"
@@ -15,10 +14,7 @@ struct ChooserBuffers {
 };
 ChooserBuffers ground_buffers, house_buffers, tree_buffers, sky_buffers, water_buffers;
 
-void copy_name(char* dst, const char* src) {
-  std::strncpy(dst, src, 255);
-  dst[255] = '\0';
-}
+void copy_name(char* dst, const char* src) { copy_text(dst, src, 256); }
 
 int32_t choose(const char* title, char* name, char* folder, ChooserBuffers& b) {
   // A slot name with a folder part moves that folder into the kind's folder and keeps the file name.

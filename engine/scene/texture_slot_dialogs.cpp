@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/text.h"
 #include "engine/files/default_dirs.h"
 #include "engine/files/file_requester.h"
 #include "engine/files/file_utils.h"
@@ -13,10 +14,7 @@
 #include "engine/scene/texture_slots.h"
 
 namespace {
-void copy_name(char* dst, const char* src) {
-  std::strncpy(dst, src, 255);
-  dst[255] = '\0';
-}
+void copy_name(char* dst, const char* src) { copy_text(dst, src, 256); }
 }  // namespace
 
 int32_t choose_missing_texture_file(const char* title, char* name) {

@@ -77,6 +77,11 @@ int32_t open_web_link(int32_t page) {
 int32_t open_with_outside_program(const char* path) {
   const int opened = host().open_with_program(path);
   if (opened == 1) return 1;
+  opener_failure_message(path, opened);
+  return 0;
+}
+
+void opener_failure_message(const char* path, int32_t opened) {
   if (opened == 0) {
     std::snprintf(text_buffer, sizeof text_buffer,
                   "Cannot open \"%.300s\":\nthe program that opens files with the desktop's programs (xdg-open,\n"
@@ -88,5 +93,4 @@ int32_t open_with_outside_program(const char* path) {
                   path ? path : "");
   }
   requester(text_buffer, "  OK  ", nullptr);
-  return 0;
 }

@@ -25,5 +25,9 @@ int32_t open_web_link(int32_t page);
 // Opens a file with the desktop's program for it; 1 when it was handed over, else 0 after a message saying what
 // failed (no opener installed, or no program for the file).
 int32_t open_with_outside_program(const char* path);
+// The message of a file that could not be opened: opened is what the host's open_with_program answered, 0 (no
+// opener installed) or -1 (the opener, or the program it started, failed; a host may learn this only when that
+// program ends, and say so then).
+void opener_failure_message(const char* path, int32_t opened);
 // The address of a page (the program's own help page), or null when the number is outside the table.
 const char* web_link_address(int32_t page);

@@ -102,7 +102,7 @@ struct Editor {
   }
 
   void clear() {
-    buf = " ";
+    buf.assign(1, ' ');
     cur = 0;
     c = 0;
   }

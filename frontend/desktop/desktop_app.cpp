@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include "engine/app/command_line.h"
 #include "engine/app/engine_init.h"
@@ -84,6 +85,9 @@ bool MainApp::OnInit() {
 // The desktop module's entry point (see desktop_entry.h).
 extern "C" int dalvenor_desktop_main(int argc, char** argv) {
   install_toolkit_reports();
+  // The toolkit's debug messages (focus bookkeeping and the like) are about its own insides: the program prints
+  // none of them. Its assertions are still reported.
+  wxLog::SetLogLevel(wxLOG_Info);
   set_command_line_args(argc, argv);
   int toolkit_argc = argc;
   // A display that is named but cannot be opened means an unattended run, not a failure.

@@ -21,6 +21,7 @@
 #include "frontend/desktop/dialogs.h"
 #include "frontend/desktop/file_preview.h"
 #include "frontend/desktop/main_frame.h"
+#include "frontend/desktop/outside_programs.h"
 #include "frontend/desktop/panel_frames.h"
 #include "frontend/desktop/render_frame.h"
 #include "frontend/logic/file_patterns.h"
@@ -215,6 +216,8 @@ int DesktopHost::choose_file(const HostFileChoice& choice, char* result, size_t 
   std::memcpy(result, path.c_str(), path.size() + 1);
   return 1;
 }
+
+int DesktopHost::open_with_program(const char* path) { return open_with_desktop_program(path); }
 
 void DesktopHost::post_quit() { request_quit(); }
 

@@ -31,6 +31,8 @@ class DesktopHost : public SystemHost {
   void set_cursor(int32_t kind) override;
   void invalidate_current_window() override;
   int choose_file(const HostFileChoice& choice, char* result, size_t result_size) override;
+  // The opener is not waited for: it may run as long as the program it started (see outside_programs.h).
+  int open_with_program(const char* path) override;
   void post_quit() override;
   void render_row24(int32_t, int32_t, int32_t, const uint32_t*) override { render_dirty_ = true; }
   void render_row8(int32_t, int32_t, int32_t, const uint8_t*) override { render_dirty_ = true; }

@@ -20,6 +20,7 @@
 #include "frontend/desktop/desktop_host.h"
 #include "frontend/desktop/desktop_state.h"
 #include "frontend/desktop/map_frames.h"
+#include "frontend/desktop/outside_programs.h"
 #include "frontend/desktop/panel_frames.h"
 #include "frontend/desktop/render_frame.h"
 #include "frontend/desktop/select_frame.h"
@@ -323,6 +324,8 @@ void MainFrame::OnClose(wxCloseEvent& event) {
 void MainFrame::OnIdle(wxIdleEvent& event) {
   if (!engine_in_use()) {
     engine_idle_again();  // shows the changed canvases itself
+    // Openers that failed since are told here, in the event loop itself, not inside a window's handler.
+    say_failed_openers();
   } else if (main_frame == this) {
     // The engine is in use (waiting in a modal dialog, or polling the events): what it drew so far is shown.
     desktop_host().show_canvases();

@@ -39,6 +39,7 @@ wxEND_EVENT_TABLE()
 namespace {
 // Menu ids: 1 close, 10 to 15 the pan items (as the engine numbers them).
 constexpr int kCloseItem = 1;
+constexpr int kFirstPanItem = 10, kLastPanItem = 15;
 
 void message(int32_t what, int32_t a = 0, int32_t b = 0) {
   if (render_frame) {
@@ -127,18 +128,19 @@ RenderFrame::RenderFrame(Canvas* canvas)
     : wxFrame(nullptr, wxID_ANY, "Empty View", wxPoint(50, 50), wxSize(320, 200),
               wxDEFAULT_FRAME_STYLE | wxNO_FULL_REPAINT_ON_RESIZE) {
   auto* bar = new wxMenuBar;
-  auto* close = new wxMenu;
-  close->Append(kCloseItem, "&Close!");
-  bar->Append(close, "&Close!");
-  auto* pan = new wxMenu;
-  pan->Append(10, "Top Left\tInsert");
-  pan->Append(11, "Bottom Left\tDelete");
-  pan->Append(12, "Top Right\tHome");
-  pan->Append(13, "Bottom Right\tEnd");
-  pan->Append(14, "Center\tKP_Divide");
-  pan->AppendSeparator();
-  pan->Append(15, "Scale\tKP_Multiply");
-  bar->Append(pan, "&Pan");
+  // "Close!" is an item of the menu bar itself, which the toolkit's menu bar cannot hold: it is a menu without
+  // items, and its opening is taken as the click on the item.
+  m_closeMenu = new wxMenu;
+  bar->Append(m_closeMenu, "&Close!");
+  m_panMenu = new wxMenu;
+  m_panMenu->Append(10, "Top Left\tInsert");
+  m_panMenu->Append(11, "Bottom Left\tDelete");
+  m_panMenu->Append(12, "Top Right\tHome");
+  m_panMenu->Append(13, "Bottom Right\tEnd");
+  m_panMenu->Append(14, "Center\tKP_Divide");
+  m_panMenu->AppendSeparator();
+  m_panMenu->Append(15, "Scale\tKP_Multiply");
+  bar->Append(m_panMenu, "&Pan");
   SetMenuBar(bar);
   SetIcons(program_icon_bundle());  // the program's own icon, as its other main windows
   m_canvas = new RenderCanvas(this, canvas);
@@ -195,19 +197,20 @@ void RenderFrame::SyncBars() {
 
 RenderFrame::~RenderFrame() {
   if (render_frame == this) render_frame = nullptr;
+  if (!m_panMenu->GetMenuBar()) delete m_panMenu;  // taken off the bar: the bar does not delete it
 }
 
 void RenderFrame::UpdateMenu() {
   wxMenuBar* bar = GetMenuBar();
   if (!bar) return;
+  // "RENDERING" holds only the note on stopping, "SMALL_MENU" only "Close!", "RENDER_EXIT" also the "Pan" menu.
   const char* menu = render_menu ? render_menu : "RENDER_EXIT";
-  if (std::strcmp(menu, "RENDERING") == 0) {
-    bar->SetMenuLabel(0, "Press right mouse button to abort rendering");
-    bar->EnableTop(1, false);
-  } else {
-    bar->SetMenuLabel(0, "&Close!");
-    bar->EnableTop(1, std::strcmp(menu, "SMALL_MENU") != 0);
-  }
+  const bool rendering = std::strcmp(menu, "RENDERING") == 0;
+  const wxString first = rendering ? "Press right mouse button to abort rendering" : "&Close!";
+  if (bar->GetMenuLabel(0) != first) bar->SetMenuLabel(0, first);
+  const bool pan = !rendering && std::strcmp(menu, "SMALL_MENU") != 0;
+  if (pan && bar->GetMenuCount() == 1) bar->Append(m_panMenu, "&Pan");
+  if (!pan && bar->GetMenuCount() == 2) bar->Remove(1);
 }
 
 void RenderFrame::FitToCanvas() {
@@ -284,9 +287,15 @@ void RenderFrame::OnClose(wxCloseEvent& event) {
 void RenderFrame::OnMenu(wxCommandEvent& event) { message(kRenderCommand, event.GetId()); }
 
 void RenderFrame::OnMenuOpen(wxMenuEvent& event) {
-  if (wxMenuBar* bar = GetMenuBar()) {
+  if (event.GetMenu() == m_closeMenu) {
+    // The click on "Close!" (or the note shown in its place during a render, which stops the render). The item
+    // is sent once the toolkit has finished opening the empty menu, which closing the window then takes down.
+    CallAfter([] { message(kRenderCommand, kCloseItem); });
+    return;
+  }
+  if (event.GetMenu() == m_panMenu) {
     const bool pan = render_pan_menu_enabled() != 0;
-    for (int id = 10; id <= 15; ++id) bar->Enable(id, pan);
+    for (int id = kFirstPanItem; id <= kLastPanItem; ++id) m_panMenu->Enable(id, pan);
   }
   event.Skip();
 }

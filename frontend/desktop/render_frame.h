@@ -52,6 +52,8 @@ class RenderFrame : public wxFrame {
   // Shows, sizes and places the scroll bars as the engine has set them, and the picture beside them.
   void SyncBars();
   RenderCanvas* m_canvas = nullptr;
+  wxMenu* m_closeMenu = nullptr;  // "Close!": a menu without items, its opening taken as the click
+  wxMenu* m_panMenu = nullptr;    // "Pan": on the bar only in the full menu
   wxScrollBar* m_vbar = nullptr;
   wxScrollBar* m_hbar = nullptr;
   bool sizing_ = false;

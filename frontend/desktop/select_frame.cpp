@@ -2,6 +2,7 @@
 #include "frontend/desktop/select_frame.h"
 
 #include <wx/bitmap.h>
+#include <wx/panel.h>
 
 #include "frontend/desktop/desktop_state.h"
 #include "frontend/desktop/main_frame.h"
@@ -9,6 +10,7 @@
 wxBEGIN_EVENT_TABLE(SelectFrame, wxFrame)
   EVT_TOOL_RANGE(2, 20, SelectFrame::OnTool)
   EVT_CLOSE(SelectFrame::OnClose)
+  EVT_ACTIVATE(SelectFrame::OnActivate)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -39,6 +41,11 @@ SelectFrame::SelectFrame(wxWindow* parent, const wxString& title, const wxPoint&
     m_toolBar->AddTool(t.id, t.label, picture, wxNullBitmap, t.check ? wxITEM_CHECK : wxITEM_NORMAL, t.label, "");
   }
   m_toolBar->Realize();
+  // The tools take no keyboard focus: the keys of the window go to the strip beside them, which hands them to the
+  // main frame's key table as the main frame's own client area does. Without a window that can hold the focus,
+  // the toolkit would deliver the window's keys to nothing.
+  m_keys = new wxPanel(this, wxID_ANY);
+  m_keys->Bind(wxEVT_CHAR, [](wxKeyEvent& e) { frame_char(e, {}); });
   Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& e) { frame_char_hook(e, {}); });
 }
 
@@ -66,6 +73,11 @@ void SelectFrame::PressOnly(int panel_type) {
 
 void SelectFrame::OnTool(wxCommandEvent& event) {
   if (main_frame) main_frame->OnToolOrMenu(event.GetId());
+}
+
+void SelectFrame::OnActivate(wxActivateEvent& event) {
+  if (event.GetActive() && m_keys) m_keys->SetFocus();
+  event.Skip();
 }
 
 void SelectFrame::OnClose(wxCloseEvent& event) {

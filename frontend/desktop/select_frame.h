@@ -4,6 +4,8 @@
 #include <wx/frame.h>
 #include <wx/toolbar.h>
 
+class wxPanel;
+
 class SelectFrame : public wxFrame {
  public:
   SelectFrame(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size, long style);
@@ -17,5 +19,7 @@ class SelectFrame : public wxFrame {
  private:
   void OnTool(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
+  void OnActivate(wxActivateEvent& event);
+  wxPanel* m_keys = nullptr;  // holds the keyboard focus of the window
   wxDECLARE_EVENT_TABLE();
 };

@@ -13,6 +13,7 @@
 #include "engine/core/landscape_names.h"
 #include "engine/core/settings.h"
 #include "engine/files/default_dirs.h"
+#include "engine/landfiles/landscape_open_save.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/info_panels.h"
 #include "engine/panels/scene_panels.h"
@@ -98,6 +99,38 @@ TEST_F(FileMenuCommands, FailedOrCancelledOpenChangesNothing) {
   EXPECT_EQ(at(40, 40), 555);
   EXPECT_EQ(camera_state.camera_x, 1234.0f);
   EXPECT_EQ(cover_row(10)[10].color_class, 77);
+}
+
+// A file that cannot be loaded leaves the landscape in memory, and with it the name on the map's status line and
+// the path of the landscape information: a landscape file cut short, and a file of random bytes.
+TEST_F(FileMenuCommands, FailedOpenKeepsTheNameOfTheLandscapeInMemory) {
+  const std::string valley = dir.file("valley.d4s");
+  std::filesystem::copy_file(DALVENOR_EXAMPLES "/valley.d4s", valley);
+  std::vector<uint8_t> bytes = imgtest::read_bytes(valley);
+  ASSERT_GT(bytes.size(), 200000u);
+  bytes.resize(200000);
+  imgtest::write_bytes(dir.file("cut.d4s"), bytes);
+  uint32_t seed = 12345;
+  for (uint8_t& b : bytes) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+  imgtest::write_bytes(dir.file("noise.d4s"), bytes);
+
+  host_->file_choices.assign({valley});
+  send(kCmdOpenLandscape);
+  ASSERT_STREQ(landscape_file_name, "valley.d4s");
+  const std::string valley_path = landscape_path;
+  const int16_t valley_sample = at(100, 100);
+  for (const char* bad : {"cut.d4s", "noise.d4s"}) {
+    host_->messages.clear();
+    host_->status_texts.clear();
+    host_->file_choices.assign({dir.file(bad)});
+    send(kCmdOpenLandscape);
+    EXPECT_FALSE(host_->messages.empty()) << bad;  // the loader said why
+    EXPECT_EQ(at(100, 100), valley_sample) << bad;
+    EXPECT_STREQ(landscape_file_name, "valley.d4s") << bad;
+    EXPECT_EQ(std::string(landscape_path), valley_path) << bad;
+    ASSERT_FALSE(host_->status_texts.empty()) << bad;
+    EXPECT_NE(host_->status_texts.back().find("valley.d4s"), std::string::npos) << host_->status_texts.back();
+  }
 }
 
 TEST_F(FileMenuCommands, ColorSchemeSaveAndLoad) {

@@ -199,8 +199,8 @@ TEST(BmpFiles, TruncatedPixelsAndHostilePalettes) {
   // An 8-bit file claiming 2^32-1 colours with room for 3: only those are read; others are black.
   bytes = make_bmp({7, 4, 8, false});
   put32(bytes, 46, 0xFFFFFFFFu);
-  std::vector<uint8_t> shrunk(bytes.begin(), bytes.begin() + 54 + 12);
-  shrunk.insert(shrunk.end(), bytes.begin() + 54 + 1024, bytes.end());
+  std::vector<uint8_t> shrunk = bytes;
+  shrunk.erase(shrunk.begin() + 54 + 12, shrunk.begin() + 54 + 1024);
   put32(shrunk, 10, 54 + 12);
   imgtest::write_bytes(path, shrunk);
   image = bmp_load_image(path.c_str());

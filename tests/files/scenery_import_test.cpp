@@ -19,7 +19,9 @@ using Bytes = std::vector<uint8_t>;
 void put_be32(Bytes& b, uint32_t v) {
   for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<uint8_t>(v >> s));
 }
-void put_id(Bytes& b, const char* id) { b.insert(b.end(), id, id + 4); }
+void put_id(Bytes& b, const char* id) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(id[i]));
+}
 
 // Codes one row: the first sample in two bytes, then differences, with -128 and two bytes for big steps.
 Bytes code_row(const std::vector<int16_t>& row) {

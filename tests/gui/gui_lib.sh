@@ -82,6 +82,15 @@ window_visible() {
   xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
+# Waits until the window $1 is no longer shown, up to $2 seconds (default 10); 1 when it still is.
+wait_hidden() {
+  local end=$((SECONDS + ${2:-10}))
+  while window_visible "$1"; do
+    [ $SECONDS -lt $end ] || return 1
+    sleep 0.2
+  done
+}
+
 # The render window while it is shown: the window of the program that is none of the fixed ones and no panel. Its
 # title follows the status texts, so once found it is known by its id.
 render_id=""
@@ -191,7 +200,8 @@ click_file_menu_item() {
   click_in "$menu" 40 "$1"
 }
 
-# Quits through the File menu's Exit item (its last item) and checks exit status 0 and that no window is left.
+# Quits through the File menu's Exit item (its last item) and checks exit status 0, that no window is left and that
+# the program printed no debug message of the toolkit.
 quit_through_menu() {
   local main menu
   main=$(wait_window '^Dalvenor$' 10) || fail "no main window to quit"
@@ -204,6 +214,10 @@ quit_through_menu() {
   [ "$status" -eq 0 ] || fail "exit status $status after Exit (stderr: $(tail -5 program.err))"
   if [ -n "$(find_windows '^(Dalvenor|Select|Topo|Preview|Camera)$')" ]; then
     fail "windows left after Exit"
+  fi
+  # The toolkit's debug messages are not the program's output.
+  if grep -q ': Debug: ' program.err; then
+    fail "the program printed the toolkit's debug messages: $(grep -m 2 ': Debug: ' program.err)"
   fi
 }
 

@@ -1,6 +1,8 @@
 # Reads the text the engine drew in one of its fields from a screenshot: each 8 by 16 cell is matched against the
 # UI font's glyphs, taken from the engine's own glyph table, as light pixels on the dark field.
-# Usage: read_field.py picture.png x y characters   (x, y: the field's top left corner in the picture)
+# Usage: read_field.py picture.png x y characters [on-ground]   (x, y: the field's top left corner in the picture;
+# "on-ground" reads text of any colour on a plain ground, as on the map's status line: the pixels that differ from
+# the field's most common shade are the glyphs' pixels)
 # Prints the text with the blanks around it removed; a cell that is no glyph reads as "?".
 import os
 import re
@@ -24,22 +26,27 @@ def glyph_table():
     return table
 
 
-def read_field(picture, x, y, count):
+def read_field(picture, x, y, count, on_ground=False):
     width = CELL_W * count
     raw = subprocess.run(["convert", picture, "-crop", f"{width}x{CELL_H}+{x}+{y}", "+repage", "-colorspace", "gray",
                           "-depth", "8", "gray:-"], capture_output=True, check=True).stdout
     if len(raw) != width * CELL_H:
         sys.exit(f"read_field: the field at {x},{y} lies outside {picture}")
     table = glyph_table()
+    if on_ground:
+        ground = max(set(raw), key=raw.count)
+        lit = [abs(v - ground) > 40 for v in raw]
+    else:
+        lit = [v > 128 for v in raw]
     text = ""
     for i in range(count):
-        cell = tuple(sum((raw[r * width + CELL_W * i + b] > 128) << (7 - b) for b in range(CELL_W))
+        cell = tuple(sum(lit[r * width + CELL_W * i + b] << (7 - b) for b in range(CELL_W))
                      for r in range(CELL_H))
         text += table.get(cell, "?")
     return text.strip()
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 5:
-        sys.exit("usage: read_field.py picture.png x y characters")
-    print(read_field(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])))
+    if len(sys.argv) not in (5, 6) or (len(sys.argv) == 6 and sys.argv[5] != "on-ground"):
+        sys.exit("usage: read_field.py picture.png x y characters [on-ground]")
+    print(read_field(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), len(sys.argv) == 6))

@@ -185,7 +185,10 @@ std::string edge_lines(bool high, bool tree_sizes) {
       // The edge as a script can write it (a line's numbers stay below 2^31).
       const double edge = high ? std::min(r->high, 2147483520.0) : r->low;
       std::string l = keyword_of(use.code);
-      for (int32_t i = 0; i <= use.number; ++i) l += " " + std::to_string(i == use.number ? edge : 0.0);
+      for (int32_t i = 0; i <= use.number; ++i) {
+        l += ' ';
+        l += std::to_string(i == use.number ? edge : 0.0);
+      }
       body += l + "\n";
     }
   }

@@ -301,7 +301,10 @@ TEST_F(ScriptRunner, EverySeriesKindWritesItsFile) {
   const std::pair<int32_t, const char*> kinds[] = {{4, "PCX"}, {5, "TGA"}, {6, "JPG"}, {7, "BMP"}};
   for (const auto& [kind, ext] : kinds) {
     animation_state.animation_output = kind;
-    const std::string base = (dir_ / ("k" + std::to_string(kind) + "_")).string();
+    std::string name = "k";
+    name += std::to_string(kind);
+    name += '_';
+    const std::string base = (dir_ / name).string();
     std::string body;
     for (int i = 0; i < 13; ++i) body += "Render\n";
     EXPECT_EQ(run(body, base.c_str(), 12), 1) << ext;  // only frame 12 is rendered
