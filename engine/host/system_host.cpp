@@ -91,6 +91,11 @@ int SystemHost::open_with_program(const char* path) {
     if (done < 0) return 1;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  // Still running: a thread of its own waits for it, so that it never stays behind as a defunct process.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
   return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,5 +57,45 @@ TEST(SystemHost, OpeningAFileTellsAMissingOrFailingOpener) {
     EXPECT_EQ(system.open_with_program("README.md"), c.result) << (c.script ? c.script : "none");
     ::setenv("PATH", saved.c_str(), 1);
   }
+  std::filesystem::remove_all(dir);
+}
+
+namespace {
+// Openers started by this process that ended and were never waited for.
+int defunct_openers() {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "pid (name) state ppid ...": the name may hold blanks, so read after its closing parenthesis.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    long parent = 0;
+    if (line.find("(xdg-open)") != std::string::npos &&
+        std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &parent) == 2 && parent == ::getpid() &&
+        state == 'Z')
+      ++count;
+  }
+  return count;
+}
+}  // namespace
+
+// An opener that outlives the short wait is waited for all the same once it ends: no defunct process stays behind.
+TEST(SystemHost, AnOpenerThatRunsOnIsReapedWhenItEnds) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("opener_reap_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path opener = dir / "xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\nsleep 2\nexit 0\n";
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (dir.string() + ":/bin:/usr/bin").c_str(), 1);
+  SystemHost system;
+  EXPECT_EQ(system.open_with_program("README.md"), 1);
+  ::setenv("PATH", saved.c_str(), 1);
+  // The opener ends about a second after the call returned; give it a few.
+  for (int i = 0; i < 50 && defunct_openers() == 0; ++i) ::usleep(100000);
+  EXPECT_EQ(defunct_openers(), 0);
   std::filesystem::remove_all(dir);
 }
