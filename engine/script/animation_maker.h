@@ -15,11 +15,15 @@ void reset_animation_maker_names();
 
 // Results of make_animation beside run_script's own (1, 0, -1, -3).
 constexpr int32_t kMakeAnimationDialogCancelled = -6;
+constexpr int32_t kMakeAnimationNotSaved = -7;  // the script ran to its end, but its file could not be put in place
 
 // Makes an animation from the camera path (from_path: the number of path frames) or, with from_path 0,
 // from a script the user picks. Returns -6 when a file dialog was cancelled, -1 when the user refused
 // to go on (also by cancelling the movie codec question: no movie is made) or the existing output does not
-// fit, 0 when the output did not open, else the result of run_script.
+// fit, 0 when the output did not open, -7 when the script ran to its end but the frame-sequence file, FLC or
+// movie could not take its name (already reported with where its frames are), else the result of run_script.
+// A frame-sequence file, FLC or movie is made in a working file that replaces the old file of that name only
+// when the run has written frames and met no write failure.
 int32_t make_animation(int32_t from_path);
 
 // "Continue existing animation or delete it?": 1 "Continue", 0 "Delete".
