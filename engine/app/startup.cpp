@@ -112,10 +112,7 @@ bool is_movie_kind(int32_t kind) { return kind == kOutputAvi || kind == kOutputM
 int32_t open_animation_file(int32_t kind, const char* name) {
   const int32_t r = animation_file_begin(kind, name, !is_movie_kind(kind));
   if (r == 1) return 1;
-  if (!report_movie_open(r, name)) {
-    std::snprintf(text_buffer, sizeof text_buffer, "Cannot open movie file:\n\"%s\" (error %d)", name, r);
-    requester(text_buffer, "  OK  ", nullptr);
-  }
+  report_movie_open(r, name);
   return 0;
 }
 

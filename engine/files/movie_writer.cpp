@@ -111,8 +111,14 @@ int32_t choose_codec(const char* container, const char* path, const char* only_c
   int32_t pick = preselected;
   int32_t quality = movie_codec_options.quality;
   if (movie_ask_codec) {
-    std::string prompt = std::string("Video codec for \"") + (path ? path : "") + "\":";
-    for (int32_t i = 0; i < count; ++i) prompt += "\n" + std::to_string(i + 1) + " " + list[i].label;
+    std::string prompt = "Video codec for \"";
+    prompt += path ? path : "";
+    prompt += "\":";
+    for (int32_t i = 0; i < count; ++i) {
+      char line[96];
+      std::snprintf(line, sizeof line, "\n%d %s", i + 1, list[i].label);
+      prompt += line;
+    }
     prompt += "\nNumber of the codec:";
     for (;;) {
       int32_t value = preselected + 1;

@@ -88,7 +88,7 @@ Setup setup_flc(int32_t* start) {
   uint8_t header[kFlcHeaderSize];
   if (!flc_read_header(anim_path, header) || get16(header + 4) != kFlcMagic) {
     msg_error_reading(anim_path);
-    return {false, 0};
+    return {false, kMakeAnimationReported};
   }
   const int32_t width = get16(header + 8), height = get16(header + 10);
   // A speed of 0 says nothing about the rate: the current rate stays.
@@ -140,7 +140,7 @@ Setup setup_movie(int32_t kind, int32_t* start) {
   // A cancelled codec question makes no movie: the user stopped it, and is told so, not that it succeeded.
   if (r == kMovieCancelled) return {false, -1};
   report_movie_open(r, anim_path);
-  return {false, 0};
+  return {false, kMakeAnimationReported};
 }
 
 // The output dialog and the continue-or-replace decision for the output kind.
@@ -235,7 +235,7 @@ int32_t remove_series_files(const char* base, const char* extension) {
   return n;
 }
 
-int32_t report_movie_open(int32_t result, const char* path) {
+void report_movie_open(int32_t result, const char* path) {
   switch (result) {
     case kMovieCannotOpen:
       std::snprintf(text_buffer, sizeof text_buffer, "Unable to open %s for appending.", path ? path : "");
@@ -250,10 +250,12 @@ int32_t report_movie_open(int32_t result, const char* path) {
       std::snprintf(text_buffer, sizeof text_buffer, "Error: wrong CODEC?");
       break;
     default:
-      return 0;
+      // No movie is made without a word, whatever the reason.
+      std::snprintf(text_buffer, sizeof text_buffer, "Cannot open movie file:\n\"%s\" (error %d)", path ? path : "",
+                    result);
+      break;
   }
   requester(text_buffer, "  OK  ", nullptr);
-  return 1;
 }
 
 int32_t make_animation(int32_t from_path) {
@@ -285,7 +287,7 @@ int32_t make_animation(int32_t from_path) {
   if (from_path != 0) remove_file(script_path);
   // The animation is finished here however the run ended, so that what was written plays; a file that could not be
   // put in place has been reported with where its frames are.
-  if (!animation_file_end() && r == kScriptRunDone) r = kMakeAnimationNotSaved;
+  if (!animation_file_end() && r == kScriptRunDone) r = kMakeAnimationReported;
   set_current_window_title("Dalvenor");
   pointer_show();
   return r;

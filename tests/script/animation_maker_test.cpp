@@ -218,7 +218,7 @@ TEST_F(AnimationMaker, MoviesOpenBeforeTheRunAndCloseAfterIt) {
   ASSERT_EQ(set_image_size(40, 24), 1);
   host->messages.clear();
   host->yes_no_answers = {1};
-  EXPECT_EQ(make(kOutputAvi, "Render\n", "m.avi"), 0);
+  EXPECT_EQ(make(kOutputAvi, "Render\n", "m.avi"), kMakeAnimationReported);
   EXPECT_EQ(host->messages.back().text, "Incorrect dimensions: 32 x 24");
   EXPECT_EQ(fs::file_size(file("m.AVI")), before);
   // Same size again, "Continue": numbering goes on from the movie's frame count.
@@ -325,7 +325,7 @@ TEST_F(AnimationMaker, AWriteFailureLeavesTheAnimationOfThatNameAsItWas) {
       // The MPEG system stream holds its packets until its buffers are full, so its failure can come to light only
       // when the movie is finished, after the script ran to its end.
       if (k.kind == kOutputMpeg) {
-        EXPECT_TRUE(r == 0 || r == kMakeAnimationNotSaved) << r;
+        EXPECT_TRUE(r == 0 || r == kMakeAnimationReported) << r;
       } else {
         EXPECT_EQ(r, 0);
       }
