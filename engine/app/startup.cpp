@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/script/animation_file.h"
 #include "engine/script/animation_maker.h"
 #include "engine/script/script_interpreter.h"
 #include "engine/script/script_runner.h"
@@ -13,7 +14,6 @@
 #include "engine/files/file_utils.h"
 #include "engine/files/lookup_cache.h"
 #include "engine/files/image_buffer.h"
-#include "engine/files/movie_writer.h"
 #include "engine/landscape/camera.h"
 #include "engine/app/command_line.h"
 #include "engine/core/settings.h"
@@ -125,14 +125,13 @@ void after_script() {
 
 bool is_movie_kind(int32_t kind) { return kind == kOutputAvi || kind == kOutputMpeg; }
 
-// The movie for "-ta"; reports when it cannot be opened. 1 when it is open.
-int32_t open_movie(const char* base_name) {
-  const int32_t r = avi_open(base_name, image_width, image_height, kMovieCreate, animation_state.frame_rate);
+// The run into the single-file output named: a movie is made anew (it replaces the old one once its frames are
+// written), a frame-sequence file or FLC continues the file of that name when there is one. Reports a movie that
+// cannot be opened. 1 when the run is under way.
+int32_t open_animation_file(int32_t kind, const char* name) {
+  const int32_t r = animation_file_begin(kind, name, !is_movie_kind(kind));
   if (r == 1) return 1;
-  if (!report_movie_open(r, base_name)) {
-    std::snprintf(text_buffer, sizeof text_buffer, "Cannot open movie file:\n\"%s\" (error %d)", base_name, r);
-    requester(text_buffer, "  OK  ", nullptr);
-  }
+  report_movie_open(r, name);
   return 0;
 }
 
@@ -182,15 +181,17 @@ void run_startup_script_argument(const char* path, const char* base_name) {
     requester(text_buffer, "  OK  ", nullptr);
     return;
   }
-  const char* extension = output_extension(animation_state.animation_output);
+  const int32_t kind = animation_state.animation_output;
+  const char* extension = output_extension(kind);
   if (extension && base_name[0]) add_extension(frames, sizeof frames, extension);
-  const bool movie = is_movie_kind(animation_state.animation_output) && base_name[0] && open_movie(frames) == 1;
-  if (is_movie_kind(animation_state.animation_output) && !base_name[0]) {
+  const bool single_file = extension && base_name[0] && open_animation_file(kind, frames) == 1;
+  if (is_movie_kind(kind) && !base_name[0]) {
     requester("No movie name for AVI output: give one with -o before the script.", "  OK  ", nullptr);
   }
   // The script's own relative names (saved images, loaded files) mean the start folder too: it is the current one.
   report_script_result(run_script(path, frames, 0), path);
-  if (movie) avi_close();
+  // A file whose frames could not all be put in place under its name fails the run (reported with where they are).
+  if (single_file && !animation_file_end()) ++startup_failures;
   after_script();
 }
 

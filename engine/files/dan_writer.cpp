@@ -58,14 +58,14 @@ void dan_fill_palette(uint8_t* palette) {
   }
 }
 
-int32_t dan_read_info(const char* path, DanFileInfo* info) {
+namespace {
+// Reads the header of the open file from its start; 0 when fewer than 256 bytes could be read.
+int32_t read_open_info(FILE* f, DanFileInfo* info) {
   *info = DanFileInfo{};
-  FILE* f = path ? open_file(path, "rb") : nullptr;
-  if (!f) return 0;
   uint8_t h[kDanHeaderSize];
+  if (std::fseek(f, 0, SEEK_SET) != 0) return 0;
   const size_t got = std::fread(h, 1, sizeof h, f);
   const long size = file_size(f);
-  std::fclose(f);
   if (got != sizeof h) return 0;
   info->valid = std::memcmp(h, kDanMagic, sizeof kDanMagic) == 0 ? 1 : 0;
   info->width = static_cast<int32_t>(get32(h + 24));
@@ -79,10 +79,40 @@ int32_t dan_read_info(const char* path, DanFileInfo* info) {
   return 1;
 }
 
+int32_t fit_of(FILE* f, int32_t width, int32_t height) {
+  DanFileInfo info;
+  if (!read_open_info(f, &info) || !info.valid) return kDanFileNotDanim;
+  return info.width == width && info.height == height ? kDanFileFits : kDanFileWrongSize;
+}
+}  // namespace
+
+int32_t dan_read_info(const char* path, DanFileInfo* info) {
+  *info = DanFileInfo{};
+  FILE* f = path ? open_file(path, "rb") : nullptr;
+  if (!f) return 0;
+  const int32_t r = read_open_info(f, info);
+  std::fclose(f);
+  return r;
+}
+
+int32_t dan_file_fit(const char* path, int32_t width, int32_t height) {
+  if (!path || !file_exists(path)) return kDanFileMissing;
+  FILE* f = open_file(path, "rb");
+  if (!f) return kDanFileNotDanim;
+  const int32_t fit = fit_of(f, width, height);
+  std::fclose(f);
+  return fit;
+}
+
 int32_t dan_append_frame(const char* path) {
   if (!path) return 0;
   FILE* f = open_file(path, "r+b");
-  if (!f && !file_exists(path)) f = create_file(path);  // an existing file is never truncated
+  // Frames go only after frames of their own kind and size; an existing file is never truncated.
+  if (f && fit_of(f, image_width, image_height) != kDanFileFits) {
+    std::fclose(f);
+    return 0;
+  }
+  if (!f && !file_exists(path)) f = create_file(path);
   if (!f || std::fseek(f, 0, SEEK_END) != 0) {
     if (f) std::fclose(f);
     return 0;

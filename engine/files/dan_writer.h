@@ -13,9 +13,10 @@ void dan_fill_header(uint8_t* header, int32_t width, int32_t height);
 void dan_fill_palette(uint8_t* palette);
 
 // Appends the current 8-bit frame to the file, creating it with header and palette first when it does
-// not exist. 1 appended; 0 when the file cannot be opened or created, the header or palette of a new
-// file is written short (the new file is deleted), there is no 8-bit frame buffer, or a row is written
-// short (the file is then cut back to its frames before this one).
+// not exist. 1 appended; 0 when the file cannot be opened or created, an existing file is not a
+// frame-sequence file of the image's size (it is left alone), the header or palette of a new file is
+// written short (the new file is deleted), there is no 8-bit frame buffer, or a row is written short
+// (the file is then cut back to its frames before this one).
 int32_t dan_append_frame(const char* path);
 
 // What a frame-sequence file holds, read from its header and size.
@@ -26,3 +27,8 @@ struct DanFileInfo {
 };
 // Reads the header of an existing file; 0 when fewer than 256 bytes could be read.
 int32_t dan_read_info(const char* path, DanFileInfo* info);
+
+// What the file at a path is to frames of width by height: missing, a frame-sequence file of that size, not a
+// frame-sequence file (no magic, or fewer than 256 bytes readable), or one of another size.
+enum DanFileFit : int32_t { kDanFileMissing = 0, kDanFileFits = 1, kDanFileNotDanim = 2, kDanFileWrongSize = 3 };
+int32_t dan_file_fit(const char* path, int32_t width, int32_t height);

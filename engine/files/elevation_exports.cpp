@@ -61,19 +61,17 @@ struct TextOut {
   }
 };
 
-int32_t finish(TextOut& out, const char* path, bool report) {
+int32_t finish(TextOut& out, const char* path) {
   if (!out.flush() || !safe_write_commit(&out.w)) {
     safe_write_abort(&out.w);
-    if (report) msg_error_writing(path);
-    return 0;
+    return msg_error_writing(path);
   }
   return 1;
 }
 
-int32_t fail_write(TextOut& out, const char* path, bool report) {
+int32_t fail_write(TextOut& out, const char* path) {
   safe_write_abort(&out.w);
-  if (report) msg_error_writing(path);
-  return 0;
+  return msg_error_writing(path);
 }
 
 int32_t stopped(TextOut& out) {
@@ -141,9 +139,9 @@ int32_t export_ascii_z(const char* path) {
   if (!safe_write_open(&out.w, path)) return msg_error_opening(path);
   for (int32_t y = a.y0; y <= a.y1; y += s) {
     if (poll_user_abort() == -1) return stopped(out);
-    if (!write_sample_row(out, y, a, s, 0)) return fail_write(out, path, true);
+    if (!write_sample_row(out, y, a, s, 0)) return fail_write(out, path);
   }
-  return finish(out, path, true);
+  return finish(out, path);
 }
 
 int32_t export_ascii_grid(const char* path) {
@@ -171,12 +169,12 @@ int32_t export_ascii_grid(const char* path) {
       !out.printf("%d %d\n", at(v.origin_x, a.x0, grid_spacing_x), at(v.origin_x, a.x1, grid_spacing_x)) ||
       !out.printf("%d %d\n", at(v.origin_y, a.y0, grid_spacing_y), at(v.origin_y, a.y1, grid_spacing_y)) ||
       !out.printf("%d %d\n", lowest, highest))
-    return fail_write(out, path, true);
+    return fail_write(out, path);
   for (int32_t y = a.y0; y <= a.y1; y += s) {
     if (poll_user_abort() == -1) return stopped(out);
-    if (!write_sample_row(out, y, a, s, 9) || !out.add("\n", 1)) return fail_write(out, path, true);
+    if (!write_sample_row(out, y, a, s, 9) || !out.add("\n", 1)) return fail_write(out, path);
   }
-  return finish(out, path, true);
+  return finish(out, path);
 }
 
 // ---- DXF ----
@@ -310,10 +308,10 @@ int32_t export_dxf(const char* path, int32_t x0, int32_t x1, int32_t y0, int32_t
   if (y1 < y0) std::swap(y0, y1);
   const int32_t s = step_now();
   DxfWriter d;
-  if (!safe_write_open(&d.out.w, path)) return 0;
-  if (d.entities_start() < 1) return fail_write(d.out, path, false);
+  if (!safe_write_open(&d.out.w, path)) return msg_error_opening(path);
+  if (d.entities_start() < 1) return fail_write(d.out, path);
   const int32_t r = write_area(d, "DL", x0, x1, y0, y1, overlap == 1 ? 1 : 0, s);
   if (r == -1) return stopped(d.out);
-  if (r != 1 || d.file_end() < 1) return fail_write(d.out, path, false);
-  return finish(d.out, path, false);
+  if (r != 1 || d.file_end() < 1) return fail_write(d.out, path);
+  return finish(d.out, path);
 }

@@ -34,11 +34,11 @@ ExportArea export_area(int32_t s);
 constexpr int32_t kDxfMaxCount = 32767;
 
 // The plain exports, at the current grid_step: 1 written; 0 when the file cannot be created or written
-// ("Error opening file:" / "Error writing file:" shown for the text exports); -1 when the user stopped it.
+// ("Error opening file:" / "Error writing file:" shown); -1 when the user stopped it.
 int32_t export_ascii_z(const char* path);
 int32_t export_ascii_grid(const char* path);
 // DXF meshes of the samples x0..x1 by y0..y1 (overlap 1: neighbouring objects share a seam of one sample
-// more, the border vertices 0.1 m lower). 1, 0 (no message) or -1 as above.
+// more, the border vertices 0.1 m lower). 1, 0 or -1 as above.
 int32_t export_dxf(const char* path, int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t overlap);
 
 // The commands' dialogs (file choice, replace question, subsample rate; DXF also seams, coordinate base and

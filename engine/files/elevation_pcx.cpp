@@ -11,6 +11,7 @@
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/files/default_dirs.h"
+#include "engine/files/file_messages.h"
 #include "engine/files/file_open.h"
 #include "engine/files/file_requester.h"
 #include "engine/files/pcx_format.h"
@@ -213,6 +214,9 @@ void ask_base_and_interval() {
   value_requester("Elevation interval:", "  OK  ", nullptr, &elevation_pcx_interval);
 }
 
+// A save that failed is reported as every writer's failure is; the previous file was kept.
+int32_t saved_or_reported(int32_t result) { return result == 1 ? 1 : msg_error_writing(pcx_path); }
+
 int32_t ask_mode() {
   return requester("Index or Grey Scale?", "Index", "Grey Scale") == 1 ? kPcxIndexMode : kPcxGreyMode;
 }
@@ -223,7 +227,7 @@ int32_t save_elevations_pcx_dialog() {
   ask_base_and_interval();
   if (save_file_dialog("Save elevations as PCX", pcx_dir_default, pcx_dir, pcx_name, pcx_path, ".PCX") != 1) return -1;
   const int32_t mode = ask_mode();
-  return save_elevations_pcx(pcx_path, mode, elevation_pcx_base, elevation_pcx_interval);
+  return saved_or_reported(save_elevations_pcx(pcx_path, mode, elevation_pcx_base, elevation_pcx_interval));
 }
 
 int32_t load_elevations_pcx_dialog() {
@@ -246,7 +250,7 @@ int32_t save_ground_colors_pcx_dialog() {
     render_settings.grid_step = saved_step;
     if (done != 1) return -1;
   }
-  return save_ground_colors_pcx(pcx_path);
+  return saved_or_reported(save_ground_colors_pcx(pcx_path));
 }
 
 int32_t load_ground_colors_pcx_dialog() {

@@ -34,7 +34,8 @@ int32_t save_ground_colors_pcx(const char* path);
 // 1; 0; -3; -5 as above.
 int32_t load_ground_colors_pcx(const char* path, int32_t as_colors);
 
-// The commands. Save: -1 cancelled or replacing refused, else the save's result. Load elevations: -1
+// The commands. Save: -1 cancelled or replacing refused, else the save's result ("Error writing file:" shown when
+// it is 0). Load elevations: -1
 // cancelled, else the load's result (the caller shows "Wrong PCX file format." for -3 and "Error reading PCX
 // file." for other failures, and refreshes the elevations on 1). Ground colours save: also -1 when the
 // colours had to be computed and that was declined or stopped. Ground colours load: 3 after a colour load

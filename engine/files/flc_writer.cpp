@@ -158,6 +158,16 @@ int32_t flc_read_header(const char* path, uint8_t* header) {
   return got == static_cast<size_t>(kFlcHeaderSize) ? 1 : 0;
 }
 
+int32_t flc_file_fit(const char* path, int32_t width, int32_t height, int32_t* file_width, int32_t* file_height) {
+  *file_width = *file_height = 0;
+  if (!path || !file_exists(path)) return kFlcFileMissing;
+  uint8_t header[kFlcHeaderSize];
+  if (!flc_read_header(path, header) || get16(header + 4) != kFlcMagic) return kFlcFileNotFlc;
+  *file_width = static_cast<int32_t>(get16(header + 8));
+  *file_height = static_cast<int32_t>(get16(header + 10));
+  return *file_width == width && *file_height == height ? kFlcFileFits : kFlcFileWrongSize;
+}
+
 int32_t flc_append_frame(const char* path, int32_t frames_per_second) {
   if (!path || !have_frame()) return 0;
   // The frame sizes are 16-bit header fields.

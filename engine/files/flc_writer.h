@@ -41,3 +41,8 @@ size_t flc_max_frame_size();
 int32_t flc_append_frame(const char* path, int32_t frames_per_second);
 // Reads the 128-byte header; 1 when all 128 bytes were read.
 int32_t flc_read_header(const char* path, uint8_t* header);
+
+// What the file at a path is to frames of width by height: missing, an FLC of that size, not an FLC (no magic, or
+// fewer than 128 bytes readable), or an FLC of another size (its size into file_width and file_height).
+enum FlcFileFit : int32_t { kFlcFileMissing = 0, kFlcFileFits = 1, kFlcFileNotFlc = 2, kFlcFileWrongSize = 3 };
+int32_t flc_file_fit(const char* path, int32_t width, int32_t height, int32_t* file_width, int32_t* file_height);

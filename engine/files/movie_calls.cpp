@@ -42,9 +42,7 @@ int32_t avi_open(const char* path, int32_t width, int32_t height, int32_t mode, 
 }
 
 int32_t avi_write_frame(int32_t frame) { return loaded ? loaded->write_frame(frame) : 0; }
-void avi_close() {
-  if (loaded) loaded->close();
-}
+int32_t avi_close() { return loaded ? loaded->close() : kMovieClosedNothing; }
 int32_t avi_frame_count() { return loaded ? loaded->frame_count() : 0; }
 int32_t avi_width() { return loaded ? loaded->width() : 0; }
 int32_t avi_height() { return loaded ? loaded->height() : 0; }

@@ -10,7 +10,7 @@
 struct MovieLibrary {
   int32_t (*open)(const char* path, int32_t width, int32_t height, int32_t mode, int32_t frames_per_second);
   int32_t (*write_frame)(int32_t frame);
-  void (*close)();
+  int32_t (*close)();
   int32_t (*frame_count)();
   int32_t (*width)();
   int32_t (*height)();

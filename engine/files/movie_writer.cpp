@@ -18,6 +18,8 @@ extern "C" {
 #include "engine/files/file_open.h"
 #include "engine/files/movie_library.h"
 #include "engine/files/file_utils.h"
+#include "engine/files/working_file.h"
+#include "engine/host/file_handles.h"
 #include "engine/core/settings.h"
 #include "engine/ui/requesters.h"
 #include "engine/raster/frame_buffers.h"
@@ -43,8 +45,10 @@ struct MovieWriterState {
   int32_t written = 0;       // frames written since the open
   int32_t key_frame = 0;     // the next frame is written as a key frame
   int32_t header_written = 0;
+  int32_t failed = 0;        // a frame was not written after the open: the movie is not put in place
+  int64_t whole_size = 0;    // bytes of the working file that hold whole frames only
   std::string target;        // the movie as resolved on this system
-  std::string temp;          // the temporary file the movie is written to
+  std::string temp;          // the working file the movie is written to
   std::string path;          // the movie as named by the caller
   std::string codec;         // the encoder in use
   int32_t rate = 0;          // frames per second of a new movie
@@ -251,10 +255,10 @@ int32_t start_output() {
 }
 
 bool set_paths(const char* path) {
-  char resolved[4096];
-  if (!resolve_path(path, resolved, sizeof resolved)) return false;
+  char resolved[4096], working[4096];
+  if (!resolve_path(path, resolved, sizeof resolved) || !working_file_path(path, working, sizeof working)) return false;
   state.target = resolved;
-  state.temp = state.target + ".partial";
+  state.temp = working;
   return true;
 }
 
@@ -405,22 +409,41 @@ int32_t codecs_for(const char* container, MovieCodecChoice* out, int32_t max) {
   return n;
 }
 
-void close_movie() {
-  if (!state.out && !state.encoder) {
+// Whether everything handed to the file so far reached it.
+bool output_intact() { return state.out && state.out->pb && state.out->pb->error >= 0; }
+
+// After a frame that was not written: the working file is cut back to its whole frames, so that it holds no part of
+// the frame that failed.
+void keep_whole_frames() {
+  avio_closep(&state.out->pb);
+  FILE* f = open_file(state.temp.c_str(), "r+b");
+  if (!f) return;
+  if (state.whole_size > 0 && open_file_size(f) > state.whole_size) cut_open_file(f, state.whole_size);
+  std::fclose(f);
+}
+
+int32_t close_movie() {
+  if (!state.header_written || state.written == 0) {
     release(false);
-    return;
+    return kMovieClosedNothing;
   }
-  bool keep_temp = false;
-  if (state.header_written && state.written > 0) {
-    encode(nullptr);
-    av_write_trailer(state.out);
-    avio_closep(&state.out->pb);
-    // What was written plays: the movie replaces the old file; should the rename fail, the
-    // temporary file stays so that nothing is lost.
-    if (std::rename(state.temp.c_str(), state.target.c_str()) == 0) state.temp.clear();
-    keep_temp = true;
+  bool intact = !state.failed;
+  if (state.failed) {
+    keep_whole_frames();
+  } else {
+    // The movie is finished so that what was written plays.
+    if (encode(nullptr) != 1) intact = false;
+    if (av_write_trailer(state.out) < 0 || !output_intact()) intact = false;
+    if (avio_closep(&state.out->pb) < 0) intact = false;
   }
-  release(keep_temp);
+  // Only a whole movie replaces the file of its name; otherwise the frames stay in the working file.
+  int32_t result = kMovieClosedKept;
+  if (intact) {
+    result = std::rename(state.temp.c_str(), state.target.c_str()) == 0 ? kMovieClosedInPlace : kMovieClosedNotRenamed;
+  }
+  if (result == kMovieClosedInPlace) state.temp.clear();
+  release(true);
+  return result;
 }
 
 int32_t open_movie(const char* path, int32_t width, int32_t height, int32_t mode, int32_t frames_per_second) {
@@ -431,8 +454,18 @@ int32_t open_movie(const char* path, int32_t width, int32_t height, int32_t mode
   return open_existing(path, width, height);
 }
 
+int32_t write_frame_now(int32_t frame);
+
+// A frame not written fails the movie once it is open: the file of its name is then left as it was.
 int32_t write_frame(int32_t frame) {
   if (!state.header_written || !state.encoder) return 0;
+  if (state.failed) return 0;
+  if (write_frame_now(frame) == 1) return 1;
+  state.failed = 1;
+  return 0;
+}
+
+int32_t write_frame_now(int32_t frame) {
   // A script may set its image size after the movie was opened: a new movie that has no frame yet
   // starts again at the size of its first frame, with the codec already chosen.
   if (state.frame_count == 0 && state.written == 0 && !state.path.empty() &&
@@ -466,9 +499,11 @@ int32_t write_frame(int32_t frame) {
   state.picture->pict_type = state.key_frame ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
   state.key_frame = 0;
   if (encode(state.picture) != 1) return 0;
-  // Each frame reaches the temporary file as it is made, so a long movie's file grows while it renders and a
+  // Each frame reaches the working file as it is made, so a long movie's file grows while it renders and a
   // failure part way keeps the frames made so far.
   avio_flush(state.out->pb);
+  if (!output_intact()) return 0;
+  state.whole_size = avio_tell(state.out->pb);
   state.last_pts = pts;
   ++state.written;
   return 1;

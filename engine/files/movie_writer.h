@@ -4,6 +4,7 @@
 #include <cstdint>
 
 constexpr int32_t kMovieCreate = 256;  // avi_open mode: a new movie; any other value continues one
+constexpr int32_t kMovieContinue = 8;  // the mode the program continues a movie with
 
 // Results of avi_open.
 enum MovieOpenResult : int32_t {
@@ -34,15 +35,26 @@ void reset_movie_codec_options();
 
 // Opens a movie for frames of width by height. mode kMovieCreate makes a new movie; any other mode
 // continues the existing file, taking over its frame rate (into frame_rate) and frame count. The movie
-// is written to a temporary file beside path and renamed over it by avi_close. Returns a MovieOpenResult;
-// on failure everything opened is released and no file is left behind.
+// is written to its working file beside path (working_file_path; a continued movie's old frames are copied
+// there first) and takes path's name when avi_close finishes it. Returns a MovieOpenResult; on failure
+// everything opened is released and no file is left behind.
 int32_t avi_open(const char* path, int32_t width, int32_t height, int32_t mode, int32_t frames_per_second);
-// Writes the 24-bit frame buffer as frame number frame. 1 written; 0 when no movie is open or the
-// libraries report an error.
+// Writes the 24-bit frame buffer as frame number frame. 1 written; 0 when no movie is open, the frame does
+// not fit the movie, or the libraries report an error. A frame not written after the open fails the movie:
+// avi_close then leaves the file at path as it was.
 int32_t avi_write_frame(int32_t frame);
+// What avi_close did.
+enum MovieCloseResult : int32_t {
+  kMovieClosedNothing = 0,     // nothing open, or no frame written since the open: the working file is gone and the
+                               // file at path (if any) is as it was
+  kMovieClosedInPlace = 1,     // the movie is finished under its name
+  kMovieClosedKept = 2,        // a frame or the movie's end was not written: the file at path is as it was, the
+                               // frames written so far are in the working file
+  kMovieClosedNotRenamed = 3,  // the movie is finished but could not take its name: it is in the working file
+};
 // Finishes the movie (the frames written so far stay playable) and releases everything; harmless when
-// nothing is open. A new movie that received no frame leaves no file.
-void avi_close();
+// nothing is open. Returns a MovieCloseResult.
+int32_t avi_close();
 // Frames the movie had when it was opened (0 for a new one).
 int32_t avi_frame_count();
 // The existing stream's width and height as read by the last continuing open.

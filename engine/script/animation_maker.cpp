@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/script/animation_file.h"
 #include "engine/script/script_runner.h"
 #include "engine/files/byte_order.h"
 #include "engine/files/dan_writer.h"
@@ -33,12 +34,13 @@ char anim_path[256];
 namespace {
 
 constexpr int32_t kMaxSeriesFiles = 100000;
-constexpr int32_t kMovieContinue = 8;
 
-// The answer of the set-up: go on and run from the start frame, or end with a result.
+// The answer of the set-up: go on and run from the start frame, or end with a result. A single-file output is
+// continued or made anew (it replaces the old file only when the run has written its frames).
 struct Setup {
   bool go;
   int32_t result;
+  bool continuing = false;
 };
 
 const char* series_extension(int32_t kind) {
@@ -65,11 +67,7 @@ void replace_extension(char* path, const char* extension) {
 Setup setup_dan(int32_t* start) {
   replace_extension(anim_path, ".DAN");
   make_path_dirs(anim_path);
-  if (!file_exists(anim_path)) return {true, 0};
-  if (!ask_continue_animation()) {
-    remove_file(anim_path);
-    return {true, 0};
-  }
+  if (!file_exists(anim_path) || !ask_continue_animation()) return {true, 0};
   DanFileInfo info;
   if (!dan_read_info(anim_path, &info) || !info.valid) {
     requester("Not a valid DANIM file!", "  OK  ", nullptr);
@@ -80,21 +78,17 @@ Setup setup_dan(int32_t* start) {
     return {false, -1};
   }
   *start = info.frame_count;
-  return {true, 0};
+  return {true, 0, true};
 }
 
 Setup setup_flc(int32_t* start) {
   replace_extension(anim_path, ".FLC");
   make_path_dirs(anim_path);
-  if (!file_exists(anim_path)) return {true, 0};
-  if (!ask_continue_animation()) {
-    remove_file(anim_path);
-    return {true, 0};
-  }
+  if (!file_exists(anim_path) || !ask_continue_animation()) return {true, 0};
   uint8_t header[kFlcHeaderSize];
   if (!flc_read_header(anim_path, header) || get16(header + 4) != kFlcMagic) {
     msg_error_reading(anim_path);
-    return {false, 0};
+    return {false, kMakeAnimationReported};
   }
   const int32_t width = get16(header + 8), height = get16(header + 10);
   // A speed of 0 says nothing about the rate: the current rate stays.
@@ -105,13 +99,12 @@ Setup setup_flc(int32_t* start) {
                   image_width, image_height);
     if (requester(text_buffer, "Replace FLC", "Cancel", Closing::kSecondAnswer) != 1) return {false, -1};
     animation_state.frame_rate = rate_from_file > 0 ? rate_from_file : 1;
-    remove_file(anim_path);
     *start = 0;
     return {true, 0};
   }
   animation_state.frame_rate = rate_from_file > 0 ? rate_from_file : 1;
   *start = get16(header + 6);
-  return {true, 0};
+  return {true, 0, true};
 }
 
 Setup setup_series(int32_t kind, int32_t* start) {
@@ -134,22 +127,20 @@ Setup setup_series(int32_t kind, int32_t* start) {
   return {true, 0};
 }
 
+// The movie is opened here, before the run: its codec is asked for, and a continued movie's size is checked.
 Setup setup_movie(int32_t kind, int32_t* start) {
   replace_extension(anim_path, kind == kOutputAvi ? ".AVI" : ".MPG");
   make_path_dirs(anim_path);
-  int32_t r;
-  if (file_exists(anim_path) && ask_continue_animation()) {
-    r = avi_open(anim_path, image_width, image_height, kMovieContinue, animation_state.frame_rate);
-    if (r == 1) *start = avi_frame_count();
-  } else {
-    if (file_exists(anim_path)) remove_file(anim_path);
-    r = avi_open(anim_path, image_width, image_height, kMovieCreate, animation_state.frame_rate);
+  const bool continuing = file_exists(anim_path) && ask_continue_animation();
+  const int32_t r = animation_file_begin(kind, anim_path, continuing);
+  if (r == 1) {
+    if (continuing) *start = avi_frame_count();
+    return {true, 0, continuing};
   }
-  if (r == 1) return {true, 0};
   // A cancelled codec question makes no movie: the user stopped it, and is told so, not that it succeeded.
   if (r == kMovieCancelled) return {false, -1};
   report_movie_open(r, anim_path);
-  return {false, 0};
+  return {false, kMakeAnimationReported};
 }
 
 // The output dialog and the continue-or-replace decision for the output kind.
@@ -244,7 +235,7 @@ int32_t remove_series_files(const char* base, const char* extension) {
   return n;
 }
 
-int32_t report_movie_open(int32_t result, const char* path) {
+void report_movie_open(int32_t result, const char* path) {
   switch (result) {
     case kMovieCannotOpen:
       std::snprintf(text_buffer, sizeof text_buffer, "Unable to open %s for appending.", path ? path : "");
@@ -259,10 +250,12 @@ int32_t report_movie_open(int32_t result, const char* path) {
       std::snprintf(text_buffer, sizeof text_buffer, "Error: wrong CODEC?");
       break;
     default:
-      return 0;
+      // No movie is made without a word, whatever the reason.
+      std::snprintf(text_buffer, sizeof text_buffer, "Cannot open movie file:\n\"%s\" (error %d)", path ? path : "",
+                    result);
+      break;
   }
   requester(text_buffer, "  OK  ", nullptr);
-  return 1;
 }
 
 int32_t make_animation(int32_t from_path) {
@@ -275,6 +268,9 @@ int32_t make_animation(int32_t from_path) {
   }
   const Setup setup = setup_output(&start);
   if (!setup.go) return setup.result;
+  // A movie's run began with its opening; the frames of a frame-sequence file or FLC go to a working file too.
+  const int32_t kind = animation_state.animation_output;
+  if (kind == kOutputFrameSequence || kind == kOutputFlc) animation_file_begin(kind, anim_path, setup.continuing);
   if (from_path != 0) export_path_script();
 
   pointer_hide();
@@ -283,14 +279,15 @@ int32_t make_animation(int32_t from_path) {
   // all through it. The frames show in the Preview panel instead.
   if (const Canvas* shown = render_canvas(); shown && shown->visible) render_window_close();
   render_set_busy(1);
-  const int32_t r = run_script(script_path, anim_path, start);
+  int32_t r = run_script(script_path, anim_path, start);
   render_set_busy(0);
   render_settings.view_mode = saved_view_mode;
   cursor_arrow();
   camera_state.camera_bank = 0;
   if (from_path != 0) remove_file(script_path);
-  // The movie is finished here however the run ended, so that what was written plays.
-  if (animation_state.animation_output == kOutputAvi || animation_state.animation_output == kOutputMpeg) avi_close();
+  // The animation is finished here however the run ended, so that what was written plays; a file that could not be
+  // put in place has been reported with where its frames are.
+  if (!animation_file_end() && r == kScriptRunDone) r = kMakeAnimationReported;
   set_current_window_title("Dalvenor");
   pointer_show();
   return r;

@@ -15,11 +15,17 @@ void reset_animation_maker_names();
 
 // Results of make_animation beside run_script's own (1, 0, -1, -3).
 constexpr int32_t kMakeAnimationDialogCancelled = -6;
+// The output did not open, or the script ran to its end but its file could not be put in place: the message saying
+// so was shown, and the caller adds none.
+constexpr int32_t kMakeAnimationReported = -7;
 
 // Makes an animation from the camera path (from_path: the number of path frames) or, with from_path 0,
 // from a script the user picks. Returns -6 when a file dialog was cancelled, -1 when the user refused
 // to go on (also by cancelling the movie codec question: no movie is made) or the existing output does not
-// fit, 0 when the output did not open, else the result of run_script.
+// fit, -7 when the output did not open or the script ran to its end but the frame-sequence file, FLC or movie
+// could not take its name (either already reported), else the result of run_script.
+// A frame-sequence file, FLC or movie is made in a working file that replaces the old file of that name only
+// when the run has written frames and met no write failure.
 int32_t make_animation(int32_t from_path);
 
 // "Continue existing animation or delete it?": 1 "Continue", 0 "Delete".
@@ -33,6 +39,6 @@ int32_t count_series_files(const char* base, const char* extension);
 // Removes series files from number 0 upward until a removal fails (at most 100000); returns the count.
 int32_t remove_series_files(const char* base, const char* extension);
 
-// Shows the message the animation maker gives for a movie that did not open: 1 when one was shown
-// (codes -1001, -1004, -1005, -1007), 0 for the others.
-int32_t report_movie_open(int32_t result, const char* path);
+// Shows the message for a movie that did not open (avi_open's result): its own for codes -1001, -1004, -1005 and
+// -1007, "Cannot open movie file:" with the path and the code for the others.
+void report_movie_open(int32_t result, const char* path);

@@ -3,15 +3,13 @@
 
 #include <cstdio>
 
+#include "engine/script/animation_file.h"
 #include "engine/script/script_interpreter.h"
 #include "engine/script/script_runner.h"
 #include "engine/files/background_image.h"
 #include "engine/files/bmp_image.h"
-#include "engine/files/dan_writer.h"
 #include "engine/files/file_messages.h"
-#include "engine/files/flc_writer.h"
 #include "engine/files/jpeg_image.h"
-#include "engine/files/movie_writer.h"
 #include "engine/files/pcx_image.h"
 #include "engine/files/targa.h"
 #include "engine/host/host.h"
@@ -102,16 +100,12 @@ int32_t script_frame_write(int32_t kind, const char* base_name, int32_t frame) {
       return report_not_written(frame_file_name);
     }
     case kOutputFrameSequence:
-    case kOutputFlc: {
+    case kOutputFlc:
       std::snprintf(frame_file_name, sizeof frame_file_name, "%s", base_name ? base_name : "");
-      const int32_t r = kind == kOutputFlc ? flc_append_frame(frame_file_name, animation_state.frame_rate)
-                                           : dan_append_frame(frame_file_name);
-      return r == 1 ? 1 : report_not_written(frame_file_name);
-    }
+      return animation_file_write(kind, frame_file_name, frame);
     case kOutputAvi:
     case kOutputMpeg:
-      if (avi_write_frame(frame) == 1) return 1;
-      return report_not_written(base_name ? base_name : "");
+      return animation_file_write(kind, base_name ? base_name : "", frame);
     default:
       return 1;  // any other kind writes nothing
   }

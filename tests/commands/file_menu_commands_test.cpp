@@ -20,6 +20,7 @@
 #include "engine/raster/frame_buffers.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/status.h"
+#include "tests/files/file_size_limit.h"
 #include "tests/files/image_test_support.h"
 #include "tests/commands/command_panel.h"
 #include "tests/panels/map_fixture.h"
@@ -292,6 +293,34 @@ TEST_F(FileMenuCommands, ExportsWriteTheirFiles) {
   send(kCmdExportGroundColorsTga);
   EXPECT_TRUE(host_->file_choices.empty());
   EXPECT_EQ(dir.entries().size(), 4u);
+}
+
+// On a full disk (the file size limit stands in for one) every export says so with "Error writing file:" and its
+// path, and the file that was there is kept.
+TEST_F(FileMenuCommands, ExportsThatCannotBeWrittenSaySo) {
+  slope();
+  imgtest::FrameScope frame(32, 24);
+  imgtest::fill_frames(3);
+  const struct {
+    uint32_t id;
+    const char* name;
+  } cases[] = {{kCmdExportDxf, "mesh.DXF"},           {kCmdExportElevationsPcx, "heights.PCX"},
+               {kCmdExportGroundColorsPcx, "ground.PCX"}, {kCmdExportAsciiZ, "z.TXT"},
+               {kCmdExportGroundColorsTga, "texture.TGA"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file(c.name);
+    imgtest::write_bytes(path, {'o', 'l', 'd'});
+    host_->messages.clear();
+    host_->file_choices.assign({path});
+    {
+      imgtest::FileSizeLimit limit(100);
+      send(c.id);
+    }
+    EXPECT_TRUE(asked("Error writing file: \"" + path + "\""));
+    EXPECT_EQ(imgtest::read_bytes(path), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  }
+  EXPECT_EQ(dir.entries().size(), 5u);  // no temporary file is left either
 }
 
 TEST_F(FileMenuCommands, QualityPresetsRunTheirScripts) {

@@ -330,6 +330,15 @@ TEST_F(PathCommands, AnimationResultsAreReported) {
   EXPECT_TRUE(host_->messages[host_->messages.size() - 2].closable);  // closing the codec question is Cancel
   EXPECT_FALSE(fs::exists(file("movie.AVI")));
   EXPECT_FALSE(fs::exists(file("movie.avi")));
+  // A movie that cannot be continued is reported once, by its reason: no script ran, so no frame is named.
+  std::ofstream(file("junk.AVI")) << "not a movie";
+  host_->file_choices.push_back(script);
+  host_->file_choices.push_back(file("junk.avi"));
+  host_->yes_no_answers.push_back(1);  // "Continue"
+  host_->messages.clear();
+  send(kCmdCreateAvi);
+  ASSERT_FALSE(host_->messages.empty());
+  EXPECT_EQ(host_->messages.back().text, "Unable to open " + file("junk.AVI") + " for appending.");
   free_vidmem24();
   free_vidmem8();
 }

@@ -100,4 +100,42 @@ TEST_F(DanFile, FailuresReturnZero) {
   EXPECT_EQ(imgtest::read_bytes(path).size(), 1024u);
 }
 
+// Frames are appended only to a frame-sequence file of the image's size: anything else is left as it was, so that
+// no reader is handed frames of a size its header does not state.
+TEST_F(DanFile, OnlyAFileOfItsOwnKindAndSizeIsContinued) {
+  TempDir dir;
+  FrameScope frames(32, 24);
+  imgtest::fill_frames(1);
+  uint8_t other[kDanHeaderSize], same[kDanHeaderSize];
+  dan_fill_header(other, 16, 24);
+  dan_fill_header(same, 32, 24);
+  std::vector<uint8_t> header_and_palette(same, same + kDanHeaderSize);
+  header_and_palette.resize(kDanFirstFrameOffset);
+  std::vector<uint8_t> random(40000);
+  for (size_t i = 0; i < random.size(); ++i) random[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int32_t fit;
+  } cases[] = {
+      {"random", random, kDanFileNotDanim},
+      {"short", std::vector<uint8_t>(same, same + 100), kDanFileNotDanim},
+      {"empty", {}, kDanFileNotDanim},
+      {"other size", std::vector<uint8_t>(other, other + kDanHeaderSize), kDanFileWrongSize},
+      {"same size", header_and_palette, kDanFileFits},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file(std::string(c.name) + ".dan");
+    imgtest::write_bytes(path, c.bytes);
+    EXPECT_EQ(dan_file_fit(path.c_str(), 32, 24), c.fit);
+    EXPECT_EQ(dan_append_frame(path.c_str()), c.fit == kDanFileFits ? 1 : 0);
+    if (c.fit != kDanFileFits) {
+      EXPECT_EQ(imgtest::read_bytes(path), c.bytes);
+    }
+  }
+  EXPECT_EQ(imgtest::read_bytes(dir.file("same size.dan")).size(), size_t{kDanFirstFrameOffset} + 32u * 24u);
+  EXPECT_EQ(dan_file_fit(dir.file("missing.dan").c_str(), 32, 24), kDanFileMissing);
+}
+
 }  // namespace

@@ -131,14 +131,17 @@ TEST_F(FlcAppend, ForeignOrMismatchedFilesAreLeftAlone) {
   ASSERT_EQ(flc_append_frame(good.c_str(), 15), 1);
   const std::vector<uint8_t> original = imgtest::read_bytes(good);
 
+  // What the check before a continued run says of each (the size beyond the end is the writer's own finding).
   struct Case {
     const char* name;
     void (*spoil)(std::vector<uint8_t>&);
+    int32_t fit;
   } cases[] = {
-      {"magic", [](std::vector<uint8_t>& b) { put16(b.data() + 4, 0x1234); }},
-      {"width", [](std::vector<uint8_t>& b) { put16(b.data() + 8, 65); }},
-      {"size beyond the end", [](std::vector<uint8_t>& b) { put32(b.data(), static_cast<uint32_t>(b.size() + 1)); }},
-      {"short header", [](std::vector<uint8_t>& b) { b.resize(100); }},
+      {"magic", [](std::vector<uint8_t>& b) { put16(b.data() + 4, 0x1234); }, kFlcFileNotFlc},
+      {"width", [](std::vector<uint8_t>& b) { put16(b.data() + 8, 65); }, kFlcFileWrongSize},
+      {"size beyond the end", [](std::vector<uint8_t>& b) { put32(b.data(), static_cast<uint32_t>(b.size() + 1)); },
+       kFlcFileFits},
+      {"short header", [](std::vector<uint8_t>& b) { b.resize(100); }, kFlcFileNotFlc},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,7 +151,15 @@ TEST_F(FlcAppend, ForeignOrMismatchedFilesAreLeftAlone) {
     imgtest::write_bytes(path, bytes);
     EXPECT_EQ(flc_append_frame(path.c_str(), 15), 0);
     EXPECT_EQ(imgtest::read_bytes(path), bytes);
+    int32_t width = 0, height = 0;
+    EXPECT_EQ(flc_file_fit(path.c_str(), 64, 48, &width, &height), c.fit);
+    if (c.fit == kFlcFileWrongSize) {
+      EXPECT_EQ(width * 1000 + height, 65048);
+    }
   }
+  int32_t width = 0, height = 0;
+  EXPECT_EQ(flc_file_fit(good.c_str(), 64, 48, &width, &height), kFlcFileFits);
+  EXPECT_EQ(flc_file_fit(dir.file("missing.flc").c_str(), 64, 48, &width, &height), kFlcFileMissing);
   EXPECT_EQ(flc_read_header(dir.file("missing.flc").c_str(), std::vector<uint8_t>(128).data()), 0);
 }
 

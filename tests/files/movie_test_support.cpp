@@ -1,10 +1,14 @@
 // Test support for the animation files: moving frames and reading movies back with ffprobe and ffmpeg.
 #include "tests/files/movie_test_support.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 
+#include "engine/files/byte_order.h"
+#include "engine/files/dan_writer.h"
+#include "engine/files/flc_writer.h"
 #include "engine/raster/frame_buffers.h"
 
 namespace movietest {
@@ -80,6 +84,36 @@ std::vector<imgtest::Picture> decode(const std::string& path, const std::string&
     frames.push_back(p);
   }
   return frames;
+}
+
+namespace {
+// The name's extension in capitals, a working file's ".partial" passed over.
+std::string animation_extension(const std::string& path) {
+  std::string name = path;
+  if (name.size() > 8 && name.compare(name.size() - 8, 8, ".partial") == 0) name.resize(name.size() - 8);
+  std::string extension = name.size() > 4 ? name.substr(name.size() - 4) : "";
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return extension;
+}
+}  // namespace
+
+size_t frame_count(const std::string& path) {
+  const std::string extension = animation_extension(path);
+  if (extension == ".DAN") {
+    DanFileInfo info;
+    return dan_read_info(path.c_str(), &info) == 1 ? static_cast<size_t>(info.frame_count) : 0;
+  }
+  if (extension == ".FLC") {
+    uint8_t header[kFlcHeaderSize];
+    return flc_read_header(path.c_str(), header) == 1 ? get16(header + 6) : 0;
+  }
+  if (!have_ffmpeg()) return 0;
+  return static_cast<size_t>(std::stoul("0" + probe(path)["nb_read_frames"]));
+}
+
+bool frames_countable(const std::string& path) {
+  const std::string extension = animation_extension(path);
+  return extension == ".DAN" || extension == ".FLC" || have_ffmpeg();
 }
 
 }  // namespace movietest

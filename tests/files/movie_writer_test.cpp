@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/files/movie_writer.h"
 #include "tests/support/headless_host.h"
 #include "engine/core/settings.h"
 #include "engine/raster/frame_buffers.h"
+#include "tests/files/file_size_limit.h"
 #include "tests/files/image_test_support.h"
 #include "tests/files/movie_test_support.h"
 #include "tests/support/engine_test.h"
@@ -199,17 +201,33 @@ TEST_F(MovieWriterTest, ANewMovieTakesTheSizeOfItsFirstFrameAndKeepsIt) {
   movietest::fill_moving_frame(0);
   EXPECT_EQ(avi_write_frame(0), 1);
   EXPECT_EQ(host_->messages.size(), 2u);  // the codec was asked for once
-  // Once frames are in the movie, a frame of another size is refused.
-  image_width = 40;
-  EXPECT_EQ(avi_write_frame(1), 0);
-  image_width = 48;
+  movietest::fill_moving_frame(1);
   EXPECT_EQ(avi_write_frame(1), 1);
-  avi_close();
+  EXPECT_EQ(avi_close(), kMovieClosedInPlace);
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.avi"}));
   if (!movietest::have_ffmpeg()) return;
   auto info = movietest::probe(dir.file("a.avi"));
   EXPECT_EQ(info["width"], "48");
   EXPECT_EQ(info["nb_read_frames"], "2");
+}
+
+// Once frames are in the movie, a frame of another size is not written: the movie has failed, and what it holds
+// stays in the working file, which does not replace the movie of that name.
+TEST_F(MovieWriterTest, AFrameOfAnotherSizeFailsTheMovie) {
+  TempDir dir;
+  FrameScope frames(32, 16);
+  imgtest::write_bytes(dir.file("a.avi"), {1, 2, 3});
+  ASSERT_EQ(avi_open(dir.file("a.avi").c_str(), 32, 16, kMovieCreate, 15), 1);
+  movietest::fill_moving_frame(0);
+  EXPECT_EQ(avi_write_frame(0), 1);
+  image_width = 24;
+  EXPECT_EQ(avi_write_frame(1), 0);
+  image_width = 32;
+  EXPECT_EQ(avi_write_frame(1), 0);  // the movie stays failed
+  EXPECT_EQ(avi_close(), kMovieClosedKept);
+  EXPECT_EQ(imgtest::read_bytes(dir.file("a.avi")), (std::vector<uint8_t>{1, 2, 3}));
+  if (!movietest::have_ffmpeg()) return;
+  EXPECT_EQ(movietest::probe(dir.file("a.avi.partial"))["nb_read_frames"], "1");
 }
 
 // Each frame is on disk once it is written: the temporary file grows frame by frame while the movie is made, so
@@ -236,9 +254,82 @@ TEST_F(MovieWriterTest, ANewMovieWithoutFramesLeavesNoFile) {
   FrameScope frames(32, 16);
   ASSERT_EQ(avi_open(dir.file("sub/a.mpg").c_str(), 32, 16, kMovieCreate, 15), 1);
   EXPECT_EQ(avi_is_open(), 1);
-  avi_close();
+  EXPECT_EQ(avi_close(), kMovieClosedNothing);
   EXPECT_FALSE(imgtest::exists(dir.file("sub/a.mpg")));
   EXPECT_FALSE(imgtest::exists(dir.file("sub/a.mpg.partial")));
+}
+
+// A write that fails part way (the file size limit stands in for a full disk) fails the movie, new or continued: the
+// movie of that name stays as it was, and the frames written so far stay in the working file.
+TEST_F(MovieWriterTest, AFailedWriteLeavesTheMovieOfThatNameAsItWas) {
+  TempDir dir;
+  FrameScope frames(64, 48);
+  const std::string path = dir.file("m.avi"), working = dir.file("m.avi.partial");
+  write_movie(path, 3);
+  const std::vector<uint8_t> old = imgtest::read_bytes(path);
+  for (const int32_t mode : {kMovieCreate, kMovieContinue}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(avi_open(path.c_str(), 64, 48, mode, 15), 1);
+    movietest::fill_moving_frame(10);
+    ASSERT_EQ(avi_write_frame(avi_frame_count()), 1);
+    const size_t one = imgtest::read_bytes(working).size();
+    int32_t written = 1;
+    {
+      imgtest::FileSizeLimit limit(one + 3000);  // room for about one more frame
+      for (int32_t k = 1; k < 20; ++k) {
+        movietest::fill_moving_frame(10 + k);
+        if (avi_write_frame(avi_frame_count() + k) != 1) break;
+        ++written;
+      }
+      EXPECT_LT(written, 20);
+      EXPECT_EQ(avi_write_frame(30), 0);  // a failed movie takes no more frames
+      EXPECT_EQ(avi_close(), kMovieClosedKept);
+    }
+    EXPECT_EQ(imgtest::read_bytes(path), old);
+    ASSERT_TRUE(imgtest::exists(working));
+    if (movietest::have_ffmpeg()) {
+      const int32_t before = mode == kMovieCreate ? 0 : 3;
+      // Cut back to its whole frames: no part of the frame that failed is left to trouble a player.
+      EXPECT_EQ(movietest::frame_count(working), static_cast<size_t>(before + written));
+      EXPECT_EQ(imgtest::run("ffmpeg -v error -xerror -i '" + working + "' -f null - 2>&1 | grep -q ."), 1);
+    }
+  }
+}
+
+// Frames that were all written but whose movie cannot be finished (its index does not fit) are kept the same way.
+TEST_F(MovieWriterTest, AMovieWhoseEndIsNotWrittenIsKeptInItsWorkingFile) {
+  TempDir dir;
+  FrameScope frames(64, 48);
+  const std::string path = dir.file("m.avi");
+  imgtest::write_bytes(path, {9, 9, 9});
+  ASSERT_EQ(avi_open(path.c_str(), 64, 48, kMovieCreate, 15), 1);
+  for (int32_t k = 0; k < 3; ++k) {
+    movietest::fill_moving_frame(k);
+    ASSERT_EQ(avi_write_frame(k), 1);
+  }
+  {
+    imgtest::FileSizeLimit limit(imgtest::read_bytes(dir.file("m.avi.partial")).size());
+    EXPECT_EQ(avi_close(), kMovieClosedKept);
+  }
+  EXPECT_EQ(imgtest::read_bytes(path), (std::vector<uint8_t>{9, 9, 9}));
+  EXPECT_TRUE(imgtest::exists(dir.file("m.avi.partial")));
+}
+
+// A finished movie that cannot take its name (a folder has it) is not reported as made: it stays whole in its
+// working file.
+TEST_F(MovieWriterTest, AMovieThatCannotTakeItsNameStaysInItsWorkingFile) {
+  TempDir dir;
+  FrameScope frames(64, 48);
+  std::filesystem::create_directories(dir.file("fr.avi"));
+  ASSERT_EQ(avi_open(dir.file("fr.avi").c_str(), 64, 48, kMovieCreate, 15), 1);
+  for (int32_t k = 0; k < 2; ++k) {
+    movietest::fill_moving_frame(k);
+    ASSERT_EQ(avi_write_frame(k), 1);
+  }
+  EXPECT_EQ(avi_close(), kMovieClosedNotRenamed);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"fr.avi", "fr.avi.partial"}));
+  if (!movietest::have_ffmpeg()) return;
+  EXPECT_EQ(movietest::probe(dir.file("fr.avi.partial"))["nb_read_frames"], "2");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/raster/render_window.h"
 #include "engine/ui/screen.h"
 #include "script_test_fixture.h"
+#include "tests/files/file_size_limit.h"
 #include "tests/files/movie_test_support.h"
 
 namespace {
@@ -217,7 +218,7 @@ TEST_F(AnimationMaker, MoviesOpenBeforeTheRunAndCloseAfterIt) {
   ASSERT_EQ(set_image_size(40, 24), 1);
   host->messages.clear();
   host->yes_no_answers = {1};
-  EXPECT_EQ(make(kOutputAvi, "Render\n", "m.avi"), 0);
+  EXPECT_EQ(make(kOutputAvi, "Render\n", "m.avi"), kMakeAnimationReported);
   EXPECT_EQ(host->messages.back().text, "Incorrect dimensions: 32 x 24");
   EXPECT_EQ(fs::file_size(file("m.AVI")), before);
   // Same size again, "Continue": numbering goes on from the movie's frame count.
@@ -278,6 +279,74 @@ TEST_F(AnimationMaker, RenderedFramesDecodeBackFromFlcAndMovie) {
   decoded = movietest::decode(file("r.avi"), dir_.string());
   ASSERT_EQ(decoded.size(), 3u);
   EXPECT_GE(imgtest::psnr(decoded.back(), movietest::frame_picture()), 30.0);
+}
+
+// A camera path script of n frames that each look a little further round, so that every frame holds new pictures.
+std::string turning_flight(int32_t n) {
+  std::string body;
+  for (int32_t k = 0; k < n; ++k) body += "1000, 1000, 600, 0, " + std::to_string(k * 9) + ", -20\n";
+  return body;
+}
+
+// A run whose file fills up (the file size limit stands in for a full disk) leaves the animation of that name as it
+// was, for every single-file kind, made anew ("Delete") or continued; the frames made so far stay in the working
+// file that the message names.
+TEST_F(AnimationMaker, AWriteFailureLeavesTheAnimationOfThatNameAsItWas) {
+  ASSERT_EQ(set_image_size(96, 72), 1);  // frames large enough to fill the MPEG system stream's packs
+  const struct {
+    int32_t kind;
+    const char* name;
+  } kinds[] = {{kOutputFrameSequence, "a.DAN"}, {kOutputFlc, "a.FLC"}, {kOutputAvi, "a.AVI"}, {kOutputMpeg, "a.MPG"}};
+  for (const auto& k : kinds) {
+    for (const bool continuing : {false, true}) {
+      SCOPED_TRACE(std::string(k.name) + (continuing ? " continued" : " new"));
+      const std::string target = file(k.name), working = target + ".partial";
+      fs::remove(target);
+      EXPECT_EQ(make(k.kind, turning_flight(1), k.name), 1);
+      const uint64_t first = fs::file_size(target);
+      host->yes_no_answers = {0};
+      EXPECT_EQ(make(k.kind, turning_flight(3), k.name), 1);
+      const std::vector<uint8_t> old = imgtest::read_bytes(target);
+      EXPECT_FALSE(fs::exists(working));
+      // The whole run, for its size; then the old animation is put back.
+      host->yes_no_answers = {continuing ? 1 : 0};
+      ASSERT_EQ(make(k.kind, turning_flight(24), k.name), 1);
+      const uint64_t whole = fs::file_size(target), from = continuing ? old.size() : first;
+      ASSERT_GT(whole, from);
+      imgtest::write_bytes(target, old);
+
+      host->messages.clear();
+      host->yes_no_answers = {continuing ? 1 : 0};
+      int32_t r;
+      {
+        imgtest::FileSizeLimit limit(from + (whole - from) / 2);
+        r = make(k.kind, turning_flight(24), k.name);
+      }
+      // The MPEG system stream holds its packets until its buffers are full, so its failure can come to light only
+      // when the movie is finished, after the script ran to its end.
+      if (k.kind == kOutputMpeg) {
+        EXPECT_TRUE(r == 0 || r == kMakeAnimationReported) << r;
+      } else {
+        EXPECT_EQ(r, 0);
+      }
+      EXPECT_EQ(imgtest::read_bytes(target), old);
+      ASSERT_TRUE(fs::exists(working));
+      const auto shown = std::find_if(host->messages.begin(), host->messages.end(), [&](const auto& m) {
+        return m.text == "Error writing file: \"" + target + "\"\nThe frames made so far are in \"" + working + "\".";
+      });
+      EXPECT_NE(shown, host->messages.end()) << host->messages.back().text;
+      if (movietest::frames_countable(working)) {
+        const size_t kept = movietest::frame_count(working);
+        EXPECT_GE(kept, continuing ? 4u : 1u);
+        EXPECT_LT(kept, 24u);
+      }
+      if (continuing && k.kind == kOutputFrameSequence) {
+        const std::vector<uint8_t> grown = imgtest::read_bytes(working);
+        EXPECT_TRUE(std::equal(old.begin(), old.end(), grown.begin()));
+      }
+      fs::remove(working);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,186 @@
+// Single-file animations written through a working file: the run's frames, its failures and the file put in place.
+#include "engine/script/animation_file.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/settings.h"
+#include "engine/files/dan_writer.h"
+#include "engine/files/file_messages.h"
+#include "engine/files/file_open.h"
+#include "engine/files/file_utils.h"
+#include "engine/files/flc_writer.h"
+#include "engine/files/movie_writer.h"
+#include "engine/files/working_file.h"
+#include "engine/host/system.h"
+#include "engine/raster/frame_buffers.h"
+#include "engine/script/script_runner.h"
+#include "engine/ui/engine_control.h"
+#include "engine/ui/requesters.h"
+
+namespace {
+
+struct AnimationFileRun {
+  bool active = false;
+  int32_t kind = 0;
+  bool continuing = false;
+  bool prepared = false;  // the working file was set up at the first frame
+  bool failed = false;    // a frame was not written
+  bool reported = false;  // the failure's message named the working file
+  int32_t written = 0;    // frames written in this run
+  std::string target;     // as the caller names it
+  std::string working;    // the working file; empty when its name does not fit
+};
+
+AnimationFileRun run;
+
+bool is_movie(int32_t kind) { return kind == kOutputAvi || kind == kOutputMpeg; }
+
+// "Error writing file:" with the target, followed by a line that names the working file. Counts as a file error.
+void report_with_working(const char* line) {
+  ++file_errors_shown;
+  std::snprintf(text_buffer, sizeof text_buffer, "Error writing file: \"%s\"\n%s \"%s\".", run.target.c_str(), line,
+                run.working.c_str());
+  requester(text_buffer, "  OK  ", nullptr);
+  run.reported = true;
+}
+
+void report_frames_kept() { report_with_working("The frames made so far are in"); }
+void report_not_renamed() { report_with_working("The file could not take that name; its frames are in"); }
+
+// Whether an existing frame-sequence file or FLC may be continued with frames of the image's size; the reason is
+// shown when not.
+bool target_can_continue() {
+  const char* target = run.target.c_str();
+  char resolved[4096];
+  if (!resolve_path(target, resolved, sizeof resolved) || system_file_status(resolved).kind == kSystemFolder) {
+    msg_error_writing(target);  // a folder has the name: there is no file to continue, nor room for one
+    return false;
+  }
+  if (run.kind == kOutputFrameSequence) {
+    switch (dan_file_fit(target, image_width, image_height)) {
+      case kDanFileNotDanim: requester("Not a valid DANIM file!", "  OK  ", nullptr); return false;
+      case kDanFileWrongSize: requester("Wrong image size for DANIM!", "  OK  ", nullptr); return false;
+      default: return true;
+    }
+  }
+  int32_t width = 0, height = 0;
+  switch (flc_file_fit(target, image_width, image_height, &width, &height)) {
+    case kFlcFileNotFlc: msg_error_reading(target); return false;
+    case kFlcFileWrongSize:
+      std::snprintf(text_buffer, sizeof text_buffer, "Error: FLC size = %dx%d, image size = %dx%d", width, height,
+                    image_width, image_height);
+      requester(text_buffer, "  OK  ", nullptr);
+      return false;
+    default: return true;
+  }
+}
+
+// The working file before the run's first frame: a continued file is checked and copied into it.
+bool prepare_working_file() {
+  run.prepared = true;
+  if (run.working.empty()) {
+    msg_error_writing(run.target.c_str());
+    return false;
+  }
+  if (!run.continuing || !file_exists(run.target.c_str())) return true;
+  if (!target_can_continue()) return false;
+  switch (working_file_copy(run.target.c_str(), run.working.c_str())) {
+    case kWorkingCopyDone: return true;
+    case kWorkingCopyReadFailed: msg_error_reading(run.target.c_str()); return false;
+    default: msg_error_writing(run.working.c_str()); return false;
+  }
+}
+
+// A frame-sequence or FLC frame appended to the file at path.
+int32_t append_frame(int32_t kind, const char* path) {
+  return kind == kOutputFlc ? flc_append_frame(path, animation_state.frame_rate) : dan_append_frame(path);
+}
+
+int32_t write_in_run(int32_t frame) {
+  if (run.failed) return 0;
+  int32_t r = 0;
+  if (is_movie(run.kind)) {
+    r = avi_write_frame(frame);
+  } else if (run.prepared || prepare_working_file()) {
+    r = append_frame(run.kind, run.working.c_str());
+  } else {
+    run.failed = true;  // the reason was shown
+    return 0;
+  }
+  if (r == 1) {
+    ++run.written;
+    return 1;
+  }
+  run.failed = true;
+  if (run.written > 0) {
+    report_frames_kept();
+  } else {
+    msg_error_writing(run.target.c_str());
+  }
+  return 0;
+}
+
+// Ends a frame-sequence or FLC run: the working file goes, stays, or takes the target's place.
+int32_t end_file_run() {
+  if (run.written == 0) {
+    if (!run.working.empty()) remove_file(run.working.c_str());
+    return run.failed ? 0 : 1;
+  }
+  if (run.failed) return 0;  // reported at the frame, naming the working file
+  if (rename_file(run.working.c_str(), run.target.c_str()) == 0) return 1;
+  report_not_renamed();
+  return 0;
+}
+
+int32_t end_movie_run() {
+  switch (avi_close()) {
+    case kMovieClosedInPlace: return 1;
+    case kMovieClosedKept:
+      if (!run.reported) report_frames_kept();  // the movie's end was not written
+      return 0;
+    case kMovieClosedNotRenamed: report_not_renamed(); return 0;
+    default: return run.failed ? 0 : 1;
+  }
+}
+
+}  // namespace
+
+bool is_single_file_output(int32_t kind) { return kind == kOutputFrameSequence || kind == kOutputFlc || is_movie(kind); }
+
+int32_t animation_file_begin(int32_t kind, const char* target, bool continuing) {
+  animation_file_end();
+  if (!is_single_file_output(kind) || !target) return 0;
+  AnimationFileRun next;
+  next.kind = kind;
+  next.continuing = continuing;
+  next.target = target;
+  char working[4096];
+  if (working_file_path(target, working, sizeof working)) next.working = working;
+  if (is_movie(kind)) {
+    const int32_t r = avi_open(target, image_width, image_height, continuing ? kMovieContinue : kMovieCreate,
+                               animation_state.frame_rate);
+    if (r != kMovieOpened) return r;
+  } else if (!next.working.empty()) {
+    remove_file(next.working.c_str());  // left by an earlier run
+  }
+  next.active = true;
+  run = next;
+  return 1;
+}
+
+int32_t animation_file_write(int32_t kind, const char* target, int32_t frame) {
+  if (run.active && kind == run.kind) return write_in_run(frame);
+  const int32_t r = is_movie(kind) ? avi_write_frame(frame) : append_frame(kind, target);
+  if (r != 1) msg_error_writing(target);
+  return r == 1 ? 1 : 0;
+}
+
+int32_t animation_file_end() {
+  if (!run.active) return 1;
+  const int32_t r = is_movie(run.kind) ? end_movie_run() : end_file_run();
+  run = AnimationFileRun{};
+  return r;
+}
+
+int32_t animation_file_active() { return run.active ? 1 : 0; }

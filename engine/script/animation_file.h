@@ -1,0 +1,32 @@
+// A single-file animation (frame-sequence file, FLC, AVI or MPEG movie) made by one run of a script: its frames go to a
+// working file beside the target, which takes the target's place only when the run ends without a write failure.
+#pragma once
+
+#include <cstdint>
+
+// 1 for the output kinds written into one file (frame-sequence file, FLC, AVI, MPEG).
+bool is_single_file_output(int32_t kind);
+
+// Starts a run into the file target for the output kind. continuing: the run's frames follow those of the existing
+// target; otherwise they replace it. A frame-sequence file or FLC is checked and copied into the working file at
+// the run's first frame, since the script may set the image size before it; a movie is opened here (the working
+// file is the movie writer's). Returns 1, or for a movie avi_open's result when it did not open (no run is then
+// under way). The target itself is left as it is until animation_file_end.
+int32_t animation_file_begin(int32_t kind, const char* target, bool continuing);
+
+// Writes the current frame (frame: its number, for movies) for the output kind. Within a run the frame goes to the
+// working file; a frame not written ends the run's writing and is reported ("Error writing file:" with the target,
+// and where the frames made so far are), a target that cannot be continued is reported with its reason ("Not a
+// valid DANIM file!", "Wrong image size for DANIM!", "Error: FLC size = ..."). Without a run the frame is appended to
+// target directly (a movie: into the movie open), "Error writing file:" when it fails. 1 written, else 0.
+int32_t animation_file_write(int32_t kind, const char* target, int32_t frame);
+
+// Ends the run. No frame written: the working file goes and the target stays as it was. A frame not written (or,
+// for a movie, its end not written): the target stays as it was and the frames made so far stay in the working
+// file. Otherwise the working file takes the target's place. Returns 1 when the target holds the run's frames (or
+// the run wrote none and met no failure); 0 when a write failed or the working file could not take the target's
+// name (reported with where the frames are). Harmless without a run.
+int32_t animation_file_end();
+
+// 1 while a run is under way.
+int32_t animation_file_active();

@@ -1,0 +1,92 @@
+# The Animation panel's Create AVI and Create FLC when the disk fills part way (the program's file size is limited
+# from outside, as a full disk would stop it): the animation of that name is left as it was, whether it was to be
+# replaced ("Delete") or continued ("Continue"); the program says that the file could not be written and where the
+# frames made so far are, then that the script failed; the working file holds those frames.
+source "$(dirname "$0")/gui_lib.sh"
+command -v prlimit >/dev/null || { echo "SKIP: prlimit missing"; exit 77; }
+flight() {
+  printf 'Dalve Script File\n  CameraX,   CameraY,   CameraZ,      Bank,   Heading,     Pitch,  (delta)\n'
+  printf 'ImageSize 64 48\nGenerateFractal 7\n'
+  for k in $(seq 0 $(($1 - 1))); do printf '3000, 600, 900, 0, %d, -10\n' $((k * 9)); done
+}
+flight 12 >long.scr
+flight 3 >short.scr
+# A write past the limit fails (instead of ending the program), as on a full disk.
+trap '' XFSZ
+
+# The report boxes of a run (the first within 300 seconds, each further one within 5 of the last), each answered
+# with its first button, their pictures kept as $1_1.png, $1_2.png ...; their number goes to $boxes.
+reports() {
+  local box wait=300
+  boxes=0
+  while box=$(wait_question $wait); do
+    wait=5
+    boxes=$((boxes + 1))
+    sleep 1
+    import -window "$box" "$1_$boxes.png"
+    cp "$1_$boxes.png" "$shots/box_$1_$boxes.png"
+    keys_to "$box" Return
+    sleep 1
+  done
+}
+
+# Create AVI ($1 = 104) or Create FLC ($1 = 132) with the script $2 into the name $3; $4 answers the question whether
+# to continue an animation that is there (Return: "Continue", Tab Return: "Delete", none: no question).
+create() {
+  click_in "$anim" 150 "$1"
+  choose_in_file_dialog '^Script Name:$' "$work/$2" open
+  choose_in_file_dialog '^Base Picture Name:$' "$work/$3" save
+  if [ -n "$4" ]; then
+    q=$(wait_question 30) || fail "no question whether to continue $3"
+    sleep 1
+    # shellcheck disable=SC2086
+    keys_to "$q" $4
+  fi
+  if [ "$1" = 104 ]; then
+    codec=$(wait_window '^Enter Value$' 30) || fail "no codec box for $3"
+    sleep 1
+    keys_to "$codec" Return
+    box=$(wait_window '^Enter Value$' 30) || fail "no quality box for $3"
+    sleep 1
+    keys_to "$box" Return
+  fi
+}
+
+frames_in() {
+  ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$1" 2>/dev/null
+}
+
+start_program
+wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
+sleep 1
+click_tool 17
+anim=$(wait_window '^Animation$' 20) || fail "the Animation panel did not open"
+sleep 1
+
+for kind in AVI FLC; do
+  if [ $kind = AVI ]; then y=104; again="Tab Return"; else y=132; again=Return; fi
+  # The whole run, for its size; then an animation of three frames in its place ("Delete").
+  create $y long.scr fly.$kind ""
+  reports made_$kind
+  [ -f fly.$kind ] || fail "no $kind made"
+  whole=$(stat -c %s fly.$kind)
+  create $y short.scr fly.$kind "Tab Return"
+  reports short_$kind
+  [ "$(frames_in fly.$kind)" = 3 ] || fail "the short $kind holds $(frames_in fly.$kind) frames, not 3"
+  old=$(md5sum <fly.$kind)
+  # A movie is made anew ("Delete") from nothing, an FLC continued from its three frames: the disk fills half way.
+  if [ $kind = AVI ]; then from=0; else from=$(stat -c %s fly.$kind); fi
+  prlimit --pid "$app_pid" --fsize=$((from + (whole - from) / 2)): || fail "the file size limit was not set"
+  create $y long.scr fly.$kind "$again"
+  reports full_$kind
+  prlimit --pid "$app_pid" --fsize=unlimited:
+  [ "$boxes" = 2 ] || fail "$boxes report boxes after the $kind failed, not 2 (the file error, then the script's)"
+  [ "$(pixels_differ full_${kind}_1.png full_${kind}_2.png)" != 0 ] || fail "the $kind failure is not reported"
+  [ "$(md5sum <fly.$kind)" = "$old" ] || fail "the $kind of that name was changed by the failed run"
+  [ -f fly.$kind.partial ] || fail "no working file with the frames of the failed $kind"
+  kept=$(frames_in fly.$kind.partial)
+  [ "${kept:-0}" -ge 1 ] && [ "${kept:-0}" -lt 12 ] || fail "the working file of the $kind holds ${kept:-no} frames"
+  echo "$kind: the old animation kept, $kept frames in its working file"
+done
+quit_through_menu
+echo PASS

@@ -1,0 +1,154 @@
+// Single-file animations made through their working file: a stopped run keeps its frames under the final name, a
+// run without frames changes nothing, a file that cannot take its name is reported, and a file that cannot be
+// continued is refused at the first frame with its reason.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/files/movie_writer.h"
+#include "engine/raster/frame_buffers.h"
+#include "engine/script/animation_file.h"
+#include "engine/script/script_runner.h"
+#include "script_test_fixture.h"
+#include "tests/files/image_test_support.h"
+#include "tests/files/movie_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kHeader[] = "Dalve Script File\n  CameraX,   CameraY,   CameraZ,      Bank,   Heading,     Pitch,\n";
+
+struct Kind {
+  int32_t kind;
+  const char* name;
+};
+constexpr Kind kKinds[] = {
+    {kOutputFrameSequence, "a.DAN"}, {kOutputFlc, "a.FLC"}, {kOutputAvi, "a.AVI"}, {kOutputMpeg, "a.MPG"}};
+
+class AnimationFile : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    movie_ask_codec = 0;
+    ASSERT_EQ(set_image_size(32, 24), 1);
+  }
+  void TearDown() override {
+    animation_file_end();
+    movie_ask_codec = 1;
+    free_vidmem24();
+    free_vidmem8();
+    ScriptTest::TearDown();
+  }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+  // Runs the script body into the file for the kind; returns run_script's result, and animation_file_end's in *end.
+  int32_t run(int32_t kind, const std::string& target, bool continuing, const std::string& body, int32_t* end) {
+    animation_state.animation_output = kind;
+    const std::string script = file("run.scr");
+    std::ofstream(script, std::ios::binary) << kHeader << body;
+    EXPECT_EQ(animation_file_begin(kind, target.c_str(), continuing), 1);
+    const int32_t r = run_script(script.c_str(), target.c_str(), 0);
+    *end = animation_file_end();
+    return r;
+  }
+  bool shown(const std::string& text) {
+    for (const auto& m : host->messages)
+      if (m.text == text) return true;
+    return false;
+  }
+  imgtest::TempDir dir_;
+};
+
+// Stopped by the script (as by Esc, the right button or "Exit"), the run's frames are the file under its name, made
+// anew or continued; a run stopped before its first frame leaves the old file as it was, even one to be replaced.
+TEST_F(AnimationFile, AStoppedRunKeepsItsFramesUnderTheFinalName) {
+  for (const Kind& k : kKinds) {
+    SCOPED_TRACE(k.name);
+    const std::string target = file(k.name);
+    int32_t end = 0;
+    EXPECT_EQ(run(k.kind, target, false, "Render\nRender\nStop\nRender\n", &end), kScriptRunStopped);
+    EXPECT_EQ(end, 1);
+    EXPECT_FALSE(fs::exists(target + ".partial"));
+    const bool countable = movietest::frames_countable(target);
+    EXPECT_EQ(countable ? movietest::frame_count(target) : 2u, 2u);
+    EXPECT_EQ(run(k.kind, target, true, "Render\nStop\n", &end), kScriptRunStopped);
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(countable ? movietest::frame_count(target) : 3u, 3u);
+
+    const std::vector<uint8_t> before = imgtest::read_bytes(target);
+    for (const bool continuing : {false, true}) {
+      EXPECT_EQ(run(k.kind, target, continuing, "Stop\nRender\n", &end), kScriptRunStopped);
+      EXPECT_EQ(end, 1);
+      EXPECT_EQ(imgtest::read_bytes(target), before);
+      EXPECT_FALSE(fs::exists(target + ".partial"));
+    }
+  }
+}
+
+// A file that cannot take its name (a folder has it) is not reported as made: the message names where the frames
+// are, and they are all there.
+TEST_F(AnimationFile, AFileThatCannotTakeItsNameIsReportedWithWhereItsFramesAre) {
+  for (const Kind& k : kKinds) {
+    SCOPED_TRACE(k.name);
+    const std::string target = file(std::string("fr_") + k.name), working = target + ".partial";
+    fs::create_directories(target);
+    host->messages.clear();
+    int32_t end = 1;
+    EXPECT_EQ(run(k.kind, target, false, "Render\nRender\n", &end), kScriptRunDone);
+    EXPECT_EQ(end, 0);
+    EXPECT_TRUE(shown("Error writing file: \"" + target + "\"\nThe file could not take that name; its frames are in \"" +
+                      working + "\"."))
+        << host->messages.back().text;
+    EXPECT_TRUE(fs::is_directory(target));
+    if (movietest::frames_countable(working)) {
+      EXPECT_EQ(movietest::frame_count(working), 2u);
+    }
+  }
+}
+
+// A frame-sequence file or FLC is continued only with frames of its own kind and size, checked at the first frame
+// since the script may set the image size before it: otherwise the reason is shown, the run fails, and the file is
+// left as it was.
+TEST_F(AnimationFile, AFileOfAnotherKindOrSizeIsRefusedAtTheFirstFrame) {
+  std::vector<uint8_t> random(4000);
+  for (size_t i = 0; i < random.size(); ++i) random[i] = static_cast<uint8_t>(i * 2654435761u >> 11);
+  int32_t end = 0;
+  ASSERT_EQ(run(kOutputFrameSequence, file("small.DAN"), false, "Render\n", &end), kScriptRunDone);
+  ASSERT_EQ(run(kOutputFlc, file("small.FLC"), false, "Render\n", &end), kScriptRunDone);
+  imgtest::write_bytes(file("rnd.DAN"), random);
+  imgtest::write_bytes(file("rnd.FLC"), random);
+  const struct {
+    int32_t kind;
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {kOutputFrameSequence, "rnd.DAN", "Not a valid DANIM file!"},
+      {kOutputFrameSequence, "small.DAN", "Wrong image size for DANIM!"},
+      {kOutputFlc, "rnd.FLC", nullptr},  // "Error reading file:" with its path
+      {kOutputFlc, "small.FLC", "Error: FLC size = 32x24, image size = 48x32"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = file(c.name);
+    const std::vector<uint8_t> before = imgtest::read_bytes(target);
+    host->messages.clear();
+    EXPECT_EQ(run(c.kind, target, true, "ImageSize 48 32\nRender\nRender\n", &end), kScriptRunFailed);
+    EXPECT_EQ(end, 0);
+    ASSERT_FALSE(host->messages.empty());
+    EXPECT_EQ(host->messages[0].text, c.message ? c.message : "Error reading file: \"" + target + "\"");
+    EXPECT_EQ(host->messages.size(), 1u) << host->messages.back().text;
+    EXPECT_EQ(animation_state.script_error_frame, 0);
+    EXPECT_EQ(imgtest::read_bytes(target), before);
+    EXPECT_FALSE(fs::exists(target + ".partial"));
+    ASSERT_EQ(set_image_size(32, 24), 1);
+  }
+  // Of the same size, the frames follow the old ones.
+  EXPECT_EQ(run(kOutputFrameSequence, file("small.DAN"), true, "Render\n", &end), kScriptRunDone);
+  EXPECT_EQ(movietest::frame_count(file("small.DAN")), 2u);
+}
+
+}  // namespace
