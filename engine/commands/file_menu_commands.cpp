@@ -1,12 +1,9 @@
 // The File, Quality and Help menus: landscape open and save, colour schemes, elevation and ground-colour imports
 // and exports, the image-quality presets, the help pages and the priority key.
-#include <cstring>
-
 #include "engine/core/command_ids.h"
 #include "engine/script/quality_scripts.h"
 #include "engine/files/image_colormap.h"
 #include "engine/core/grid.h"
-#include "engine/core/landscape_names.h"
 #include "engine/core/settings.h"
 #include "engine/files/elevation_exports.h"
 #include "engine/files/elevation_pcx.h"
@@ -67,19 +64,12 @@ void elevation_refresh() {
 void open_landscape(int32_t, int32_t, int32_t, PanelRecord* panel) {
   status_show_landscape_name();
   // The loader reports its own errors and keeps the landscape in memory when it fails; only a landscape that
-  // was actually read resets the view, so a failed open leaves camera, path and colours alone. The dialog puts
-  // the chosen file's name and path into the buffers that name the landscape in memory (on the status line and
-  // in the landscape information): a file that was not loaded leaves them naming the landscape kept.
-  char kept_name[sizeof landscape_file_name];
-  char kept_path[sizeof landscape_path];
-  std::memcpy(kept_name, landscape_file_name, sizeof kept_name);
-  std::memcpy(kept_path, landscape_path, sizeof kept_path);
+  // was actually read resets the view, so a failed open leaves camera, path and colours alone; the status line
+  // names the landscape in memory again, whichever file was chosen.
   const int32_t r = load_landscape_dialog();
   if (r == 1 || r == 2) {
     landscape_refresh(r, panel);
   } else {
-    std::memcpy(landscape_file_name, kept_name, sizeof kept_name);
-    std::memcpy(landscape_path, kept_path, sizeof kept_path);
     status_show_landscape_name();
   }
   map_preview_sender(panel);

@@ -75,12 +75,23 @@ int32_t load_landscape(const char* path) {
 }
 
 int32_t load_landscape_dialog() {
+  // The requester puts the chosen file's name and path into the buffers that name the landscape in memory (on the
+  // status line and in the landscape information): a file that is not loaded leaves them naming the landscape kept.
+  char kept_name[sizeof landscape_file_name];
+  char kept_path[sizeof landscape_path];
+  std::memcpy(kept_name, landscape_file_name, sizeof kept_name);
+  std::memcpy(kept_path, landscape_path, sizeof kept_path);
+  int32_t result = -1;
   if (file_requester("Load Dalvenor Landscape", dem_dir, dem_dir_work, landscape_file_name, "*.D4S;*.DEM",
-                     landscape_path, 0) != 1)
-    return -1;
-  cursor_wait();
-  const int32_t result = load_landscape(landscape_path);
-  cursor_arrow();
+                     landscape_path, 0) == 1) {
+    cursor_wait();
+    result = load_landscape(landscape_path);
+    cursor_arrow();
+  }
+  if (result != 1 && result != 2) {
+    std::memcpy(landscape_file_name, kept_name, sizeof kept_name);
+    std::memcpy(landscape_path, kept_path, sizeof kept_path);
+  }
   return result;
 }
 

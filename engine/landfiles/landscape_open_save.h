@@ -11,7 +11,8 @@ extern char landscape_path[256];  // the full path chosen last in a landscape di
 
 // Start values of the dialogs' paths.
 void reset_landscape_dialogs();
-// Open Landscape: -1 cancelled, else the result of load_landscape.
+// Open Landscape: -1 cancelled, else the result of load_landscape. Unless a landscape was loaded, the name and
+// path of the landscape in memory stay as they were.
 int32_t load_landscape_dialog();
 // Save Landscape (ask 0: every section; otherwise the sections are asked for): -1 cancelled or refused,
 // else 1 written or 0 after a reported failure.

@@ -57,13 +57,7 @@ bool target_can_continue() {
     msg_error_writing(target);  // a folder has the name: there is no file to continue, nor room for one
     return false;
   }
-  if (run.kind == kOutputFrameSequence) {
-    switch (dan_file_fit(target, image_width, image_height)) {
-      case kDanFileNotDanim: requester("Not a valid DANIM file!", "  OK  ", nullptr); return false;
-      case kDanFileWrongSize: requester("Wrong image size for DANIM!", "  OK  ", nullptr); return false;
-      default: return true;
-    }
-  }
+  if (run.kind == kOutputFrameSequence) return dan_file_continuable(target);
   int32_t width = 0, height = 0;
   switch (flc_file_fit(target, image_width, image_height, &width, &height)) {
     case kFlcFileNotFlc: msg_error_reading(target); return false;
@@ -145,6 +139,14 @@ int32_t end_movie_run() {
 }
 
 }  // namespace
+
+bool dan_file_continuable(const char* path) {
+  switch (dan_file_fit(path, image_width, image_height)) {
+    case kDanFileNotDanim: requester("Not a valid DANIM file!", "  OK  ", nullptr); return false;
+    case kDanFileWrongSize: requester("Wrong image size for DANIM!", "  OK  ", nullptr); return false;
+    default: return true;
+  }
+}
 
 bool is_single_file_output(int32_t kind) { return kind == kOutputFrameSequence || kind == kOutputFlc || is_movie(kind); }
 

@@ -7,6 +7,10 @@
 // 1 for the output kinds written into one file (frame-sequence file, FLC, AVI, MPEG).
 bool is_single_file_output(int32_t kind);
 
+// Whether frames of the image's size may follow those of the frame-sequence file at path (or start it, when there is
+// none); when not, the reason is shown: "Not a valid DANIM file!" or "Wrong image size for DANIM!".
+bool dan_file_continuable(const char* path);
+
 // Starts a run into the file target for the output kind. continuing: the run's frames follow those of the existing
 // target; otherwise they replace it. A frame-sequence file or FLC is checked and copied into the working file at
 // the run's first frame, since the script may set the image size before it; a movie is opened here (the working

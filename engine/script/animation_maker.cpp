@@ -68,15 +68,9 @@ Setup setup_dan(int32_t* start) {
   replace_extension(anim_path, ".DAN");
   make_path_dirs(anim_path);
   if (!file_exists(anim_path) || !ask_continue_animation()) return {true, 0};
+  if (!dan_file_continuable(anim_path)) return {false, -1};
   DanFileInfo info;
-  if (!dan_read_info(anim_path, &info) || !info.valid) {
-    requester("Not a valid DANIM file!", "  OK  ", nullptr);
-    return {false, -1};
-  }
-  if (info.width != image_width || info.height != image_height) {
-    requester("Wrong image size for DANIM!", "  OK  ", nullptr);
-    return {false, -1};
-  }
+  dan_read_info(anim_path, &info);
   *start = info.frame_count;
   return {true, 0, true};
 }
