@@ -9,7 +9,7 @@ python3 -c 'import random, sys; random.seed(7); sys.stdout.buffer.write(bytes(ra
 start_program
 wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
 sleep 2
-main=$(wait_window '^Dalvenor$') || fail "no main window"
+wait_window '^Dalvenor$' >/dev/null || fail "no main window"
 topo=$(wait_window '^Topo$') || fail "no map window"
 
 # The map's status line, as the engine drew it at the top of the map panel.
@@ -18,10 +18,7 @@ status_line() {
   python3 "$source_dir/tests/gui/read_field.py" topo_now.png 30 1 32 on-ground
 }
 open_landscape() {
-  click_in "$main" 18 10
-  local menu
-  menu=$(open_menu_window) || fail "the File menu did not open"
-  click_in "$menu" 40 12  # Open Landscape
+  click_file_menu_item 12  # Open Landscape
   choose_in_file_dialog '^Load Dalvenor Landscape$' "$work/$1" open
 }
 
