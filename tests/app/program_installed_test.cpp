@@ -26,14 +26,15 @@ class ProgramInstalled : public ProgramRun {
     ASSERT_EQ(std::system(command.c_str()), 0) << read_text(dir_ / "install.txt");
     prefix_ = dir_ / "moved prefix";
     fs::rename(staged, prefix_);
-    program_ = (prefix_ / "bin" / "dalvenor").string();
-    data_ = prefix_ / "share" / "dalvenor";
+    program_ = (prefix_ / DALVENOR_INSTALL_BINDIR / "dalvenor").string();
+    modules_ = prefix_ / DALVENOR_INSTALL_MODULEDIR;
+    data_ = prefix_ / DALVENOR_INSTALL_DATADIR;
     ASSERT_TRUE(fs::exists(program_)) << read_text(dir_ / "install.txt");
   }
   static bool same_text(const fs::path& a, const fs::path& b) {
     return fs::exists(a) && fs::exists(b) && read_text(a) == read_text(b);
   }
-  fs::path prefix_, data_;
+  fs::path prefix_, modules_, data_;
   std::string program_;
 };
 
@@ -51,11 +52,11 @@ TEST_F(ProgramInstalled, EachFileLiesWhereTheInstalledProgramLooksForIt) {
   for (auto m = std::sregex_iterator(page.begin(), page.end(), picture); m != std::sregex_iterator(); ++m, ++pictures)
     EXPECT_TRUE(fs::exists(data_ / (*m)[1].str())) << (*m)[1].str();
   EXPECT_GT(pictures, 0);
-  EXPECT_TRUE(fs::exists(prefix_ / "lib" / "dalvenor" / "dalvenor_movie.so"));
+  EXPECT_TRUE(fs::exists(modules_ / "dalvenor_movie.so"));
 #ifdef DALVENOR_HAS_DESKTOP
-  EXPECT_TRUE(fs::exists(prefix_ / "lib" / "dalvenor" / "dalvenor_desktop.so"));
+  EXPECT_TRUE(fs::exists(modules_ / "dalvenor_desktop.so"));
 #endif
-  EXPECT_FALSE(fs::exists(prefix_ / "bin" / "dalvenor_movie.so"));
+  EXPECT_FALSE(fs::exists(fs::path(program_).parent_path() / "dalvenor_movie.so"));
 }
 
 // The movie module is loaded from the module folder: the installed program makes a movie, and the loader's trace
@@ -64,7 +65,7 @@ TEST_F(ProgramInstalled, TheInstalledProgramLoadsItsMovieModule) {
   script("movie.scr", "ImageSize 48 32\nRender\nRender\n");
   ASSERT_EQ(run_program(program_, "LD_DEBUG=files", "-b -ta -oanim movie.scr"), 0) << err_;
   EXPECT_TRUE(fs::exists(dir_ / "anim.AVI"));
-  EXPECT_NE(err_.find((prefix_ / "lib" / "dalvenor" / "dalvenor_movie.so").string()), std::string::npos) << err_;
+  EXPECT_NE(err_.find((modules_ / "dalvenor_movie.so").string()), std::string::npos) << err_;
 }
 
 // The start-up files of an installed program come from the user's configuration folder, else from the data folder,
@@ -75,7 +76,7 @@ TEST_F(ProgramInstalled, TheStartUpFilesComeFromTheConfigurationFolderElseTheDat
     std::ofstream(folder / "STARTUP.SCR") << kHeader << "Spawn touch " << (dir_ / mark).string() << "\n";
   };
   startup_script(dir_, "from_start_folder");
-  startup_script(prefix_ / "bin", "from_bin_folder");
+  startup_script(fs::path(program_).parent_path(), "from_bin_folder");
   startup_script(data_, "from_data_folder");
   EXPECT_EQ(run_program(program_, "", "-b"), 0) << err_;
   EXPECT_TRUE(fs::exists(dir_ / "from_data_folder"));
