@@ -16,6 +16,7 @@
 #include "engine/files/image_buffer.h"
 #include "engine/landscape/camera.h"
 #include "engine/app/command_line.h"
+#include "engine/app/data_folder.h"
 #include "engine/core/settings.h"
 #include "engine/landfiles/landscape_open_save.h"
 #include "engine/panels/topo_panel.h"
@@ -306,8 +307,12 @@ void startup() {
     ++startup_failures;
   }
   char program_folder[kFolderBufferSize];
+  bool found = find_program_folder(program_folder);
+  // An installed program's data files (its help page, presets and start-up files) lie in its data folder, which
+  // then stands for the program's folder.
+  if (find_installed_data_folder(program_folder, sizeof program_folder)) found = true;
   // Start-up files come only from a program folder that was found, never from the current folder taken for it.
-  const char* startup_files_folder = find_program_folder(program_folder) ? program_folder : "";
+  const char* startup_files_folder = found ? program_folder : "";
   char path[kFolderBufferSize];
   bool startup_script = false;
   {

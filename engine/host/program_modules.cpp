@@ -5,10 +5,17 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
+#include <vector>
+
+// The module folder relative to the installed program's folder; the build sets it from the installation's folders.
+#ifndef DALVENOR_MODULES_FROM_PROGRAM
+#define DALVENOR_MODULES_FROM_PROGRAM "../lib/dalvenor"
+#endif
 
 namespace {
 
-// The folder of the running program with its closing "/"; empty when it cannot be read.
+// The folder of the running program's own file with its closing "/"; empty when it cannot be read.
 std::string program_folder() {
   char path[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -18,27 +25,44 @@ std::string program_folder() {
   return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
 }
 
+// The folders a module is looked for in, in order: the program's own folder (the program as built, or copied with
+// its modules beside it), then the installation's module folder found from it ("<prefix>/bin/" gives
+// "<prefix>/lib/dalvenor/"). The program's folder is the one its file really lies in, so ".." is the system's.
+std::vector<std::string> module_folders() {
+  const std::string folder = program_folder();
+  if (folder.empty()) return {};
+  std::string installed = (std::filesystem::path(folder) / DALVENOR_MODULES_FROM_PROGRAM).lexically_normal().string();
+  if (!installed.empty() && installed.back() != '/') installed += '/';
+  return {folder, installed};
+}
+
 }  // namespace
 
 void* open_program_module(const char* file_name, std::string* error) {
   // Symbols are bound as the module opens, so that a missing one is reported here and not as a crash later; the
   // module's own symbols stay its own.
   constexpr int kFlags = RTLD_NOW | RTLD_LOCAL;
-  std::string beside_program_error;
-  const std::string folder = program_folder();
-  if (!folder.empty()) {
+  std::string found_error;
+  std::string looked_in;
+  for (const std::string& folder : module_folders()) {
     const std::string path = folder + file_name;
-    if (access(path.c_str(), F_OK) == 0) {
-      if (void* module = dlopen(path.c_str(), kFlags)) return module;
-      const char* why = dlerror();
-      beside_program_error = why ? why : path;
-    }
+    looked_in += (looked_in.empty() ? "" : ", ") + folder;
+    if (access(path.c_str(), F_OK) != 0) continue;
+    if (void* module = dlopen(path.c_str(), kFlags)) return module;
+    const char* why = dlerror();
+    if (found_error.empty()) found_error = why ? why : path;
   }
   if (void* module = dlopen(file_name, kFlags)) return module;
   if (error) {
     const char* why = dlerror();
-    // A module found beside the program that failed to open says more than the failed search after it.
-    *error = !beside_program_error.empty() ? beside_program_error : (why ? why : file_name);
+    // A module found in its folder that failed to open says more than the failed search after it; a module found
+    // nowhere is reported with the folders it was looked for in.
+    if (!found_error.empty()) {
+      *error = found_error;
+    } else {
+      *error = why ? why : file_name;
+      if (!looked_in.empty()) *error += "; not in " + looked_in;
+    }
   }
   return nullptr;
 }

@@ -4,8 +4,9 @@
 
 #include <string>
 
-// Opens the shared object file_name from the folder of the running program, else by the system's library search
-// (which takes the program's run path). Null when neither opens it; *error (when given) then tells why.
+// Opens the shared object file_name from the folder of the running program, else from the module folder of an
+// installed program ("<prefix>/lib/dalvenor/" for a program in "<prefix>/bin/"), else by the system's library
+// search. Null when none opens it; *error (when given) then tells why.
 void* open_program_module(const char* file_name, std::string* error);
 // The address of a module's symbol; null when it has none.
 void* program_module_symbol(void* module, const char* name);

@@ -33,8 +33,8 @@ int32_t view_animation(const char* title, const char* filter) {
 }
 
 // The Help and Communities pages. Every entry opens this project's own help page, the README that ships in the
-// program's folder (program_dir; the current folder before start-up found it); no page of another party is ever
-// opened.
+// program's folder (program_dir: the folder of the program as built, the data folder of an installed program; the
+// current folder before start-up found it); no page of another party is ever opened.
 constexpr const char* kHelpPage = "README.md";
 
 }  // namespace
@@ -68,7 +68,12 @@ int32_t open_web_link(int32_t page) {
   std::snprintf(beside_program, sizeof beside_program, "%s%s", program_dir, address);
   char path[512];
   if (resolve_path(beside_program, path, sizeof path) == 0 || !file_exists(path)) {
-    requester("The help page is missing: README.md belongs in the program's folder.", "  OK  ", nullptr);
+    // The message names the file looked for, so that a user sees where the program expects it.
+    std::snprintf(text_buffer, sizeof text_buffer,
+                  "The help page is missing:\n\"%.300s\"\n"
+                  "It comes with the program: beside it as built, in share/dalvenor once installed.",
+                  beside_program);
+    requester(text_buffer, "  OK  ", nullptr);
     return 0;
   }
   return open_with_outside_program(path);

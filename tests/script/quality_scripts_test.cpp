@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -99,11 +100,18 @@ TEST_F(QualityScripts, EveryHelpPageOpensTheProgramsOwnHelpPage) {
   EXPECT_EQ(open_web_link(1094), 0);
   const fs::path cwd = fs::current_path();
   fs::current_path(dir_);
-  // Missing: said so, nothing opened.
+  // Missing: said so, with the file looked for, nothing opened.
   EXPECT_EQ(open_web_link(1091), 0);
   EXPECT_TRUE(host->opened_files.empty());
   ASSERT_FALSE(host->messages.empty());
-  EXPECT_NE(host->messages.back().text.find("README.md"), std::string::npos);
+  EXPECT_NE(host->messages.back().text.find("The help page is missing:\n\"README.md\""), std::string::npos)
+      << host->messages.back().text;
+  // The file looked for is the one in the program's folder, named by its whole path.
+  std::snprintf(program_dir, sizeof program_dir, "%s/", dir_.c_str());
+  EXPECT_EQ(open_web_link(1091), 0);
+  EXPECT_NE(host->messages.back().text.find("\"" + (dir_ / "README.md").string() + "\""), std::string::npos)
+      << host->messages.back().text;
+  program_dir[0] = 0;
   write("README.md", "help");
   EXPECT_EQ(open_web_link(1091), 1);
   fs::current_path(cwd);

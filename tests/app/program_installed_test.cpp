@@ -1,0 +1,99 @@
+// The dalvenor program as "cmake --install" puts it into a prefix: the program in bin, its modules in lib/dalvenor,
+// its data files in share/dalvenor; installed, and then moved elsewhere, it finds all of them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "tests/app/program_run_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramInstalled : public ProgramRun {
+ protected:
+  void SetUp() override {
+    ProgramRun::SetUp();
+    // Installed into one prefix and then moved: nothing the program finds may depend on the prefix it was installed
+    // with. The new place has a blank in its name, as many a folder a user picks has.
+    const fs::path staged = dir_ / "staged";
+    const std::string command = std::string("'") + DALVENOR_CMAKE + "' --install '" + DALVENOR_BUILD_DIR +
+                                "' --prefix '" + staged.string() + "' >'" + (dir_ / "install.txt").string() +
+                                "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_text(dir_ / "install.txt");
+    prefix_ = dir_ / "moved prefix";
+    fs::rename(staged, prefix_);
+    program_ = (prefix_ / DALVENOR_INSTALL_BINDIR / "dalvenor").string();
+    modules_ = prefix_ / DALVENOR_INSTALL_MODULEDIR;
+    data_ = prefix_ / DALVENOR_INSTALL_DATADIR;
+    ASSERT_TRUE(fs::exists(program_)) << read_text(dir_ / "install.txt");
+  }
+  static bool same_text(const fs::path& a, const fs::path& b) {
+    return fs::exists(a) && fs::exists(b) && read_text(a) == read_text(b);
+  }
+  fs::path prefix_, modules_, data_;
+  std::string program_;
+};
+
+// The help page, the pictures it shows and the quality presets are in the data folder, the modules in the module
+// folder; the program itself carries none of the build's paths.
+TEST_F(ProgramInstalled, EachFileLiesWhereTheInstalledProgramLooksForIt) {
+  const fs::path source = fs::path(DALVENOR_EXAMPLES).parent_path();
+  EXPECT_TRUE(same_text(data_ / "README.md", source / "README.md"));
+  for (const char* preset : {"iq_low.scr", "iq_med.scr", "iq_hi.scr", "iq_ultra.scr"})
+    EXPECT_TRUE(same_text(data_ / "iq" / preset, source / "iq" / preset)) << preset;
+  // Every picture the help page shows, by its name relative to the page.
+  const std::string page = read_text(data_ / "README.md");
+  const std::regex picture(R"(\]\((docs/pictures/[^)\s]+)\))");
+  int pictures = 0;
+  for (auto m = std::sregex_iterator(page.begin(), page.end(), picture); m != std::sregex_iterator(); ++m, ++pictures)
+    EXPECT_TRUE(fs::exists(data_ / (*m)[1].str())) << (*m)[1].str();
+  EXPECT_GT(pictures, 0);
+  EXPECT_TRUE(fs::exists(modules_ / "dalvenor_movie.so"));
+#ifdef DALVENOR_HAS_DESKTOP
+  EXPECT_TRUE(fs::exists(modules_ / "dalvenor_desktop.so"));
+#endif
+  EXPECT_FALSE(fs::exists(fs::path(program_).parent_path() / "dalvenor_movie.so"));
+}
+
+// The movie module is loaded from the module folder: the installed program makes a movie, and the loader's trace
+// shows where the module came from.
+TEST_F(ProgramInstalled, TheInstalledProgramLoadsItsMovieModule) {
+  script("movie.scr", "ImageSize 48 32\nRender\nRender\n");
+  ASSERT_EQ(run_program(program_, "LD_DEBUG=files", "-b -ta -oanim movie.scr"), 0) << err_;
+  EXPECT_TRUE(fs::exists(dir_ / "anim.AVI"));
+  EXPECT_NE(err_.find((modules_ / "dalvenor_movie.so").string()), std::string::npos) << err_;
+}
+
+// The start-up files of an installed program come from the user's configuration folder, else from the data folder,
+// which stands for the program's folder; never from the bin folder or the start folder.
+TEST_F(ProgramInstalled, TheStartUpFilesComeFromTheConfigurationFolderElseTheDataFolder) {
+  const auto startup_script = [&](const fs::path& folder, const std::string& mark) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "STARTUP.SCR") << kHeader << "Spawn touch " << (dir_ / mark).string() << "\n";
+  };
+  startup_script(dir_, "from_start_folder");
+  startup_script(fs::path(program_).parent_path(), "from_bin_folder");
+  startup_script(data_, "from_data_folder");
+  EXPECT_EQ(run_program(program_, "", "-b"), 0) << err_;
+  EXPECT_TRUE(fs::exists(dir_ / "from_data_folder"));
+  EXPECT_FALSE(fs::exists(dir_ / "from_bin_folder"));
+  EXPECT_FALSE(fs::exists(dir_ / "from_start_folder"));
+
+  fs::remove(dir_ / "from_data_folder");
+  startup_script(config_home_ / "dalvenor", "from_config");
+  EXPECT_EQ(run_program(program_, "", "-b"), 0) << err_;
+  EXPECT_TRUE(fs::exists(dir_ / "from_config"));
+  EXPECT_FALSE(fs::exists(dir_ / "from_data_folder"));
+
+  // A start-up landscape of the data folder is loaded too (this one is too short to be read, which the run reports).
+  fs::remove(config_home_ / "dalvenor" / "STARTUP.SCR");
+  std::ofstream(data_ / "STARTUP.D4S") << "x";
+  EXPECT_NE(run_program(program_, "", "-b"), 0);
+  EXPECT_NE(err_.find("Error reading file: \"" + (data_ / "STARTUP.D4S").string() + "\""), std::string::npos) << err_;
+}
+
+}  // namespace
