@@ -296,7 +296,7 @@ void init_default_dirs(const char* program_folder) {
 void startup() {
   // Relative paths on the command line mean the folder the user started in, not the program folder.
   current_folder(launch_dir);
-  split_startup_command_line();
+  take_startup_arguments();
   if (command_line_refused_count > 0) {
     // Arguments past the sixteenth or longer than any path are never dropped silently: they fail the run.
     std::snprintf(text_buffer, sizeof text_buffer,
