@@ -81,11 +81,11 @@ class StartupTest : public EngineTest {
     set_command_line(line.c_str());
     startup();
   }
-  // What each message was about: a script's marker or a landscape file's name. The closing note that
-  // names a failed script's file and line is left out.
+  // What each message was about: a script's marker or a landscape file's name. The closing notes that name a
+  // failed script's file and line, or a start-up landscape not loaded, are left out.
   std::vector<std::string> shown() {
     std::vector<std::string> out;
-    const std::regex fault_line("^Script \"[^\"]*\", line [0-9]+: ");
+    const std::regex fault_line("^(Script|Start-up script) \"[^\"]*\", line [0-9]+: |^Start-up landscape not loaded:");
     const std::regex marker("Script error: (\\w+)"), landscape("Error (?:opening|reading) file: \"([^\"]+)\""),
         movie("(movie)");
     for (const auto& m : host_->messages) {
@@ -312,15 +312,16 @@ TEST_F(StartupTest, AviOutputNeedsANamedMovieAndOnlyActsOnLaterScripts) {
   EXPECT_EQ(host_->messages[0].text, "No movie name for AVI output: give one with -o before the script.");
   EXPECT_EQ(shown()[1], "Script");
 
-  // A script that renders into the unnamed movie: each frame is reported as not written, nothing breaks.
+  // A script that renders into the unnamed movie stops at its first frame, which has nowhere to go; no message
+  // takes the start folder for a file that could not be written.
   host_->messages.clear();
   std::ofstream(work_ / "r.scr") << "Dalve Script File\n\nImageSize 32 24\nRender\nRender\n";
   ASSERT_EQ(::chdir(work_.c_str()), 0);
   start("-ta r.scr");
-  ASSERT_EQ(host_->messages.size(), 4u);
+  ASSERT_EQ(host_->messages.size(), 3u);
   EXPECT_EQ(host_->messages[0].text, "No movie name for AVI output: give one with -o before the script.");
-  EXPECT_NE(host_->messages[1].text.find("Error writing file:"), std::string::npos) << host_->messages[1].text;
-  EXPECT_EQ(host_->messages[2].text, "Error running script! (frame 1 of 2)");
+  EXPECT_EQ(host_->messages[1].text, "Error running script! (frame 1 of 2)");
+  EXPECT_NE(host_->messages[2].text.find("r.scr\", line 4: Render"), std::string::npos) << host_->messages[2].text;
   free_vidmem24();
   free_vidmem8();
 
