@@ -417,6 +417,31 @@ TEST_F(StartupTest, AScriptThatDoesNotOpenIsReportedOnlyAsNotOpened) {
   free_vidmem8();
 }
 
+// An error in a start-up file, in the desktop program as in an unattended run, counts as a failure of the run and
+// is followed by a message that names the file with its folder.
+TEST_F(StartupTest, ErrorsInStartUpFilesAreCountedAndNamedWithTheirFolder) {
+  fs::create_directories(config_);
+  write_script(config_ / "STARTUP.SCR", "Bogus");
+  std::ofstream(config_ / "STARTUP.D4S") << "x";
+  startup_failures = 0;
+  start("");
+  EXPECT_EQ(startup_failures, 2);
+  std::vector<std::string> texts;
+  for (const auto& m : host_->messages) texts.push_back(m.text);
+  const std::string folder = (root_ / "config" / "dalvenor").string();
+  EXPECT_EQ(texts, (Names{"Script error: Bogus", "Start-up script \"" + folder + "/STARTUP.SCR\", line 3: Bogus",
+                          "Error reading file: \"" + folder + "/STARTUP.D4S\"",
+                          "Start-up landscape not loaded:\n\"" + folder + "/STARTUP.D4S\""}));
+  // Sound start-up files: nothing to count, nothing said.
+  write_script(config_ / "STARTUP.SCR", "Rem fine");
+  fs::remove(config_ / "STARTUP.D4S");
+  host_->messages.clear();
+  startup_failures = 0;
+  start("");
+  EXPECT_EQ(startup_failures, 0);
+  EXPECT_TRUE(host_->messages.empty());
+}
+
 TEST_F(StartupTest, FailedLandscapeArgumentLeavesTheLandscapeAndItsViewAlone) {
   set_landscape_size(66, 66);
   landscape_view.vertical_scale = 2.5f;
