@@ -1,13 +1,29 @@
-// Fuzz target: the command line, as an argument vector (one argument per input line) and as a raw line:
-// copying, splitting, refusing, options and paths.
+// Fuzz target: the command line, as an argument vector (one argument per input line), which must be taken argument
+// by argument as it is, and as a raw line: taking, splitting, refusing, options and paths.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/app/command_line.h"
 #include "engine/app/startup.h"
 #include "fuzz/fuzz_support.h"
+
+namespace {
+
+// Applies the options and makes the paths of the arguments taken, as start-up does.
+void use_arguments() {
+  static char base_name[kCommandLineSize];
+  static char path[kStartupPathSize];
+  for (int32_t i = 0; i < startup_argc; ++i) {
+    if (is_option_argument(startup_argv[i])) apply_option(startup_argv[i], base_name);
+    else command_line_path(startup_argv[i], path);
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_init_once();
@@ -22,16 +38,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());  // an embedded zero ends an argument early
+
+  // The vector: the first sixteen arguments no longer than a path are taken whole, in order; the others refused.
   set_command_line_args(static_cast<int32_t>(argv.size()), argv.data());
-  for (int round = 0; round < 2; ++round) {
-    split_startup_command_line();
-    static char base_name[kCommandLineSize];
-    static char path[kFolderBufferSize];
-    for (int32_t i = 0; i < startup_argc; ++i) {
-      if (is_option_argument(startup_argv[i])) apply_option(startup_argv[i], base_name);
-      else command_line_path(startup_argv[i], path);
+  take_startup_arguments();
+  size_t taken = 0, refused = 0;
+  for (const char* a : argv) {
+    if (taken < static_cast<size_t>(kMaxStartupArgs) && std::strlen(a) <= static_cast<size_t>(kCommandLinePathMax)) {
+      if (static_cast<int32_t>(taken) >= startup_argc || std::strcmp(startup_argv[taken], a) != 0) std::abort();
+      ++taken;
+    } else {
+      ++refused;
     }
-    set_command_line(text.c_str());
   }
+  if (static_cast<size_t>(startup_argc) != taken || static_cast<size_t>(command_line_refused_count) != refused)
+    std::abort();
+  use_arguments();
+
+  // The raw line: split by its blanks and double quotes.
+  set_command_line(text.c_str());
+  take_startup_arguments();
+  if (startup_argc < 0 || startup_argc > kMaxStartupArgs) std::abort();
+  use_arguments();
+  take_startup_arguments();  // a second call changes nothing
+  use_arguments();
   return 0;
 }

@@ -1,4 +1,5 @@
-// Copying and splitting the program's command line, and the options that steer unattended rendering.
+// Taking the program's arguments (as the system hands them over, or split from a line), and the options that steer
+// unattended rendering.
 #include "engine/app/command_line.h"
 
 #include <cstdio>
@@ -15,6 +16,9 @@ char command_line_refused[kCommandLineSize];
 int32_t command_line_refused_count = 0;
 
 namespace {
+
+// A line given with set_command_line waits to be split; arguments given one by one are in place already.
+bool line_to_split = false;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -55,45 +59,36 @@ void set_command_line(const char* line) {
   if (!line) line = "";
   command_line_refused[0] = 0;
   command_line_refused_count = 0;
+  startup_argc = 0;
   copy_cut(command_line_buffer, sizeof command_line_buffer, line, std::strlen(line));
   program_of(line, program_path, sizeof program_path);
+  line_to_split = true;
 }
 
 void set_command_line_args(int32_t argc, const char* const* argv) {
-  static char line[kCommandLineSize];
+  command_line_refused[0] = 0;
+  command_line_refused_count = 0;
+  command_line_buffer[0] = 0;
+  program_path[0] = 0;
+  startup_argc = 0;
+  line_to_split = false;
+  // Each argument taken is copied whole behind the one before, with its terminating zero: sixteen arguments of
+  // the longest path always fit.
   size_t used = 0;
-  line[0] = 0;
-  char refused[kCommandLineSize];
-  int32_t refused_count = 0;
-  refused[0] = 0;
-  int32_t taken = 0;
   for (int32_t i = 0; i < argc && argv && argv[i]; ++i) {
     const char* a = argv[i];
     const size_t len = std::strlen(a);
-    const bool quote = len == 0 || std::strpbrk(a, " \t") != nullptr;
-    const size_t need = (used ? 1 : 0) + len + (quote ? 2 : 0);
-    if (taken >= kMaxStartupArgs || len > static_cast<size_t>(kCommandLinePathMax) || used + need > sizeof line - 1) {
-      // Never half an argument: the whole argument is refused.
-      ++refused_count;
-      const size_t r = std::strlen(refused);
-      if (r + 2 < sizeof refused) {
-        if (r) refused[r] = ' ';
-        copy_cut(refused + (r ? r + 1 : 0), sizeof refused - (r ? r + 1 : 0), a, len);
-      }
+    if (startup_argc >= kMaxStartupArgs || len > static_cast<size_t>(kCommandLinePathMax) ||
+        used + len + 1 > sizeof command_line_buffer) {
+      refuse_argument(a, len);  // never half an argument: the whole argument is refused
       continue;
     }
-    if (used) line[used++] = ' ';
-    if (quote) line[used++] = '"';
-    std::memcpy(line + used, a, len);
-    used += len;
-    if (quote) line[used++] = '"';
-    line[used] = 0;
-    ++taken;
+    char* stored = command_line_buffer + used;
+    std::memcpy(stored, a, len + 1);
+    used += len + 1;
+    startup_argv[startup_argc++] = stored;
+    if (i == 0) copy_cut(program_path, sizeof program_path, a, len);
   }
-  set_command_line(line);
-  // The text only: the rest of both buffers would be pages taken for nothing.
-  std::memcpy(command_line_refused, refused, std::strlen(refused) + 1);
-  command_line_refused_count = refused_count;
 }
 
 int32_t split_command_line(char* line, char** argv, int32_t max_args) {
@@ -132,7 +127,9 @@ int32_t split_command_line_rest(char* line, char** argv, int32_t max_args, char*
   return count;
 }
 
-void split_startup_command_line() {
+void take_startup_arguments() {
+  if (!line_to_split) return;
+  line_to_split = false;
   char* rest = nullptr;
   startup_argc = split_command_line_rest(command_line_buffer, startup_argv, kMaxStartupArgs, &rest);
   // Whatever follows the sixteenth argument is refused, argument by argument.

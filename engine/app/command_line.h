@@ -1,18 +1,21 @@
-// The program's command line: the copied line, its split into at most 16 arguments, and the options.
+// The program's command line: its arguments as the system hands them over (or a line split into them), at most 16,
+// and the options.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 constexpr int32_t kMaxStartupArgs = 16;
-// The longest path the system allows; the line holds sixteen such arguments, each quoted and separated.
+// The longest path the system allows; the buffer holds sixteen such arguments, each quoted and separated on a line
+// (or ended by a zero when handed over one by one).
 constexpr int32_t kCommandLinePathMax = 4096;
 constexpr int32_t kCommandLineSize = kMaxStartupArgs * (kCommandLinePathMax + 3) + 1;
 
-// The arguments split from command_line_buffer; argument 0 is the program as written on the line.
+// The arguments, in command_line_buffer; argument 0 is the program as it was started.
 extern int32_t startup_argc;
 extern char* startup_argv[kMaxStartupArgs];
-// The copied command line (split in place) and the program path, each cut to kCommandLineSize - 1 characters.
+// The copied command line (split in place), or the arguments handed over one after another, each ended by a zero;
+// and the program path; each cut to kCommandLineSize - 1 characters.
 extern char command_line_buffer[kCommandLineSize];
 extern char program_path[kCommandLineSize];
 // Arguments the line does not take (past the sixteenth, or longer than kCommandLinePathMax), blank
@@ -21,11 +24,12 @@ extern char command_line_refused[kCommandLineSize];
 extern int32_t command_line_refused_count;
 
 // Copies the line into command_line_buffer (cut to kCommandLineSize - 1 characters) and argument 0 into
-// program_path; no argument is refused yet.
+// program_path; no argument is refused yet. take_startup_arguments splits it.
 void set_command_line(const char* line);
-// Builds the line from an argument vector as the platform hands it over: arguments holding a blank or
-// tab are put in double quotes; arguments past the sixteenth and arguments longer than the longest path
-// are left off and noted in command_line_refused.
+// Takes the arguments as the system hands them over, each one argument as it is: the shell has split the line
+// already, so a blank, a tab or a double quote inside an argument is part of it and the line is never joined and
+// split again. Arguments past the sixteenth (the program counting as the first) and arguments longer than the
+// longest path are left off and noted in command_line_refused. argv[0] becomes program_path.
 void set_command_line_args(int32_t argc, const char* const* argv);
 
 // Splits line in place: blanks and tabs separate, a double quote opens an argument that runs to the next
@@ -35,9 +39,10 @@ int32_t split_command_line(char* line, char** argv, int32_t max_args);
 // The same; rest (when not null) receives where the text left over after max_args arguments starts
 // (the end of the line when nothing is left).
 int32_t split_command_line_rest(char* line, char** argv, int32_t max_args, char** rest);
-// Splits command_line_buffer into startup_argc and startup_argv; arguments left over after the sixteenth
-// are added to command_line_refused.
-void split_startup_command_line();
+// Fills startup_argc and startup_argv: a line given with set_command_line is split (arguments left over after the
+// sixteenth are added to command_line_refused); the arguments given with set_command_line_args are taken as they
+// are. Runs once for each line or argument vector given; a second call changes nothing.
+void take_startup_arguments();
 
 // What an argument is: an option ("-o", "-t") or a file. Only "-" starts an option; "/" starts a path.
 bool is_option_argument(const char* argument);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/script/animation_file.h"
 #include "engine/script/animation_maker.h"
@@ -30,7 +31,7 @@
 #include "engine/panels/view_reset.h"
 #include "engine/raster/frame_buffers.h"
 
-char launch_dir[kFolderBufferSize];
+char launch_dir[kStartupPathSize];
 int32_t startup_failures = 0;
 
 namespace {
@@ -44,9 +45,10 @@ bool is_absolute(const char* path) {
   return path[0] && path[1] == ':';  // a drive letter
 }
 
-// Reads the current folder followed by "/"; an empty text when it cannot be read or is too long.
-void current_folder(char* out) {
-  if (!system_current_folder(out, kFolderBufferSize - 1)) {
+// Reads the current folder followed by "/" into out (size characters); an empty text when it cannot be read or is
+// too long.
+void current_folder(char* out, size_t size) {
+  if (!system_current_folder(out, size - 1)) {
     out[0] = 0;
     return;
   }
@@ -57,34 +59,36 @@ void current_folder(char* out) {
   }
 }
 
-// Joins a folder and a file name; false when the result would not fit.
-bool join(const char* folder, const char* name, char* out) {
-  const int n = std::snprintf(out, kFolderBufferSize, "%s%s", folder, name);
-  return n >= 0 && n < kFolderBufferSize;
+// Joins a folder and a file name into out (size characters); false when the result would not fit.
+bool join(const char* folder, const char* name, char* out, size_t size) {
+  const int n = std::snprintf(out, size, "%s%s", folder, name);
+  return n >= 0 && static_cast<size_t>(n) < size;
 }
 
 // The user's configuration folder of the program followed by "/": "$XDG_CONFIG_HOME/dalvenor/", else
 // "$HOME/.config/dalvenor/". Only whole paths count: a variable that is unset, empty or relative is passed over (a
-// relative one would mean whatever folder the program was started in). False when there is none or it does not fit.
+// relative one would mean whatever folder the program was started in). False when there is none or it does not fit
+// in out (kStartupPathSize characters).
 bool user_config_folder(char* out) {
   const char* config = system_environment("XDG_CONFIG_HOME");
   const char* home = system_environment("HOME");
   int n = -1;
   if (config && config[0] == '/') {
-    n = std::snprintf(out, kFolderBufferSize, "%s/dalvenor/", config);
+    n = std::snprintf(out, kStartupPathSize, "%s/dalvenor/", config);
   } else if (home && home[0] == '/') {
-    n = std::snprintf(out, kFolderBufferSize, "%s/.config/dalvenor/", home);
+    n = std::snprintf(out, kStartupPathSize, "%s/.config/dalvenor/", home);
   }
-  return n > 0 && n < kFolderBufferSize;
+  return n > 0 && n < kStartupPathSize;
 }
 
 // The start-up file found in the user's configuration folder, else in the program's folder (none when the program's
 // folder is unknown); false when neither has it. The folder the program was started in is never looked at: it may
-// be any folder a user unpacked from elsewhere, and a start-up script runs programs.
+// be any folder a user unpacked from elsewhere, and a start-up script runs programs. out holds kStartupPathSize
+// characters.
 bool find_startup_file(const char* name, const char* program_folder, char* out) {
-  char config[kFolderBufferSize];
-  if (user_config_folder(config) && join(config, name, out) && file_exists(out)) return true;
-  return program_folder[0] && join(program_folder, name, out) && file_exists(out);
+  char config[kStartupPathSize];
+  if (user_config_folder(config) && join(config, name, out, kStartupPathSize) && file_exists(out)) return true;
+  return program_folder[0] && join(program_folder, name, out, kStartupPathSize) && file_exists(out);
 }
 
 // The program's folder: the folder of argument 0, or the running program's own folder when argument 0 names no
@@ -106,7 +110,7 @@ bool find_program_folder(char* out) {
     found = system_program_folder(resolved, sizeof resolved);
   }
   if (!found || std::strlen(resolved) + 2 > static_cast<size_t>(kFolderBufferSize)) {
-    current_folder(out);
+    current_folder(out, kFolderBufferSize);
     return false;
   }
   const size_t length = std::strlen(resolved);  // fits: checked above
@@ -136,10 +140,18 @@ int32_t open_animation_file(int32_t kind, const char* name) {
   return 0;
 }
 
-// A command-line script that did not run to its end, or met errors on the way (also errors answered
-// "Continue"), is reported as the animation commands report it, followed by the file, the line number
-// and the line of its first fault, and counts as a failure of the run. "Exit" ends a script normally.
-void report_script_result(int32_t result, const char* path) {
+// A message with one button.
+void tell(const std::string& text) { requester(text.c_str(), "  OK  ", nullptr); }
+
+// What names a script of the run in the note that closes the report of its failure.
+constexpr char kCommandLineScript[] = "Script";
+// The start-up script: the note names it with its folder, so that the user knows which configuration to mend.
+constexpr char kStartupScript[] = "Start-up script";
+
+// A script of the run that did not run to its end, or met errors on the way (also errors answered "Continue"), is
+// reported as the animation commands report it, followed by a note with what it is (`what`), its file, the line
+// number and the line of its first fault, and counts as a failure of the run. "Exit" ends a script normally.
+void report_script_result(int32_t result, const char* path, const char* what) {
   if (result == -1 && script_exit_requested && script_run_fault.faults == 0) return;
   if (result == 1 && script_run_fault.faults == 0) return;
   ++startup_failures;
@@ -147,52 +159,85 @@ void report_script_result(int32_t result, const char* path) {
   // count of whatever script ran before it says nothing about it.
   if (result == 0 && script_run_fault.faults > 0 && script_run_fault.line_number == 0) return;
   if (result == -1 && !script_exit_requested) {
-    requester("User aborted script!", "  OK  ", nullptr);
+    tell("User aborted script!");
   } else if (result == -3) {
-    requester("Format error in script!", "  OK  ", nullptr);
+    tell("Format error in script!");
   } else if (result == 0 && animation_state.script_frame_count > 0) {
-    std::snprintf(text_buffer, sizeof text_buffer, "Error running script! (frame %d of %d)", animation_state.script_error_frame + 1,
-                  animation_state.script_frame_count);
-    requester(text_buffer, "  OK  ", nullptr);
+    tell("Error running script! (frame " + std::to_string(animation_state.script_error_frame + 1) + " of " +
+         std::to_string(animation_state.script_frame_count) + ")");
   }
   if (script_run_fault.faults > 0 && script_run_fault.line_number > 0) {
-    std::snprintf(text_buffer, sizeof text_buffer, "Script \"%s\", line %d: %s", path, script_run_fault.line_number,
-                  script_run_fault.line);
-    requester(text_buffer, "  OK  ", nullptr);
+    tell(std::string(what) + " \"" + path + "\", line " + std::to_string(script_run_fault.line_number) + ": " +
+         script_run_fault.line);
   }
 }
 
-// The extension a single-file output gets when the name given with "-o" has none.
-const char* output_extension(int32_t kind) {
-  switch (kind) {
-    case kOutputFrameSequence: return ".DAN";
-    case kOutputFlc: return ".FLC";
-    case kOutputAvi: return ".AVI";
-    case kOutputMpeg: return ".MPG";
-    default: return nullptr;
+// A single-file output kind: the extension its file gets when the name given with "-o" has none, and how the
+// message that asks for a name calls it.
+struct SingleFileOutput {
+  int32_t kind;
+  const char* extension;
+  const char* called;
+};
+constexpr SingleFileOutput kSingleFileOutputs[] = {
+    {kOutputFrameSequence, ".DAN", "frame-sequence"},
+    {kOutputFlc, ".FLC", "FLC"},
+    {kOutputAvi, ".AVI", "AVI"},
+    {kOutputMpeg, ".MPG", "MPEG"},
+};
+
+// The single-file output of the kind; null for a series or no output.
+const SingleFileOutput* single_file_output(int32_t kind) {
+  for (const SingleFileOutput& output : kSingleFileOutputs) {
+    if (output.kind == kind) return &output;
   }
+  return nullptr;
 }
 
-// The base name as given by "-o" (empty when none was) becomes a path under the start folder, so that
-// frames and movies land where the user started the program, not in the program folder.
+// The path the frames of a command-line script go to, from the base name given with "-o" (empty when none was): a
+// path under the start folder, so that frames and movies land where the user started the program, not in the
+// program folder; a single file gets its kind's extension unless the name has one. Any name the system takes fits;
+// false (out empty) when the name is longer.
+bool frames_path(const char* base_name, const SingleFileOutput* single, char* out) {
+  if (!command_line_path(base_name, out)) return false;
+  if (!single) return true;
+  // The extension is added unless the last part of the name has a dot.
+  const size_t length = std::strlen(out);
+  for (size_t i = length; i > 0 && !is_path_separator(out[i - 1]); --i) {
+    if (out[i - 1] == '.') return true;
+  }
+  const size_t extension = std::strlen(single->extension);
+  if (length + extension + 1 > static_cast<size_t>(kStartupPathSize)) {
+    out[0] = 0;
+    return false;
+  }
+  std::memcpy(out + length, single->extension, extension + 1);
+  return true;
+}
+
 void run_startup_script_argument(const char* path, const char* base_name) {
-  char frames[kFolderBufferSize];
-  if (!command_line_path(base_name, frames)) {
-    std::snprintf(text_buffer, sizeof text_buffer, "Frame file name too long:\n\"%s\"", base_name);
-    requester(text_buffer, "  OK  ", nullptr);
+  const int32_t kind = animation_state.animation_output;
+  const SingleFileOutput* single = single_file_output(kind);
+  if (single && !base_name[0]) {
+    // A single file cannot be made without its name. The script still runs, and stops at its first frame line,
+    // which has nowhere to go; the run fails either way.
+    tell(std::string("No movie name for ") + single->called + " output: give one with -o before the script.");
+    ++startup_failures;
+    report_script_result(run_script(path, "", 0), path, kCommandLineScript);
+    after_script();
     return;
   }
-  const int32_t kind = animation_state.animation_output;
-  const char* extension = output_extension(kind);
-  if (extension && base_name[0]) add_extension(frames, sizeof frames, extension);
-  const bool single_file = extension && base_name[0] && open_animation_file(kind, frames) == 1;
-  if (is_movie_kind(kind) && !base_name[0]) {
-    requester("No movie name for AVI output: give one with -o before the script.", "  OK  ", nullptr);
+  char frames[kStartupPathSize];
+  if (!frames_path(base_name, single, frames)) {
+    tell(std::string("Frame file name too long:\n\"") + base_name + "\"");
+    ++startup_failures;
+    return;
   }
+  const bool in_file = single && open_animation_file(kind, frames) == 1;
   // The script's own relative names (saved images, loaded files) mean the start folder too: it is the current one.
-  report_script_result(run_script(path, frames, 0), path);
+  report_script_result(run_script(path, frames, 0), path, kCommandLineScript);
   // A file whose frames could not all be put in place under its name fails the run (reported with where they are).
-  if (single_file && !animation_file_end()) ++startup_failures;
+  if (in_file && !animation_file_end()) ++startup_failures;
   after_script();
 }
 
@@ -200,16 +245,13 @@ void handle_file_argument(const char* argument, const char* base_name) {
   const int32_t type = file_type_by_extension(argument);
   if (type != kFileTypeScript && type != kFileTypeLandscape && type != kFileTypeSession) {
     // Only scripts and landscape files run from the command line; anything else fails the run.
-    std::snprintf(text_buffer, sizeof text_buffer,
-                  "Not a script or landscape file, not used:\n\"%.900s\"", argument);
-    requester(text_buffer, "  OK  ", nullptr);
+    tell(std::string("Not a script or landscape file, not used:\n\"") + argument + "\"");
     ++startup_failures;
     return;
   }
-  char path[kFolderBufferSize];
+  char path[kStartupPathSize];
   if (!command_line_path(argument, path)) {
-    std::snprintf(text_buffer, sizeof text_buffer, "File name too long:\n\"%.900s\"", argument);
-    requester(text_buffer, "  OK  ", nullptr);
+    tell(std::string("File name too long:\n\"") + argument + "\"");
     ++startup_failures;
     return;
   }
@@ -220,12 +262,26 @@ void handle_file_argument(const char* argument, const char* base_name) {
   }
 }
 
+// The start-up files count as files of the run: an error in either fails it, and a note names the file with its
+// folder, so that the user knows which configuration to mend.
+void run_startup_script(const char* path) {
+  report_script_result(run_script(path, nullptr, 0), path, kStartupScript);
+  after_script();
+}
+
+void load_startup_landscape(const char* path) {
+  if (startup_load_landscape(path) != 0) return;
+  tell(std::string("Start-up landscape not loaded:\n\"") + path + "\"");
+  ++startup_failures;
+}
+
 }  // namespace
 
 int32_t command_line_path(const char* argument, char* out) {
   out[0] = 0;
   if (!argument) return 0;
-  const bool ok = is_absolute(argument) ? join("", argument, out) : join(launch_dir, argument, out);
+  const bool ok = is_absolute(argument) ? join("", argument, out, kStartupPathSize)
+                                        : join(launch_dir, argument, out, kStartupPathSize);
   if (!ok) out[0] = 0;
   return ok ? 1 : 0;
 }
@@ -249,7 +305,7 @@ int32_t startup_load_landscape(const char* path) {
 
 void init_default_dirs(const char* program_folder) {
   char here[kFolderBufferSize];
-  current_folder(here);
+  current_folder(here, sizeof here);
   char program[kFolderBufferSize];
   std::snprintf(program, sizeof program, "%s", program_folder && *program_folder ? program_folder : here);
   std::memcpy(program_dir, program, sizeof program_dir);
@@ -275,10 +331,10 @@ void init_default_dirs(const char* program_folder) {
   char path[kFolderBufferSize];
   char real[kFolderBufferSize];
   for (const Kind& kind : kKinds) {
-    if ((!kind.presets && join(here, kind.name, path) && find_existing_path(path, real, sizeof real)) ||
-        (join(program_dir, kind.name, path) && find_existing_path(path, real, sizeof real))) {
+    if ((!kind.presets && join(here, kind.name, path, sizeof path) && find_existing_path(path, real, sizeof real)) ||
+        (join(program_dir, kind.name, path, sizeof path) && find_existing_path(path, real, sizeof real))) {
       kind.set(real);
-    } else if (kind.presets && join(program_dir, kind.name, path)) {
+    } else if (kind.presets && join(program_dir, kind.name, path, sizeof path)) {
       kind.set(path);  // missing: the presets are reported missing, never looked for in the working folder
     }
   }
@@ -296,8 +352,8 @@ void init_default_dirs(const char* program_folder) {
 
 void startup() {
   // Relative paths on the command line mean the folder the user started in, not the program folder.
-  current_folder(launch_dir);
-  split_startup_command_line();
+  current_folder(launch_dir, sizeof launch_dir);
+  take_startup_arguments();
   if (command_line_refused_count > 0) {
     // Arguments past the sixteenth or longer than any path are never dropped silently: they fail the run.
     std::snprintf(text_buffer, sizeof text_buffer,
@@ -313,7 +369,7 @@ void startup() {
   if (find_installed_data_folder(program_folder, sizeof program_folder)) found = true;
   // Start-up files come only from a program folder that was found, never from the current folder taken for it.
   const char* startup_files_folder = found ? program_folder : "";
-  char path[kFolderBufferSize];
+  char path[kStartupPathSize];
   bool startup_script = false;
   {
     // The default folders and the start-up script are looked up with each folder listed once; the listings are
@@ -322,10 +378,7 @@ void startup() {
     init_default_dirs(program_folder);
     startup_script = find_startup_file(startup_files.startup_script_name, startup_files_folder, path);
   }
-  if (startup_script) {
-    run_script(path, nullptr, 0);
-    after_script();
-  }
+  if (startup_script) run_startup_script(path);
 
   // A string: only its first byte is set, since filling the whole buffer would take 16 pages of stack for nothing.
   char base_name[kCommandLineSize];
@@ -340,5 +393,5 @@ void startup() {
   }
 
   if (find_startup_file(startup_files.startup_session_name, startup_files_folder[0] ? startup_dir : "", path))
-    startup_load_landscape(path);
+    load_startup_landscape(path);
 }

@@ -4,13 +4,18 @@
 
 #include <cstdint>
 
+#include "engine/app/command_line.h"    // kCommandLinePathMax
 #include "engine/files/default_dirs.h"  // program_dir, startup_dir
 
+// The program's folder, as the default folders hold it.
 constexpr int32_t kFolderBufferSize = static_cast<int32_t>(kDirBufferSize);
+// A path named on the command line, the start folder or the path of a start-up file: as long as the system takes.
+constexpr int32_t kStartupPathSize = kCommandLinePathMax + 1;
 
 // The folder the user started the program in, with a trailing "/": the working folder for the whole run.
-// Relative paths on the command line and in scripts are taken from here, and files are saved here.
-extern char launch_dir[kFolderBufferSize];
+// Relative paths on the command line and in scripts are taken from here, and files are saved here. Empty when the
+// system cannot tell it (relative paths then stay relative, which means the same folder).
+extern char launch_dir[kStartupPathSize];
 
 // Splits the command line, finds the program's folder, sets the default folders, runs the start-up script,
 // handles every argument in order and loads the start-up landscape. The start-up files come from the user's
@@ -23,12 +28,13 @@ void startup();
 void init_default_dirs(const char* program_folder);
 
 // The path of a command-line argument: relative paths are put behind launch_dir. 1 when it fits in
-// out (kFolderBufferSize characters), else 0 with out empty.
+// out (kStartupPathSize characters), else 0 with out empty.
 int32_t command_line_path(const char* argument, char* out);
 // Loads a landscape named at start-up and brings the view, map and panels up to date after it.
 // A file that fails to load leaves the landscape, its view and its derived data as they were.
 int32_t startup_load_landscape(const char* path);
 
-// Command-line files that did not run or load to their end: scripts whose run gave anything but 1,
-// landscapes that failed to load.
+// Files of the run that did not run or load to their end, the start-up files among them: scripts whose run gave
+// anything but 1 or met an error on the way, landscapes that failed to load, frames or outputs that could not be
+// named or written, and arguments that were not used.
 extern int32_t startup_failures;

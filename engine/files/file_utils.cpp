@@ -9,7 +9,7 @@
 #include "engine/ui/requesters.h"
 
 namespace {
-constexpr size_t kWorkSize = 256;
+constexpr size_t kWorkSize = 4096;  // any path the system takes
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 

@@ -11,7 +11,7 @@ int32_t file_exists(const char* path);
 int32_t find_existing_path(const char* path, char* out, size_t out_size);
 // Creates the folder named by the text before each "\" or "/" of the path, from the left; the part
 // after the last separator is the file name and is not created. Folders that exist or cannot be
-// made, and drive prefixes such as "D:", are passed over. Only the first 255 characters count.
+// made, and drive prefixes such as "D:", are passed over. Only the first 4095 characters count.
 void make_path_dirs(const char* path);
 // Asks "Replace <path> ?" with "Replace" and "Cancel"; 1 for Replace, 0 otherwise.
 int32_t confirm_replace(const char* path);

@@ -48,13 +48,15 @@ int32_t cmd_priority_normal(int32_t, char*) {
   return 1;
 }
 
-// Hands the display over to the outside program, runs it, takes the display back.
+// Hands the display over to the outside program, runs it, takes the display back. A program that could not be
+// started or ended with an error code is an error of the script's line, also when the user goes on.
 int32_t cmd_spawn(int32_t, char* line) {
   char script_line[512];
   std::snprintf(script_line, sizeof script_line, "%s", line);
   if (!screen_output_off) pointer_hide();
   const int32_t code = spawn_program(skip_first_word(script_line));
   int32_t result = 0;
+  if (code != 0) ++script_errors_shown;
   if (code > 0) {
     std::snprintf(text_buffer, sizeof text_buffer, "Error code %d from \"%s\"", code, script_line);
     result = requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;

@@ -2,6 +2,7 @@
 #include "engine/script/script_frame_ops.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/script/animation_file.h"
 #include "engine/script/script_interpreter.h"
@@ -92,20 +93,22 @@ int32_t script_frame_write(int32_t kind, const char* base_name, int32_t frame) {
     case kOutputBmpSeries: {
       if (!format_frame_file_name(kind, base_name, frame, frame_file_name, sizeof frame_file_name)) {
         // The base name leaves no room for the frame number and extension.
-        char shown[300];
-        std::snprintf(shown, sizeof shown, "%.255s%05d", base_name ? base_name : "", frame);
-        return report_not_written(shown);
+        char number[16];
+        std::snprintf(number, sizeof number, "%05d", frame);
+        return report_not_written((std::string(base_name ? base_name : "") + number).c_str());
       }
       if (write_series_frame(kind, frame_file_name) == 1) return 1;
       return report_not_written(frame_file_name);
     }
     case kOutputFrameSequence:
     case kOutputFlc:
-      std::snprintf(frame_file_name, sizeof frame_file_name, "%s", base_name ? base_name : "");
+      if (!base_name || !base_name[0]) return 0;  // no file named: the caller has said it needs a name
+      std::snprintf(frame_file_name, sizeof frame_file_name, "%s", base_name);
       return animation_file_write(kind, frame_file_name, frame);
     case kOutputAvi:
     case kOutputMpeg:
-      return animation_file_write(kind, base_name ? base_name : "", frame);
+      if (!base_name || !base_name[0]) return 0;
+      return animation_file_write(kind, base_name, frame);
     default:
       return 1;  // any other kind writes nothing
   }

@@ -9,7 +9,8 @@ int32_t script_frame_prepare();
 int32_t script_frame_render(int32_t frame, int32_t count);
 // Shows the finished frame on the preview panel.
 void script_frame_show();
-// Writes the frame buffers as frame number frame to the output kind; 1 when written.
+// Writes the frame buffers as frame number frame to the output kind; 1 when written. A single file (frame-sequence
+// file, FLC, movie) with an empty name is not written, without a message: its caller has said that it needs a name.
 int32_t script_frame_write(int32_t kind, const char* base_name, int32_t frame);
 // Status line text while frames are saved.
 void script_frame_status(const char* text);

@@ -18,7 +18,7 @@
 #include "engine/ui/engine_control.h"
 #include "engine/ui/requesters.h"
 
-char frame_file_name[256];
+char frame_file_name[kFrameFileNameSize];
 ScriptRunFault script_run_fault;
 
 namespace {

@@ -23,8 +23,10 @@ enum ScriptRunResult : int32_t {
   kScriptRunFormatError = -3,  // not a script file, or a keyframe line without six numbers
 };
 
-// Name of the last frame file written (series) or of the animation file (frame sequence, FLC).
-extern char frame_file_name[256];
+// Name of the last frame file written (series) or of the animation file (frame sequence, FLC): any path the system
+// takes fits.
+constexpr int32_t kFrameFileNameSize = 4096;
+extern char frame_file_name[kFrameFileNameSize];
 
 // The first fault of the last run_script: a script error (also one answered "Continue"), a file error
 // message, a frame not written, a format error or a stop (not "Exit"), with the line it happened on (numbered from 1, the

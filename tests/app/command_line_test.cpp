@@ -66,32 +66,45 @@ TEST(CommandLineSplit, NeverReadsPastTheEndOfTheLine) {
   }
 }
 
-TEST(CommandLineCopy, LongLinesAreCutAndArgumentVectorsQuoted) {
+TEST(CommandLineCopy, LongLinesAreCut) {
   std::string long_line(kCommandLineSize + 400, 'x');
   set_command_line(long_line.c_str());
   EXPECT_EQ(std::strlen(command_line_buffer), static_cast<size_t>(kCommandLineSize - 1));
   EXPECT_EQ(std::strlen(program_path), static_cast<size_t>(kCommandLineSize - 1));
   EXPECT_EQ(command_line_refused_count, 0);
+  set_command_line("");
+}
 
-  const char* argv[] = {"/opt/dal venor/dalvenor", "-ob", "scene one.scr"};
-  set_command_line_args(3, argv);
-  EXPECT_STREQ(command_line_buffer, "\"/opt/dal venor/dalvenor\" -ob \"scene one.scr\"");
+// The shell has split the line already: each argument handed over is one argument, as it is, whatever blanks,
+// tabs, double quotes or backslashes it holds; it is never joined into a line and split again.
+TEST(CommandLineCopy, ArgumentsHandedOverAreTakenAsTheyAre) {
+  const std::vector<std::string> args = {
+      "/opt/dal venor/dalvenor", "-ob", "scene one.scr", "my script $x'\"q.scr", "\"quoted\".scr",
+      "a\"b c.d4s",             "",    "\"",              "tab\there.scr",        "back\\slash\\x.scr",
+      "-o\"movie name\"",
+  };
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  set_command_line_args(static_cast<int32_t>(argv.size()), argv.data());
+  take_startup_arguments();
+  EXPECT_EQ(std::vector<std::string>(startup_argv, startup_argv + startup_argc), args);
   EXPECT_STREQ(program_path, "/opt/dal venor/dalvenor");
-  split_startup_command_line();
-  ASSERT_EQ(startup_argc, 3);
-  EXPECT_STREQ(startup_argv[2], "scene one.scr");
   EXPECT_EQ(command_line_refused_count, 0);
+  take_startup_arguments();  // a second call changes nothing
+  EXPECT_EQ(std::vector<std::string>(startup_argv, startup_argv + startup_argc), args);
 
   // An argument longer than any path is refused whole, and named; the others are kept.
   std::string big(kCommandLinePathMax + 1, 'y');
-  const char* argv2[] = {"p", "a.scr", big.c_str(), "b.scr"};
+  const char* argv2[] = {"p", "a.scr", big.c_str(), "b \"c\".scr"};
   set_command_line_args(4, argv2);
-  EXPECT_STREQ(command_line_buffer, "p a.scr b.scr");
+  take_startup_arguments();
+  EXPECT_EQ(std::vector<std::string>(startup_argv, startup_argv + startup_argc),
+            (std::vector<std::string>{"p", "a.scr", "b \"c\".scr"}));
   EXPECT_EQ(command_line_refused_count, 1);
   EXPECT_EQ(std::string(command_line_refused), big);
 }
 
-// Sixteen arguments of the longest path all fit, quoted; a seventeenth and more are refused by name.
+// Sixteen arguments of the longest path all fit; a seventeenth and more are refused by name.
 TEST(CommandLineCopy, SixteenLongestPathsFitAndExtraArgumentsAreRefused) {
   std::vector<std::string> args;
   for (int i = 0; i < kMaxStartupArgs; ++i) args.push_back(std::string(kCommandLinePathMax - 4, 'a' + i) + " x/y");
@@ -100,7 +113,7 @@ TEST(CommandLineCopy, SixteenLongestPathsFitAndExtraArgumentsAreRefused) {
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
   set_command_line_args(static_cast<int32_t>(argv.size()), argv.data());
-  split_startup_command_line();
+  take_startup_arguments();
   ASSERT_EQ(startup_argc, kMaxStartupArgs);
   for (int i = 0; i < kMaxStartupArgs; ++i) EXPECT_EQ(startup_argv[i], args[static_cast<size_t>(i)]) << i;
   EXPECT_EQ(command_line_refused_count, 2);
@@ -111,7 +124,7 @@ TEST(CommandLineCopy, SixteenLongestPathsFitAndExtraArgumentsAreRefused) {
   for (int i = 1; i < 19; ++i) line += " a" + std::to_string(i);
   line += " \"last one\"  ";
   set_command_line(line.c_str());
-  split_startup_command_line();
+  take_startup_arguments();
   EXPECT_EQ(startup_argc, 16);
   EXPECT_EQ(command_line_refused_count, 4);
   EXPECT_STREQ(command_line_refused, "a16 a17 a18 last one");

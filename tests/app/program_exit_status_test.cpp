@@ -51,6 +51,25 @@ TEST_F(ProgramRun, HelpPrintsTheUsageAndEnds) {
   }
 }
 
+// An outside program that cannot be started, or that ends with an error code, is an error of the script's line:
+// the unattended run goes on past it ("Continue") and fails, naming the line. A program that succeeds is no error.
+TEST_F(ProgramRun, ASpawnThatFailsFailsTheRunAndNamesItsLine) {
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {{"Spawn false", "Error code 1 from \"Spawn false\" [Continue]"},
+               {"Spawn /nonexistent/prog", "Unable to Spawn: Spawn /nonexistent/prog [Continue]"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    script("spawn.scr", std::string(c.line) + "\nSpawn true\n");
+    EXPECT_EQ(run("-b spawn.scr"), 1);
+    EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
+    EXPECT_NE(err_.find("spawn.scr\", line 3: " + std::string(c.line)), std::string::npos) << err_;
+  }
+  script("spawn.scr", "Spawn true\n");
+  EXPECT_EQ(run("-b spawn.scr"), 0) << err_;
+}
+
 TEST_F(ProgramRun, AnUnknownKeywordFailsTheRunAndNamesItsLine) {
   script("bad.scr", "ImageSize 32 24\nFlyToTheMoon 3\nHaze 5\n");
   EXPECT_NE(run("bad.scr"), 0);
@@ -125,7 +144,10 @@ TEST_F(ProgramRun, ArgumentsThatCannotBeUsedFailTheRunByName) {
   EXPECT_NE(run("picture.xyz"), 0);
   EXPECT_NE(err_.find("picture.xyz"), std::string::npos) << err_;
 
+  // A name the system cannot take: a part of 300 characters, a whole path longer than 4095 characters.
   EXPECT_NE(run(std::string(300, 'n') + ".scr"), 0);
+  EXPECT_NE(err_.find(std::string(300, 'n') + ".scr"), std::string::npos) << err_;
+  EXPECT_NE(run(std::string(4080, 'n') + ".scr"), 0);
   EXPECT_NE(err_.find("File name too long"), std::string::npos) << err_;
 
   // Three arguments of about 127 characters all run.
@@ -137,6 +159,22 @@ TEST_F(ProgramRun, ArgumentsThatCannotBeUsedFailTheRunByName) {
   }
   EXPECT_EQ(run("-oframe" + names), 0) << err_;
   for (const char* made : {"a.tga", "b.tga", "c.tga"}) EXPECT_TRUE(fs::exists(dir_ / made)) << made;
+}
+
+// The shell has split the command line: each argument is one argument, as it is, whatever blanks, quotes, dollar
+// signs or tabs a name holds; the files so named run, and "-o" names keep them too.
+TEST_F(ProgramRun, EachArgumentIsOneArgumentAsItIs) {
+  for (const std::string name : {"my script $x'\"q.scr", "\"quoted\" name.scr", "a\"b c.scr", "x\t\"y.scr"}) {
+    SCOPED_TRACE(name);
+    script(name, "ImageSize 32 24\nRender\nSaveTarga24 made.tga\n");
+    fs::remove(dir_ / "made.tga");
+    EXPECT_EQ(run("-b " + quoted(name)), 0) << err_;
+    EXPECT_TRUE(fs::exists(dir_ / "made.tga"));
+    EXPECT_EQ(err_.find("not used"), std::string::npos) << err_;
+  }
+  script("f.scr", "ImageSize 32 24\nRender\n");
+  EXPECT_EQ(run("-b -tt " + quoted("-oframes \"one\" 'two'/f") + " f.scr"), 0) << err_;
+  EXPECT_TRUE(fs::exists(dir_ / "frames \"one\" 'two'" / "f00000.TGA"));
 }
 
 // A background or foreground picture that cannot be read fails an unattended run, naming it.

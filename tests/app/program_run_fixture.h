@@ -61,6 +61,12 @@ class ProgramRun : public EngineTest {
   }
 
   static std::string read_text(const std::filesystem::path& path) { return read_text_file(path); }
+  // The text as one argument of the shell's command line, whatever it holds.
+  static std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+  }
 
   std::filesystem::path dir_;
   std::filesystem::path config_home_;  // XDG_CONFIG_HOME of the runs: the program's own folder is its "dalvenor"

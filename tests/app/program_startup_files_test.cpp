@@ -1,9 +1,11 @@
 // The start-up files of the dalvenor program run as users run it: "STARTUP.SCR" and "STARTUP.D4S" come from the
-// user's configuration folder, else from the program's folder, and never from the folder the program is started in.
+// user's configuration folder, else from the program's folder, and never from the folder the program is started in;
+// an error in either fails the run and is named with the file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/app/program_run_fixture.h"
@@ -85,6 +87,49 @@ TEST_F(ProgramStartupFiles, TheConfigurationFolderComesFirstThenTheProgramFolder
   EXPECT_TRUE(ran("from_home"));
   EXPECT_TRUE(loaded(home / ".config" / "dalvenor")) << err_;
   EXPECT_FALSE(ran("from_start_folder"));
+}
+
+// The start-up files count as files of the run: an error in either fails it, and a note names the file with its
+// folder, so that the user knows which configuration to mend; start-up files without errors leave the run
+// successful.
+TEST_F(ProgramStartupFiles, AnErrorInAStartUpFileFailsTheRunNamingTheFile) {
+  script("plain.scr", "Rem nothing\n");
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {{"Bogus 1", "Script error: Bogus 1 [Continue]"},
+               {"Spawn /nonexistent/prog", "Unable to Spawn: Spawn /nonexistent/prog [Continue]"},
+               {"Spawn false", "Error code 1 from \"Spawn false\" [Continue]"}};
+  for (const fs::path& folder : {config_, program_folder_}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(folder.string() + ": " + c.line);
+      std::ofstream(folder / "STARTUP.SCR") << kHeader << "ImageSize 32 24\n" << c.line << "\n";
+      EXPECT_EQ(run_program(program_, "", "-b plain.scr"), 1);
+      EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
+      EXPECT_NE(err_.find("Start-up script \"" + (folder / "STARTUP.SCR").string() + "\", line 4: " + c.line + " [OK]"),
+                std::string::npos)
+          << err_;
+    }
+    fs::remove(folder / "STARTUP.SCR");
+  }
+
+  // A start-up landscape cut short, or not a landscape at all.
+  std::ifstream whole(DALVENOR_EXAMPLES "/valley.d4s", std::ios::binary);
+  const std::string valley((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+  ASSERT_GT(valley.size(), 2000u);
+  for (const std::string& bad : {valley.substr(0, valley.size() / 2), std::string("not a landscape\n")}) {
+    std::ofstream(config_ / "STARTUP.D4S", std::ios::binary) << bad;
+    EXPECT_EQ(run_program(program_, "", "-b plain.scr"), 1);
+    EXPECT_NE(err_.find("Start-up landscape not loaded: \"" + (config_ / "STARTUP.D4S").string() + "\" [OK]"),
+              std::string::npos)
+        << err_;
+  }
+
+  // Sound start-up files.
+  std::ofstream(config_ / "STARTUP.SCR") << kHeader << "ImageSize 32 24\nSpawn true\n";
+  std::ofstream(config_ / "STARTUP.D4S", std::ios::binary) << valley;
+  EXPECT_EQ(run_program(program_, "", "-b plain.scr"), 0) << err_;
+  EXPECT_EQ(err_.find("Start-up"), std::string::npos) << err_;
 }
 
 }  // namespace

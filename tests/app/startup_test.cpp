@@ -81,11 +81,11 @@ class StartupTest : public EngineTest {
     set_command_line(line.c_str());
     startup();
   }
-  // What each message was about: a script's marker or a landscape file's name. The closing note that
-  // names a failed script's file and line is left out.
+  // What each message was about: a script's marker or a landscape file's name. The closing notes that name a
+  // failed script's file and line, or a start-up landscape not loaded, are left out.
   std::vector<std::string> shown() {
     std::vector<std::string> out;
-    const std::regex fault_line("^Script \"[^\"]*\", line [0-9]+: ");
+    const std::regex fault_line("^(Script|Start-up script) \"[^\"]*\", line [0-9]+: |^Start-up landscape not loaded:");
     const std::regex marker("Script error: (\\w+)"), landscape("Error (?:opening|reading) file: \"([^\"]+)\""),
         movie("(movie)");
     for (const auto& m : host_->messages) {
@@ -312,15 +312,16 @@ TEST_F(StartupTest, AviOutputNeedsANamedMovieAndOnlyActsOnLaterScripts) {
   EXPECT_EQ(host_->messages[0].text, "No movie name for AVI output: give one with -o before the script.");
   EXPECT_EQ(shown()[1], "Script");
 
-  // A script that renders into the unnamed movie: each frame is reported as not written, nothing breaks.
+  // A script that renders into the unnamed movie stops at its first frame, which has nowhere to go; no message
+  // takes the start folder for a file that could not be written.
   host_->messages.clear();
   std::ofstream(work_ / "r.scr") << "Dalve Script File\n\nImageSize 32 24\nRender\nRender\n";
   ASSERT_EQ(::chdir(work_.c_str()), 0);
   start("-ta r.scr");
-  ASSERT_EQ(host_->messages.size(), 4u);
+  ASSERT_EQ(host_->messages.size(), 3u);
   EXPECT_EQ(host_->messages[0].text, "No movie name for AVI output: give one with -o before the script.");
-  EXPECT_NE(host_->messages[1].text.find("Error writing file:"), std::string::npos) << host_->messages[1].text;
-  EXPECT_EQ(host_->messages[2].text, "Error running script! (frame 1 of 2)");
+  EXPECT_EQ(host_->messages[1].text, "Error running script! (frame 1 of 2)");
+  EXPECT_NE(host_->messages[2].text.find("r.scr\", line 4: Render"), std::string::npos) << host_->messages[2].text;
   free_vidmem24();
   free_vidmem8();
 
@@ -414,6 +415,31 @@ TEST_F(StartupTest, AScriptThatDoesNotOpenIsReportedOnlyAsNotOpened) {
   startup_failures = 0;
   free_vidmem24();
   free_vidmem8();
+}
+
+// An error in a start-up file, in the desktop program as in an unattended run, counts as a failure of the run and
+// is followed by a message that names the file with its folder.
+TEST_F(StartupTest, ErrorsInStartUpFilesAreCountedAndNamedWithTheirFolder) {
+  fs::create_directories(config_);
+  write_script(config_ / "STARTUP.SCR", "Bogus");
+  std::ofstream(config_ / "STARTUP.D4S") << "x";
+  startup_failures = 0;
+  start("");
+  EXPECT_EQ(startup_failures, 2);
+  std::vector<std::string> texts;
+  for (const auto& m : host_->messages) texts.push_back(m.text);
+  const std::string folder = (root_ / "config" / "dalvenor").string();
+  EXPECT_EQ(texts, (Names{"Script error: Bogus", "Start-up script \"" + folder + "/STARTUP.SCR\", line 3: Bogus",
+                          "Error reading file: \"" + folder + "/STARTUP.D4S\"",
+                          "Start-up landscape not loaded:\n\"" + folder + "/STARTUP.D4S\""}));
+  // Sound start-up files: nothing to count, nothing said.
+  write_script(config_ / "STARTUP.SCR", "Rem fine");
+  fs::remove(config_ / "STARTUP.D4S");
+  host_->messages.clear();
+  startup_failures = 0;
+  start("");
+  EXPECT_EQ(startup_failures, 0);
+  EXPECT_TRUE(host_->messages.empty());
 }
 
 TEST_F(StartupTest, FailedLandscapeArgumentLeavesTheLandscapeAndItsViewAlone) {

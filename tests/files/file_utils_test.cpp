@@ -68,18 +68,23 @@ TEST_F(TempFolder, MakePathDirsIgnoresDrivePrefixAndPathsWithoutSeparator) {
 }
 
 TEST_F(TempFolder, MakePathDirsStopsAtItsBufferOnOverlongPaths) {
-  // 400 characters of nested folders: only the folders within the first 255 characters are made.
+  // 4200 characters of nested folders: the folders within the first 4095 characters, the longest path the system
+  // takes, are made (also those past the 255 of old), none beyond.
   std::string path = root_.string();
   std::string deepest_made;
-  while (path.size() < 400) {
+  while (path.size() < 4200) {
     path += "/abcdefghij";
-    if (path.size() < 255) deepest_made = path;
+    if (path.size() < 4095) deepest_made = path;
   }
+  EXPECT_GT(deepest_made.size(), 4000u);
   path += "/file.dem";
   make_path_dirs(path.c_str());
   EXPECT_TRUE(is_dir(deepest_made));
-  const fs::path beyond = path.substr(0, path.rfind('/'));
-  EXPECT_FALSE(fs::exists(beyond));
+  // The next folder is past the longest path; it is looked for from inside the deepest one made.
+  const fs::path saved = fs::current_path();
+  fs::current_path(deepest_made);
+  EXPECT_FALSE(fs::exists("abcdefghij"));
+  fs::current_path(saved);
 }
 
 TEST_F(TempFolder, FileExistsForFilesFoldersAndOtherCase) {
