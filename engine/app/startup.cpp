@@ -23,6 +23,7 @@
 #include "engine/panels/preview_panel.h"
 #include "engine/ui/engine_control.h"
 #include "engine/core/path_names.h"
+#include "engine/core/text.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
 #include "engine/landscape/topo_view.h"
@@ -155,8 +156,8 @@ void report_script_result(int32_t result, const char* path) {
     requester(text_buffer, "  OK  ", nullptr);
   }
   if (script_run_fault.faults > 0 && script_run_fault.line_number > 0) {
-    std::snprintf(text_buffer, sizeof text_buffer, "Script \"%s\", line %d: %s", path, script_run_fault.line_number,
-                  script_run_fault.line);
+    std::snprintf(text_buffer, sizeof text_buffer, "Script \"%s\", line %d: %s", visible_text(path).c_str(),
+                  script_run_fault.line_number, visible_text(script_run_fault.line).c_str());
     requester(text_buffer, "  OK  ", nullptr);
   }
 }
@@ -177,7 +178,8 @@ const char* output_extension(int32_t kind) {
 void run_startup_script_argument(const char* path, const char* base_name) {
   char frames[kFolderBufferSize];
   if (!command_line_path(base_name, frames)) {
-    std::snprintf(text_buffer, sizeof text_buffer, "Frame file name too long:\n\"%s\"", base_name);
+    std::snprintf(text_buffer, sizeof text_buffer, "Frame file name too long:\n\"%s\"",
+                  visible_text(base_name).c_str());
     requester(text_buffer, "  OK  ", nullptr);
     return;
   }

@@ -34,11 +34,11 @@ std::string random_lines(unsigned seed, int count) {
 // A script of random bytes with terminal sequences among them, a script name with control bytes, a missing script
 // and a landscape whose names have a line break and escape sequences in them.
 TEST_F(ProgramRun, DamagedScriptsAndOddNamesPrintNoControlByte) {
-  const std::string damaged = "dam\x1b[31maged\x07.scr";
+  const std::string damaged = "dam\x1b[31maged\x07\n.scr";
   script(damaged, "ImageSize 32 24\nHaze\x1b]0;owned\x07 5\nSky\x1b[2J\x1b[H\x9b" "31mred\x7f\n" +
                       random_lines(7, 60) + "Bogus \xc2\x9b\x1b[6n\r\n");
-  std::ofstream(dir_ / "land\x1b[1;1H\x07.d4s", std::ios::binary) << "not a landscape\x1b[?1049h";
-  EXPECT_EQ(run("-b '" + damaged + "' 'miss\x1b[2J\nname.scr' 'land\x1b[1;1H\x07.d4s'"), 1) << err_;
+  std::ofstream(dir_ / "land\x1b[1;1H\x07\n.d4s", std::ios::binary) << "not a landscape\x1b[?1049h";
+  EXPECT_EQ(run("-b '" + damaged + "' 'miss\x1b[2J\nname.scr' 'land\x1b[1;1H\x07\n.d4s'"), 1) << err_;
   EXPECT_EQ(first_control(err_, true), "") << err_;
   EXPECT_NE(err_.find("Script error: Haze\\x1b]0;owned\\x07 5 [Continue]"), std::string::npos) << err_;
   EXPECT_NE(err_.find("Script error: Sky\\x1b[2J\\x1b[H\\x9b31mred\\x7f [Continue]"), std::string::npos) << err_;
@@ -46,8 +46,10 @@ TEST_F(ProgramRun, DamagedScriptsAndOddNamesPrintNoControlByte) {
   EXPECT_NE(err_.find("Error opening file: \"" + (dir_ / "miss\\x1b[2J\\nname.scr").string() + "\" [OK]"),
             std::string::npos)
       << err_;
-  EXPECT_NE(err_.find("\"" + (dir_ / "dam\\x1b[31maged\\x07.scr").string() + "\""), std::string::npos) << err_;
-  EXPECT_NE(err_.find("land\\x1b[1;1H\\x07.d4s"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("Script \"" + (dir_ / "dam\\x1b[31maged\\x07\\n.scr").string() + "\", line "),
+            std::string::npos)
+      << err_;
+  EXPECT_NE(err_.find("\"" + (dir_ / "land\\x1b[1;1H\\x07\\n.d4s").string() + "\""), std::string::npos) << err_;
 }
 
 // An abnormal end during a damaged script's line names the script and the line with their control bytes escaped.
