@@ -11,6 +11,7 @@
 #include "engine/app/engine_state.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
+#include "engine/core/text.h"
 #include "engine/host/system_host.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/render/render_frame.h"
@@ -18,16 +19,33 @@
 #include "engine/ui/engine_control.h"
 
 namespace {
+// A text shown to the user holds no control byte but, in a message, its own line breaks: a byte of a file or a name
+// that reaches the user as it stands (a terminal sequence in a script line, say) ends the run as a find.
+void check_shown(const char* where, const char* text, LineBreaks line_breaks) {
+  if (!text || visible_text(text, line_breaks) == text) return;
+  std::fprintf(stderr, "%s shows a raw control byte: \"%s\"\n", where, visible_text(text).c_str());
+  std::abort();
+}
+
 // Unattended like the program, but silent: questions take their first button, nothing is printed. Its clock is
 // virtual (a millisecond a reading), so that what the engine does on a timer (abort polls, progress) is the same
 // from run to run and a fixed seed tries the same inputs.
 class QuietHost : public SystemHost {
  public:
-  int ask_yes_no(const char*, const char*, const char*, bool) override { return 1; }
-  int ask_value(const char*, const char*, const char*, int32_t*, bool) override { return 1; }
-  void set_status_line(const char*) override {}
-  void status_strip(const char*) override {}
-  void progress_strip(const char*, int32_t) override {}
+  // What would be shown is checked for raw control bytes.
+  int ask_yes_no(const char* message, const char* button1, const char* button2, bool) override {
+    check_shown("a question", message, LineBreaks::kKeep);
+    check_shown("a button", button1, LineBreaks::kEscape);
+    check_shown("a button", button2, LineBreaks::kEscape);
+    return 1;
+  }
+  int ask_value(const char* message, const char* button1, const char* button2, int32_t*, bool) override {
+    return ask_yes_no(message, button1, button2, false);
+  }
+  void set_status_line(const char* text) override { check_shown("the status line", text, LineBreaks::kEscape); }
+  void status_strip(const char* text) override { check_shown("the status strip", text, LineBreaks::kEscape); }
+  void progress_strip(const char* text, int32_t) override { check_shown("the progress", text, LineBreaks::kEscape); }
+  void render_title(const char* text) override { check_shown("the render window's title", text, LineBreaks::kEscape); }
   uint32_t tick_count() override { return ++virtual_ms; }
   void sleep_ms(int32_t ms) override { virtual_ms += ms > 0 ? static_cast<uint32_t>(ms) : 0u; }
   // The right button goes down once a frame's time is up, as a user stops a render: after a budget of the virtual

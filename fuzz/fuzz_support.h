@@ -1,5 +1,6 @@
-// Shared by the fuzz targets: a quiet unattended host, the engine brought up once with small frames,
-// the fuzzer's input handed to the readers as a file, and a small frame rendered from what a load left.
+// Shared by the fuzz targets: a quiet unattended host that fails a run showing a raw control byte (in a message,
+// a status text or a title), the engine brought up once with small frames, the fuzzer's input handed to the
+// readers as a file, and a small frame rendered from what a load left.
 #pragma once
 
 #include <cstddef>

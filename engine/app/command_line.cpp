@@ -7,6 +7,7 @@
 
 #include "engine/script/script_runner.h"
 #include "engine/core/settings.h"
+#include "engine/core/text.h"
 
 int32_t startup_argc = 0;
 char* startup_argv[kMaxStartupArgs];
@@ -195,7 +196,9 @@ int32_t command_line_options_known(int32_t argc, const char* const* argv, char* 
       if (message && size > 0) std::snprintf(message, size, "%s", kCommandLineUsage);
       return kCommandLineHelp;
     }
-    if (message && size > 0) std::snprintf(message, size, "Unknown option: %s\n%s", a, kCommandLineUsage);
+    // The option is shown as typed, but for control bytes, which reach the terminal as visible escapes.
+    if (message && size > 0)
+      std::snprintf(message, size, "Unknown option: %s\n%s", visible_text(a).c_str(), kCommandLineUsage);
     return kCommandLineUnknownOption;
   }
   return kCommandLineRun;

@@ -25,6 +25,7 @@
 #include "engine/panels/preview_panel.h"
 #include "engine/ui/engine_control.h"
 #include "engine/core/path_names.h"
+#include "engine/core/text.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
 #include "engine/landscape/topo_view.h"
@@ -167,8 +168,8 @@ void report_script_result(int32_t result, const char* path, const char* what) {
          std::to_string(animation_state.script_frame_count) + ")");
   }
   if (script_run_fault.faults > 0 && script_run_fault.line_number > 0) {
-    tell(std::string(what) + " \"" + path + "\", line " + std::to_string(script_run_fault.line_number) + ": " +
-         script_run_fault.line);
+    tell(std::string(what) + " \"" + visible_text(path) + "\", line " + std::to_string(script_run_fault.line_number) +
+         ": " + visible_text(script_run_fault.line));
   }
 }
 
@@ -229,7 +230,7 @@ void run_startup_script_argument(const char* path, const char* base_name) {
   }
   char frames[kStartupPathSize];
   if (!frames_path(base_name, single, frames)) {
-    tell(std::string("Frame file name too long:\n\"") + base_name + "\"");
+    tell(std::string("Frame file name too long:\n\"") + visible_text(base_name) + "\"");
     ++startup_failures;
     return;
   }
@@ -245,13 +246,13 @@ void handle_file_argument(const char* argument, const char* base_name) {
   const int32_t type = file_type_by_extension(argument);
   if (type != kFileTypeScript && type != kFileTypeLandscape && type != kFileTypeSession) {
     // Only scripts and landscape files run from the command line; anything else fails the run.
-    tell(std::string("Not a script or landscape file, not used:\n\"") + argument + "\"");
+    tell(std::string("Not a script or landscape file, not used:\n\"") + visible_text(argument) + "\"");
     ++startup_failures;
     return;
   }
   char path[kStartupPathSize];
   if (!command_line_path(argument, path)) {
-    tell(std::string("File name too long:\n\"") + argument + "\"");
+    tell(std::string("File name too long:\n\"") + visible_text(argument) + "\"");
     ++startup_failures;
     return;
   }
@@ -271,7 +272,7 @@ void run_startup_script(const char* path) {
 
 void load_startup_landscape(const char* path) {
   if (startup_load_landscape(path) != 0) return;
-  tell(std::string("Start-up landscape not loaded:\n\"") + path + "\"");
+  tell(std::string("Start-up landscape not loaded:\n\"") + visible_text(path) + "\"");
   ++startup_failures;
 }
 

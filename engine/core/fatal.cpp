@@ -3,13 +3,14 @@
 
 #include <cstdlib>
 
+#include "engine/core/text.h"
 #include "engine/host/frontend_services.h"
 
 void (*engine_cleanup_hook)() = nullptr;
 
 void fatal_exit(const char* message) {
   if (engine_cleanup_hook) engine_cleanup_hook();
-  AskYesNo(message ? message : "", "Oh no!", nullptr, false);
+  AskYesNo(visible_text(message, LineBreaks::kKeep).c_str(), "Oh no!", nullptr, false);
   if (engine_cleanup_hook) engine_cleanup_hook();
   std::exit(10);
 }

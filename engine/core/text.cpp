@@ -1,4 +1,5 @@
-// Bounded copies into fixed-size character buffers, and names compared regardless of letter case.
+// Bounded copies into fixed-size character buffers, names compared regardless of letter case, and texts made safe
+// to show.
 #include "engine/core/text.h"
 
 #include <cctype>
@@ -23,4 +24,85 @@ bool equal_ignoring_case(const char* a, const char* b) {
     if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
   }
   return *a == *b;
+}
+
+namespace {
+// The length of the valid UTF-8 sequence of two or more bytes at the start of text (no overlong form, no
+// surrogate, nothing above U+10FFFF), or 0.
+size_t utf8_sequence_length(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+void append_hex_escape(std::string& out, unsigned char c) {
+  static const char kDigits[] = "0123456789abcdef";
+  out += "\\x";
+  out += kDigits[c >> 4];
+  out += kDigits[c & 0x0F];
+}
+}  // namespace
+
+std::string visible_text(std::string_view text, LineBreaks line_breaks) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {  // a C0 control or DEL
+      if (c == '\n' && line_breaks == LineBreaks::kKeep) {
+        out += '\n';
+      } else if (c == '\n') {
+        out += "\\n";
+      } else if (c == '\r') {
+        out += "\\r";
+      } else if (c == '\t') {
+        out += "\\t";
+      } else {
+        append_hex_escape(out, c);
+      }
+      ++i;
+      continue;
+    }
+    const size_t length = utf8_sequence_length(text.substr(i));
+    const bool c1_control = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (length == 0 || c1_control) {  // a byte that is not UTF-8, or a C1 control: each byte escaped
+      const size_t n = length == 0 ? 1 : length;
+      for (size_t k = 0; k < n; ++k) append_hex_escape(out, static_cast<unsigned char>(text[i + k]));
+      i += n;
+      continue;
+    }
+    out.append(text.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
+std::string visible_text(const char* text, LineBreaks line_breaks) {
+  return visible_text(std::string_view(text ? text : ""), line_breaks);
 }

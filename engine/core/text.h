@@ -1,7 +1,10 @@
-// Bounded copies into fixed-size character buffers, and names compared regardless of letter case.
+// Bounded copies into fixed-size character buffers, names compared regardless of letter case, and texts made safe
+// to show.
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 // Copies in (null: empty) into out of size bytes, cut to fit and always ended with a zero.
 void copy_text(char* out, const char* in, size_t size);
@@ -9,3 +12,15 @@ void copy_text(char* out, const char* in, size_t size);
 void append_text(char* out, const char* in, size_t size);
 // True when the two texts are equal regardless of ASCII letter case (null counts as empty).
 bool equal_ignoring_case(const char* a, const char* b);
+
+// Whether a text's line breaks are its own (a message's lines) or bytes like any other (a quoted name or line).
+enum class LineBreaks { kEscape, kKeep };
+// The text with every control byte in a visible escaped form, so that a name or a line of a damaged file cannot
+// move a terminal's cursor, change its colours or retitle its window, nor break a message into lines of its own:
+// "\n", "\r" and "\t" for line feed, carriage return and tab, "\x" and two hex digits for the other bytes below
+// 0x20 and 0x7F, for the C1 controls (U+0080 to U+009F, each of their two bytes) and for every byte that is not
+// part of valid UTF-8. Valid UTF-8 (names with accents) and backslashes stay as they are. With LineBreaks::kKeep
+// a line feed stays a line feed. Escaping an escaped text changes nothing.
+std::string visible_text(std::string_view text, LineBreaks line_breaks = LineBreaks::kEscape);
+// The same for a C text; null gives an empty text.
+std::string visible_text(const char* text, LineBreaks line_breaks = LineBreaks::kEscape);

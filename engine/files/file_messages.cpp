@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/text.h"
 #include "engine/ui/requesters.h"
 
 int32_t file_errors_shown = 0;
@@ -10,7 +11,9 @@ int32_t file_errors_shown = 0;
 namespace {
 int32_t file_message(const char* label, const char* path) {
   ++file_errors_shown;
-  const std::string text = std::string(label) + " \"" + (path ? path : "") + "\"";
+  // The path as a file named it may hold any byte: its control bytes are shown escaped, so that the quoted name
+  // stays on the message's line and shows what is there.
+  const std::string text = std::string(label) + " \"" + visible_text(path) + "\"";
   requester(text.c_str(), "  OK  ", nullptr);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/text.h"
 #include "engine/files/file_open.h"
 #include "engine/host/system.h"
 #include "engine/ui/requesters.h"
@@ -51,6 +52,6 @@ void make_path_dirs(const char* path) {
 }
 
 int32_t confirm_replace(const char* path) {
-  const std::string text = std::string("Replace ") + (path ? path : "") + " ?";
+  const std::string text = "Replace " + visible_text(path) + " ?";
   return requester(text.c_str(), "Replace", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : 0;
 }

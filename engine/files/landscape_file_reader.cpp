@@ -8,6 +8,7 @@
 #include "engine/files/file_open.h"
 #include "engine/files/landscape_row_codecs.h"
 #include "engine/core/cloud_pattern_size.h"
+#include "engine/core/text.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
 
@@ -59,7 +60,7 @@ int32_t LandscapeFileReader::read_packed_row(uint8_t* out, int32_t max_out) {
 int32_t msg_damaged_file(const char* path, const char* reason) {
   if (!reason) return msg_error_reading(path);
   ++file_errors_shown;
-  const std::string text = std::string("Error reading file: \"") + (path ? path : "") + "\"\n" + reason;
+  const std::string text = "Error reading file: \"" + visible_text(path) + "\"\n" + reason;
   requester(text.c_str(), "  OK  ", nullptr);
   return 0;
 }

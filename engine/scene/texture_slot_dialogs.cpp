@@ -30,7 +30,7 @@ int32_t choose_missing_texture_file(const char* title, char* name) {
 
 int32_t texture_slot_load_or_ask(int32_t n, char* name) {
   if (file_exists(name)) return texture_slot_load(n, name) == 1 ? 1 : 0;
-  std::snprintf(text_buffer, sizeof text_buffer, "Unable to locate %s", name);
+  std::snprintf(text_buffer, sizeof text_buffer, "Unable to locate %s", visible_text(name).c_str());
   if (requester(text_buffer, "Select another texture", "Skip it", Closing::kSecondAnswer) != 1) return 0;
   choose_missing_texture_file("Select texture map", name);
   return texture_slot_load(n, name) == 1 ? 1 : 0;

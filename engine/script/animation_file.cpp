@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/settings.h"
+#include "engine/core/text.h"
 #include "engine/files/dan_writer.h"
 #include "engine/files/file_messages.h"
 #include "engine/files/file_open.h"
@@ -39,8 +40,8 @@ bool is_movie(int32_t kind) { return kind == kOutputAvi || kind == kOutputMpeg; 
 // "Error writing file:" with the target, followed by a line that names the working file. Counts as a file error.
 void report_with_working(const char* line) {
   ++file_errors_shown;
-  std::snprintf(text_buffer, sizeof text_buffer, "Error writing file: \"%s\"\n%s \"%s\".", run.target.c_str(), line,
-                run.working.c_str());
+  std::snprintf(text_buffer, sizeof text_buffer, "Error writing file: \"%s\"\n%s \"%s\".",
+                visible_text(run.target).c_str(), line, visible_text(run.working).c_str());
   requester(text_buffer, "  OK  ", nullptr);
   run.reported = true;
 }

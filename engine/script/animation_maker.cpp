@@ -22,6 +22,7 @@
 #include "engine/ui/engine_control.h"
 #include "engine/files/file_requester.h"
 #include "engine/core/path_names.h"
+#include "engine/core/text.h"
 #include "engine/ui/pointer.h"
 #include "engine/raster/render_window.h"
 #include "engine/ui/requesters.h"
@@ -232,7 +233,7 @@ int32_t remove_series_files(const char* base, const char* extension) {
 void report_movie_open(int32_t result, const char* path) {
   switch (result) {
     case kMovieCannotOpen:
-      std::snprintf(text_buffer, sizeof text_buffer, "Unable to open %s for appending.", path ? path : "");
+      std::snprintf(text_buffer, sizeof text_buffer, "Unable to open %s for appending.", visible_text(path).c_str());
       break;
     case kMovieWrongSize:
       std::snprintf(text_buffer, sizeof text_buffer, "Incorrect dimensions: %d x %d", avi_width(), avi_height());
@@ -245,8 +246,8 @@ void report_movie_open(int32_t result, const char* path) {
       break;
     default:
       // No movie is made without a word, whatever the reason.
-      std::snprintf(text_buffer, sizeof text_buffer, "Cannot open movie file:\n\"%s\" (error %d)", path ? path : "",
-                    result);
+      std::snprintf(text_buffer, sizeof text_buffer, "Cannot open movie file:\n\"%s\" (error %d)",
+                    visible_text(path).c_str(), result);
       break;
   }
   requester(text_buffer, "  OK  ", nullptr);

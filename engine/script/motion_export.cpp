@@ -14,6 +14,7 @@
 #include "engine/files/file_utils.h"
 #include "engine/files/safe_write.h"
 #include "engine/landscape/camera.h"
+#include "engine/core/text.h"
 #include "engine/files/file_requester.h"
 
 namespace {
@@ -30,7 +31,7 @@ int32_t export_motion_script(const char* path) {
   SafeWrite w;
   if (!safe_write_open(&w, path)) {
     char text[400];
-    std::snprintf(text, sizeof text, "Error opening motion file %s", path);
+    std::snprintf(text, sizeof text, "Error opening motion file %s", visible_text(path).c_str());
     path_message(text);
     return 0;
   }

@@ -23,6 +23,7 @@
 #include "engine/ui/panel_input.h"
 #include "engine/ui/panel_record.h"
 #include "engine/core/path_names.h"
+#include "engine/core/text.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
@@ -99,7 +100,7 @@ void reset_path_script_state() { fly_frames_default = 100; }
 
 void script_not_a_script_message(const char* path) {
   char text[400];
-  std::snprintf(text, sizeof text, "\"%s\" is not a script file", path);
+  std::snprintf(text, sizeof text, "\"%s\" is not a script file", visible_text(path).c_str());
   requester(text, "  OK  ", nullptr);
 }
 

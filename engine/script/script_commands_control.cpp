@@ -9,6 +9,7 @@
 #include "engine/ui/programs.h"
 #include "engine/ui/panel_hooks.h"
 #include "engine/core/settings.h"
+#include "engine/core/text.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/requesters.h"
@@ -58,10 +59,11 @@ int32_t cmd_spawn(int32_t, char* line) {
   int32_t result = 0;
   if (code != 0) ++script_errors_shown;
   if (code > 0) {
-    std::snprintf(text_buffer, sizeof text_buffer, "Error code %d from \"%s\"", code, script_line);
+    std::snprintf(text_buffer, sizeof text_buffer, "Error code %d from \"%s\"", code,
+                  visible_text(script_line).c_str());
     result = requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
   } else if (code < 0) {
-    std::snprintf(text_buffer, sizeof text_buffer, "Unable to Spawn: %s", script_line);
+    std::snprintf(text_buffer, sizeof text_buffer, "Unable to Spawn: %s", visible_text(script_line).c_str());
     result = requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
   }
   if (!screen_output_off) {

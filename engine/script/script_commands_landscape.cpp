@@ -12,6 +12,7 @@
 #include "engine/landscape/fractal.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
+#include "engine/core/text.h"
 #include "engine/ui/panel_hooks.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/requesters.h"
@@ -103,7 +104,7 @@ int32_t cmd_landscape_size(int32_t code, char* line) {
   int32_t result = 1;
   const uint32_t allocations = landscape_grid_allocations;
   if (new_flatland(flat_code) != 1) {
-    std::snprintf(text_buffer, sizeof text_buffer, "Out of memory: %s", line);
+    std::snprintf(text_buffer, sizeof text_buffer, "Out of memory: %s", visible_text(line).c_str());
     result = requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
   }
   if (code == kKwLandscapeSizeAuto) return result;

@@ -18,6 +18,7 @@
 #include "engine/landscape/color_landscape.h"
 #include "engine/render/render_start.h"
 #include "engine/core/settings.h"
+#include "engine/core/text.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/panel_hooks.h"
 #include "engine/ui/requesters.h"
@@ -52,7 +53,8 @@ namespace {
 // file; "Continue" renders the frame without it, "Cancel" stops the script (-1).
 int32_t picture_unreadable(const char* keyword, const char* name) {
   ++script_errors_shown;
-  std::snprintf(text_buffer, sizeof text_buffer, "Script error: %s %s: the picture cannot be read", keyword, name);
+  std::snprintf(text_buffer, sizeof text_buffer, "Script error: %s %s: the picture cannot be read",
+                visible_text(keyword).c_str(), visible_text(name).c_str());
   return requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
 }
 }  // namespace

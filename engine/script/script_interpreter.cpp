@@ -8,6 +8,7 @@
 #include "engine/script/script_ranges.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
+#include "engine/core/text.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/requesters.h"
 
@@ -88,7 +89,8 @@ int32_t script_exit_requested = 0;
 
 int32_t script_error(const char* line) {
   ++script_errors_shown;
-  std::snprintf(text_buffer, sizeof text_buffer, "Script error: %s", line ? line : "");
+  // The line is quoted as the file holds it: its control bytes are shown escaped.
+  std::snprintf(text_buffer, sizeof text_buffer, "Script error: %s", visible_text(line).c_str());
   return requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
 }
 

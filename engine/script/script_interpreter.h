@@ -33,7 +33,8 @@ int32_t is_blank_line(const char* text);
 char* skip_first_word(char* text);
 const char* skip_first_word(const char* text);
 
-// "Script error: %s" with the line, buttons "Continue" and "Cancel": 1 to go on, -1 to stop.
+// "Script error: %s" with the line (its control bytes escaped), buttons "Continue" and "Cancel": 1 to go on, -1 to
+// stop.
 int32_t script_error(const char* line);
 // Script errors shown since the program started (also those answered "Continue").
 extern int32_t script_errors_shown;

@@ -7,6 +7,7 @@
 #include "engine/script/script_interpreter.h"
 #include "engine/script/script_keywords.h"
 #include "engine/core/setting_ranges.h"
+#include "engine/core/text.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/requesters.h"
 
@@ -24,7 +25,7 @@ int32_t script_check_ranges(int32_t code, const char* line, int32_t* result) {
       char keyword[64];
       script_first_word(line, keyword, sizeof keyword);
       char detail[160];
-      format_out_of_range(keyword, *row, value, detail, sizeof detail);
+      format_out_of_range(visible_text(keyword).c_str(), *row, value, detail, sizeof detail);
       ++script_errors_shown;
       std::snprintf(text_buffer, sizeof text_buffer, "Script error: %s", detail);
       *result = requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/script/script_arguments.h"
 #include "engine/script/script_frame_ops.h"
@@ -15,6 +16,7 @@
 #include "engine/host/running_work.h"
 #include "engine/landscape/camera.h"
 #include "engine/core/settings.h"
+#include "engine/core/text.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/requesters.h"
 
@@ -35,6 +37,14 @@ void note_fault(int32_t line_number, const char* line) {
   std::snprintf(script_run_fault.line, sizeof script_run_fault.line, "%s", line);
   cut_at_newline(script_run_fault.line);
   tabs_to_blanks(script_run_fault.line);
+}
+
+// A line as the record of the running work shows it: tabs as blanks, any other control byte escaped.
+std::string printable_line(const char* line) {
+  char copy[kScriptLineMax + 1];
+  std::snprintf(copy, sizeof copy, "%s", line);
+  tabs_to_blanks(copy);
+  return visible_text(copy);
 }
 
 // Counts of the messages that mean a line went wrong.
@@ -75,7 +85,7 @@ int32_t is_frame_line(char* line) {
 bool is_header(const char* line, bool ended_by_lf) { return ended_by_lf && std::strcmp(line, kScriptHeader) == 0; }
 
 void report_not_a_script(const char* path) {
-  std::snprintf(text_buffer, sizeof text_buffer, "\"%s\" is not a script file", path);
+  std::snprintf(text_buffer, sizeof text_buffer, "\"%s\" is not a script file", visible_text(path).c_str());
   requester(text_buffer, "  OK  ", nullptr);
 }
 
@@ -86,8 +96,8 @@ int32_t report_long_line(const char* head) {
   std::snprintf(shown, sizeof shown, "%s", head);
   cut_at_newline(shown);
   tabs_to_blanks(shown);
-  std::snprintf(text_buffer, sizeof text_buffer, "Script error: %s... (line longer than %d characters)", shown,
-                kScriptLineMax);
+  std::snprintf(text_buffer, sizeof text_buffer, "Script error: %s... (line longer than %d characters)",
+                visible_text(shown).c_str(), kScriptLineMax);
   return requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
 }
 
@@ -181,7 +191,7 @@ int32_t run_lines(FILE* file, const char* base_name, int32_t first_frame, int32_
     if (read == LineRead::kEnd) return kScriptRunDone;
     ++line_number;
     std::memcpy(original, line, sizeof original);
-    running->line(line_number, original);
+    running->line(line_number, printable_line(original).c_str());
     const int32_t messages_before = messages_so_far();
     const int32_t result = run_line(line, read, base_name, first_frame, &frame, &previous_tick, &total_seconds);
     const bool stopped = result == kScriptRunStopped && !script_exit_requested;
@@ -271,7 +281,8 @@ int32_t run_script(const char* path, const char* base_name, int32_t first_frame)
     if (read == LineRead::kLine) skipped += is_frame_line(line);
   }
 
-  RunningScript running(path);
+  const std::string shown_path = visible_text(path);  // the record is printed as it stands
+  RunningScript running(shown_path.c_str());
   const int32_t result = run_lines(file, base_name, first_frame, line_number, &running);
   std::fclose(file);
   return result;

@@ -2,19 +2,29 @@
 #include "engine/ui/requesters.h"
 
 #include <cstring>
+#include <string>
 
+#include "engine/core/text.h"
 #include "engine/host/frontend_services.h"
 #include "engine/ui/engine_control.h"
 
 namespace {
 // Only a second answer can be the one that changes nothing.
 bool closable(const char* button2, Closing closing) { return button2 && closing == Closing::kSecondAnswer; }
+
+// What the front end is given: the message's own line breaks stay, every other control byte (of a name or a line
+// of a file put into the message) is shown escaped; a label is one line.
+std::string shown_message(const char* text) { return visible_text(text, LineBreaks::kKeep); }
+std::string shown_label(const char* label) { return visible_text(label); }
 }  // namespace
 
 int requester(const char* text, const char* button1, const char* button2, Closing closing) {
   // The program is being closed: what is still asked on the way out gets the answer that does not go on.
   if (program_closing) return button2 ? 0 : 1;
-  return AskYesNo(text ? text : "", button1 ? button1 : "", button2, closable(button2, closing)) == 1 ? 1 : 0;
+  const std::string label2 = shown_label(button2);
+  const int answer = AskYesNo(shown_message(text).c_str(), shown_label(button1).c_str(),
+                              button2 ? label2.c_str() : nullptr, closable(button2, closing));
+  return answer == 1 ? 1 : 0;
 }
 
 void pad_button_label(const char* label, char* out, int out_size) {
@@ -31,11 +41,13 @@ void pad_button_label(const char* label, char* out, int out_size) {
 
 int value_requester(const char* prompt, const char* button1, const char* button2, int32_t* value, Closing closing) {
   if (program_closing) return button2 ? 0 : 1;  // the value stays as it is
-  char b1[64], b2[64];
+  char b1[64] = "", b2[64] = "";
   pad_button_label(button1, b1, sizeof b1);
   if (button2) pad_button_label(button2, b2, sizeof b2);
   int32_t v = value ? *value : 0;
-  const int answer = AskValue(prompt ? prompt : "", b1, button2 ? b2 : nullptr, &v, closable(button2, closing));
+  const std::string label2 = shown_label(b2);
+  const int answer = AskValue(shown_message(prompt).c_str(), shown_label(b1).c_str(),
+                              button2 ? label2.c_str() : nullptr, &v, closable(button2, closing));
   if (answer == 1) {
     if (value) *value = v;
     return 1;

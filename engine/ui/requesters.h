@@ -9,6 +9,8 @@
 // answered.
 enum class Closing { kNotOffered, kSecondAnswer };
 
+// Both show the message with its own line breaks; any other control byte in the message or a label (from a name or
+// a line of a file) is shown in a visible escaped form (visible_text).
 // 1 when the first button was chosen, 0 otherwise. Labels are shown as given; button2 may be null.
 int requester(const char* text, const char* button1, const char* button2, Closing closing = Closing::kNotOffered);
 // 1 when the first button was chosen (the entered number is stored in value), else 0 with value unchanged.

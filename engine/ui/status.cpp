@@ -1,12 +1,14 @@
 // Status line, progress read-out, abort polling and waiting.
 #include "engine/ui/status.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "engine/core/landscape_names.h"
+#include "engine/core/text.h"
 #include "engine/host/host.h"
 #include "engine/core/settings.h"
 #include "engine/ui/engine_control.h"
@@ -121,6 +123,13 @@ void status_line_text(const char* text, char* out) {
   out[kStatusCells] = 0;
   if (len >= static_cast<size_t>(kStatusCells)) {
     std::memcpy(out, s, kStatusCells);
+    // A UTF-8 character that the cut would split is left out whole (its place stays blank).
+    const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    if (len > static_cast<size_t>(kStatusCells) && continuation(s[kStatusCells])) {
+      int lead = kStatusCells - 1;
+      while (lead > 0 && continuation(out[lead])) --lead;
+      if (static_cast<unsigned char>(out[lead]) >= 0xC0) std::memset(out + lead, ' ', kStatusCells - lead);
+    }
   } else {
     std::memcpy(out + (kStatusCells - len) / 2, s, len);
   }
@@ -130,14 +139,16 @@ void show_status(const char* text) {
   const int32_t t = now_tick();
   if (!throttle_allows(last_status_time, t, kStatusInterval)) return;
   last_status_time = t;
+  // One line, a file name in it included: its control bytes are shown escaped, on the strip and in the title.
+  const std::string shown = visible_text(text);
   char line[kStatusCells + 1];
-  status_line_text(text, line);
+  status_line_text(shown.c_str(), line);
   push_window();
   select_topo_canvas();
   draw_text(line, kStripLeft, kStripTop, ui_color_black, ui_color_face, 0);
   pop_window();
   host().status_strip(line);
-  host().render_title(text ? text : "");
+  host().render_title(shown.c_str());
 }
 
 void show_status_printf(const char* format, int32_t a, int32_t b, int32_t c, int32_t d) {
@@ -149,10 +160,12 @@ void show_status_printf(const char* format, int32_t a, int32_t b, int32_t c, int
 }
 
 void status_show_landscape_name() {
-  // The first 32 characters of the file name, centred on the cleared strip.
+  // The first 32 characters of the file name, its control bytes shown escaped, centred on the cleared strip.
+  const std::string shown =
+      visible_text(std::string_view(landscape_file_name, strnlen(landscape_file_name, sizeof landscape_file_name)));
   char name[kStatusCells + 1];
-  const size_t len = strnlen(landscape_file_name, kStatusCells);
-  std::memcpy(name, landscape_file_name, len);
+  const size_t len = std::min(shown.size(), static_cast<size_t>(kStatusCells));
+  std::memcpy(name, shown.data(), len);
   name[len] = 0;
   push_window();
   select_topo_canvas();
@@ -181,7 +194,7 @@ void show_progress(const char* label, int32_t done, int32_t total) {
   const int32_t bar_end = static_cast<int32_t>(kStripLeft + d * kStripWidth / total);
   const int32_t shown = static_cast<int32_t>(d * 100 / total);
   char text[160];
-  std::snprintf(text, sizeof text, "%.120s: %2d%%", label ? label : "", static_cast<int>(shown));
+  std::snprintf(text, sizeof text, "%.120s: %2d%%", visible_text(label).c_str(), static_cast<int>(shown));
   const int32_t text_x = kStripCentre - static_cast<int32_t>(std::strlen(text)) * char_width / 2;
   push_window();
   select_topo_canvas();

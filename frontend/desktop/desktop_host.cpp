@@ -25,6 +25,7 @@
 #include "frontend/desktop/panel_frames.h"
 #include "frontend/desktop/render_frame.h"
 #include "frontend/logic/file_patterns.h"
+#include "frontend/logic/message_text.h"
 
 namespace {
 DesktopHost* the_host = nullptr;
@@ -114,7 +115,7 @@ int DesktopHost::ask_value(const char* message, const char* button1, const char*
 }
 
 void DesktopHost::set_status_line(const char* text) {
-  if (main_frame) main_frame->SetStatusText(wxString::FromUTF8(text ? text : ""), 0);
+  if (main_frame) main_frame->SetStatusText(wxString::FromUTF8(one_line_text(text)), 0);
 }
 
 void DesktopHost::pointer_position(int32_t* x, int32_t* y) {
@@ -222,7 +223,8 @@ int DesktopHost::open_with_program(const char* path) { return open_with_desktop_
 void DesktopHost::post_quit() { request_quit(); }
 
 void DesktopHost::render_title(const char* text) {
-  if (render_frame) render_frame->SetTitle(wxString::FromUTF8(text && *text ? text : "Dalvenor Image"));
+  if (!render_frame) return;
+  render_frame->SetTitle(wxString::FromUTF8(one_line_text(text && *text ? text : "Dalvenor Image")));
 }
 
 void DesktopHost::render_window_event(const char* what) {

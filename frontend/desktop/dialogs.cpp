@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 
 #include "frontend/logic/desktop_rules.h"
+#include "frontend/logic/message_text.h"
 
 wxBEGIN_EVENT_TABLE(QuestionDialog, wxDialog)
   EVT_BUTTON(wxID_ANY, QuestionDialog::OnButton)
@@ -18,11 +19,10 @@ wxBEGIN_EVENT_TABLE(ValueDialog, wxDialog)
 wxEND_EVENT_TABLE()
 
 namespace {
-wxString text_of(const char* s) {
-  wxString t = wxString::FromUTF8(s ? s : "");
-  if (t.empty() && s && *s) t = wxString(s, wxConvISO8859_1);  // 8-bit texts that are not UTF-8
-  return t;
-}
+// A message's text as the box shows it: its control bytes (and bytes that are not UTF-8) escaped, its own line
+// breaks kept; a label's, on one line.
+wxString message_of(const char* s) { return wxString::FromUTF8(message_box_text(s)); }
+wxString label_of(const char* s) { return wxString::FromUTF8(one_line_text(s)); }
 
 // A box that may be closed offers the window manager's close box; any other has only its caption.
 long box_style(bool closable) { return closable ? wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX : wxCAPTION; }
@@ -46,9 +46,9 @@ QuestionDialog::QuestionDialog(wxWindow* parent, const char* message, const char
     : wxDialog(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, box_style(closable && button2), "dialog"),
       m_closable(closable && button2) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(CreateTextSizer(text_of(message)), 0, wxALL, 10);
-  m_yesButton = new wxButton(this, wxID_YES, text_of(button1));
-  if (button2) m_noButton = new wxButton(this, wxID_NO, text_of(button2));
+  sizer->Add(CreateTextSizer(message_of(message)), 0, wxALL, 10);
+  m_yesButton = new wxButton(this, wxID_YES, label_of(button1));
+  if (button2) m_noButton = new wxButton(this, wxID_NO, label_of(button2));
   sizer->Add(m_yesButton, 0, wxALL | wxALIGN_CENTER, 5);
   if (m_noButton) sizer->Add(m_noButton, 0, wxALL | wxALIGN_CENTER, 5);
   SetAutoLayout(true);
@@ -79,9 +79,9 @@ ValueDialog::ValueDialog(wxWindow* parent, const char* message, const char* butt
       m_closable(closable && button2) {
   m_value = value ? *value : 0;
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(CreateTextSizer(text_of(message)), 0, wxALL, 10);
-  m_yesButton = new wxButton(this, wxID_YES, text_of(button1));
-  if (button2) m_noButton = new wxButton(this, wxID_NO, text_of(button2));
+  sizer->Add(CreateTextSizer(message_of(message)), 0, wxALL, 10);
+  m_yesButton = new wxButton(this, wxID_YES, label_of(button1));
+  if (button2) m_noButton = new wxButton(this, wxID_NO, label_of(button2));
   m_text = new wxTextCtrl(this, wxID_ANY, wxString::Format("%d", static_cast<int>(m_value)), wxPoint(20, 160),
                           wxSize(80, -1), wxTE_PROCESS_ENTER);
   m_refusal = new wxStaticText(this, wxID_ANY, "Type a whole number.");

@@ -187,6 +187,11 @@ TEST(CommandLineOptions, UnknownOptionsAreNamedWithTheOptionsTaken) {
     EXPECT_EQ(text.rfind(std::string("Unknown option: ") + c.refused + "\n", 0), 0u) << text;
     for (const char* listed : {"-b", "-o<name>", "-t<letter>"}) EXPECT_NE(text.find(listed), std::string::npos) << listed;
   }
+  // An option holding control bytes is shown with them escaped, so that it cannot move the terminal's cursor.
+  const char* escapes[] = {"dalvenor", "-\x1b[2J\x07x"};
+  char message[1024] = "";
+  EXPECT_EQ(command_line_options_known(2, escapes, message, sizeof message), 0);
+  EXPECT_EQ(std::string(message).rfind("Unknown option: -\\x1b[2J\\x07x\n", 0), 0u) << message;
   // The program name itself, even one starting with "-", is not an option.
   const char* own[] = {"-dalvenor"};
   EXPECT_EQ(command_line_options_known(1, own, nullptr, 0), 1);

@@ -1,9 +1,11 @@
-// Bounded copies: cut to fit, always ended, null taken as empty.
+// Bounded copies: cut to fit, always ended, null taken as empty; texts made safe to show.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "engine/core/text.h"
+#include "tests/support/visible_bytes.h"
 
 TEST(TextCopy, CutsToFitAndAlwaysEnds) {
   char out[6];
@@ -35,4 +37,61 @@ TEST(TextCompare, EqualIgnoringCase) {
   const Case cases[] = {{"CMD.EXE", "cmd.exe", true}, {"Maps", "mAPS", true}, {"cmd", "cmd.exe", false},
                         {"cmd.exe", "cmd", false},   {"", nullptr, true},      {"a", "b", false}};
   for (const Case& c : cases) EXPECT_EQ(equal_ignoring_case(c.a, c.b), c.equal) << c.a;
+}
+
+// Control bytes of every kind become visible escapes; printable ASCII, backslashes and valid UTF-8 stay.
+TEST(VisibleText, EscapesEveryControlByte) {
+  struct Case {
+    std::string in;
+    LineBreaks line_breaks;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain text 0-9 ~", LineBreaks::kEscape, "plain text 0-9 ~"},
+      {"DEM\\maps/a b.d4s", LineBreaks::kEscape, "DEM\\maps/a b.d4s"},  // a backslash is ordinary
+      {"\x1b]0;owned\x07", LineBreaks::kEscape, "\\x1b]0;owned\\x07"},   // a window title sequence
+      {"a\x1b[2Jb", LineBreaks::kEscape, "a\\x1b[2Jb"},                  // clear the screen
+      {"two\nlines", LineBreaks::kEscape, "two\\nlines"},
+      {"two\nlines", LineBreaks::kKeep, "two\nlines"},
+      {"cr\r tab\t", LineBreaks::kEscape, "cr\\r tab\\t"},
+      {"cr\r tab\t", LineBreaks::kKeep, "cr\\r tab\\t"},
+      {std::string("nul\0x", 5), LineBreaks::kEscape, "nul\\x00x"},
+      {"\x01\x1f\x7f", LineBreaks::kEscape, "\\x01\\x1f\\x7f"},
+      {"raw \x9b" "31m", LineBreaks::kEscape, "raw \\x9b31m"},           // a C1 control as a single byte
+      {"\x80\x9f", LineBreaks::kKeep, "\\x80\\x9f"},
+      {"csi \xc2\x9b" "31m", LineBreaks::kEscape, "csi \\xc2\\x9b31m"},  // a C1 control as UTF-8
+      {"\xc2\x85", LineBreaks::kKeep, "\\xc2\\x85"},                     // NEL, a line break of its own
+      {"caf\xc3\xa9 \xc2\xa0 \xe2\x82\xac \xf0\x9f\x97\xbb", LineBreaks::kEscape,
+       "caf\xc3\xa9 \xc2\xa0 \xe2\x82\xac \xf0\x9f\x97\xbb"},            // accents, a no-break space, euro, a map
+      {"caf\xe9", LineBreaks::kEscape, "caf\\xe9"},                       // Latin-1, not UTF-8
+      {"\xc3", LineBreaks::kEscape, "\\xc3"},                             // a sequence cut at the end
+      {"\xc3(", LineBreaks::kEscape, "\\xc3("},                           // a lead byte without its follower
+      {"\xc0\xaf", LineBreaks::kEscape, "\\xc0\\xaf"},                    // an overlong '/'
+      {"\xe0\x80\xaf", LineBreaks::kEscape, "\\xe0\\x80\\xaf"},           // an overlong three-byte form
+      {"\xed\xa0\x80", LineBreaks::kEscape, "\\xed\\xa0\\x80"},           // a surrogate
+      {"\xf4\x90\x80\x80", LineBreaks::kEscape, "\\xf4\\x90\\x80\\x80"},  // beyond U+10FFFF
+      {"\xf8\xff", LineBreaks::kEscape, "\\xf8\\xff"},
+      {"", LineBreaks::kEscape, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = visible_text(std::string_view(c.in), c.line_breaks);
+    EXPECT_EQ(shown, c.shown) << c.in;
+    EXPECT_EQ(visible_text(std::string_view(shown), c.line_breaks), shown) << "escaped twice: " << c.in;
+  }
+  EXPECT_EQ(visible_text(static_cast<const char*>(nullptr)), "");
+  EXPECT_EQ(visible_text("a\x1b"), "a\\x1b");
+}
+
+// Whatever the bytes, what comes out is valid UTF-8 without a control character (a line feed only where the
+// text's own line breaks are kept).
+TEST(VisibleText, EveryByteValueComesOutVisible) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  for (int b = 0x80; b < 256; ++b)  // each byte before a follower, a C1 follower and a lone follower
+    all += std::string{static_cast<char>(b), '\xa9', static_cast<char>(b), '\x9b', '\xbf', 'x'};
+  for (LineBreaks line_breaks : {LineBreaks::kEscape, LineBreaks::kKeep}) {
+    const std::string shown = visible_text(std::string_view(all), line_breaks);
+    EXPECT_EQ(first_control(shown, line_breaks == LineBreaks::kKeep), "");
+  }
+  EXPECT_NE(first_control(all, true), "");
 }

@@ -109,3 +109,11 @@ TEST(ConfirmReplace, AsksWithThePathAndReplaceOrCancel) {
   EXPECT_EQ(h->messages[0].button1, "Replace");
   EXPECT_EQ(h->messages[0].button2, "Cancel");
 }
+
+// A name with control bytes is asked about on one line, each of them escaped; its backslashes stay.
+TEST(ConfirmReplace, ShowsTheControlBytesOfTheNameEscaped) {
+  ScopedHeadlessHost h;
+  confirm_replace("D:\\x\x1b[2J\n.dem");
+  ASSERT_EQ(h->messages.size(), 1u);
+  EXPECT_EQ(h->messages[0].text, "Replace D:\\x\\x1b[2J\\n.dem ?");
+}

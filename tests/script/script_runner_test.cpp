@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/script/script_runner.h"
+#include "engine/host/running_work.h"
 #include "engine/files/image_buffer.h"
 #include "engine/files/targa.h"
 #include "engine/ui/engine_control.h"
@@ -236,6 +237,31 @@ TEST_F(ScriptRunner, LongLinesAreHandledWhole) {
   host->yes_no_answers = {0};
   EXPECT_EQ(run(long_haze + "\nHaze 9\n"), -1);
   EXPECT_NE(render_settings.haze_density, 9);
+}
+
+// A damaged script's lines and a script's name are quoted with their control bytes escaped: in the script errors,
+// in the message about a file that is not a script and in the record of the running work that an abnormal end
+// prints.
+TEST_F(ScriptRunner, ControlBytesOfLinesAndNamesAreQuotedEscaped) {
+  const std::string long_line = "X\x1b[2J" + std::string(300, 'x');
+  EXPECT_EQ(run("Haze\x1b]0;owned\x07 5\nBogus\x9b" "31m\x7f\xe9\n" + long_line + "\n"), 1);
+  ASSERT_EQ(host->messages.size(), 3u);
+  EXPECT_EQ(host->messages[0].text, "Script error: Haze\\x1b]0;owned\\x07 5");
+  EXPECT_EQ(host->messages[1].text, "Script error: Bogus\\x9b31m\\x7f\\xe9");
+  EXPECT_EQ(host->messages[2].text.rfind("Script error: X\\x1b[2Jxxx", 0), 0u) << host->messages[2].text;
+
+  host->messages.clear();
+  const std::string odd = write("Not a script\n", "odd\x1b[31m\n.scr");
+  EXPECT_EQ(run_script(odd.c_str(), "frame", 0), -3);
+  ASSERT_EQ(host->messages.size(), 1u);
+  EXPECT_EQ(host->messages[0].text, "\"" + (dir_ / "odd\\x1b[31m\\n.scr").string() + "\" is not a script file");
+
+  std::string running;
+  host->on_poll = [&] { running = running_work.script; };
+  const std::string path = write(kHeader + std::string("Render \x1b]0;x\x07\t\x9b\n"), "t\x1bx.scr");
+  EXPECT_EQ(run_script(path.c_str(), "frame", 0), 1);
+  host->on_poll = nullptr;
+  EXPECT_EQ(running, "script \"" + (dir_ / "t\\x1bx.scr").string() + "\" line 3: Render \\x1b]0;x\\x07 \\x9b");
 }
 
 // A zero byte inside a line does not hide its line end: the next line still runs as its own line.

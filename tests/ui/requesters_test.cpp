@@ -56,3 +56,19 @@ TEST(Requesters, ValuePromptPadsShortLabels) {
   EXPECT_EQ(h->messages[0].button1, "  OK  ");
   EXPECT_EQ(h->messages[0].button2, "Cancel");
 }
+
+// The front end gets the message with its own line breaks and every other control byte escaped, labels on one line:
+// a name or a line of a damaged file put into a message cannot drive a terminal or break the message's lines.
+TEST(Requesters, ControlBytesReachTheFrontEndEscaped) {
+  ScopedHeadlessHost h;
+  int32_t value = 3;
+  requester("Cannot open movie file:\n\"a\x1b[31m\x07.avi\"", "O\nK", "\x1b[2J");
+  value_requester("Width of\n\x9b" "2J:", "OK", "\x7f", &value);
+  ASSERT_EQ(h->messages.size(), 2u);
+  EXPECT_EQ(h->messages[0].text, "Cannot open movie file:\n\"a\\x1b[31m\\x07.avi\"");
+  EXPECT_EQ(h->messages[0].button1, "O\\nK");
+  EXPECT_EQ(h->messages[0].button2, "\\x1b[2J");
+  EXPECT_EQ(h->messages[1].text, "Width of\n\\x9b2J:");
+  EXPECT_EQ(h->messages[1].button1, "  OK  ");
+  EXPECT_EQ(h->messages[1].button2, "  \\x7f   ");  // centred in six blanks before it is escaped
+}

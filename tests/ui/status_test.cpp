@@ -56,6 +56,14 @@ TEST_F(StatusTest, LineIsCentredInOrCutTo32Characters) {
   EXPECT_EQ(std::string(line).find("0123456789"), 11u);
   status_line_text(nullptr, line);
   EXPECT_EQ(std::string(line), std::string(32, ' '));
+  // The cut never splits a UTF-8 character: one it would split is left out.
+  const std::string thirty = std::string(30, 'a');
+  status_line_text((thirty + "\xe2\x82\xac!").c_str(), line);
+  EXPECT_EQ(std::string(line), thirty + "  ");
+  status_line_text((thirty + "b\xc3\xa9").c_str(), line);
+  EXPECT_EQ(std::string(line), thirty + "b ");
+  status_line_text((thirty + "\xc3\xa9!").c_str(), line);
+  EXPECT_EQ(std::string(line), thirty + "\xc3\xa9");
 }
 
 TEST_F(StatusTest, WrappedClockResetsTheThrottleInsteadOfBlockingIt) {
@@ -78,6 +86,21 @@ TEST_F(StatusTest, PrintfClearsToTheLandscapeNameThenFormats) {
   EXPECT_EQ(h->titles[0], "Dalvenor Image");
   EXPECT_EQ(h->titles[1], "C  X=1200    Y=-35   ");
   landscape_file_name[0] = 0;
+}
+
+// A status text, a progress label and the landscape's file name come from names the user or a file gave: their
+// control bytes show escaped on the strip and in the render window's title.
+TEST_F(StatusTest, ControlBytesOfTheTextsShowEscaped) {
+  show_status("Load \x1b]0;owned\x07\n.tga");
+  EXPECT_EQ(h->titles.back(), "Load \\x1b]0;owned\\x07\\n.tga");
+  EXPECT_NE(h->status_texts.back().find("Load \\x1b]0;owned\\x07\\n.tga"), std::string::npos) << h->status_texts.back();
+  std::snprintf(landscape_file_name, sizeof landscape_file_name, "%s", "a\x1b[2J\x9b.d4s");
+  status_show_landscape_name();
+  EXPECT_NE(h->status_texts.back().find("a\\x1b[2J\\x9b.d4s"), std::string::npos) << h->status_texts.back();
+  landscape_file_name[0] = 0;
+  show_progress("Load\r\x7f", 1, 2);
+  EXPECT_EQ(h->progress_texts.back(), "Load\\r\\x7f: 50%");
+  EXPECT_EQ(h->titles.back(), "Load\\r\\x7f: 50%");
 }
 
 TEST_F(StatusTest, ProgressLastStepIsNotThrottled) {
