@@ -23,7 +23,7 @@ using imgtest::TempDir;
 class AnimationInteropTest : public EngineTest {
  protected:
   void SetUp() override {
-    if (!movietest::have_ffmpeg()) GTEST_SKIP() << "ffprobe and ffmpeg are not installed";
+    ASSERT_TRUE(movietest::have_ffmpeg()) << "ffprobe and ffmpeg belong to the set-up";
     reset_movie_codec_options();
     movie_ask_codec = 0;
     animation_state.frame_rate = 15;
