@@ -118,12 +118,16 @@ TEST_F(AnimationFile, AContinuedAnimationKeepsItsFilesModeAndLink) {
     ASSERT_EQ(run(k.kind, real, false, "Render\n", &end), kScriptRunDone);
     ASSERT_EQ(end, 1);
     ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+    EXPECT_EQ(run(k.kind, real, true, "Render\n", &end), kScriptRunDone);
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(movietest::frame_count(real), 2u);
     ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
     EXPECT_EQ(run(k.kind, link, true, "Render\nRender\n", &end), kScriptRunDone);
     EXPECT_EQ(end, 1);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(movietest::frame_count(real), 3u);
+    EXPECT_EQ(movietest::frame_count(real), 4u);
     EXPECT_EQ(run(k.kind, link, false, "Render\n", &end), kScriptRunDone);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
