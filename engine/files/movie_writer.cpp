@@ -397,8 +397,13 @@ int32_t open_existing(const char* path, int32_t width, int32_t height) {
   if (!packet) return fail(kMovieNoMemory);
   int32_t copied = 0;
   int64_t last = -1;
+  // The copy starts at time 0 as a new movie does: a container that starts its streams later (the MPEG system
+  // stream's buffering delay) would otherwise move the old frames later with each continuation, onto the new ones.
+  const int64_t start = source->start_time != AV_NOPTS_VALUE ? source->start_time : 0;
   while (av_read_frame(in, packet) >= 0) {
     if (packet->stream_index == index) {
+      if (packet->pts != AV_NOPTS_VALUE) packet->pts -= start;
+      if (packet->dts != AV_NOPTS_VALUE) packet->dts -= start;
       const int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
       if (ts != AV_NOPTS_VALUE) {
         const int64_t at = av_rescale_q(ts, source->time_base, state.encoder->time_base);
@@ -419,8 +424,10 @@ int32_t open_existing(const char* path, int32_t width, int32_t height) {
   }
   av_packet_free(&packet);
   state.frame_count = copied;
-  state.next_pts = last + 1;
-  state.last_pts = last;
+  // The old frames fill the times from 0 on, one a frame: where their packets state no presentation time (an encoder
+  // that delays its output gives its last frames' decoding times only), the latest time read falls short of the last.
+  state.next_pts = last + 1 > copied ? last + 1 : copied;
+  state.last_pts = state.next_pts - 1;
   state.key_frame = 1;
   return kMovieOpened;
 }
