@@ -158,18 +158,38 @@ int32_t flc_read_header(const char* path, uint8_t* header) {
   return got == static_cast<size_t>(kFlcHeaderSize) ? 1 : 0;
 }
 
+namespace {
+// What the open file is to frames of width by height (its header into header when it fits).
+int32_t fit_of(FILE* f, int32_t width, int32_t height, int32_t* file_width, int32_t* file_height, uint8_t* header) {
+  *file_width = *file_height = 0;
+  if (std::fseek(f, 0, SEEK_SET) != 0) return kFlcFileNotFlc;
+  const size_t got = std::fread(header, 1, kFlcHeaderSize, f);
+  if (got < 6 || get16(header + 4) != kFlcMagic) return kFlcFileNotFlc;
+  if (got != static_cast<size_t>(kFlcHeaderSize)) return kFlcFileDamaged;
+  *file_width = static_cast<int32_t>(get16(header + 8));
+  *file_height = static_cast<int32_t>(get16(header + 10));
+  if (*file_width != width || *file_height != height) return kFlcFileWrongSize;
+  // The size the header states must lie inside the file; anything beyond it is a frame whose header rewrite failed,
+  // which the next frame replaces. A file shorter than its header says has lost frames.
+  const int64_t size = static_cast<int64_t>(get32(header)), actual = open_file_size(f);
+  if (size < kFlcHeaderSize || actual < 0 || size > actual || get16(header + 6) == 0xFFFF) return kFlcFileDamaged;
+  return kFlcFileFits;
+}
+}  // namespace
+
 int32_t flc_file_fit(const char* path, int32_t width, int32_t height, int32_t* file_width, int32_t* file_height) {
   *file_width = *file_height = 0;
   if (!path || !file_exists(path)) return kFlcFileMissing;
+  FILE* f = open_file(path, "rb");
+  if (!f) return kFlcFileNotFlc;
   uint8_t header[kFlcHeaderSize];
-  if (!flc_read_header(path, header) || get16(header + 4) != kFlcMagic) return kFlcFileNotFlc;
-  *file_width = static_cast<int32_t>(get16(header + 8));
-  *file_height = static_cast<int32_t>(get16(header + 10));
-  return *file_width == width && *file_height == height ? kFlcFileFits : kFlcFileWrongSize;
+  const int32_t fit = fit_of(f, width, height, file_width, file_height, header);
+  std::fclose(f);
+  return fit;
 }
 
-int32_t flc_append_frame(const char* path, int32_t frames_per_second) {
-  if (!path || !have_frame()) return 0;
+int32_t flc_append_frame_to(FILE* f, int32_t frames_per_second) {
+  if (!f || !have_frame()) return 0;
   // The frame sizes are 16-bit header fields.
   if (image_width > 0xFFFF || image_height > 0xFFFF) return 0;
   std::vector<uint8_t> frame;
@@ -179,45 +199,29 @@ int32_t flc_append_frame(const char* path, int32_t frames_per_second) {
     return 0;
   }
   uint8_t header[kFlcHeaderSize];
-  long size = 0;
-  FILE* f = open_file(path, "r+b");
+  const int64_t actual = open_file_size(f);
+  if (actual < 0) return 0;
+  const bool created = actual == 0;
+  long size = kFlcHeaderSize;
   size_t frame_size = 0;
-  bool created = false;
-  if (f) {
-    const long actual = file_size(f);
-    if (std::fread(header, 1, kFlcHeaderSize, f) != static_cast<size_t>(kFlcHeaderSize) ||
-        get16(header + 4) != kFlcMagic || get16(header + 8) != static_cast<uint32_t>(image_width) ||
-        get16(header + 10) != static_cast<uint32_t>(image_height) || get16(header + 6) == 0xFFFF) {
-      std::fclose(f);
-      return 0;
-    }
+  if (!created) {
+    int32_t width = 0, height = 0;
+    if (fit_of(f, image_width, image_height, &width, &height, header) != kFlcFileFits) return 0;
     size = static_cast<long>(get32(header));
-    // The header's size must lie inside the file; anything beyond it is a frame whose header
-    // rewrite failed, and the new frame replaces it.
-    if (size < kFlcHeaderSize || size > actual) {
-      std::fclose(f);
-      return 0;
-    }
     frame_size = flc_next_frame(frame.data());
   } else {
-    make_path_dirs(path);
-    f = open_file(path, "w+b");
-    if (!f) return 0;
     fill_new_header(header, frames_per_second);
     if (!write_at(f, 0, header, kFlcHeaderSize)) {
-      std::fclose(f);
-      remove_file(path);
+      std::clearerr(f);
+      cut_back(f, 0);
       return 0;
     }
-    size = kFlcHeaderSize;
-    created = true;
     frame_size = flc_first_frame(frame.data());
   }
   const uint64_t new_size = static_cast<uint64_t>(size) + frame_size;
   if (new_size > 0xFFFFFFFFull || !write_at(f, size, frame.data(), frame_size) || std::fflush(f) != 0) {
-    cut_back(f, size);
-    std::fclose(f);
-    if (created) remove_file(path);
+    std::clearerr(f);
+    cut_back(f, created ? 0 : size);
     return 0;
   }
   put32(header, static_cast<uint32_t>(new_size));
@@ -226,8 +230,32 @@ int32_t flc_append_frame(const char* path, int32_t frames_per_second) {
   put32(header + 30, now_seconds());
   put32(header + 80, kFlcHeaderSize);
   put32(header + 84, kFlcHeaderSize);
-  bool ok = write_at(f, 0, header, kFlcHeaderSize) && std::fflush(f) == 0;
-  if (ok && file_size(f) > static_cast<long>(new_size)) cut_back(f, static_cast<long>(new_size));
-  if (std::fclose(f) != 0) ok = false;
-  return ok ? 1 : 0;
+  if (!write_at(f, 0, header, kFlcHeaderSize) || std::fflush(f) != 0) {
+    std::clearerr(f);
+    if (created) cut_back(f, 0);
+    return 0;
+  }
+  if (file_size(f) > static_cast<long>(new_size)) cut_back(f, static_cast<long>(new_size));
+  return 1;
+}
+
+int32_t flc_append_frame(const char* path, int32_t frames_per_second) {
+  if (!path || !have_frame()) return 0;
+  FILE* f = open_file(path, "r+b");
+  bool created = false;
+  if (!f) {
+    if (file_exists(path)) return 0;
+    make_path_dirs(path);
+    f = open_file(path, "w+b");
+    if (!f) return 0;
+    created = true;
+  } else if (file_size(f) == 0) {
+    // An empty file is no animation to continue.
+    std::fclose(f);
+    return 0;
+  }
+  const int32_t r = flc_append_frame_to(f, frames_per_second);
+  const bool closed = std::fclose(f) == 0;
+  if (created && r != 1) remove_file(path);
+  return r == 1 && closed ? 1 : 0;
 }

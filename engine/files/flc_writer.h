@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 constexpr int32_t kFlcHeaderSize = 128;
 constexpr uint16_t kFlcMagic = 0xAF12;
@@ -39,10 +40,20 @@ size_t flc_max_frame_size();
 // consistent size, else nothing is written. 1 appended; 0 on any failure, which leaves the file's
 // frames as they were.
 int32_t flc_append_frame(const char* path, int32_t frames_per_second);
+// The same into a file open for reading and writing: an empty file is started with header and palette; a file that
+// this frame started is empty again after a failure.
+int32_t flc_append_frame_to(FILE* file, int32_t frames_per_second);
 // Reads the 128-byte header; 1 when all 128 bytes were read.
 int32_t flc_read_header(const char* path, uint8_t* header);
 
-// What the file at a path is to frames of width by height: missing, an FLC of that size, not an FLC (no magic, or
-// fewer than 128 bytes readable), or an FLC of another size (its size into file_width and file_height).
-enum FlcFileFit : int32_t { kFlcFileMissing = 0, kFlcFileFits = 1, kFlcFileNotFlc = 2, kFlcFileWrongSize = 3 };
+// What the file at a path is to frames of width by height: missing, an FLC of that size, not an FLC (no magic), an
+// FLC of another size (its size into file_width and file_height), or a damaged one: its header cut short, its frame
+// count full, or a length shorter than its header states (frames are missing).
+enum FlcFileFit : int32_t {
+  kFlcFileMissing = 0,
+  kFlcFileFits = 1,
+  kFlcFileNotFlc = 2,
+  kFlcFileWrongSize = 3,
+  kFlcFileDamaged = 4,
+};
 int32_t flc_file_fit(const char* path, int32_t width, int32_t height, int32_t* file_width, int32_t* file_height);

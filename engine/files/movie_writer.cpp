@@ -1,4 +1,4 @@
-// Movie writer on FFmpeg: codec question, new or continued AVI/MPEG files through a temporary file, frame encoding.
+// Movie writer on FFmpeg: codec question, new or continued AVI/MPEG files through a working file, frame encoding.
 // Built as the movie module the program loads for its first movie; its entry points are one table.
 #include "engine/files/movie_writer.h"
 
@@ -47,14 +47,15 @@ struct MovieWriterState {
   int32_t header_written = 0;
   int32_t failed = 0;        // a frame was not written after the open: the movie is not put in place
   int64_t whole_size = 0;    // bytes of the working file that hold whole frames only
-  std::string target;        // the movie as resolved on this system
-  std::string temp;          // the working file the movie is written to
+  StandInFile work{};        // the working file the movie is written to, held open until the movie is closed
+  AVIOContext* io = nullptr; // the libraries' writes into the working file
   std::string path;          // the movie as named by the caller
   std::string codec;         // the encoder in use
   int32_t rate = 0;          // frames per second of a new movie
 };
 
 MovieWriterState state;
+char last_working_file[sizeof state.work.temp] = "";  // the working file made last, named after the movie is closed
 int32_t existing_width = 0, existing_height = 0;
 
 struct CodecRow {
@@ -142,13 +143,22 @@ int32_t choose_codec(const char* container, const char* path, const char* only_c
   return 1;
 }
 
-// Releases everything; the temporary file is removed unless keep_temp is set.
-void release(bool keep_temp) {
+// Releases everything; the working file is removed unless keep_work is set (it is then closed and left for the user,
+// or has been put in place already).
+void release(bool keep_work) {
   if (state.out) {
-    if (state.out->pb) avio_closep(&state.out->pb);
+    state.out->pb = nullptr;  // the working file's writer is this module's own
     avformat_free_context(state.out);
   }
-  if (!keep_temp && !state.temp.empty()) std::remove(state.temp.c_str());
+  if (state.io) {
+    av_freep(&state.io->buffer);
+    avio_context_free(&state.io);
+  }
+  if (keep_work) {
+    stand_in_keep(&state.work);
+  } else {
+    stand_in_discard(&state.work);
+  }
   sws_freeContext(state.scaler);
   av_frame_free(&state.picture);
   av_packet_free(&state.packet);
@@ -240,25 +250,53 @@ int32_t encode(AVFrame* picture) {
 }
 
 int32_t make_output(const char* container) {
-  if (avformat_alloc_output_context2(&state.out, nullptr, container, state.temp.c_str()) < 0 || !state.out) {
+  if (avformat_alloc_output_context2(&state.out, nullptr, container, state.work.temp) < 0 || !state.out) {
     return kMovieNoStream;
   }
   state.stream = avformat_new_stream(state.out, nullptr);
   return state.stream ? 1 : kMovieNoStream;
 }
 
+// The libraries write into the open working file through these two: a write that falls short is an error at once
+// (the file is unbuffered), and the muxer seeks back to complete the headers at the end.
+int write_to_work(void* opaque, uint8_t* data, int size) {
+  FILE* f = static_cast<FILE*>(opaque);
+  if (size < 0 || std::fwrite(data, 1, static_cast<size_t>(size), f) != static_cast<size_t>(size)) return AVERROR(EIO);
+  return size;
+}
+
+int64_t seek_in_work(void* opaque, int64_t offset, int whence) {
+  FILE* f = static_cast<FILE*>(opaque);
+  whence &= ~AVSEEK_FORCE;
+  if (whence == AVSEEK_SIZE) return open_file_size(f);
+  if (std::fseek(f, static_cast<long>(offset), whence) != 0) return AVERROR(EIO);
+  return std::ftell(f);
+}
+
+constexpr int kIoBufferSize = 1 << 16;
+
 int32_t start_output() {
-  if (avio_open(&state.out->pb, state.temp.c_str(), AVIO_FLAG_WRITE) < 0) return kMovieCannotOpen;
+  uint8_t* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
+  if (!buffer) return kMovieNoMemory;
+  state.io = avio_alloc_context(buffer, kIoBufferSize, 1, state.work.file, nullptr, write_to_work, seek_in_work);
+  if (!state.io) {
+    av_free(buffer);
+    return kMovieNoMemory;
+  }
+  state.out->pb = state.io;
+  state.out->flags |= AVFMT_FLAG_CUSTOM_IO;
   if (avformat_write_header(state.out, nullptr) < 0) return kMovieCodecRefused;
   state.header_written = 1;
   return 1;
 }
 
-bool set_paths(const char* path) {
-  char resolved[4096], working[4096];
-  if (!resolve_path(path, resolved, sizeof resolved) || !working_file_path(path, working, sizeof working)) return false;
-  state.target = resolved;
-  state.temp = working;
+// Makes the movie's own working file beside path, held open until the movie is closed.
+bool open_working_file(const char* path) {
+  last_working_file[0] = 0;
+  if (!working_file_open(&state.work, path)) return false;
+  std::snprintf(last_working_file, sizeof last_working_file, "%s", state.work.temp);
+  // Every write reaches the file as the libraries hand it over, so that a failure shows at the write.
+  std::setvbuf(state.work.file, nullptr, _IONBF, 0);
   return true;
 }
 
@@ -275,7 +313,7 @@ int32_t open_new(const char* path, int32_t width, int32_t height, int32_t frames
   const AVCodec* codec = avcodec_find_encoder_by_name(codec_name.c_str());
   if (!codec) return kMovieNoEncoder;
   make_path_dirs(path);
-  if (!set_paths(path)) return kMovieCannotOpen;
+  if (!open_working_file(path)) return kMovieCannotOpen;
   int32_t r = make_output(container);
   if (r != 1) return fail(r);
   const AVPixelFormat format = pixel_format_for(codec, AV_PIX_FMT_NONE);
@@ -343,7 +381,7 @@ int32_t open_existing(const char* path, int32_t width, int32_t height) {
   const char* container = in->iformat && std::strstr(in->iformat->name, "mpeg") ? "mpeg" : "avi";
   std::string codec_name;
   if (choose_codec(container, path, codec->name, &codec_name) != 1) return kMovieCancelled;
-  if (!set_paths(path)) return kMovieCannotOpen;
+  if (!open_working_file(path)) return kMovieCannotOpen;
   int32_t r = make_output(container);
   if (r != 1) return fail(r);
   if (avcodec_parameters_copy(state.stream->codecpar, par) < 0) return fail(kMovieNoStream);
@@ -359,8 +397,13 @@ int32_t open_existing(const char* path, int32_t width, int32_t height) {
   if (!packet) return fail(kMovieNoMemory);
   int32_t copied = 0;
   int64_t last = -1;
+  // The copy starts at time 0 as a new movie does: a container that starts its streams later (the MPEG system
+  // stream's buffering delay) would otherwise move the old frames later with each continuation, onto the new ones.
+  const int64_t start = source->start_time != AV_NOPTS_VALUE ? source->start_time : 0;
   while (av_read_frame(in, packet) >= 0) {
     if (packet->stream_index == index) {
+      if (packet->pts != AV_NOPTS_VALUE) packet->pts -= start;
+      if (packet->dts != AV_NOPTS_VALUE) packet->dts -= start;
       const int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
       if (ts != AV_NOPTS_VALUE) {
         const int64_t at = av_rescale_q(ts, source->time_base, state.encoder->time_base);
@@ -381,8 +424,10 @@ int32_t open_existing(const char* path, int32_t width, int32_t height) {
   }
   av_packet_free(&packet);
   state.frame_count = copied;
-  state.next_pts = last + 1;
-  state.last_pts = last;
+  // The old frames fill the times from 0 on, one a frame: where their packets state no presentation time (an encoder
+  // that delays its output gives its last frames' decoding times only), the latest time read falls short of the last.
+  state.next_pts = last + 1 > copied ? last + 1 : copied;
+  state.last_pts = state.next_pts - 1;
   state.key_frame = 1;
   return kMovieOpened;
 }
@@ -410,16 +455,15 @@ int32_t codecs_for(const char* container, MovieCodecChoice* out, int32_t max) {
 }
 
 // Whether everything handed to the file so far reached it.
-bool output_intact() { return state.out && state.out->pb && state.out->pb->error >= 0; }
+bool output_intact() { return state.io && state.io->error >= 0 && state.work.file && !std::ferror(state.work.file); }
 
 // After a frame that was not written: the working file is cut back to its whole frames, so that it holds no part of
 // the frame that failed.
 void keep_whole_frames() {
-  avio_closep(&state.out->pb);
-  FILE* f = open_file(state.temp.c_str(), "r+b");
+  FILE* f = state.work.file;
   if (!f) return;
+  std::clearerr(f);
   if (state.whole_size > 0 && open_file_size(f) > state.whole_size) cut_open_file(f, state.whole_size);
-  std::fclose(f);
 }
 
 int32_t close_movie() {
@@ -433,15 +477,15 @@ int32_t close_movie() {
   } else {
     // The movie is finished so that what was written plays.
     if (encode(nullptr) != 1) intact = false;
-    if (av_write_trailer(state.out) < 0 || !output_intact()) intact = false;
-    if (avio_closep(&state.out->pb) < 0) intact = false;
+    if (av_write_trailer(state.out) < 0) intact = false;
+    avio_flush(state.io);
+    if (!output_intact()) intact = false;
   }
   // Only a whole movie replaces the file of its name; otherwise the frames stay in the working file.
   int32_t result = kMovieClosedKept;
-  if (intact) {
-    result = std::rename(state.temp.c_str(), state.target.c_str()) == 0 ? kMovieClosedInPlace : kMovieClosedNotRenamed;
+  if (intact && stand_in_close(&state.work) == 1) {
+    result = stand_in_place(&state.work) == 1 ? kMovieClosedInPlace : kMovieClosedNotRenamed;
   }
-  if (result == kMovieClosedInPlace) state.temp.clear();
   release(true);
   return result;
 }
@@ -513,11 +557,12 @@ int32_t frame_count() { return state.frame_count; }
 int32_t width() { return existing_width; }
 int32_t height() { return existing_height; }
 int32_t is_open() { return state.header_written; }
+const char* working_file() { return last_working_file; }
 
 }  // namespace
 
 extern "C" const MovieLibrary* dalvenor_movie_library() {
   static const MovieLibrary table = {open_movie, write_frame, close_movie, frame_count, width, height, is_open,
-                                     codecs_for};
+                                     codecs_for, working_file};
   return &table;
 }

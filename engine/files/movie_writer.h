@@ -35,8 +35,8 @@ void reset_movie_codec_options();
 
 // Opens a movie for frames of width by height. mode kMovieCreate makes a new movie; any other mode
 // continues the existing file, taking over its frame rate (into frame_rate) and frame count. The movie
-// is written to its working file beside path (working_file_path; a continued movie's old frames are copied
-// there first) and takes path's name when avi_close finishes it. Returns a MovieOpenResult; on failure
+// is written to a working file of its own beside path (working_file_open; a continued movie's old frames are copied
+// there first), held open until avi_close, and takes path's place when avi_close finishes it. Returns a MovieOpenResult; on failure
 // everything opened is released and no file is left behind.
 int32_t avi_open(const char* path, int32_t width, int32_t height, int32_t mode, int32_t frames_per_second);
 // Writes the 24-bit frame buffer as frame number frame. 1 written; 0 when no movie is open, the frame does
@@ -62,6 +62,9 @@ int32_t avi_width();
 int32_t avi_height();
 // 1 while a movie is open.
 int32_t avi_is_open();
+// The working file of the movie opened last (kept after avi_close, so that a movie left there can be named); empty
+// when none was made.
+const char* avi_working_file();
 
 // Bytes of one frame row of the movie's 24-bit frame buffer: 3 per pixel, padded to a multiple of 4.
 int32_t movie_row_bytes(int32_t width);

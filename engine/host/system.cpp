@@ -77,19 +77,52 @@ bool system_list_folder_kinds(const char* folder,
 bool system_make_folder(const char* path) { return ::mkdir(path, 0777) == 0; }
 
 FILE* system_open_temp_file(char* name_template) {
-  const int fd = ::mkstemp(name_template);
+  const int fd = ::mkostemp(name_template, O_CLOEXEC);
   if (fd < 0) return nullptr;
-  // mkstemp makes the file private; give it the usual permissions of a new file.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  FILE* file = ::fdopen(fd, "wb");
+  FILE* file = ::fdopen(fd, "w+b");
   if (!file) {
     ::close(fd);
     ::unlink(name_template);
   }
   return file;
 }
+
+FILE* system_create_new_file(const char* path, bool* taken) {
+  *taken = false;
+  // O_EXCL also refuses a symbolic link of that name, wherever it leads.
+  const int fd = path ? ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, S_IRUSR | S_IWUSR) : -1;
+  if (fd < 0) {
+    *taken = errno == EEXIST;
+    return nullptr;
+  }
+  FILE* file = ::fdopen(fd, "w+b");
+  if (!file) {
+    ::close(fd);
+    ::unlink(path);
+  }
+  return file;
+}
+
+uint32_t system_new_file_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666u & ~static_cast<uint32_t>(mask);
+}
+
+bool system_open_file_id(FILE* file, SystemFileId* id) {
+  struct stat st {};
+  if (!file || ::fstat(::fileno(file), &st) != 0) return false;
+  *id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  return true;
+}
+
+bool system_path_is_file(const char* path, const SystemFileId& id) {
+  struct stat st {};
+  return path && ::lstat(path, &st) == 0 && static_cast<uint64_t>(st.st_dev) == id.device &&
+         static_cast<uint64_t>(st.st_ino) == id.inode;
+}
+
+bool system_rename_file(const char* from, const char* to) { return ::rename(from, to) == 0; }
 
 SystemFileStatus system_file_status(const char* path) {
   struct stat st {};

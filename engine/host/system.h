@@ -39,9 +39,27 @@ bool system_list_folder_kinds(const char* folder,
 bool system_make_folder(const char* path);
 
 // Temporary files. Creates a new file from a name template ending in "XXXXXX" (replaced in place by a
-// unique suffix), given the permissions of a new file, and opens it for binary writing; null when it
-// cannot be made (the template is then left as the system left it and no file remains).
+// unique suffix), private to its owner until its permissions are set, and opens it for binary reading and writing;
+// null when it cannot be made (the template is then left as the system left it and no file remains).
 FILE* system_open_temp_file(char* name_template);
+// Creates a new file at path, only when no file, folder or link has that name, and opens it for reading and
+// writing; it is private to its owner until its permissions are set (system_copy_permissions). Null when it cannot be
+// made, with *taken set when the name was taken.
+FILE* system_create_new_file(const char* path, bool* taken);
+// The permission bits a new file is given here (read and write for all, less the process's file mode mask).
+uint32_t system_new_file_mode();
+// Which file an open file is, so that its name can be checked to lead to it still once it is closed.
+struct SystemFileId {
+  uint64_t device;
+  uint64_t inode;
+};
+// The identity of the open file; false when the system cannot tell.
+bool system_open_file_id(FILE* file, SystemFileId* id);
+// True when the name path (itself, not a link's target) is the file of that identity: nothing has removed, renamed or
+// replaced it since.
+bool system_path_is_file(const char* path, const SystemFileId& id);
+// Gives the file at from the name to, replacing what had it; true when done.
+bool system_rename_file(const char* from, const char* to);
 // What stands at a path, the final symbolic link followed.
 enum SystemFileKind : int32_t { kSystemNothing = 0, kSystemRegular = 1, kSystemFolder = 2, kSystemOther = 3 };
 struct SystemFileStatus {

@@ -11,6 +11,7 @@
 #include "engine/files/file_open.h"
 #include "engine/files/file_utils.h"
 #include "engine/files/flc_writer.h"
+#include "engine/files/landscape_file_reader.h"
 #include "engine/files/movie_writer.h"
 #include "engine/files/working_file.h"
 #include "engine/host/system.h"
@@ -21,6 +22,10 @@
 
 namespace {
 
+// What makes a file to be continued damaged, as its message says.
+constexpr char kDanDamage[] = "its length is not its header and palette followed by whole frames";
+constexpr char kFlcDamage[] = "it is shorter than its header says, or its header is cut short or full";
+
 struct AnimationFileRun {
   bool active = false;
   int32_t kind = 0;
@@ -30,18 +35,21 @@ struct AnimationFileRun {
   bool reported = false;  // the failure's message named the working file
   int32_t written = 0;    // frames written in this run
   std::string target;     // as the caller names it
-  std::string working;    // the working file; empty when its name does not fit
+  StandInFile work{};     // a frame-sequence file's or FLC's working file, open from the first frame to the end
 };
 
 AnimationFileRun run;
 
 bool is_movie(int32_t kind) { return kind == kOutputAvi || kind == kOutputMpeg; }
 
+// The file that holds the run's frames until it takes the target's place.
+std::string working_name() { return is_movie(run.kind) ? avi_working_file() : run.work.temp; }
+
 // "Error writing file:" with the target, followed by a line that names the working file. Counts as a file error.
 void report_with_working(const char* line) {
   ++file_errors_shown;
   std::snprintf(text_buffer, sizeof text_buffer, "Error writing file: \"%s\"\n%s \"%s\".",
-                visible_text(run.target).c_str(), line, visible_text(run.working).c_str());
+                visible_text(run.target).c_str(), line, visible_text(working_name()).c_str());
   requester(text_buffer, "  OK  ", nullptr);
   run.reported = true;
 }
@@ -62,6 +70,7 @@ bool target_can_continue() {
   int32_t width = 0, height = 0;
   switch (flc_file_fit(target, image_width, image_height, &width, &height)) {
     case kFlcFileNotFlc: msg_error_reading(target); return false;
+    case kFlcFileDamaged: report_damaged_animation_file(target, run.kind); return false;
     case kFlcFileWrongSize:
       std::snprintf(text_buffer, sizeof text_buffer, "Error: FLC size = %dx%d, image size = %dx%d", width, height,
                     image_width, image_height);
@@ -71,25 +80,30 @@ bool target_can_continue() {
   }
 }
 
-// The working file before the run's first frame: a continued file is checked and copied into it.
+// The working file before the run's first frame, made here under a name of its own: a continued file is checked
+// and copied into it.
 bool prepare_working_file() {
   run.prepared = true;
-  if (run.working.empty()) {
+  if (run.continuing && file_exists(run.target.c_str()) && !target_can_continue()) return false;
+  if (!working_file_open(&run.work, run.target.c_str())) {
     msg_error_writing(run.target.c_str());
     return false;
   }
   if (!run.continuing || !file_exists(run.target.c_str())) return true;
-  if (!target_can_continue()) return false;
-  switch (working_file_copy(run.target.c_str(), run.working.c_str())) {
+  // A device is written directly: there is nothing to copy.
+  if (run.work.mode == kStandInDirect) return true;
+  switch (working_file_copy(run.target.c_str(), run.work.file)) {
     case kWorkingCopyDone: return true;
-    case kWorkingCopyReadFailed: msg_error_reading(run.target.c_str()); return false;
-    default: msg_error_writing(run.working.c_str()); return false;
+    case kWorkingCopyReadFailed: msg_error_reading(run.target.c_str()); break;
+    default: msg_error_writing(run.target.c_str()); break;  // no room for the copy: the file stays as it was
   }
+  stand_in_discard(&run.work);
+  return false;
 }
 
-// A frame-sequence or FLC frame appended to the file at path.
-int32_t append_frame(int32_t kind, const char* path) {
-  return kind == kOutputFlc ? flc_append_frame(path, animation_state.frame_rate) : dan_append_frame(path);
+// A frame-sequence or FLC frame appended to the open file.
+int32_t append_frame_to(int32_t kind, FILE* f) {
+  return kind == kOutputFlc ? flc_append_frame_to(f, animation_state.frame_rate) : dan_append_frame_to(f);
 }
 
 int32_t write_in_run(int32_t frame) {
@@ -97,8 +111,8 @@ int32_t write_in_run(int32_t frame) {
   int32_t r = 0;
   if (is_movie(run.kind)) {
     r = avi_write_frame(frame);
-  } else if (run.prepared || prepare_working_file()) {
-    r = append_frame(run.kind, run.working.c_str());
+  } else if (run.prepared ? run.work.file != nullptr : prepare_working_file()) {
+    r = append_frame_to(run.kind, run.work.file);
   } else {
     run.failed = true;  // the reason was shown
     return 0;
@@ -119,12 +133,21 @@ int32_t write_in_run(int32_t frame) {
 // Ends a frame-sequence or FLC run: the working file goes, stays, or takes the target's place.
 int32_t end_file_run() {
   if (run.written == 0) {
-    if (!run.working.empty()) remove_file(run.working.c_str());
+    stand_in_discard(&run.work);
     return run.failed ? 0 : 1;
   }
-  if (run.failed) return 0;  // reported at the frame, naming the working file
-  if (rename_file(run.working.c_str(), run.target.c_str()) == 0) return 1;
+  if (run.failed) {
+    stand_in_keep(&run.work);  // reported at the frame, naming the working file
+    return 0;
+  }
+  if (stand_in_close(&run.work) != 1) {
+    stand_in_keep(&run.work);
+    report_frames_kept();  // the last data did not reach the disk
+    return 0;
+  }
+  if (stand_in_place(&run.work) == 1) return 1;
   report_not_renamed();
+  stand_in_keep(&run.work);
   return 0;
 }
 
@@ -141,10 +164,17 @@ int32_t end_movie_run() {
 
 }  // namespace
 
+void report_damaged_animation_file(const char* path, int32_t kind) {
+  std::snprintf(text_buffer, sizeof text_buffer, "The file is damaged: %s, so no frames are added to it.",
+                kind == kOutputFlc ? kFlcDamage : kDanDamage);
+  msg_damaged_file(path, text_buffer);
+}
+
 bool dan_file_continuable(const char* path) {
   switch (dan_file_fit(path, image_width, image_height)) {
     case kDanFileNotDanim: requester("Not a valid DANIM file!", "  OK  ", nullptr); return false;
     case kDanFileWrongSize: requester("Wrong image size for DANIM!", "  OK  ", nullptr); return false;
+    case kDanFileDamaged: report_damaged_animation_file(path, kOutputFrameSequence); return false;
     default: return true;
   }
 }
@@ -154,27 +184,24 @@ bool is_single_file_output(int32_t kind) { return kind == kOutputFrameSequence |
 int32_t animation_file_begin(int32_t kind, const char* target, bool continuing) {
   animation_file_end();
   if (!is_single_file_output(kind) || !target) return 0;
-  AnimationFileRun next;
-  next.kind = kind;
-  next.continuing = continuing;
-  next.target = target;
-  char working[4096];
-  if (working_file_path(target, working, sizeof working)) next.working = working;
   if (is_movie(kind)) {
     const int32_t r = avi_open(target, image_width, image_height, continuing ? kMovieContinue : kMovieCreate,
                                animation_state.frame_rate);
     if (r != kMovieOpened) return r;
-  } else if (!next.working.empty()) {
-    remove_file(next.working.c_str());  // left by an earlier run
   }
-  next.active = true;
-  run = next;
+  run = AnimationFileRun{};
+  run.kind = kind;
+  run.continuing = continuing;
+  run.target = target;
+  run.active = true;
   return 1;
 }
 
 int32_t animation_file_write(int32_t kind, const char* target, int32_t frame) {
   if (run.active && kind == run.kind) return write_in_run(frame);
-  const int32_t r = is_movie(kind) ? avi_write_frame(frame) : append_frame(kind, target);
+  const int32_t r = is_movie(kind)         ? avi_write_frame(frame)
+                    : kind == kOutputFlc ? flc_append_frame(target, animation_state.frame_rate)
+                                         : dan_append_frame(target);
   if (r != 1) msg_error_writing(target);
   return r == 1 ? 1 : 0;
 }

@@ -8,8 +8,12 @@
 bool is_single_file_output(int32_t kind);
 
 // Whether frames of the image's size may follow those of the frame-sequence file at path (or start it, when there is
-// none); when not, the reason is shown: "Not a valid DANIM file!" or "Wrong image size for DANIM!".
+// none); when not, the reason is shown: "Not a valid DANIM file!", "Wrong image size for DANIM!", or that the file is
+// damaged (report_damaged_animation_file).
 bool dan_file_continuable(const char* path);
+// "Error reading file:" with the path of a frame-sequence file or FLC (kind) that is damaged, and why no frames are
+// added to it. Counts as a file error.
+void report_damaged_animation_file(const char* path, int32_t kind);
 
 // Starts a run into the file target for the output kind. continuing: the run's frames follow those of the existing
 // target; otherwise they replace it. A frame-sequence file or FLC is checked and copied into the working file at

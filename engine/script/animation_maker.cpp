@@ -81,8 +81,14 @@ Setup setup_flc(int32_t* start) {
   make_path_dirs(anim_path);
   if (!file_exists(anim_path) || !ask_continue_animation()) return {true, 0};
   uint8_t header[kFlcHeaderSize];
-  if (!flc_read_header(anim_path, header) || get16(header + 4) != kFlcMagic) {
+  int32_t file_width = 0, file_height = 0;
+  const int32_t fit = flc_file_fit(anim_path, image_width, image_height, &file_width, &file_height);
+  if (fit == kFlcFileNotFlc || !flc_read_header(anim_path, header) || get16(header + 4) != kFlcMagic) {
     msg_error_reading(anim_path);
+    return {false, kMakeAnimationReported};
+  }
+  if (fit == kFlcFileDamaged) {
+    report_damaged_animation_file(anim_path, kOutputFlc);
     return {false, kMakeAnimationReported};
   }
   const int32_t width = get16(header + 8), height = get16(header + 10);

@@ -1,14 +1,21 @@
 // The program's single-file animations (-ta, -tf, -tv) when they cannot be written as asked: the file of that name
-// is left as it was and the run fails, with the frames made so far in the working file that the message names; a
-// file that cannot be continued is refused with its reason; a file that cannot take its name fails the run.
+// is left as it was and the run fails, with the frames made so far in the working file that the message names, which
+// no later run of that name touches; a file that cannot be continued (another kind or size, or damaged) is refused
+// with its reason; a file that cannot take its name fails the run; two runs of one name at once each put their own
+// whole animation under the name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/app/program_run_fixture.h"
 #include "tests/files/image_test_support.h"
+#include "tests/files/movie_test_support.h"
 
 namespace {
 
@@ -31,10 +38,25 @@ class ProgramAnimationFiles : public ProgramRun {
     return run_program(DALVENOR_PROGRAM, "trap '' XFSZ; ulimit -f " + std::to_string(bytes / 512) + ";", arguments);
   }
   std::vector<uint8_t> bytes(const std::string& name) { return imgtest::read_bytes(here_ + name); }
+  // The names of the entries of a folder under the run's folder, sorted.
+  std::vector<std::string> entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(here_ + folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // Fails unless every working file that the run's messages name exists: no message sends the user to frames that
+  // are not there.
+  void expect_named_working_files_exist() {
+    const std::regex quoted("\"(/[^\"]*\\.partial)\"");
+    for (std::sregex_iterator it(err_.begin(), err_.end(), quoted), end; it != end; ++it) {
+      EXPECT_TRUE(fs::exists((*it)[1].str())) << (*it)[1].str() << " named in: " << err_;
+    }
+  }
   // The message as an unattended run prints it: its lines joined by blanks.
-  std::string kept_message(const std::string& name) {
+  std::string kept_message(const std::string& name, const std::string& working_suffix = ".partial") {
     return "Error writing file: \"" + here_ + name + "\" The frames made so far are in \"" + here_ + name +
-           ".partial\". [OK]";
+           working_suffix + "\". [OK]";
   }
   std::string here_;
 };
@@ -93,7 +115,20 @@ TEST_F(ProgramAnimationFiles, AFileThatCannotBeContinuedIsRefusedWithItsReason) 
       {"-b -tv -obig three.scr", "big.DAN", "Wrong image size for DANIM! [OK]"},
       {"-b -tf -ornd three.scr", "rnd.FLC", "Error reading file: \"" + here_ + "rnd.FLC\" [OK]"},
       {"-b -tf -obig three.scr", "big.FLC", "Error: FLC size = 160x120, image size = 96x72 [OK]"},
+      // Cut short: frames added would not lie where a reader looks for them.
+      {"-b -tv -ocut three.scr", "cut.DAN",
+       "Error reading file: \"" + here_ + "cut.DAN\" The file is damaged: its length is not its header and palette "
+       "followed by whole frames, so no frames are added to it. [OK]"},
+      {"-b -tf -ocut three.scr", "cut.FLC",
+       "Error reading file: \"" + here_ + "cut.FLC\" The file is damaged: it is shorter than its header says, or its "
+       "header is cut short or full, so no frames are added to it. [OK]"},
   };
+  ASSERT_EQ(run("-b -tv -ocut three.scr -tf -ocut three.scr"), 0) << err_;
+  for (const char* name : {"cut.DAN", "cut.FLC"}) {
+    std::vector<uint8_t> cut = bytes(name);
+    cut.resize(500);
+    imgtest::write_bytes(here_ + name, cut);
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
     const std::vector<uint8_t> before = bytes(c.name);
@@ -126,6 +161,93 @@ TEST_F(ProgramAnimationFiles, AFileThatCannotTakeItsNameFailsTheRun) {
         << err_;
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_FALSE(fs::exists(target + ".partial"));
+  }
+}
+
+// The frames a failed run kept stay kept: no later run of that name removes, truncates or writes into the file
+// that holds them, whether it writes no frame (a script with an unknown command), fails too (its frames then go to a
+// working file of its own, which the message names), or completes. A continued FLC or frame-sequence file whose copy
+// finds no room names only the file it could not continue.
+TEST_F(ProgramAnimationFiles, TheFramesAFailedRunKeptStayThroughLaterRunsOfThatName) {
+  script("bad.scr", "Bogus 1\n");
+  const struct {
+    const char* option;
+    const char* name;
+  } kinds[] = {{"-ta", "fly.AVI"}, {"-tf", "fly.FLC"}, {"-tv", "fly.DAN"}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.option);
+    const std::string arguments = std::string("-b ") + k.option + " -ofly ", kept = std::string(k.name) + ".partial";
+    ASSERT_EQ(run(arguments + "long.scr"), 0) << err_;
+    const uint64_t whole = fs::file_size(here_ + k.name);
+    fs::remove(here_ + k.name);
+    ASSERT_EQ(run_limited(whole / 2, arguments + "long.scr"), 1);
+    ASSERT_NE(err_.find(kept_message(k.name)), std::string::npos) << err_;
+    expect_named_working_files_exist();
+    const std::vector<uint8_t> frames = bytes(kept);
+    ASSERT_GT(frames.size(), 0u);
+
+    EXPECT_EQ(run(arguments + "bad.scr"), 1);
+    EXPECT_EQ(bytes(kept), frames);
+    EXPECT_EQ(run_limited(whole / 2, arguments + "long.scr"), 1);
+    EXPECT_NE(err_.find(kept_message(k.name, ".2.partial")), std::string::npos) << err_;
+    expect_named_working_files_exist();
+    EXPECT_EQ(bytes(kept), frames);
+    EXPECT_EQ(run(arguments + "three.scr"), 0) << err_;
+    EXPECT_EQ(bytes(kept), frames);
+    EXPECT_EQ(movietest::frame_count(here_ + k.name), 3u);
+    std::vector<std::string> working;
+    for (const std::string& e : entries(""))
+      if (e.rfind(k.name, 0) == 0 && e.size() > 8 && e.compare(e.size() - 8, 8, ".partial") == 0) working.push_back(e);
+    EXPECT_EQ(working, (std::vector<std::string>{std::string(k.name) + ".2.partial", kept}));
+
+    if (std::string(k.option) != "-ta") {
+      // Continued with no room for the copy of the file: the message names the file that stays as it was.
+      const std::vector<uint8_t> old = bytes(k.name);
+      EXPECT_EQ(run_limited(old.size() / 2, arguments + "three.scr"), 1);
+      EXPECT_NE(err_.find("Error writing file: \"" + here_ + k.name + "\" [OK]"), std::string::npos) << err_;
+      expect_named_working_files_exist();
+      EXPECT_EQ(bytes(k.name), old);
+      EXPECT_EQ(bytes(kept), frames);
+    }
+  }
+}
+
+// Two runs of one name at once: while the first waits between its frames, a second run of that name fails before its
+// first frame, and a third completes. The first still ends with exit 0 and its whole animation under the name: each
+// run writes through a working file of its own, held open for the whole run.
+TEST_F(ProgramAnimationFiles, TwoRunsOfOneNameEachWriteTheirOwnFrames) {
+  script("bad.scr", "Bogus 1\n");
+  const std::string wait = here_ + "wait.sh";
+  std::ofstream(wait) << "touch waiting\nn=0\nwhile [ ! -e go ] && [ $n -lt 6000 ]; do sleep 0.1; n=$((n+1)); done\n";
+  std::string slow = "ImageSize 96 72\nGenerateFractal 7\n";
+  for (int32_t k = 0; k < 6; ++k) {
+    slow += "3000, 600, 900, 0, " + std::to_string(k * 9) + ", -10\n";
+    if (k == 2) slow += "Spawn sh " + wait + "\n";
+  }
+  script("slow.scr", slow);
+  for (const char* option : {"-tv", "-tf", "-ta"}) {
+    SCOPED_TRACE(option);
+    fs::remove_all(here_ + "race");
+    for (const char* name : {"waiting", "go", "first.status"}) fs::remove(here_ + name);
+    const std::string extension = option[2] == 'v' ? "DAN" : option[2] == 'f' ? "FLC" : "AVI";
+    const std::string arguments = std::string("-b ") + option + " -orace/anim ", target = here_ + "race/anim." + extension;
+    const std::string first = "cd '" + here_ + "' && ( XDG_CONFIG_HOME='" + config_home_.string() + "' '" +
+                              DALVENOR_PROGRAM + "' " + arguments + "slow.scr >first.out 2>first.err; echo $? >first.status ) &";
+    ASSERT_EQ(std::system(first.c_str()), 0);
+    // The first run has written its first frames and waits.
+    for (int32_t i = 0; i < 6000 && !fs::exists(here_ + "waiting") && !fs::exists(here_ + "first.status"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(fs::exists(here_ + "waiting")) << read_text(dir_ / "first.err");
+
+    EXPECT_EQ(run(arguments + "bad.scr"), 1);
+    EXPECT_EQ(run(arguments + "three.scr"), 0) << err_;
+    EXPECT_EQ(movietest::frame_count(target), 3u);
+    std::ofstream(here_ + "go") << "go\n";
+    for (int32_t i = 0; i < 6000 && read_text(dir_ / "first.status").empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(read_text(dir_ / "first.status"), "0\n") << read_text(dir_ / "first.err");
+    EXPECT_EQ(movietest::frame_count(target), 6u);
+    EXPECT_EQ(entries("race"), std::vector<std::string>{"anim." + extension});
   }
 }
 

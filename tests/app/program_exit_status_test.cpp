@@ -109,7 +109,7 @@ TEST_F(ProgramRun, OutputOptionsWriteFlcFrameSequenceAndMovieFiles) {
   ASSERT_TRUE(fs::exists(dir_ / "anim.DAN"));
   ASSERT_TRUE(fs::exists(dir_ / "anim.AVI"));
   EXPECT_EQ(fs::file_size(dir_ / "anim.DAN"), 1024u + 3u * 48u * 32u);
-  if (!movietest::have_ffmpeg()) return;
+  ASSERT_TRUE(movietest::have_ffmpeg()) << "ffprobe and ffmpeg belong to the set-up";
   for (const char* name : {"anim.FLC", "anim.AVI"}) {
     auto info = movietest::probe((dir_ / name).string());
     EXPECT_EQ(info["width"], "48") << name;
@@ -127,7 +127,7 @@ TEST_F(ProgramRun, AMovieEndedByAStopStillPlaysWhatWasWritten) {
   EXPECT_NE(err_.find("User aborted script!"), std::string::npos) << err_;
   EXPECT_NE(err_.find("stop.scr\", line 6: Stop"), std::string::npos) << err_;
   ASSERT_TRUE(fs::exists(dir_ / "cut.AVI"));
-  if (!movietest::have_ffmpeg()) return;
+  ASSERT_TRUE(movietest::have_ffmpeg()) << "ffprobe and ffmpeg belong to the set-up";
   EXPECT_EQ(movietest::probe((dir_ / "cut.AVI").string())["nb_read_frames"], "2");
 }
 

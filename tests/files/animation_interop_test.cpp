@@ -23,7 +23,7 @@ using imgtest::TempDir;
 class AnimationInteropTest : public EngineTest {
  protected:
   void SetUp() override {
-    if (!movietest::have_ffmpeg()) GTEST_SKIP() << "ffprobe and ffmpeg are not installed";
+    ASSERT_TRUE(movietest::have_ffmpeg()) << "ffprobe and ffmpeg belong to the set-up";
     reset_movie_codec_options();
     movie_ask_codec = 0;
     animation_state.frame_rate = 15;
@@ -107,34 +107,50 @@ TEST_F(AnimationInteropTest, MoviesHaveTheirSizeCountRateAndFrames) {
   }
 }
 
-TEST_F(AnimationInteropTest, AContinuedMovieHasTheFramesOfBothRuns) {
-  for (const char* name : {"m.avi", "m.mpg"}) {
-    SCOPED_TRACE(name);
+// A movie continued twice holds the frames of its three runs, in order and at its first run's rate (frame rates whose
+// frames do not fall on the MPEG system stream's clock ticks included).
+TEST_F(AnimationInteropTest, AContinuedMovieHasTheFramesOfEveryRun) {
+  const struct {
+    const char* name;
+    int32_t rate, first;  // frames per second, frames of the first run
+  } cases[] = {{"m.avi", 25, 3}, {"m.mpg", 25, 3}, {"n.mpg", 15, 1}};
+  for (const auto& [name, rate, first] : cases) {
+    SCOPED_TRACE(name + std::string(" at ") + std::to_string(rate));
     TempDir dir;
     FrameScope frames(64, 48);
     const std::string path = dir.file(name);
     std::vector<Picture> written;
-    ASSERT_EQ(avi_open(path.c_str(), 64, 48, kMovieCreate, 25), 1);
-    for (int32_t k = 0; k < 3; ++k) {
+    ASSERT_EQ(avi_open(path.c_str(), 64, 48, kMovieCreate, rate), 1);
+    for (int32_t k = 0; k < first; ++k) {
       movietest::fill_moving_frame(k);
       ASSERT_EQ(avi_write_frame(k), 1);
       written.push_back(movietest::frame_picture());
     }
     avi_close();
-    animation_state.frame_rate = 15;
+    animation_state.frame_rate = 7;
     ASSERT_EQ(avi_open(path.c_str(), 64, 48, 8, animation_state.frame_rate), 1);
-    EXPECT_EQ(animation_state.frame_rate, 25);
+    EXPECT_EQ(animation_state.frame_rate, rate);
     const int32_t start = avi_frame_count();
-    EXPECT_EQ(start, 3);
+    EXPECT_EQ(start, first);
     for (int32_t k = 0; k < 4; ++k) {
       movietest::fill_moving_frame(20 + k);
       ASSERT_EQ(avi_write_frame(start + k), 1);
       written.push_back(movietest::frame_picture());
     }
     avi_close();
+    // Continued once more: a continued movie continues as a new one does.
+    ASSERT_EQ(avi_open(path.c_str(), 64, 48, 8, animation_state.frame_rate), 1);
+    const int32_t again = avi_frame_count();
+    EXPECT_EQ(again, first + 4);
+    for (int32_t k = 0; k < 2; ++k) {
+      movietest::fill_moving_frame(40 + k);
+      ASSERT_EQ(avi_write_frame(again + k), 1);
+      written.push_back(movietest::frame_picture());
+    }
+    avi_close();
     auto info = movietest::probe(path);
-    EXPECT_EQ(info["nb_read_frames"], "7");
-    EXPECT_EQ(info["r_frame_rate"], "25/1");
+    EXPECT_EQ(info["nb_read_frames"], std::to_string(first + 6));
+    EXPECT_EQ(info["r_frame_rate"], std::to_string(rate) + "/1");
     const std::vector<Picture> decoded = movietest::decode(path, dir.path());
     ASSERT_EQ(decoded.size(), written.size());
     for (size_t i = 0; i < decoded.size(); ++i) EXPECT_GE(imgtest::psnr(decoded[i], written[i]), 30.0) << i;

@@ -96,12 +96,12 @@ TEST_F(DanFile, FailuresReturnZero) {
   }
   free_vidmem8();
   const std::string path = dir.file("b.dan");
-  EXPECT_EQ(dan_append_frame(path.c_str()), 0);  // no 8-bit frame: the header alone is left
-  EXPECT_EQ(imgtest::read_bytes(path).size(), 1024u);
+  EXPECT_EQ(dan_append_frame(path.c_str()), 0);  // no 8-bit frame: no file is made
+  EXPECT_FALSE(imgtest::exists(path));
 }
 
-// Frames are appended only to a frame-sequence file of the image's size: anything else is left as it was, so that
-// no reader is handed frames of a size its header does not state.
+// Frames are appended only to a whole frame-sequence file of the image's size: anything else is left as it was, so
+// that no reader is handed frames of a size its header does not state, or frames at places its header does not give.
 TEST_F(DanFile, OnlyAFileOfItsOwnKindAndSizeIsContinued) {
   TempDir dir;
   FrameScope frames(32, 24);
@@ -113,16 +113,26 @@ TEST_F(DanFile, OnlyAFileOfItsOwnKindAndSizeIsContinued) {
   header_and_palette.resize(kDanFirstFrameOffset);
   std::vector<uint8_t> random(40000);
   for (size_t i = 0; i < random.size(); ++i) random[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+  std::vector<uint8_t> part_frame = header_and_palette, frame_and_part = header_and_palette;
+  part_frame.resize(header_and_palette.size() + 500);
+  frame_and_part.resize(header_and_palette.size() + 32 * 24 + 1);
+  std::vector<uint8_t> other_layout = header_and_palette;
+  put32(other_layout.data() + 12, 768);  // the first frame at 768: not where frames are written
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
     int32_t fit;
   } cases[] = {
       {"random", random, kDanFileNotDanim},
-      {"short", std::vector<uint8_t>(same, same + 100), kDanFileNotDanim},
       {"empty", {}, kDanFileNotDanim},
       {"other size", std::vector<uint8_t>(other, other + kDanHeaderSize), kDanFileWrongSize},
       {"same size", header_and_palette, kDanFileFits},
+      // Damaged: frames added would lie at the wrong places.
+      {"header cut short", std::vector<uint8_t>(same, same + 100), kDanFileDamaged},
+      {"palette cut short", std::vector<uint8_t>(same, same + kDanHeaderSize), kDanFileDamaged},
+      {"part of a frame", part_frame, kDanFileDamaged},
+      {"a frame and a byte", frame_and_part, kDanFileDamaged},
+      {"other first frame", other_layout, kDanFileDamaged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -131,7 +131,7 @@ TEST_F(FlcAppend, ForeignOrMismatchedFilesAreLeftAlone) {
   ASSERT_EQ(flc_append_frame(good.c_str(), 15), 1);
   const std::vector<uint8_t> original = imgtest::read_bytes(good);
 
-  // What the check before a continued run says of each (the size beyond the end is the writer's own finding).
+  // What the check before a continued run says of each; the writer adds no frame to any of them.
   struct Case {
     const char* name;
     void (*spoil)(std::vector<uint8_t>&);
@@ -139,9 +139,14 @@ TEST_F(FlcAppend, ForeignOrMismatchedFilesAreLeftAlone) {
   } cases[] = {
       {"magic", [](std::vector<uint8_t>& b) { put16(b.data() + 4, 0x1234); }, kFlcFileNotFlc},
       {"width", [](std::vector<uint8_t>& b) { put16(b.data() + 8, 65); }, kFlcFileWrongSize},
+      // Damaged: a file cut short (its header states more than there is), a header cut short, a full frame count.
       {"size beyond the end", [](std::vector<uint8_t>& b) { put32(b.data(), static_cast<uint32_t>(b.size() + 1)); },
-       kFlcFileFits},
-      {"short header", [](std::vector<uint8_t>& b) { b.resize(100); }, kFlcFileNotFlc},
+       kFlcFileDamaged},
+      {"cut in a frame", [](std::vector<uint8_t>& b) { b.resize(b.size() - 10); }, kFlcFileDamaged},
+      {"short header", [](std::vector<uint8_t>& b) { b.resize(100); }, kFlcFileDamaged},
+      {"frame count full", [](std::vector<uint8_t>& b) { put16(b.data() + 6, 0xFFFF); }, kFlcFileDamaged},
+      {"too short for the magic", [](std::vector<uint8_t>& b) { b.resize(5); }, kFlcFileNotFlc},
+      {"empty", [](std::vector<uint8_t>& b) { b.clear(); }, kFlcFileNotFlc},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,8 @@
 // Test support for the animation files: moving frames and reading movies back with ffprobe and ffmpeg.
 #include "tests/files/movie_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -87,10 +89,17 @@ std::vector<imgtest::Picture> decode(const std::string& path, const std::string&
 }
 
 namespace {
-// The name's extension in capitals, a working file's ".partial" passed over.
+// The name's extension in capitals, a working file's ".partial" (or ".<n>.partial") passed over.
 std::string animation_extension(const std::string& path) {
   std::string name = path;
-  if (name.size() > 8 && name.compare(name.size() - 8, 8, ".partial") == 0) name.resize(name.size() - 8);
+  if (name.size() > 8 && name.compare(name.size() - 8, 8, ".partial") == 0) {
+    name.resize(name.size() - 8);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot + 1 < name.size() &&
+        name.find_first_not_of("0123456789", dot + 1) == std::string::npos) {
+      name.resize(dot);
+    }
+  }
   std::string extension = name.size() > 4 ? name.substr(name.size() - 4) : "";
   for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return extension;
@@ -107,13 +116,12 @@ size_t frame_count(const std::string& path) {
     uint8_t header[kFlcHeaderSize];
     return flc_read_header(path.c_str(), header) == 1 ? get16(header + 6) : 0;
   }
-  if (!have_ffmpeg()) return 0;
+  // The set-up installs ffmpeg: without ffprobe a movie's frames cannot be counted, and the test fails.
+  if (!have_ffmpeg()) {
+    ADD_FAILURE() << "ffprobe is missing: the frames of " << path << " cannot be counted";
+    return 0;
+  }
   return static_cast<size_t>(std::stoul("0" + probe(path)["nb_read_frames"]));
-}
-
-bool frames_countable(const std::string& path) {
-  const std::string extension = animation_extension(path);
-  return extension == ".DAN" || extension == ".FLC" || have_ffmpeg();
 }
 
 }  // namespace movietest

@@ -23,10 +23,9 @@ bool have_ffmpeg();  // both ffprobe and ffmpeg
 std::map<std::string, std::string> probe(const std::string& path);
 // Every frame as ffmpeg decodes it, as RGB pictures.
 std::vector<imgtest::Picture> decode(const std::string& path, const std::string& scratch_folder);
-// Frames in an animation file, by the kind its name ends in (a working file's ".partial" passed over): a
-// frame-sequence file's whole frames, an FLC's header count, a movie's frames as ffprobe counts them (0 without it).
+// Frames in an animation file, by the kind its name ends in (a working file's ".partial" or ".<n>.partial" passed
+// over): a frame-sequence file's whole frames, an FLC's header count, a movie's frames as ffprobe counts them (a
+// test failure without ffprobe, which the set-up installs).
 size_t frame_count(const std::string& path);
-// Whether frame_count can count the file's frames here (movies need ffprobe).
-bool frames_countable(const std::string& path);
 
 }  // namespace movietest

@@ -121,9 +121,8 @@ TEST_F(MovieWriterTest, TheCodecChosenLastIsPreselectedAndUnattendedRunsAskNothi
   FrameScope again(32, 16);
   write_movie(dir.file("c.avi"), 2);
   EXPECT_TRUE(host_->messages.empty());
-  if (movietest::have_ffmpeg()) {
-    EXPECT_EQ(movietest::probe(dir.file("c.avi"))["codec_name"], "mpeg4");
-  }
+  ASSERT_TRUE(movietest::have_ffmpeg()) << "ffprobe and ffmpeg belong to the set-up";
+  EXPECT_EQ(movietest::probe(dir.file("c.avi"))["codec_name"], "mpeg4");
 }
 
 TEST_F(MovieWriterTest, ContinuingTakesTheRateAndCountAndRefusesOtherSizes) {
@@ -160,7 +159,7 @@ TEST_F(MovieWriterTest, ContinuingTakesTheRateAndCountAndRefusesOtherSizes) {
 }
 
 TEST_F(MovieWriterTest, PalettisedMoviesCannotBeContinued) {
-  if (!movietest::have_ffmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+  ASSERT_TRUE(movietest::have_ffmpeg()) << "ffprobe and ffmpeg belong to the set-up";
   TempDir dir;
   const std::string path = dir.file("pal.avi");
   ASSERT_EQ(imgtest::run("ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=15 -frames:v 3 -pix_fmt pal8 "
@@ -183,7 +182,7 @@ TEST_F(MovieWriterTest, OddSizesArePaddedForTheCodecAndStillContinue) {
   movietest::fill_moving_frame(3);
   EXPECT_EQ(avi_write_frame(3), 1);
   avi_close();
-  if (!movietest::have_ffmpeg()) return;
+  ASSERT_TRUE(movietest::have_ffmpeg()) << "ffprobe and ffmpeg belong to the set-up";
   auto info = movietest::probe(path);
   EXPECT_EQ(info["width"], "66");
   EXPECT_EQ(info["height"], "50");
@@ -205,7 +204,7 @@ TEST_F(MovieWriterTest, ANewMovieTakesTheSizeOfItsFirstFrameAndKeepsIt) {
   EXPECT_EQ(avi_write_frame(1), 1);
   EXPECT_EQ(avi_close(), kMovieClosedInPlace);
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.avi"}));
-  if (!movietest::have_ffmpeg()) return;
+  ASSERT_TRUE(movietest::have_ffmpeg()) << "ffprobe and ffmpeg belong to the set-up";
   auto info = movietest::probe(dir.file("a.avi"));
   EXPECT_EQ(info["width"], "48");
   EXPECT_EQ(info["nb_read_frames"], "2");
@@ -226,7 +225,7 @@ TEST_F(MovieWriterTest, AFrameOfAnotherSizeFailsTheMovie) {
   EXPECT_EQ(avi_write_frame(1), 0);  // the movie stays failed
   EXPECT_EQ(avi_close(), kMovieClosedKept);
   EXPECT_EQ(imgtest::read_bytes(dir.file("a.avi")), (std::vector<uint8_t>{1, 2, 3}));
-  if (!movietest::have_ffmpeg()) return;
+  ASSERT_TRUE(movietest::have_ffmpeg()) << "ffprobe and ffmpeg belong to the set-up";
   EXPECT_EQ(movietest::probe(dir.file("a.avi.partial"))["nb_read_frames"], "1");
 }
 
@@ -264,12 +263,15 @@ TEST_F(MovieWriterTest, ANewMovieWithoutFramesLeavesNoFile) {
 TEST_F(MovieWriterTest, AFailedWriteLeavesTheMovieOfThatNameAsItWas) {
   TempDir dir;
   FrameScope frames(64, 48);
-  const std::string path = dir.file("m.avi"), working = dir.file("m.avi.partial");
+  const std::string path = dir.file("m.avi");
   write_movie(path, 3);
   const std::vector<uint8_t> old = imgtest::read_bytes(path);
   for (const int32_t mode : {kMovieCreate, kMovieContinue}) {
     SCOPED_TRACE(mode);
     ASSERT_EQ(avi_open(path.c_str(), 64, 48, mode, 15), 1);
+    // Each run has a working file of its own: the first run's kept file is not the second's.
+    const std::string working = avi_working_file();
+    EXPECT_EQ(working, mode == kMovieCreate ? dir.file("m.avi.partial") : dir.file("m.avi.2.partial"));
     movietest::fill_moving_frame(10);
     ASSERT_EQ(avi_write_frame(avi_frame_count()), 1);
     const size_t one = imgtest::read_bytes(working).size();
@@ -287,12 +289,11 @@ TEST_F(MovieWriterTest, AFailedWriteLeavesTheMovieOfThatNameAsItWas) {
     }
     EXPECT_EQ(imgtest::read_bytes(path), old);
     ASSERT_TRUE(imgtest::exists(working));
-    if (movietest::have_ffmpeg()) {
-      const int32_t before = mode == kMovieCreate ? 0 : 3;
-      // Cut back to its whole frames: no part of the frame that failed is left to trouble a player.
-      EXPECT_EQ(movietest::frame_count(working), static_cast<size_t>(before + written));
-      EXPECT_EQ(imgtest::run("ffmpeg -v error -xerror -i '" + working + "' -f null - 2>&1 | grep -q ."), 1);
-    }
+    ASSERT_TRUE(movietest::have_ffmpeg()) << "ffprobe and ffmpeg belong to the set-up";
+    const int32_t before = mode == kMovieCreate ? 0 : 3;
+    // Cut back to its whole frames: no part of the frame that failed is left to trouble a player.
+    EXPECT_EQ(movietest::frame_count(working), static_cast<size_t>(before + written));
+    EXPECT_EQ(imgtest::run("ffmpeg -v error -xerror -i '" + working + "' -f null - 2>&1 | grep -q ."), 1);
   }
 }
 
@@ -328,7 +329,7 @@ TEST_F(MovieWriterTest, AMovieThatCannotTakeItsNameStaysInItsWorkingFile) {
   }
   EXPECT_EQ(avi_close(), kMovieClosedNotRenamed);
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"fr.avi", "fr.avi.partial"}));
-  if (!movietest::have_ffmpeg()) return;
+  ASSERT_TRUE(movietest::have_ffmpeg()) << "ffprobe and ffmpeg belong to the set-up";
   EXPECT_EQ(movietest::probe(dir.file("fr.avi.partial"))["nb_read_frames"], "2");
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -73,11 +74,10 @@ TEST_F(AnimationFile, AStoppedRunKeepsItsFramesUnderTheFinalName) {
     EXPECT_EQ(run(k.kind, target, false, "Render\nRender\nStop\nRender\n", &end), kScriptRunStopped);
     EXPECT_EQ(end, 1);
     EXPECT_FALSE(fs::exists(target + ".partial"));
-    const bool countable = movietest::frames_countable(target);
-    EXPECT_EQ(countable ? movietest::frame_count(target) : 2u, 2u);
+    EXPECT_EQ(movietest::frame_count(target), 2u);
     EXPECT_EQ(run(k.kind, target, true, "Render\nStop\n", &end), kScriptRunStopped);
     EXPECT_EQ(end, 1);
-    EXPECT_EQ(countable ? movietest::frame_count(target) : 3u, 3u);
+    EXPECT_EQ(movietest::frame_count(target), 3u);
 
     const std::vector<uint8_t> before = imgtest::read_bytes(target);
     for (const bool continuing : {false, true}) {
@@ -104,9 +104,36 @@ TEST_F(AnimationFile, AFileThatCannotTakeItsNameIsReportedWithWhereItsFramesAre)
                       working + "\"."))
         << host->messages.back().text;
     EXPECT_TRUE(fs::is_directory(target));
-    if (movietest::frames_countable(working)) {
-      EXPECT_EQ(movietest::frame_count(working), 2u);
-    }
+    EXPECT_EQ(movietest::frame_count(working), 2u);
+  }
+}
+
+// A continued or replaced animation keeps what its file was: its permissions (a private file stays private), and a
+// symbolic link, through which the file it leads to is continued while the link stays.
+TEST_F(AnimationFile, AContinuedAnimationKeepsItsFilesModeAndLink) {
+  for (const Kind& k : kKinds) {
+    SCOPED_TRACE(k.name);
+    const std::string real = file(std::string("real/") + k.name), link = file(std::string("link_") + k.name);
+    int32_t end = 0;
+    ASSERT_EQ(run(k.kind, real, false, "Render\n", &end), kScriptRunDone);
+    ASSERT_EQ(end, 1);
+    ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+    EXPECT_EQ(run(k.kind, real, true, "Render\n", &end), kScriptRunDone);
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(movietest::frame_count(real), 2u);
+    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+    EXPECT_EQ(run(k.kind, link, true, "Render\nRender\n", &end), kScriptRunDone);
+    EXPECT_EQ(end, 1);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(movietest::frame_count(real), 4u);
+    EXPECT_EQ(run(k.kind, link, false, "Render\n", &end), kScriptRunDone);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(movietest::frame_count(real), 1u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(file("real")), fs::directory_iterator()), 1);
+    fs::remove_all(file("real"));
   }
 }
 

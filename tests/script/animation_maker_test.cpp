@@ -261,7 +261,7 @@ TEST_F(AnimationMaker, RunnerWritesFrameSequenceAndFlcAndNotesTheFirstFault) {
 }
 
 TEST_F(AnimationMaker, RenderedFramesDecodeBackFromFlcAndMovie) {
-  if (!movietest::have_ffmpeg()) GTEST_SKIP() << "ffprobe and ffmpeg are not installed";
+  ASSERT_TRUE(movietest::have_ffmpeg()) << "ffprobe and ffmpeg belong to the set-up";
   const std::string flight = "1000, 1000, 900, 0, 0, -10\n1100, 1000, 900, 0, 5, -10\n1200, 1000, 900, 0, 10, -10\n";
   animation_state.animation_output = kOutputFlc;
   ASSERT_EQ(run_script(script(flight).c_str(), file("r.flc").c_str(), 0), 1);
@@ -335,11 +335,9 @@ TEST_F(AnimationMaker, AWriteFailureLeavesTheAnimationOfThatNameAsItWas) {
         return m.text == "Error writing file: \"" + target + "\"\nThe frames made so far are in \"" + working + "\".";
       });
       EXPECT_NE(shown, host->messages.end()) << host->messages.back().text;
-      if (movietest::frames_countable(working)) {
-        const size_t kept = movietest::frame_count(working);
-        EXPECT_GE(kept, continuing ? 4u : 1u);
-        EXPECT_LT(kept, 24u);
-      }
+      const size_t kept = movietest::frame_count(working);
+      EXPECT_GE(kept, continuing ? 4u : 1u);
+      EXPECT_LT(kept, 24u);
       if (continuing && k.kind == kOutputFrameSequence) {
         const std::vector<uint8_t> grown = imgtest::read_bytes(working);
         EXPECT_TRUE(std::equal(old.begin(), old.end(), grown.begin()));

@@ -1,0 +1,54 @@
+// A new file that stands in for a file while it is written, and takes that file's place once it is complete.
+//
+// The stand-in is made in the target's folder, exclusively, under a name that nothing has yet: a hidden
+// ".<name>.XXXXXX" for a file written at once (a picture, a landscape), or "<name>.partial" (else "<name>.2.partial",
+// "<name>.3.partial", ...) for an animation, whose frames the user is told of when it cannot be finished. It takes
+// what the target was: a symbolic link is followed (the stand-in goes beside the file the link leads to, which it
+// replaces, and the link stays), a replaced file's permissions (and owner and group where allowed) are the stand-in's
+// before anything is written into it, a file known by several names is filled in place at the end so that every name
+// sees the new data, and what is not a regular file (a device, a pipe) is written directly. The stand-in is removed
+// or renamed only while its name still leads to the file this record made, so no other file of that name is ever
+// touched. The record is plain data (no destructor), so it may live in functions that hold a recovery point (setjmp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/host/system.h"
+
+// How the stand-in is named.
+enum StandInNaming : int32_t {
+  kStandInHidden = 0,   // ".<name>.XXXXXX"
+  kStandInPartial = 1,  // "<name>.partial", "<name>.2.partial", ...
+};
+
+// How a finished stand-in reaches its target.
+enum StandInMode : int32_t {
+  kStandInRename = 0,  // renamed over the target
+  kStandInCopy = 1,    // copied into the target (a file of several names), then removed
+  kStandInDirect = 2,  // no stand-in: the target itself is open (not a regular file)
+};
+
+struct StandInFile {
+  FILE* file;         // open for reading and writing until closed, else null
+  int32_t mode;       // a StandInMode
+  int32_t made;       // 1 while the file at temp is the one this record made
+  SystemFileId id;    // that file's identity
+  char target[4096];  // the file to replace, as resolved on this system with its links followed
+  char temp[4096];    // the stand-in beside it (empty in direct mode)
+};
+
+// Makes the stand-in for the file at path (its folders created) and opens it; 1, or 0 when it cannot be made (then
+// nothing is left). kStandInHidden also refuses a path that a folder has, or an existing file this process could not
+// open for writing: such a file is never replaced.
+int32_t stand_in_open(StandInFile* s, const char* path, int32_t naming);
+// Flushes, syncs and closes the stand-in; 1 when every byte reached the file.
+int32_t stand_in_close(StandInFile* s);
+// Puts the closed stand-in in the target's place; 1 done. 0 leaves the stand-in where it was (and the target as it
+// was).
+int32_t stand_in_place(StandInFile* s);
+// Closes the stand-in when open and removes it; harmless when nothing is open or made.
+void stand_in_discard(StandInFile* s);
+// Closes the stand-in when open and leaves it where it is, for the user.
+void stand_in_keep(StandInFile* s);

@@ -1,0 +1,139 @@
+// Stand-in files are made under a name nothing has, touch no file they did not make, and take what the file they
+// replace was: its permissions, its link, its other names.
+#include "engine/files/stand_in_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/files/image_test_support.h"
+
+using imgtest::TempDir;
+
+namespace {
+
+std::vector<uint8_t> bytes_of(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+std::string text_of(const std::string& path) {
+  const auto bytes = imgtest::read_bytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+mode_t mode_of(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+// Writes text into an open stand-in and puts it in place; 1 done.
+int32_t finish(StandInFile* s, const std::string& text) {
+  if (std::fwrite(text.data(), 1, text.size(), s->file) != text.size()) return 0;
+  return stand_in_close(s) == 1 && stand_in_place(s) == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+// Working files of animations are named after their target; a name that a file has already (kept by an earlier run,
+// or being written by another run) is passed over and the file left as it is.
+TEST(StandInFile, APartialNameThatIsTakenIsPassedOverAndItsFileLeftAlone) {
+  TempDir dir;
+  const std::string target = dir.file("anim.DAN");
+  imgtest::write_bytes(dir.file("anim.DAN.partial"), bytes_of("kept by an earlier run"));
+  ASSERT_EQ(::symlink("elsewhere", dir.file("anim.DAN.2.partial").c_str()), 0);  // a dangling link has the name too
+  StandInFile s;
+  ASSERT_EQ(stand_in_open(&s, target.c_str(), kStandInPartial), 1);
+  EXPECT_EQ(std::string(s.temp), dir.file("anim.DAN.3.partial"));
+  StandInFile second;
+  ASSERT_EQ(stand_in_open(&second, target.c_str(), kStandInPartial), 1);
+  EXPECT_EQ(std::string(second.temp), dir.file("anim.DAN.4.partial"));
+  stand_in_discard(&second);
+  ASSERT_EQ(finish(&s, "frames"), 1);
+  EXPECT_EQ(text_of(target), "frames");
+  EXPECT_EQ(text_of(dir.file("anim.DAN.partial")), "kept by an earlier run");
+  EXPECT_FALSE(imgtest::exists(dir.file("elsewhere")));
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"anim.DAN", "anim.DAN.2.partial", "anim.DAN.partial"}));
+}
+
+// A stand-in whose name another file has taken since (the user moved it away, say) is neither removed nor put in
+// place: only the file this record made is ever removed or renamed.
+TEST(StandInFile, AFileThatTookTheStandInsNameIsNeverRemovedOrPutInPlace) {
+  TempDir dir;
+  const std::string target = dir.file("movie.AVI");
+  imgtest::write_bytes(target, bytes_of("old movie"));
+  for (const bool discard : {true, false}) {
+    SCOPED_TRACE(discard ? "discarded" : "put in place");
+    StandInFile s;
+    ASSERT_EQ(stand_in_open(&s, target.c_str(), kStandInPartial), 1);
+    const std::string temp = s.temp;
+    ASSERT_EQ(std::rename(temp.c_str(), dir.file("moved").c_str()), 0);
+    imgtest::write_bytes(temp, bytes_of("another file"));
+    if (discard) {
+      stand_in_discard(&s);
+    } else {
+      EXPECT_EQ(finish(&s, "new movie"), 0);
+      stand_in_discard(&s);
+    }
+    EXPECT_EQ(text_of(temp), "another file");
+    EXPECT_EQ(text_of(target), "old movie");
+    std::remove(temp.c_str());
+  }
+}
+
+// The stand-in has the permissions of the file it replaces before a byte is written into it (a private file's data
+// are never readable by others on the way), and of a new file when there was none; a symbolic link is followed, so
+// the file it leads to is replaced and the link stays.
+TEST(StandInFile, TakesThePermissionsAndTheLinkOfTheFileItReplaces) {
+  TempDir dir;
+  const mode_t new_file = [] {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+  }();
+  for (const int32_t naming : {kStandInHidden, kStandInPartial}) {
+    SCOPED_TRACE(naming);
+    const std::string target = dir.file("private.bin");
+    for (const mode_t mode : {0600, 0640, 0755}) {
+      imgtest::write_bytes(target, bytes_of("old"));
+      ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+      StandInFile s;
+      ASSERT_EQ(stand_in_open(&s, target.c_str(), naming), 1);
+      EXPECT_EQ(mode_of(s.temp), mode);
+      ASSERT_EQ(finish(&s, "new"), 1);
+      EXPECT_EQ(mode_of(target), mode);
+      EXPECT_EQ(text_of(target), "new");
+    }
+    std::remove(target.c_str());
+    StandInFile fresh;
+    ASSERT_EQ(stand_in_open(&fresh, target.c_str(), naming), 1);
+    ASSERT_EQ(finish(&fresh, "made"), 1);
+    EXPECT_EQ(mode_of(target), new_file);
+
+    imgtest::write_bytes(dir.file("real/anim.DAN"), bytes_of("real"));
+    std::remove(dir.file("link.DAN").c_str());
+    ASSERT_EQ(::symlink("real/anim.DAN", dir.file("link.DAN").c_str()), 0);
+    StandInFile linked;
+    ASSERT_EQ(stand_in_open(&linked, dir.file("link.DAN").c_str(), naming), 1);
+    EXPECT_EQ(std::string(linked.temp).rfind(dir.file("real/"), 0), 0u) << linked.temp;
+    ASSERT_EQ(finish(&linked, "through the link"), 1);
+    struct stat st {};
+    ASSERT_EQ(::lstat(dir.file("link.DAN").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(text_of(dir.file("real/anim.DAN")), "through the link");
+  }
+}
+
+// A file of several names is filled in place, so that every name sees the new data.
+TEST(StandInFile, AFileOfSeveralNamesIsFilledInPlace) {
+  TempDir dir;
+  imgtest::write_bytes(dir.file("one"), bytes_of("a longer old text"));
+  ASSERT_EQ(::link(dir.file("one").c_str(), dir.file("two").c_str()), 0);
+  StandInFile s;
+  ASSERT_EQ(stand_in_open(&s, dir.file("two").c_str(), kStandInPartial), 1);
+  ASSERT_EQ(finish(&s, "short"), 1);
+  EXPECT_EQ(text_of(dir.file("one")), "short");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"one", "two"}));
+}
