@@ -21,6 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The single-file outputs, each by its option and the file that "-ofly" makes.
+constexpr struct {
+  const char* option;
+  const char* name;
+} kSingleFileKinds[] = {{"-ta", "fly.AVI"}, {"-tf", "fly.FLC"}, {"-tv", "fly.DAN"}};
+
 class ProgramAnimationFiles : public ProgramRun {
  protected:
   void SetUp() override {
@@ -61,15 +67,11 @@ class ProgramAnimationFiles : public ProgramRun {
   std::string here_;
 };
 
-// The journey for each kind: an animation of three frames is there; a run of 24 into the same name fails
+// A user's journey for each kind: an animation of three frames is there; a run of 24 into the same name fails
 // half way. The old file is untouched (a movie is made anew, a frame-sequence file or FLC continued), and without
 // an old file nothing is left under the name.
 TEST_F(ProgramAnimationFiles, AFailedWriteLeavesTheFileOfThatNameAsItWas) {
-  const struct {
-    const char* option;
-    const char* name;
-  } kinds[] = {{"-ta", "fly.AVI"}, {"-tf", "fly.FLC"}, {"-tv", "fly.DAN"}};
-  for (const auto& k : kinds) {
+  for (const auto& k : kSingleFileKinds) {
     SCOPED_TRACE(k.option);
     const std::string arguments = std::string("-b ") + k.option + " -ofly ";
     ASSERT_EQ(run(arguments + "three.scr"), 0) << err_;
@@ -170,11 +172,7 @@ TEST_F(ProgramAnimationFiles, AFileThatCannotTakeItsNameFailsTheRun) {
 // finds no room names only the file it could not continue.
 TEST_F(ProgramAnimationFiles, TheFramesAFailedRunKeptStayThroughLaterRunsOfThatName) {
   script("bad.scr", "Bogus 1\n");
-  const struct {
-    const char* option;
-    const char* name;
-  } kinds[] = {{"-ta", "fly.AVI"}, {"-tf", "fly.FLC"}, {"-tv", "fly.DAN"}};
-  for (const auto& k : kinds) {
+  for (const auto& k : kSingleFileKinds) {
     SCOPED_TRACE(k.option);
     const std::string arguments = std::string("-b ") + k.option + " -ofly ", kept = std::string(k.name) + ".partial";
     ASSERT_EQ(run(arguments + "long.scr"), 0) << err_;
