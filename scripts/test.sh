@@ -6,7 +6,11 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DDALVENOR_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$(nproc)"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+# Leaks fail the unit tests, the program's own in the runs they make of it included; the desktop tests run the
+# program without leak detection (tests/CMakeLists.txt appends detect_leaks=0 for them), as the toolkit's
+# libraries keep blocks to the end. LeakSanitizer cannot work under a debugger or ptrace; where it cannot, it says
+# so and fails the run instead of passing it unchecked.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
 # CTest runs each unit test in a process of its own; the whole unit suite also passes in one process, in a shuffled

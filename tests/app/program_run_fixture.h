@@ -57,7 +57,14 @@ class ProgramRun : public EngineTest {
     const int status = std::system(command.c_str());
     err_ = read_text(dir_ / "err.txt");
     out_ = read_text(dir_ / "out.txt");
+    expect_no_sanitizer_report(arguments);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // A sanitizer's report in a run (a leak found as the program ends, above all) fails the test, whatever the run's
+  // status: some runs are meant to fail, and their status alone would not tell.
+  void expect_no_sanitizer_report(const std::string& arguments) const {
+    for (const char* report : {"ERROR: LeakSanitizer", "ERROR: AddressSanitizer", "runtime error:"})
+      EXPECT_EQ(err_.find(report), std::string::npos) << "the program's run with " << arguments << ":\n" << err_;
   }
 
   static std::string read_text(const std::filesystem::path& path) { return read_text_file(path); }

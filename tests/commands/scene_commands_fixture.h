@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/panels/cloud_panel.h"
+#include "engine/panels/color_panel.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/direction_picker.h"
 #include "engine/panels/gadget_table.h"
@@ -28,6 +29,10 @@ class SceneCommands : public MapFixture {
   }
   void TearDown() override {
     close_popups();
+    // Once its window is gone, the Colors pop-up keeps no page open: each was freed with it.
+    for (int32_t p = kColorPageGround; p <= kColorPageSky; ++p)
+      EXPECT_EQ(color_slot_page(p)->open, nullptr) << "Colors slot page " << p;
+    for (int32_t w = 0; w < 2; ++w) EXPECT_EQ(color_control_page(w)->open, nullptr) << "Colors control page " << w;
     for (int32_t t = kPanelCamera; t <= kPanelTexture; ++t) {
       control_panels[t]->canvas = nullptr;
       control_panels[t] = nullptr;
@@ -56,7 +61,9 @@ class SceneCommands : public MapFixture {
     gadget_set_value_float(gadget(type, id), value);
     engine_command(static_cast<uint32_t>(id), 0, 0, panel(type));
   }
-  // Frees every pop-up a command opened, as the front end does once the window has gone.
+  // Frees every pop-up a command opened, as the front end does once the window has gone: the direction picker,
+  // then whatever is left on the control panels' stacks (the Colors pop-up with its open pages, the texture,
+  // cloud and tree pop-ups), each opener taking input again.
   static void close_popups() {
     if (getvect_state.panel) {
       PanelRecord* parent = getvect_state.panel->parent;
@@ -64,8 +71,14 @@ class SceneCommands : public MapFixture {
       reset_getvect_state();
       enable_panel_gadgets(parent);
     }
-    for (PanelRecord* p : {texture_map_panel, cloud_panel, tree_control_panel})
-      if (p) panel_free(p);
+    for (int32_t t = kPanelCamera; t <= kPanelTexture; ++t) close_children(panel(t));
+  }
+  // A pop-up's own pop-ups go first, newest first, as their windows do.
+  static void close_children(PanelRecord* opener) {
+    while (PanelRecord* popup = opener->child) {
+      close_children(popup);
+      popup_window_destroyed(popup);
+    }
   }
   // The number of pop-ups on the panel's child stack.
   static int32_t children(int32_t type) {
