@@ -11,23 +11,17 @@
 #include "engine/ui/requesters.h"
 #include "engine/raster/frame_buffers.h"
 
-char background_name[kPictureNameSize] = "";
-char foreground_name[kPictureNameSize] = "";
+char background_name[kWholePathSize] = "";
+char foreground_name[kWholePathSize] = "";
 
 namespace {
 char picture_choice_name[256];
 char picture_choice_path[256];
 
-constexpr const char* kNameTooLong = "Picture path too long (at most 127 characters).";
-
 int32_t choose_picture(const char* title, char* spare, char* folder, char* name, int32_t* enabled) {
   picture_choice_name[0] = 0;
   int32_t result = file_requester(title, spare, folder, picture_choice_name, "*.TGA", picture_choice_path, 0);
-  if (result == 1 && std::strlen(picture_choice_path) >= kPictureNameSize) {
-    requester(kNameTooLong, "  OK  ", nullptr);
-    result = -1;
-  }
-  if (result == 1) copy_text(name, picture_choice_path, kPictureNameSize);
+  if (result == 1) copy_text(name, picture_choice_path, kWholePathSize);
   *enabled = result == 1 ? 1 : 0;
   return result;
 }

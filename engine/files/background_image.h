@@ -3,14 +3,16 @@
 
 #include <cstdint>
 
-constexpr int32_t kPictureNameSize = 128;  // as stored in landscape files
+#include "engine/core/path_names.h"
 
-extern char background_name[kPictureNameSize];  // path as chosen; landscape files store it relative to their folder
-extern char foreground_name[kPictureNameSize];
+constexpr int32_t kPictureNameSize = 128;  // the field a landscape file keeps for a picture name
+
+// Paths as chosen, of any length the system opens; landscape files store them relative to their folder.
+extern char background_name[kWholePathSize];
+extern char foreground_name[kWholePathSize];
 
 // File requester "Targa Background" ("*.TGA", open, in background_dir) into background_name;
-// background_enabled becomes 1 on a choice and 0 on cancel; 1 chosen, -1 cancelled. A path that
-// does not fit the name (127 characters) is refused with a message and counts as cancelled.
+// background_enabled becomes 1 on a choice and 0 on cancel; 1 chosen, -1 cancelled.
 int32_t choose_background_file();
 // The same with "Targa Foreground", foreground_dir, foreground_name and foreground_enabled.
 int32_t choose_foreground_file();

@@ -72,12 +72,14 @@ struct StoredNames {
   std::vector<std::string> textures = std::vector<std::string>(256);
 };
 
-// A name the file must hold for what it names to be found, but whose path is too long for its field.
+// A name the file must hold for what it names to be found, but whose path is too long for its field. Saved in the
+// folder of what it names, the file stores only the file name, and finds it again from there however long the
+// folder's path.
 void refuse_long_name(const char* path, const char* what, const std::string& name, size_t longest) {
   std::snprintf(text_buffer, sizeof text_buffer,
                 "Not saved: \"%.300s\"\nThe path of %s is longer than the %zu characters the file holds:\n\"%.500s\"\n"
-                "Save the file in that folder or a folder above it, or keep %s in a folder with a shorter path.",
-                path, what, longest, name.c_str(), what);
+                "Save the file in the same folder as %s, or keep %s in a folder with a shorter path.",
+                path, what, longest, name.c_str(), what, what);
   requester(text_buffer, "  OK  ", nullptr);
 }
 

@@ -14,7 +14,8 @@
 #include "engine/scene/texture_slots.h"
 
 namespace {
-void copy_name(char* dst, const char* src) { copy_text(dst, src, 256); }
+// Into a slot's name or a buffer of its size.
+void copy_name(char* dst, const char* src) { copy_text(dst, src, kWholePathSize); }
 }  // namespace
 
 int32_t choose_missing_texture_file(const char* title, char* name) {
@@ -42,7 +43,7 @@ int32_t save_texture_slot_dialog(int32_t n) {
   if (s.loaded == 0) return 1;
   wait_mouse_release();
   // The folder part of the slot's name becomes the texture folder; its file name the suggestion.
-  char suggested[256];
+  char suggested[kWholePathSize];
   copy_name(suggested, s.name);
   const char* slash = std::strrchr(suggested, '\\');
   if (const char* fwd = std::strrchr(suggested, '/'); fwd && (!slash || fwd > slash)) slash = fwd;

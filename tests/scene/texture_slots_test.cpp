@@ -200,7 +200,7 @@ TEST_F(TextureSlotTest, SaveAndAskForMissing) {
   EXPECT_NE(host_->messages.back().text.find(p), std::string::npos);
   EXPECT_EQ(std::string(texture_slots[77].name), path("saved.tga"));
 
-  char lost[256];
+  char lost[kWholePathSize];
   std::strcpy(lost, path("lost.tga").c_str());
   host_->yes_no_answers.push_back(0);  // "Skip it"
   EXPECT_EQ(texture_slot_load_or_ask(40, lost), 0);
