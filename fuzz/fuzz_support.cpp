@@ -18,12 +18,14 @@
 #include "engine/ui/engine_control.h"
 
 namespace {
-// Unattended like the program, but silent: questions take their first button, nothing is printed. Its clock is
+// Unattended like the program, but silent: questions take their unattended answer, nothing is printed. Its clock is
 // virtual (a millisecond a reading), so that what the engine does on a timer (abort polls, progress) is the same
 // from run to run and a fixed seed tries the same inputs.
 class QuietHost : public SystemHost {
  public:
-  int ask_yes_no(const char*, const char*, const char*, bool) override { return 1; }
+  int ask_yes_no(const char*, const char*, const char* button2, bool, int unattended_answer) override {
+    return button2 && unattended_answer == 0 ? 0 : 1;
+  }
   int ask_value(const char*, const char*, const char*, int32_t*, bool) override { return 1; }
   void set_status_line(const char*) override {}
   void status_strip(const char*) override {}

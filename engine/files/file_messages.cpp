@@ -27,3 +27,7 @@ int32_t msg_error_writing(const char* path) { return file_message("Error writing
 int32_t not_a_landscape_msg(const char*) { return plain_message("Not a Dalvenor Landscape file."); }
 int32_t msg_file_too_big(const char*) { return plain_message("Landscape file too big!"); }
 int32_t msg_view_buffer_unavailable() { return plain_message("View buffer not available!"); }
+int32_t msg_landscape_outside_region() {
+  ++file_errors_shown;
+  return plain_message("Landscape outside of current region!");
+}

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/host/frontend_services.h"
+#include "engine/host/host.h"
 #include "engine/ui/engine_control.h"
 
 namespace {
@@ -11,11 +12,16 @@ namespace {
 bool closable(const char* button2, Closing closing) { return button2 && closing == Closing::kSecondAnswer; }
 }  // namespace
 
-int requester(const char* text, const char* button1, const char* button2, Closing closing) {
+int requester(const char* text, const char* button1, const char* button2, Closing closing, Unattended unattended) {
   // The program is being closed: what is still asked on the way out gets the answer that does not go on.
   if (program_closing) return button2 ? 0 : 1;
-  return AskYesNo(text ? text : "", button1 ? button1 : "", button2, closable(button2, closing)) == 1 ? 1 : 0;
+  const int unattended_answer = button2 && unattended == Unattended::kSecondAnswer ? 0 : 1;
+  return AskYesNo(text ? text : "", button1 ? button1 : "", button2, closable(button2, closing), unattended_answer) == 1
+             ? 1
+             : 0;
 }
+
+bool questions_answered_unattended() { return host().answers_unattended(); }
 
 void pad_button_label(const char* label, char* out, int out_size) {
   if (out_size <= 0) return;
