@@ -5,6 +5,7 @@
 
 #include "engine/core/text.h"
 #include "engine/files/default_dirs.h"
+#include "engine/files/file_messages.h"
 #include "engine/files/targa.h"
 #include "engine/core/settings.h"
 #include "engine/files/file_requester.h"
@@ -13,6 +14,27 @@
 
 char background_name[kWholePathSize] = "";
 char foreground_name[kWholePathSize] = "";
+
+namespace {
+// A picture name a landscape file set, and that file.
+struct NamedBy {
+  std::string name, landscape;
+};
+NamedBy background_named_by, foreground_named_by;
+}  // namespace
+
+void note_landscape_pictures(const char* landscape_path, bool background, bool foreground) {
+  if (background) background_named_by = {background_name, path_for_message(landscape_path)};
+  if (foreground) foreground_named_by = {foreground_name, path_for_message(landscape_path)};
+}
+
+std::string landscape_naming_picture(const char* picture) {
+  if (!picture || !picture[0]) return "";
+  const NamedBy* by = picture == background_name ? &background_named_by
+                      : picture == foreground_name ? &foreground_named_by
+                                                   : nullptr;
+  return by && by->name == picture ? by->landscape : std::string();
+}
 
 namespace {
 char picture_choice_name[256];

@@ -3,14 +3,26 @@
 
 #include <string>
 
+#include "engine/host/system.h"
 #include "engine/ui/requesters.h"
 
 int32_t file_errors_shown = 0;
 
+std::string path_for_message(const char* path) {
+  const std::string given = path ? path : "";
+  const bool whole = !given.empty() && (given[0] == '/' || given[0] == '\\' || given[1] == ':');
+  if (given.empty() || whole) return given;
+  char folder[4096];
+  if (!system_current_folder(folder, sizeof folder)) return given;
+  std::string shown = folder;
+  if (shown.empty() || shown.back() != '/') shown += '/';
+  return shown + (given.rfind("./", 0) == 0 ? given.substr(2) : given);
+}
+
 namespace {
 int32_t file_message(const char* label, const char* path) {
   ++file_errors_shown;
-  const std::string text = std::string(label) + " \"" + (path ? path : "") + "\"";
+  const std::string text = std::string(label) + " \"" + path_for_message(path) + "\"";
   requester(text.c_str(), "  OK  ", nullptr);
   return 0;
 }

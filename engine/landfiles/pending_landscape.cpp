@@ -138,6 +138,7 @@ int32_t commit_pending_landscape(PendingLandscape& p, const char* path) {
     p.foreground[sizeof p.foreground - 1] = 0;
     copy_text(foreground_name, stored_name_resolve(p.foreground, path).c_str(), sizeof foreground_name);
   }
+  note_landscape_pictures(path, p.has_background, p.has_foreground);
   if (p.has_path) session_path_block_set(p.path_block.data());
   return 1;
 }

@@ -1,9 +1,11 @@
 // Texture slots and the user: asking for a missing texture and saving a slot as a Targa file.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/core/text.h"
 #include "engine/files/default_dirs.h"
+#include "engine/files/file_messages.h"
 #include "engine/files/file_requester.h"
 #include "engine/files/file_utils.h"
 #include "engine/files/targa.h"
@@ -31,8 +33,13 @@ int32_t choose_missing_texture_file(const char* title, char* name) {
 
 int32_t texture_slot_load_or_ask(int32_t n, char* name) {
   if (file_exists(name)) return texture_slot_load(n, name) == 1 ? 1 : 0;
-  std::snprintf(text_buffer, sizeof text_buffer, "Unable to locate %s", name);
-  if (requester(text_buffer, "Select another texture", "Skip it", Closing::kSecondAnswer) != 1) return 0;
+  // Without windows no other texture can be chosen: the texture is skipped, and the run fails for it.
+  const std::string text = std::string("Unable to locate ") + name;
+  if (requester(text.c_str(), "Select another texture", "Skip it", Closing::kSecondAnswer, Unattended::kSecondAnswer) !=
+      1) {
+    if (questions_answered_unattended()) ++file_errors_shown;
+    return 0;
+  }
   choose_missing_texture_file("Select texture map", name);
   return texture_slot_load(n, name) == 1 ? 1 : 0;
 }

@@ -139,4 +139,34 @@ TEST_F(ProgramLandscapePictures, PicturesInAFolderSpelledInAnotherCaseAreTheOnes
       << "pictures of the same names in the landscape's folder were used";
 }
 
+// Without windows a picture, texture or cloud file that a landscape or a script names and that cannot be read fails
+// the run, with its name: a texture is skipped (no other can be chosen), a background that the landscape names is
+// reported with the landscape, a cloud file that a script names as a file that cannot be read.
+TEST_F(ProgramLandscapePictures, WithoutWindowsAFileThatCannotBeReadFailsTheRunWithItsName) {
+  const fs::path made = dir_ / "made";
+  make_landscape(made);
+  const std::string land = (made / "land.d4s").string();
+  std::ofstream(made / "shot.scr") << kHeader << "AutoSaveOff\nRender\nSaveTarga24 shot.tga\n";
+  fs::rename(made / "rock.tga", made / "rock.kept");
+  EXPECT_EQ(run_program_in(made, DALVENOR_PROGRAM, "", "-b land.d4s"), 1) << err_;
+  EXPECT_NE(err_.find("Unable to locate rock.tga [Skip it]"), std::string::npos) << err_;
+  EXPECT_EQ(run_program_in(made, DALVENOR_PROGRAM, "", "-b land.d4s shot.scr"), 1) << err_;
+  EXPECT_TRUE(fs::exists(made / "shot.tga")) << "the landscape renders without the texture";
+  fs::rename(made / "rock.kept", made / "rock.tga");
+  EXPECT_EQ(run_program_in(made, DALVENOR_PROGRAM, "", "-b land.d4s shot.scr"), 0) << err_;
+
+  fs::remove(made / "sky.tga");
+  EXPECT_EQ(run_program_in(dir_ / "elsewhere", DALVENOR_PROGRAM, "", "-b " + land + " " + (made / "shot.scr").string()),
+            1)
+      << err_;
+  EXPECT_NE(err_.find("Landscape \"" + land + "\" names the background picture \"sky.tga\", which cannot be read"),
+            std::string::npos)
+      << err_;
+  EXPECT_EQ(err_.find("Script error"), std::string::npos) << err_;
+
+  script("clouds.scr", "CloudLoad missing.cld\n");
+  EXPECT_EQ(run("-b clouds.scr"), 1) << err_;
+  EXPECT_NE(err_.find("Error reading file: \"" + (dir_ / "missing.cld").string() + "\""), std::string::npos) << err_;
+}
+
 }  // namespace
