@@ -28,11 +28,19 @@ void note_landscape_pictures(const char* landscape_path, bool background, bool f
   if (foreground) foreground_named_by = {foreground_name, path_for_message(landscape_path)};
 }
 
+namespace {
+NamedBy* named_by(const char* picture) {
+  return picture == background_name ? &background_named_by : picture == foreground_name ? &foreground_named_by : nullptr;
+}
+}  // namespace
+
+void picture_named_otherwise(const char* picture) {
+  if (NamedBy* by = named_by(picture)) *by = {};
+}
+
 std::string landscape_naming_picture(const char* picture) {
   if (!picture || !picture[0]) return "";
-  const NamedBy* by = picture == background_name ? &background_named_by
-                      : picture == foreground_name ? &foreground_named_by
-                                                   : nullptr;
+  const NamedBy* by = named_by(picture);
   return by && by->name == picture ? by->landscape : std::string();
 }
 
@@ -43,7 +51,10 @@ char picture_choice_path[256];
 int32_t choose_picture(const char* title, char* spare, char* folder, char* name, int32_t* enabled) {
   picture_choice_name[0] = 0;
   int32_t result = file_requester(title, spare, folder, picture_choice_name, "*.TGA", picture_choice_path, 0);
-  if (result == 1) copy_text(name, picture_choice_path, kWholePathSize);
+  if (result == 1) {
+    copy_text(name, picture_choice_path, kWholePathSize);
+    picture_named_otherwise(name);
+  }
   *enabled = result == 1 ? 1 : 0;
   return result;
 }

@@ -15,6 +15,8 @@ extern char foreground_name[kWholePathSize];
 // A landscape load that set a picture name (background, foreground or both) notes its file here: a picture that cannot
 // be read is reported with the landscape that names it, for as long as the name is the one the landscape set.
 void note_landscape_pictures(const char* landscape_path, bool background, bool foreground);
+// The name in picture (background_name or foreground_name) was set otherwise than by a landscape load.
+void picture_named_otherwise(const char* picture);
 // The landscape file (a whole path) whose load set the name now in picture (background_name or foreground_name);
 // empty when the name was set otherwise (a script, a dialog) or is empty.
 std::string landscape_naming_picture(const char* picture);

@@ -51,6 +51,7 @@ int32_t set_picture(char* line, char* name, int32_t* enabled) {
   char word[kScriptLineMax + 1];
   if (!script_read_word(line, 1, word, sizeof word)) return script_error(line);
   std::memcpy(name, word, std::strlen(word) + 1);
+  picture_named_otherwise(name);
   *enabled = name[0] ? 1 : 0;
   return 1;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/background_image.h"
 #include "engine/files/targa.h"
 #include "engine/landfiles/color_scheme_files.h"
 #include "engine/landfiles/dl4_landscape_file.h"
@@ -204,6 +205,27 @@ TEST_F(PictureNames, StoredNamesFoundBesideTheFileBecomeWholePaths) {
   for (const Case& c : cases) {
     EXPECT_EQ(stored_name_resolve(c.stored.c_str(), file.c_str()), c.used) << c.stored;
   }
+}
+
+// A picture that cannot be read is reported with the landscape that names it: a load notes its file for the names it
+// set, until a name is set otherwise (a script line, a dialog) or changed.
+TEST_F(PictureNames, ALoadedLandscapeIsNotedAsNamingItsPictures) {
+  go(root_ / "work");
+  std::snprintf(background_name, sizeof background_name, "%s", "sky.tga");
+  std::snprintf(foreground_name, sizeof foreground_name, "%s", "front.tga");
+  picture_named_otherwise(background_name);  // as a script line sets them
+  picture_named_otherwise(foreground_name);
+  ASSERT_EQ(save_dl4_file("land.d4s", 1, 1, 0, 1, 1, 1, 1, 1), 1);
+  EXPECT_EQ(landscape_naming_picture(background_name), "");
+  ASSERT_EQ(load_landscape("land.d4s"), 2);
+  const std::string land = whole(root_ / "work" / "land.d4s");
+  EXPECT_EQ(landscape_naming_picture(background_name), land);
+  EXPECT_EQ(landscape_naming_picture(foreground_name), land);
+  picture_named_otherwise(background_name);
+  EXPECT_EQ(landscape_naming_picture(background_name), "");
+  EXPECT_EQ(landscape_naming_picture(foreground_name), land);
+  std::snprintf(foreground_name, sizeof foreground_name, "%s", "other.tga");
+  EXPECT_EQ(landscape_naming_picture(foreground_name), "");
 }
 
 // A landscape saved in a folder whose path is longer than any name field stores the names of the pictures and the
