@@ -27,20 +27,20 @@ void check_shown(const char* where, const char* text, LineBreaks line_breaks) {
   std::abort();
 }
 
-// Unattended like the program, but silent: questions take their first button, nothing is printed. Its clock is
+// Unattended like the program, but silent: questions take their unattended answer, nothing is printed. Its clock is
 // virtual (a millisecond a reading), so that what the engine does on a timer (abort polls, progress) is the same
 // from run to run and a fixed seed tries the same inputs.
 class QuietHost : public SystemHost {
  public:
   // What would be shown is checked for raw control bytes.
-  int ask_yes_no(const char* message, const char* button1, const char* button2, bool) override {
+  int ask_yes_no(const char* message, const char* button1, const char* button2, bool, int unattended_answer) override {
     check_shown("a question", message, LineBreaks::kKeep);
     check_shown("a button", button1, LineBreaks::kEscape);
     check_shown("a button", button2, LineBreaks::kEscape);
-    return 1;
+    return button2 && unattended_answer == 0 ? 0 : 1;
   }
   int ask_value(const char* message, const char* button1, const char* button2, int32_t*, bool) override {
-    return ask_yes_no(message, button1, button2, false);
+    return ask_yes_no(message, button1, button2, false, 1);
   }
   void set_status_line(const char* text) override { check_shown("the status line", text, LineBreaks::kEscape); }
   void status_strip(const char* text) override { check_shown("the status strip", text, LineBreaks::kEscape); }

@@ -7,6 +7,10 @@
 // Capacity assumed for the name, folder and path buffers these helpers write into.
 constexpr size_t kPathBufferSize = 256;
 
+// The size of a buffer that holds any whole path this system opens, with its terminating zero: names kept in
+// memory (pictures, texture maps) are held in buffers of this size, whatever fields the files keep for them.
+constexpr size_t kWholePathSize = 4096;
+
 // True for the characters that end a folder part: "\", "/" and the drive colon.
 inline bool is_path_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
 

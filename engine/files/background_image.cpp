@@ -5,29 +5,56 @@
 
 #include "engine/core/text.h"
 #include "engine/files/default_dirs.h"
+#include "engine/files/file_messages.h"
 #include "engine/files/targa.h"
 #include "engine/core/settings.h"
 #include "engine/files/file_requester.h"
 #include "engine/ui/requesters.h"
 #include "engine/raster/frame_buffers.h"
 
-char background_name[kPictureNameSize] = "";
-char foreground_name[kPictureNameSize] = "";
+char background_name[kWholePathSize] = "";
+char foreground_name[kWholePathSize] = "";
+
+namespace {
+// A picture name a landscape file set, and that file.
+struct NamedBy {
+  std::string name, landscape;
+};
+NamedBy background_named_by, foreground_named_by;
+}  // namespace
+
+void note_landscape_pictures(const char* landscape_path, bool background, bool foreground) {
+  if (background) background_named_by = {background_name, path_for_message(landscape_path)};
+  if (foreground) foreground_named_by = {foreground_name, path_for_message(landscape_path)};
+}
+
+namespace {
+NamedBy* named_by(const char* picture) {
+  return picture == background_name ? &background_named_by : picture == foreground_name ? &foreground_named_by : nullptr;
+}
+}  // namespace
+
+void picture_named_otherwise(const char* picture) {
+  if (NamedBy* by = named_by(picture)) *by = {};
+}
+
+std::string landscape_naming_picture(const char* picture) {
+  if (!picture || !picture[0]) return "";
+  const NamedBy* by = named_by(picture);
+  return by && by->name == picture ? by->landscape : std::string();
+}
 
 namespace {
 char picture_choice_name[256];
 char picture_choice_path[256];
 
-constexpr const char* kNameTooLong = "Picture path too long (at most 127 characters).";
-
 int32_t choose_picture(const char* title, char* spare, char* folder, char* name, int32_t* enabled) {
   picture_choice_name[0] = 0;
   int32_t result = file_requester(title, spare, folder, picture_choice_name, "*.TGA", picture_choice_path, 0);
-  if (result == 1 && std::strlen(picture_choice_path) >= kPictureNameSize) {
-    requester(kNameTooLong, "  OK  ", nullptr);
-    result = -1;
+  if (result == 1) {
+    copy_text(name, picture_choice_path, kWholePathSize);
+    picture_named_otherwise(name);
   }
-  if (result == 1) copy_text(name, picture_choice_path, kPictureNameSize);
   *enabled = result == 1 ? 1 : 0;
   return result;
 }

@@ -2,15 +2,27 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-constexpr int32_t kPictureNameSize = 128;  // as stored in landscape files
+#include "engine/core/path_names.h"
 
-extern char background_name[kPictureNameSize];  // path as chosen; landscape files store it relative to their folder
-extern char foreground_name[kPictureNameSize];
+constexpr int32_t kPictureNameSize = 128;  // the field a landscape file keeps for a picture name
+
+// Paths as chosen, of any length the system opens; landscape files store them relative to their folder.
+extern char background_name[kWholePathSize];
+extern char foreground_name[kWholePathSize];
+
+// A landscape load that set a picture name (background, foreground or both) notes its file here: a picture that cannot
+// be read is reported with the landscape that names it, for as long as the name is the one the landscape set.
+void note_landscape_pictures(const char* landscape_path, bool background, bool foreground);
+// The name in picture (background_name or foreground_name) was set otherwise than by a landscape load.
+void picture_named_otherwise(const char* picture);
+// The landscape file (a whole path) whose load set the name now in picture (background_name or foreground_name);
+// empty when the name was set otherwise (a script, a dialog) or is empty.
+std::string landscape_naming_picture(const char* picture);
 
 // File requester "Targa Background" ("*.TGA", open, in background_dir) into background_name;
-// background_enabled becomes 1 on a choice and 0 on cancel; 1 chosen, -1 cancelled. A path that
-// does not fit the name (127 characters) is refused with a message and counts as cancelled.
+// background_enabled becomes 1 on a choice and 0 on cancel; 1 chosen, -1 cancelled.
 int32_t choose_background_file();
 // The same with "Targa Foreground", foreground_dir, foreground_name and foreground_enabled.
 int32_t choose_foreground_file();

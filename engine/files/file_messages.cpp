@@ -4,16 +4,28 @@
 #include <string>
 
 #include "engine/core/text.h"
+#include "engine/host/system.h"
 #include "engine/ui/requesters.h"
 
 int32_t file_errors_shown = 0;
+
+std::string path_for_message(const char* path) {
+  const std::string given = path ? path : "";
+  const bool whole = !given.empty() && (given[0] == '/' || given[0] == '\\' || given[1] == ':');
+  if (given.empty() || whole) return given;
+  char folder[4096];
+  if (!system_current_folder(folder, sizeof folder)) return given;
+  std::string shown = folder;
+  if (shown.empty() || shown.back() != '/') shown += '/';
+  return shown + (given.rfind("./", 0) == 0 ? given.substr(2) : given);
+}
 
 namespace {
 int32_t file_message(const char* label, const char* path) {
   ++file_errors_shown;
   // The path as a file named it may hold any byte: its control bytes are shown escaped, so that the quoted name
   // stays on the message's line and shows what is there.
-  const std::string text = std::string(label) + " \"" + visible_text(path) + "\"";
+  const std::string text = std::string(label) + " \"" + visible_text(path_for_message(path)) + "\"";
   requester(text.c_str(), "  OK  ", nullptr);
   return 0;
 }
@@ -30,3 +42,7 @@ int32_t msg_error_writing(const char* path) { return file_message("Error writing
 int32_t not_a_landscape_msg(const char*) { return plain_message("Not a Dalvenor Landscape file."); }
 int32_t msg_file_too_big(const char*) { return plain_message("Landscape file too big!"); }
 int32_t msg_view_buffer_unavailable() { return plain_message("View buffer not available!"); }
+int32_t msg_landscape_outside_region() {
+  ++file_errors_shown;
+  return plain_message("Landscape outside of current region!");
+}

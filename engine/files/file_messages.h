@@ -2,12 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-// How many of the three file-error messages were shown since the program started; an unattended
+// How many file errors were reported since the program started: the three file-error messages, a landscape
+// that cannot be placed, and the pictures, textures and clouds a run without windows could not read. An unattended
 // run reports failure through its exit code when any was.
 extern int32_t file_errors_shown;
 
-// "Error opening file:", a blank and the path in double quotes, with "  OK  ".
+// A path as messages show it: whole, the working folder in front of a relative one (as given when the working folder
+// cannot be read; a name with another system's drive letter stays as it is).
+std::string path_for_message(const char* path);
+
+// "Error opening file:", a blank and the path (whole, as path_for_message shows it) in double quotes, with "  OK  ".
 int32_t msg_error_opening(const char* path);
 // The same with "Error reading file:".
 int32_t msg_error_reading(const char* path);
@@ -19,3 +25,6 @@ int32_t not_a_landscape_msg(const char* path);
 int32_t msg_file_too_big(const char* path);
 // "View buffer not available!".
 int32_t msg_view_buffer_unavailable();
+// "Landscape outside of current region!": a smaller landscape placed by its origin falls outside the grid, and the
+// load fails; counted with the file errors, so that an unattended run reports the failure.
+int32_t msg_landscape_outside_region();

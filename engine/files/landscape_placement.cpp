@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/host/host.h"
+#include "engine/files/file_messages.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/ui/engine_control.h"
@@ -86,7 +87,8 @@ int32_t select_region_on_topo(int32_t columns, int32_t rows, int32_t* column, in
 
 int32_t choose_placement(int32_t columns, int32_t rows, int32_t file_x, int32_t file_y, Placement* out) {
   *out = Placement{};
-  if (requester("Choose placement mode:", "Manual", "Auto") == 1) {
+  // Manual waits for a click on the map: a run without windows has none, and places the file by its origin.
+  if (requester("Choose placement mode:", "Manual", "Auto", Closing::kNotOffered, Unattended::kSecondAnswer) == 1) {
     if (!select_region_on_topo(columns, rows, &out->column, &out->row)) return 0;
     out->origin_from_file = out->column == 0 && out->row == 0;
     return 1;
@@ -96,7 +98,7 @@ int32_t choose_placement(int32_t columns, int32_t rows, int32_t file_x, int32_t 
   const bool usable = grid_spacing_x > 0.0f && grid_spacing_y > 0.0f && std::isfinite(c) && std::isfinite(r);
   const double tc = usable ? std::trunc(c) : -1.0, tr = usable ? std::trunc(r) : -1.0;
   if (!usable || tc < 0 || tr < 0 || tc + columns > land_width || tr + rows > land_height) {
-    requester("Landscape outside of current region!", "  OK  ", nullptr);
+    msg_landscape_outside_region();
     return 0;
   }
   out->column = static_cast<int32_t>(tc);

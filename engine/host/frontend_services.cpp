@@ -8,8 +8,8 @@ void OpenPopupWindow(PanelRecord* panel) { host().open_popup_window(panel); }
 void UsePanelCanvas(PanelRecord* panel) { host().use_panel_canvas(panel); }
 void ClosePanelWindow(PanelRecord* panel) { host().close_panel_window(panel); }
 void DispatchPendingEvents() { host().dispatch_pending_events(); }
-int AskYesNo(const char* message, const char* button1, const char* button2, bool closable) {
-  return host().ask_yes_no(message, button1, button2, closable);
+int AskYesNo(const char* message, const char* button1, const char* button2, bool closable, int unattended_answer) {
+  return host().ask_yes_no(message, button1, button2, closable, unattended_answer);
 }
 int AskValue(const char* message, const char* button1, const char* button2, int32_t* value, bool closable) {
   return host().ask_value(message, button1, button2, value, closable);

@@ -11,6 +11,7 @@ void UsePanelCanvas(PanelRecord* panel);
 void ClosePanelWindow(PanelRecord* panel);
 void DispatchPendingEvents();
 // closable: closing the window gives the second answer; otherwise the window can only be answered.
-int AskYesNo(const char* message, const char* button1, const char* button2, bool closable);
+// unattended_answer: what a run without windows answers (1 the first button, 0 the second).
+int AskYesNo(const char* message, const char* button1, const char* button2, bool closable, int unattended_answer = 1);
 int AskValue(const char* message, const char* button1, const char* button2, int32_t* value, bool closable);
 void SetStatusLine(const char* text);

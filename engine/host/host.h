@@ -38,11 +38,16 @@ class Host {
   virtual void close_panel_window(PanelRecord* panel) = 0;
   virtual void dispatch_pending_events() = 0;
   // A question (or value prompt): 1 for the first button, 0 for the second. When closable is set, closing the
-  // window gives the second answer; otherwise the window cannot be closed, only answered.
-  virtual int ask_yes_no(const char* message, const char* button1, const char* button2, bool closable) = 0;
+  // window gives the second answer; otherwise the window cannot be closed, only answered. unattended_answer (1 or 0)
+  // is the answer a host that asks no one gives: the first button, unless that would wait for something only a
+  // person at the windows can give (a click on the map), or would pass a failure over in silence.
+  virtual int ask_yes_no(const char* message, const char* button1, const char* button2, bool closable,
+                         int unattended_answer) = 0;
   virtual int ask_value(const char* message, const char* button1, const char* button2, int32_t* value,
                         bool closable) = 0;
   virtual void set_status_line(const char* text) = 0;
+  // True when no person answers the questions: each takes its unattended answer (a run without windows).
+  virtual bool answers_unattended() const { return false; }
 
   // The status strip of the map panel, until the screen layer draws it itself.
   virtual void status_strip(const char* text) = 0;                          // a status text as shown

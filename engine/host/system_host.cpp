@@ -42,10 +42,11 @@ Host& host() {
 void set_host(Host* h) { current_host = h; }
 void set_default_host(Host* h) { default_host = h; }
 
-int SystemHost::ask_yes_no(const char* message, const char* button1, const char* button2, bool) {
-  (void)button2;
-  std::fprintf(stderr, "%s [%s]\n", one_line(message).c_str(), one_line(button1).c_str());
-  return 1;
+int SystemHost::ask_yes_no(const char* message, const char* button1, const char* button2, bool,
+                           int unattended_answer) {
+  const int answer = button2 && unattended_answer == 0 ? 0 : 1;
+  std::fprintf(stderr, "%s [%s]\n", one_line(message).c_str(), one_line(answer ? button1 : button2).c_str());
+  return answer;
 }
 
 int SystemHost::ask_value(const char* message, const char* button1, const char*, int32_t* value, bool) {

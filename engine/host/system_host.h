@@ -13,10 +13,13 @@ class SystemHost : public Host {
   void use_panel_canvas(PanelRecord*) override {}
   void close_panel_window(PanelRecord*) override {}
   void dispatch_pending_events() override {}
-  // Unattended: every question takes its first button, a value prompt keeps the value.
-  int ask_yes_no(const char* message, const char* button1, const char* button2, bool closable) override;
+  // Unattended: every question takes its unattended answer (the first button unless it says the second) and is
+  // printed with that button; a value prompt keeps the value.
+  int ask_yes_no(const char* message, const char* button1, const char* button2, bool closable,
+                 int unattended_answer) override;
   int ask_value(const char* message, const char* button1, const char* button2, int32_t* value, bool closable) override;
   void set_status_line(const char* text) override { echo_line(text); }
+  bool answers_unattended() const override { return true; }
   void status_strip(const char* text) override { echo_line(text); }
   void progress_strip(const char* text, int32_t) override { echo_line(text); }
   uint32_t tick_count() override;

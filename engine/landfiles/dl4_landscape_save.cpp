@@ -19,6 +19,7 @@
 #include "engine/landfiles/texture_table.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
+#include "engine/core/text.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
@@ -72,13 +73,16 @@ struct StoredNames {
   std::vector<std::string> textures = std::vector<std::string>(256);
 };
 
-// A name the file must hold for what it names to be found, but whose path is too long for its field.
+// A name the file must hold for what it names to be found, but whose path is too long for its field. Saved in the
+// folder of what it names, the file stores only the file name, and finds it again from there however long the
+// folder's path.
 void refuse_long_name(const char* path, const char* what, const std::string& name, size_t longest) {
-  std::snprintf(text_buffer, sizeof text_buffer,
-                "Not saved: \"%.300s\"\nThe path of %s is longer than the %zu characters the file holds:\n\"%.500s\"\n"
-                "Save the file in that folder or a folder above it, or keep %s in a folder with a shorter path.",
-                path, what, longest, name.c_str(), what);
-  requester(text_buffer, "  OK  ", nullptr);
+  const std::string w = what;
+  const std::string text = "Not saved: \"" + std::string(path) + "\"\nThe path of " + w + " is longer than the " +
+                           std::to_string(longest) + " characters the file holds:\n\"" + name + "\"\n" +
+                           "Save the file in the same folder as " + w + ", or keep " + w +
+                           " in a folder with a shorter path.";
+  requester(text.c_str(), "  OK  ", nullptr);
 }
 
 // Fills the names to store in the file at path. A name that does not fit its field is refused with a message (false)
@@ -95,7 +99,7 @@ bool stored_names(const char* path, int32_t session, int32_t embed, StoredNames*
       refuse_long_name(path, what, stored, size - 1);
       return false;
     }
-    std::snprintf(field, size, "%s", name);
+    copy_text(field, name, size);  // not needed to find anything: cut to the field
     return true;
   };
   if (!fill(background_name, out->background, kPictureNameSize, session != 0, "the background picture")) return false;

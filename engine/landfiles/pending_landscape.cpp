@@ -11,6 +11,7 @@
 #include "engine/landfiles/session_sections.h"
 #include "engine/landfiles/stored_names.h"
 #include "engine/core/grid.h"
+#include "engine/core/text.h"
 #include "engine/render/render_start.h"
 #include "engine/ui/status.h"
 #include "engine/raster/image_palette.h"
@@ -42,13 +43,15 @@ void install_textures(PendingLandscape& p, const char* path) {
     TextureSlot& s = texture_slots[n];
     s.deformation = e.deformation;
     if (e.name[0] == 0) continue;
-    stored_name_resolve(e.name, path, e.name, sizeof e.name);
+    // The name as used: a whole path when found beside the file, which may be longer than the file's field.
+    char name[kWholePathSize];
+    copy_text(name, stored_name_resolve(e.name, path).c_str(), sizeof name);
     if (p.blocks[n]) {
       // Embedded: the slot takes the block; its levels point into it.
       uint8_t* block = p.blocks[n].release();
       auto* base = reinterpret_cast<uint32_t*>(block);
       s.loaded = e.loaded;
-      std::memcpy(s.name, e.name, sizeof s.name);
+      copy_text(s.name, name, sizeof s.name);
       for (int32_t l = 0; l < kTextureLevels; ++l) {
         s.levels[l].width = e.width[l];
         s.levels[l].height = e.height[l];
@@ -59,11 +62,9 @@ void install_textures(PendingLandscape& p, const char* path) {
     }
     if (e.loaded && e.bytes0 && e.data[0]) {
       // An embedded block that could not be had: the name stays, the slot stays empty.
-      std::memcpy(s.name, e.name, sizeof s.name);
+      copy_text(s.name, name, sizeof s.name);
       continue;
     }
-    char name[256];
-    std::memcpy(name, e.name, sizeof name);
     texture_slot_load_or_ask(n, name);
   }
 }
@@ -131,12 +132,13 @@ int32_t commit_pending_landscape(PendingLandscape& p, const char* path) {
   // The picture names, as the texture names, from the landscape file's folder when found there.
   if (p.has_background) {
     p.background[sizeof p.background - 1] = 0;
-    stored_name_resolve(p.background, path, background_name, kPictureNameSize);
+    copy_text(background_name, stored_name_resolve(p.background, path).c_str(), sizeof background_name);
   }
   if (p.has_foreground) {
     p.foreground[sizeof p.foreground - 1] = 0;
-    stored_name_resolve(p.foreground, path, foreground_name, kPictureNameSize);
+    copy_text(foreground_name, stored_name_resolve(p.foreground, path).c_str(), sizeof foreground_name);
   }
+  note_landscape_pictures(path, p.has_background, p.has_foreground);
   if (p.has_path) session_path_block_set(p.path_block.data());
   return 1;
 }

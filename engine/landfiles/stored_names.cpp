@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/text.h"
+#include "engine/core/path_names.h"
 #include "engine/files/file_open.h"
 #include "engine/files/file_utils.h"
 #include "engine/host/system.h"
@@ -86,11 +86,12 @@ bool folder_names(const char* landscape_path, std::vector<std::string>* names) {
 }
 
 // The part of the whole path names that lies inside the folder, relative to it; empty when it lies elsewhere (a ".."
-// after a symbolic link in the folder may lead out of it).
+// after a symbolic link in the folder may lead out of it). Both are spelled as the file system names them, so a
+// folder is the same only when spelled the same: "Land" and "land" may be two folders side by side.
 std::string inside(const std::vector<std::string>& names, const std::vector<std::string>& folder) {
   if (names.size() <= folder.size()) return "";
   for (size_t i = 0; i < folder.size(); ++i)
-    if (!equal_ignoring_case(names[i].c_str(), folder[i].c_str())) return "";
+    if (names[i] != folder[i]) return "";
   for (size_t i = folder.size(); i < names.size(); ++i)
     if (names[i] == "..") return "";
   return joined(names, folder.size());
@@ -106,7 +107,7 @@ std::string stored_name_for_file(const char* name, const char* landscape_path) {
   return relative.empty() ? whole_path(names) : relative;
 }
 
-void stored_name_resolve(const char* stored, const char* landscape_path, char* out, size_t size) {
+std::string stored_name_resolve(const char* stored, const char* landscape_path) {
   const std::string as_stored = stored;
   std::vector<std::string> folder, names;
   if (!as_stored.empty() && !separator(as_stored[0]) && !has_drive_letter(as_stored.c_str()) &&
@@ -114,10 +115,7 @@ void stored_name_resolve(const char* stored, const char* landscape_path, char* o
     folder.push_back(as_stored);
     whole_names(whole_path(folder).c_str(), &names);
     const std::string beside = whole_path(names);
-    if (beside.size() < size && file_exists(beside.c_str())) {
-      copy_text(out, beside.c_str(), size);
-      return;
-    }
+    if (beside.size() < kWholePathSize && file_exists(beside.c_str())) return beside;
   }
-  copy_text(out, as_stored.c_str(), size);
+  return as_stored;
 }

@@ -11,6 +11,6 @@
 std::string stored_name_for_file(const char* name, const char* landscape_path);
 
 // The name to use for a name stored in the landscape file at landscape_path: a relative name that is found beside the
-// landscape file (regardless of letter case, "\" or "/") becomes that whole path when it fits in out (size bytes);
+// landscape file (regardless of letter case, "\" or "/") becomes that whole path, however long the folder's path;
 // any other stays as stored, so that a name of an older file is still found from the working folder.
-void stored_name_resolve(const char* stored, const char* landscape_path, char* out, size_t size);
+std::string stored_name_resolve(const char* stored, const char* landscape_path);

@@ -1,9 +1,11 @@
 // Texture slots and the user: asking for a missing texture and saving a slot as a Targa file.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/core/text.h"
 #include "engine/files/default_dirs.h"
+#include "engine/files/file_messages.h"
 #include "engine/files/file_requester.h"
 #include "engine/files/file_utils.h"
 #include "engine/files/targa.h"
@@ -14,7 +16,8 @@
 #include "engine/scene/texture_slots.h"
 
 namespace {
-void copy_name(char* dst, const char* src) { copy_text(dst, src, 256); }
+// Into a slot's name or a buffer of its size.
+void copy_name(char* dst, const char* src) { copy_text(dst, src, kWholePathSize); }
 }  // namespace
 
 int32_t choose_missing_texture_file(const char* title, char* name) {
@@ -30,8 +33,13 @@ int32_t choose_missing_texture_file(const char* title, char* name) {
 
 int32_t texture_slot_load_or_ask(int32_t n, char* name) {
   if (file_exists(name)) return texture_slot_load(n, name) == 1 ? 1 : 0;
-  std::snprintf(text_buffer, sizeof text_buffer, "Unable to locate %s", visible_text(name).c_str());
-  if (requester(text_buffer, "Select another texture", "Skip it", Closing::kSecondAnswer) != 1) return 0;
+  // Without windows no other texture can be chosen: the texture is skipped, and the run fails for it.
+  const std::string text = std::string("Unable to locate ") + visible_text(name);
+  if (requester(text.c_str(), "Select another texture", "Skip it", Closing::kSecondAnswer, Unattended::kSecondAnswer) !=
+      1) {
+    if (questions_answered_unattended()) ++file_errors_shown;
+    return 0;
+  }
   choose_missing_texture_file("Select texture map", name);
   return texture_slot_load(n, name) == 1 ? 1 : 0;
 }
@@ -42,7 +50,7 @@ int32_t save_texture_slot_dialog(int32_t n) {
   if (s.loaded == 0) return 1;
   wait_mouse_release();
   // The folder part of the slot's name becomes the texture folder; its file name the suggestion.
-  char suggested[256];
+  char suggested[kWholePathSize];
   copy_name(suggested, s.name);
   const char* slash = std::strrchr(suggested, '\\');
   if (const char* fwd = std::strrchr(suggested, '/'); fwd && (!slash || fwd > slash)) slash = fwd;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/core/path_names.h"
+
 struct TextureLevel {
   uint32_t width;
   uint32_t height;
@@ -18,7 +20,7 @@ struct TextureSlot {
   // Texture-coordinate jitter of terrain textures. Starts at 100 in the table itself (slots 88 to 91 at 0, set by
   // texture_slots_init), so that a fresh program does not write all 256 slots' pages to set it.
   int16_t deformation = 100;
-  char name[256] = {};
+  char name[kWholePathSize] = {};  // whole or relative path, of any length the system opens
   TextureLevel levels[kTextureLevels] = {};
 };
 
@@ -28,6 +30,7 @@ void texture_slots_init();
 void texture_slot_free(int32_t slot);
 void texture_slots_free_all();
 int32_t texture_slot_load(int32_t slot, char* name);
+// name: a buffer of kWholePathSize bytes, which takes the file chosen in place of a missing one.
 int32_t texture_slot_load_or_ask(int32_t slot, char* name);
 int32_t choose_missing_texture_file(const char* title, char* name);
 int32_t save_texture_slot_dialog(int32_t slot);

@@ -4,6 +4,7 @@
 #include "engine/core/script_codes.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_interpreter.h"
+#include "engine/files/file_messages.h"
 #include "engine/scene/cloud_pattern_file.h"
 #include "engine/core/random.h"
 #include "engine/scene/cloud_pattern.h"
@@ -18,7 +19,8 @@ int32_t cmd_cloud_switch(int32_t code, char*) {
 int32_t cmd_cloud_load(int32_t, char* line) {
   char name[256];
   script_read_word(line, 1, name, sizeof name);
-  load_cloud_pattern_file(name);
+  // A file that cannot be read is reported with its name, and the script goes on with the pattern it had.
+  if (load_cloud_pattern_file(name) != 1) msg_error_reading(name);
   return 1;
 }
 

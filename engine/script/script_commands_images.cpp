@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/script/script_interpreter.h"
+#include "engine/script/script_keywords.h"
 #include "engine/files/background_image.h"
 #include "engine/files/bmp_image.h"
 #include "engine/files/file_messages.h"
@@ -44,14 +45,13 @@ int32_t cmd_load_targa(int32_t, char* line) { return load_with_name(line, vidmem
 int32_t cmd_load_bmp(int32_t, char* line) { return load_with_name(line, vidmem24.rows, bmp_load_render_image); }
 int32_t cmd_load_jpg(int32_t, char* line) { return load_with_name(line, vidmem24.rows, load_jpeg_to_screen); }
 
-// The picture name (empty when none is given) switches the picture on when not empty. A name longer
-// than the name field holds is refused, and the picture settings stay as they were.
+// The picture name (empty when none is given) switches the picture on when not empty. The name is kept whole,
+// whatever its length: a landscape file stores it relative to its own folder when it is saved.
 int32_t set_picture(char* line, char* name, int32_t* enabled) {
-  char word[256];
-  if (!script_read_word(line, 1, word, sizeof word) || std::strlen(word) >= static_cast<size_t>(kPictureNameSize)) {
-    return script_error(line);
-  }
+  char word[kScriptLineMax + 1];
+  if (!script_read_word(line, 1, word, sizeof word)) return script_error(line);
   std::memcpy(name, word, std::strlen(word) + 1);
+  picture_named_otherwise(name);
   *enabled = name[0] ? 1 : 0;
   return 1;
 }

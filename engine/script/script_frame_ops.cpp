@@ -49,13 +49,22 @@ int32_t write_series_frame(int32_t kind, const char* name) {
 }  // namespace
 
 namespace {
-// A background or foreground picture that cannot be read is a script error naming the keyword and the
-// file; "Continue" renders the frame without it, "Cancel" stops the script (-1).
-int32_t picture_unreadable(const char* keyword, const char* name) {
-  ++script_errors_shown;
-  std::snprintf(text_buffer, sizeof text_buffer, "Script error: %s %s: the picture cannot be read",
-                visible_text(keyword).c_str(), visible_text(name).c_str());
-  return requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
+// A background or foreground picture that cannot be read: named by a landscape file, a file error naming the
+// landscape and the picture; set by the script, a script error naming the keyword and the file. "Continue" renders
+// the frame without it, "Cancel" stops the script (-1).
+int32_t picture_unreadable(const char* keyword, const char* what, const char* name) {
+  const std::string landscape = landscape_naming_picture(name);
+  std::string text;
+  if (landscape.empty()) {
+    ++script_errors_shown;
+    text = std::string("Script error: ") + visible_text(keyword) + " " + visible_text(name) +
+           ": the picture cannot be read";
+  } else {
+    ++file_errors_shown;
+    text = "Landscape \"" + visible_text(landscape) + "\" names the " + what + " picture \"" + visible_text(name) +
+           "\", which cannot be read";
+  }
+  return requester(text.c_str(), "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
 }
 }  // namespace
 
@@ -73,11 +82,11 @@ int32_t script_frame_render(int32_t frame, int32_t count) {
   reset_palette();
   set_view_matrix(camera_state.camera_bank, camera_state.camera_heading, camera_state.camera_pitch);
   if (render_settings.background_enabled && load_background_image() != 1 &&
-      picture_unreadable("BackgroundFile", background_name) == -1)
+      picture_unreadable("BackgroundFile", "background", background_name) == -1)
     return -1;
   const int32_t rr = render_frame(frame, count);
   if (rr == 1 && render_settings.foreground_enabled && load_foreground_image() != 1 &&
-      picture_unreadable("ForegroundFile", foreground_name) == -1)
+      picture_unreadable("ForegroundFile", "foreground", foreground_name) == -1)
     return -1;
   if ((render_settings.background_enabled || render_settings.foreground_enabled) && vidmem24.rows && vidmem8.rows) convert_vidmem24_to_8();
   return rr;

@@ -6,6 +6,7 @@
 
 #include "engine/core/text.h"
 #include "engine/host/frontend_services.h"
+#include "engine/host/host.h"
 #include "engine/ui/engine_control.h"
 
 namespace {
@@ -18,14 +19,17 @@ std::string shown_message(const char* text) { return visible_text(text, LineBrea
 std::string shown_label(const char* label) { return visible_text(label); }
 }  // namespace
 
-int requester(const char* text, const char* button1, const char* button2, Closing closing) {
+int requester(const char* text, const char* button1, const char* button2, Closing closing, Unattended unattended) {
   // The program is being closed: what is still asked on the way out gets the answer that does not go on.
   if (program_closing) return button2 ? 0 : 1;
+  const int unattended_answer = button2 && unattended == Unattended::kSecondAnswer ? 0 : 1;
   const std::string label2 = shown_label(button2);
   const int answer = AskYesNo(shown_message(text).c_str(), shown_label(button1).c_str(),
-                              button2 ? label2.c_str() : nullptr, closable(button2, closing));
+                              button2 ? label2.c_str() : nullptr, closable(button2, closing), unattended_answer);
   return answer == 1 ? 1 : 0;
 }
+
+bool questions_answered_unattended() { return host().answers_unattended(); }
 
 void pad_button_label(const char* label, char* out, int out_size) {
   if (out_size <= 0) return;

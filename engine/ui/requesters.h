@@ -9,10 +9,20 @@
 // answered.
 enum class Closing { kNotOffered, kSecondAnswer };
 
+// What a run without windows answers a question with. The first button, unless a question says the second: where the
+// first waits for what only a person at the windows can give (a click on the map, a file chosen in a dialog), so
+// that the run would fail or stall on it, and the second gives the run a sound way on.
+enum class Unattended { kFirstAnswer, kSecondAnswer };
+
 // Both show the message with its own line breaks; any other control byte in the message or a label (from a name or
 // a line of a file) is shown in a visible escaped form (visible_text).
+
 // 1 when the first button was chosen, 0 otherwise. Labels are shown as given; button2 may be null.
-int requester(const char* text, const char* button1, const char* button2, Closing closing = Closing::kNotOffered);
+int requester(const char* text, const char* button1, const char* button2, Closing closing = Closing::kNotOffered,
+              Unattended unattended = Unattended::kFirstAnswer);
+// True when the questions are answered unattended (a run without windows): a caller counts as a failure of the run
+// what a person would have settled.
+bool questions_answered_unattended();
 // 1 when the first button was chosen (the entered number is stored in value), else 0 with value unchanged.
 // Labels shorter than six characters are centred in six blanks.
 int value_requester(const char* prompt, const char* button1, const char* button2, int32_t* value,

@@ -93,7 +93,7 @@ int32_t display_init() {
   if (bits < 8) {
     host().ask_yes_no(
         "Dalvenor requires a 256 color (or more) display.  You need to install a higher color depth display driver.",
-        "  OK  ", nullptr, false);
+        "  OK  ", nullptr, false, 1);
   }
   load_stored_table();
   // The font is our own 8 by 16 cell; nothing to measure.

@@ -97,7 +97,7 @@ void DesktopHost::dispatch_pending_events() {
   dispatching_ = false;
 }
 
-int DesktopHost::ask_yes_no(const char* message, const char* button1, const char* button2, bool closable) {
+int DesktopHost::ask_yes_no(const char* message, const char* button1, const char* button2, bool closable, int) {
   // The user quits: what the engine still asks on its way out gets the answer that does not go on.
   if (quit_requested) return button2 ? 0 : 1;
   QuestionDialog dialog(main_frame, message ? message : "", button1 ? button1 : "  OK  ", button2, closable);

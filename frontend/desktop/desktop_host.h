@@ -16,7 +16,9 @@ class DesktopHost : public SystemHost {
   void use_panel_canvas(PanelRecord* panel) override;
   void close_panel_window(PanelRecord* panel) override;
   void dispatch_pending_events() override;
-  int ask_yes_no(const char* message, const char* button1, const char* button2, bool closable) override;
+  int ask_yes_no(const char* message, const char* button1, const char* button2, bool closable,
+                 int unattended_answer) override;
+  bool answers_unattended() const override { return false; }  // the user answers
   int ask_value(const char* message, const char* button1, const char* button2, int32_t* value, bool closable) override;
   void set_status_line(const char* text) override;
   void status_strip(const char*) override {}

@@ -27,19 +27,24 @@ constexpr uint32_t kSky = 0xFF20C0E0u;  // the background picture's one colour
 
 class ProgramLandscapePictures : public ProgramRun {
  protected:
-  // The landscape land.d4s in the folder, saved from it with the background sky.tga and the texture rock.tga beside
-  // it, by name; the sky and horizon off, so that the background shows above the ground.
-  void make_landscape(const fs::path& folder) {
+  // The landscape land.d4s in the folder, saved from it with the background sky.tga and the texture rock.tga in
+  // pictures (beside it unless told), by name; the sky and horizon off, so that the background shows above the
+  // ground.
+  void make_landscape(const fs::path& folder, fs::path pictures = {}) {
+    if (pictures.empty()) pictures = folder;
     fs::create_directories(folder);
+    fs::create_directories(pictures);
     char old[4096];
     ASSERT_NE(::getcwd(old, sizeof old), nullptr);
     ASSERT_EQ(::chdir(folder.c_str()), 0);
     std::vector<uint32_t> sky(96 * 64, kSky), rock(16 * 16, 0xFF806040u);
-    ASSERT_EQ(targa_save_texture("sky.tga", sky.data(), 96, 64), 1);
-    ASSERT_EQ(targa_save_texture("rock.tga", rock.data(), 16, 16), 1);
-    char name[256] = "rock.tga";
+    ASSERT_EQ(targa_save_texture((pictures / "sky.tga").c_str(), sky.data(), 96, 64), 1);
+    ASSERT_EQ(targa_save_texture((pictures / "rock.tga").c_str(), rock.data(), 16, 16), 1);
+    char name[kWholePathSize];
+    std::snprintf(name, sizeof name, "%s", (pictures == folder ? fs::path("rock.tga") : pictures / "rock.tga").c_str());
     ASSERT_EQ(texture_slot_load(1, name), 1);
-    std::snprintf(background_name, kPictureNameSize, "%s", "sky.tga");
+    std::snprintf(background_name, sizeof background_name, "%s",
+                  (pictures == folder ? fs::path("sky.tga") : pictures / "sky.tga").c_str());
     render_settings.background_enabled = 1;
     render_settings.sky_enabled = render_settings.horizon_enabled = 0;
     set_image_size(96, 64);
@@ -103,6 +108,65 @@ TEST_F(ProgramLandscapePictures, ALandscapeRendersWithItsPicturesFromAnyStartFol
         << "the picture differs from the one made in its folder";
     EXPECT_EQ(err_.find("Unable to locate"), std::string::npos) << err_;
   }
+}
+
+// A landscape in a folder whose path is longer than any name field the file keeps finds its pictures and its texture
+// beside it, as it does in a folder of a short path.
+TEST_F(ProgramLandscapePictures, ALandscapeInAFolderOfALongPathRendersWithItsPictures) {
+  const fs::path deep = dir_ / std::string(120, 'a') / std::string(120, 'b') / "land";
+  make_landscape(deep);
+  ASSERT_GT(deep.string().size(), 255u);
+  // Named relative to the start folder: the command line's own limit on a path is not what is tested here.
+  const std::string shot = render_from(deep.parent_path(), "land/land.d4s");
+  EXPECT_EQ(err_.find("cannot be read"), std::string::npos) << err_;
+  EXPECT_EQ(err_.find("Unable to locate"), std::string::npos) << err_;
+  EXPECT_GT(sky_pixels(shot), 96 * 4) << "the background does not show";
+  fs::copy(deep, dir_ / "short");
+  EXPECT_TRUE(render_from(dir_ / "short", "land.d4s") == shot) << "the picture differs from the one in a short folder";
+}
+
+// A landscape in "Land" whose pictures are in "land" renders with those pictures, and goes on doing so when "Land"
+// gets pictures of the same names: the file system names the folders differently, so they are two folders.
+TEST_F(ProgramLandscapePictures, PicturesInAFolderSpelledInAnotherCaseAreTheOnesUsed) {
+  make_landscape(dir_ / "Land", dir_ / "land");
+  const std::string shot = render_from(dir_ / "elsewhere", (dir_ / "Land" / "land.d4s").string());
+  EXPECT_EQ(err_.find("cannot be read"), std::string::npos) << err_;
+  EXPECT_GT(sky_pixels(shot), 96 * 4) << "the background does not show";
+  std::vector<uint32_t> red(96 * 64, 0xFFFF0000u);
+  ASSERT_EQ(targa_save_texture((dir_ / "Land" / "sky.tga").c_str(), red.data(), 96, 64), 1);
+  ASSERT_EQ(targa_save_texture((dir_ / "Land" / "rock.tga").c_str(), red.data(), 16, 16), 1);
+  EXPECT_TRUE(render_from(dir_ / "elsewhere", (dir_ / "Land" / "land.d4s").string()) == shot)
+      << "pictures of the same names in the landscape's folder were used";
+}
+
+// Without windows a picture, texture or cloud file that a landscape or a script names and that cannot be read fails
+// the run, with its name: a texture is skipped (no other can be chosen), a background that the landscape names is
+// reported with the landscape, a cloud file that a script names as a file that cannot be read.
+TEST_F(ProgramLandscapePictures, WithoutWindowsAFileThatCannotBeReadFailsTheRunWithItsName) {
+  const fs::path made = dir_ / "made";
+  make_landscape(made);
+  const std::string land = (made / "land.d4s").string();
+  std::ofstream(made / "shot.scr") << kHeader << "AutoSaveOff\nRender\nSaveTarga24 shot.tga\n";
+  fs::rename(made / "rock.tga", made / "rock.kept");
+  EXPECT_EQ(run_program_in(made, DALVENOR_PROGRAM, "", "-b land.d4s"), 1) << err_;
+  EXPECT_NE(err_.find("Unable to locate rock.tga [Skip it]"), std::string::npos) << err_;
+  EXPECT_EQ(run_program_in(made, DALVENOR_PROGRAM, "", "-b land.d4s shot.scr"), 1) << err_;
+  EXPECT_TRUE(fs::exists(made / "shot.tga")) << "the landscape renders without the texture";
+  fs::rename(made / "rock.kept", made / "rock.tga");
+  EXPECT_EQ(run_program_in(made, DALVENOR_PROGRAM, "", "-b land.d4s shot.scr"), 0) << err_;
+
+  fs::remove(made / "sky.tga");
+  EXPECT_EQ(run_program_in(dir_ / "elsewhere", DALVENOR_PROGRAM, "", "-b " + land + " " + (made / "shot.scr").string()),
+            1)
+      << err_;
+  EXPECT_NE(err_.find("Landscape \"" + land + "\" names the background picture \"sky.tga\", which cannot be read"),
+            std::string::npos)
+      << err_;
+  EXPECT_EQ(err_.find("Script error"), std::string::npos) << err_;
+
+  script("clouds.scr", "CloudLoad missing.cld\n");
+  EXPECT_EQ(run("-b clouds.scr"), 1) << err_;
+  EXPECT_NE(err_.find("Error reading file: \"" + (dir_ / "missing.cld").string() + "\""), std::string::npos) << err_;
 }
 
 }  // namespace

@@ -3,20 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "tests/support/headless_host.h"
 
+// A file message names the whole path: a relative one with the working folder in front.
 TEST(FileMessages, TextsButtonsAndResults) {
+  const std::string work = std::filesystem::current_path().string() + "/";
   struct Case {
     std::function<int32_t()> show;
-    const char* text;
+    std::string text;
   };
   const Case cases[] = {
-      {[] { return msg_error_opening("a.dem"); }, "Error opening file: \"a.dem\""},
-      {[] { return msg_error_reading("a.dem"); }, "Error reading file: \"a.dem\""},
-      {[] { return msg_error_writing("DEM\\b c.d4s"); }, "Error writing file: \"DEM\\b c.d4s\""},
+      {[] { return msg_error_opening("a.dem"); }, "Error opening file: \"" + work + "a.dem\""},
+      {[] { return msg_error_opening("ro/x.d4s"); }, "Error opening file: \"" + work + "ro/x.d4s\""},
+      {[] { return msg_error_reading("./a.dem"); }, "Error reading file: \"" + work + "a.dem\""},
+      {[] { return msg_error_writing("DEM\\b c.d4s"); }, "Error writing file: \"" + work + "DEM\\b c.d4s\""},
+      {[] { return msg_error_writing("/x/DEM/b c.d4s"); }, "Error writing file: \"/x/DEM/b c.d4s\""},
+      {[] { return msg_error_writing("C:\\DEM\\b.d4s"); }, "Error writing file: \"C:\\DEM\\b.d4s\""},
       {[] { return msg_error_reading(nullptr); }, "Error reading file: \"\""},
       // A name with control bytes (a line break among them) stays on the message's line, each byte escaped.
       {[] { return msg_error_opening("a\x1b]0;x\x07\n\tb\x9b.scr"); },

@@ -72,6 +72,42 @@ TEST_F(LandscapeFileTest, AutomaticPlacementOutsideTheRegionIsRefused) {
   }
 }
 
+// Without windows there is no map to click on: the question takes "Auto", which places the file by its origin, and
+// a file that falls outside fails the load as a file error (the run's exit status counts it).
+TEST_F(LandscapeFileTest, WithoutWindowsPlacementIsAutomaticAndARefusalCountsAsAFileError) {
+  host_->unattended = true;
+  struct Case {
+    int32_t ox, oy;
+    bool placed;
+  };
+  const Case cases[] = {{30 * 100, 30 * 50, true}, {30 * 300, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ox);
+    const std::string path = small_session(file("small.d4s"), c.ox, c.oy);
+    const auto small = fingerprint();
+    ASSERT_EQ(set_landscape_size(514, 514), 1);
+    fill_grids(24);
+    region_mode = 2;
+    landscape_view.origin_x = landscape_view.origin_y = 0;
+    host_->messages.clear();
+    file_errors_shown = 0;
+    EXPECT_EQ(load_landscape(path.c_str()), c.placed ? 2 : 0);
+    ASSERT_FALSE(host_->messages.empty());
+    EXPECT_EQ(host_->messages[0].text, "Choose placement mode:");
+    EXPECT_EQ(host_->messages[0].unattended_answer, 0) << "a run without windows answers \"Auto\"";
+    EXPECT_EQ(host_->messages[0].answer, 0);
+    if (c.placed) {
+      EXPECT_EQ(host_->messages.size(), 1u);
+      EXPECT_EQ(file_errors_shown, 0);
+      EXPECT_EQ(elevation_row(50)[100], small.elevations[0]);
+    } else {
+      ASSERT_EQ(host_->messages.size(), 2u);
+      EXPECT_EQ(host_->messages[1].text, "Landscape outside of current region!");
+      EXPECT_EQ(file_errors_shown, 1);
+    }
+  }
+}
+
 TEST_F(LandscapeFileTest, ManualPickSnapsToWholeTilesInsideTheGrid) {
   ASSERT_EQ(set_landscape_size(514, 514), 1);  // land 512, land_max_side 513
   struct Case {

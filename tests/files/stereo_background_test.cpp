@@ -40,11 +40,13 @@ TEST(BackgroundImages, ChoosingAndCancellingSwitchThePictureOnAndOff) {
   EXPECT_EQ(render_settings.background_enabled, 1);
   EXPECT_EQ(choose_background_file(), -1);
   EXPECT_EQ(render_settings.background_enabled, 0);
-  // A path longer than the stored name is refused.
+  // A path longer than a landscape file's name field is kept whole: the file stores it relative to its folder.
   host->file_choices.push_back(std::string(200, 'a') + ".tga");
-  EXPECT_EQ(choose_foreground_file(), -1);
-  EXPECT_EQ(render_settings.foreground_enabled, 0);
-  EXPECT_TRUE(shown(*host, "Picture path too long (at most 127 characters)."));
+  EXPECT_EQ(choose_foreground_file(), 1);
+  EXPECT_EQ(render_settings.foreground_enabled, 1);
+  EXPECT_EQ(std::string(foreground_name), std::string(200, 'a') + ".tga");
+  EXPECT_TRUE(host->messages.empty());
+  foreground_name[0] = 0;
 }
 
 TEST(BackgroundImages, BackgroundReplacesAndForegroundOverlaysTheFrame) {

@@ -30,7 +30,28 @@ TEST(SystemHost, MemoryIsZeroFilledAndQuestionsTakeTheFirstButton) {
   int32_t value = 7;
   EXPECT_EQ(system.ask_value("How many?", "OK", "Cancel", &value, true), 1);
   EXPECT_EQ(value, 7);
-  EXPECT_EQ(system.ask_yes_no("Continue?", "Yes", "No", true), 1);
+  EXPECT_EQ(system.ask_yes_no("Continue?", "Yes", "No", true, 1), 1);
+}
+
+// A question whose unattended answer is its second button gets that answer, and the line printed says which.
+TEST(SystemHost, AQuestionTakesItsUnattendedAnswerAndSaysWhich) {
+  SystemHost system;
+  EXPECT_TRUE(system.answers_unattended());
+  struct Case {
+    const char* button2;
+    int unattended_answer, answer;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"Auto", 0, 0, "Choose placement mode: [Auto]\n"},
+      {"Auto", 1, 1, "Choose placement mode: [Manual]\n"},
+      {nullptr, 0, 1, "Choose placement mode: [Manual]\n"},  // a single button is the only answer
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(system.ask_yes_no("Choose placement mode:", "Manual", c.button2, false, c.unattended_answer), c.answer);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed);
+  }
 }
 
 // Opening a file with the desktop's opener: a missing opener, one that fails at once, one that succeeds and one that

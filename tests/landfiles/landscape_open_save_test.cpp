@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "engine/landfiles/dl4_landscape_file.h"
 #include "tests/files/landscape_file_fixture.h"
 
@@ -40,6 +42,21 @@ TEST_F(LandscapeFileTest, SaveLandscapeAsksOnlyWhatIsNeeded) {
   EXPECT_EQ(texts(*host_), (std::vector<std::string>{"Replace " + path + " ?", "Include elevation data?"}));
   const auto fewer = imgtest::read_bytes(path);
   for (size_t slot : {184u, 188u, 192u, 376u}) EXPECT_EQ(read32(fewer, slot), 0u) << slot;
+}
+
+// A landscape that cannot be created where the dialog points (a name relative to the working folder, in a folder that
+// cannot be made) is reported with its whole path.
+TEST_F(LandscapeFileTest, SaveLandscapeThatCannotBeCreatedNamesTheWholePath) {
+  mark_derived_current();
+  imgtest::write_bytes(file("ro"), {1});  // a file where the folder would be: not even the superuser makes it
+  char old[4096];
+  ASSERT_NE(::getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(::chdir(dir_.path().c_str()), 0);
+  host_->file_choices = {"ro/x.d4s"};
+  const int32_t result = save_session_dialog(0);
+  ASSERT_EQ(::chdir(old), 0);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(texts(*host_), (std::vector<std::string>{"Error opening file: \"" + file("ro/x.d4s") + "\""}));
 }
 
 TEST_F(LandscapeFileTest, SaveLandscapeQuitAtTheColourQuestionWritesNothing) {

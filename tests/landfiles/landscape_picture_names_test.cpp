@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/background_image.h"
 #include "engine/files/targa.h"
 #include "engine/landfiles/color_scheme_files.h"
 #include "engine/landfiles/dl4_landscape_file.h"
@@ -198,13 +199,99 @@ TEST_F(PictureNames, StoredNamesFoundBesideTheFileBecomeWholePaths) {
       {"missing.tga", "missing.tga"},                            // not beside: as stored, for the working folder
       {whole(land / "sky.tga"), whole(land / "sky.tga")},
       {"/elsewhere/sky.tga", "/elsewhere/sky.tga"},
-      {std::string(110, 'd') + "/far.tga", std::string(110, 'd') + "/far.tga"},  // too long when whole: as stored
+      {std::string(110, 'd') + "/far.tga", whole(deep / "far.tga")},  // whole, longer than a picture field
       {"", ""},
   };
   for (const Case& c : cases) {
-    char used[kPictureNameSize];
-    stored_name_resolve(c.stored.c_str(), file.c_str(), used, sizeof used);
-    EXPECT_EQ(std::string(used), c.used) << c.stored;
+    EXPECT_EQ(stored_name_resolve(c.stored.c_str(), file.c_str()), c.used) << c.stored;
+  }
+}
+
+// A picture that cannot be read is reported with the landscape that names it: a load notes its file for the names it
+// set, until a name is set otherwise (a script line, a dialog) or changed.
+TEST_F(PictureNames, ALoadedLandscapeIsNotedAsNamingItsPictures) {
+  go(root_ / "work");
+  std::snprintf(background_name, sizeof background_name, "%s", "sky.tga");
+  std::snprintf(foreground_name, sizeof foreground_name, "%s", "front.tga");
+  picture_named_otherwise(background_name);  // as a script line sets them
+  picture_named_otherwise(foreground_name);
+  ASSERT_EQ(save_dl4_file("land.d4s", 1, 1, 0, 1, 1, 1, 1, 1), 1);
+  EXPECT_EQ(landscape_naming_picture(background_name), "");
+  ASSERT_EQ(load_landscape("land.d4s"), 2);
+  const std::string land = whole(root_ / "work" / "land.d4s");
+  EXPECT_EQ(landscape_naming_picture(background_name), land);
+  EXPECT_EQ(landscape_naming_picture(foreground_name), land);
+  picture_named_otherwise(background_name);
+  EXPECT_EQ(landscape_naming_picture(background_name), "");
+  EXPECT_EQ(landscape_naming_picture(foreground_name), land);
+  std::snprintf(foreground_name, sizeof foreground_name, "%s", "other.tga");
+  EXPECT_EQ(landscape_naming_picture(foreground_name), "");
+}
+
+// A landscape saved in a folder whose path is longer than any name field stores the names of the pictures and the
+// texture beside it relative to that folder, and finds each again when opened from elsewhere.
+TEST_F(PictureNames, ALandscapeInAFolderOfALongPathFindsItsPicturesAgain) {
+  const fs::path land = root_ / std::string(120, 'a') / std::string(120, 'b') / "land";
+  ASSERT_GT(land.string().size(), 255u);
+  picture(land / "sky.tga", 0xFF3060C0u);
+  picture(land / "front.tga", 0xFF000000u);
+  picture(land / "rock.tga", 0xFF808040u);
+  go(land);
+  std::snprintf(background_name, sizeof background_name, "%s", "sky.tga");
+  std::snprintf(foreground_name, sizeof foreground_name, "%s", "front.tga");
+  char rock[kWholePathSize] = "rock.tga";
+  ASSERT_EQ(texture_slot_load(40, rock), 1);
+  const auto rock_pixels = texture_pixels(40);
+  ASSERT_EQ(save_dl4_file("land.d4s", 1, 1, 0, 1, 1, 1, 1, 1), 1) << first_message(*host_);
+  const auto bytes = imgtest::read_bytes((land / "land.d4s").string());
+  EXPECT_EQ(stored_at(bytes, 844), "sky.tga");
+  EXPECT_EQ(stored_texture(bytes, 40), "rock.tga");
+
+  go(root_ / "elsewhere");
+  background_name[0] = foreground_name[0] = 0;
+  texture_slots_free_all();
+  ASSERT_EQ(load_landscape((land / "land.d4s").c_str()), 2) << first_message(*host_);
+  EXPECT_TRUE(host_->messages.empty()) << first_message(*host_);
+  EXPECT_EQ(std::string(background_name), whole(land / "sky.tga"));
+  EXPECT_EQ(std::string(foreground_name), whole(land / "front.tga"));
+  EXPECT_EQ(std::string(texture_slots[40].name), whole(land / "rock.tga"));
+  EXPECT_EQ(texture_pixels(40), rock_pixels);
+}
+
+// Folders are the same only when the file system names them the same: a picture in "land" is not beside a landscape
+// in "Land", so the file names it by its whole path and opens that picture, whether or not "Land" holds a picture
+// of the same name.
+TEST_F(PictureNames, AFolderSpelledInAnotherCaseIsAnotherFolder) {
+  const fs::path upper = root_ / "Land", lower = root_ / "land";
+  picture(lower / "sky.tga", 0xFF3060C0u);
+  picture(lower / "rock.tga", 0xFF808040u);
+  go(root_ / "work");
+  char rock[kWholePathSize];
+  std::snprintf(rock, sizeof rock, "%s", (lower / "rock.tga").c_str());
+  ASSERT_EQ(texture_slot_load(40, rock), 1);
+  const auto rock_pixels = texture_pixels(40);
+  std::snprintf(background_name, sizeof background_name, "%s", (lower / "sky.tga").c_str());
+  fs::create_directories(upper);
+  const std::string file = (upper / "land.d4s").string();
+  ASSERT_EQ(save_dl4_file(file.c_str(), 1, 1, 0, 1, 1, 1, 1, 1), 1);
+  const auto bytes = imgtest::read_bytes(file);
+  EXPECT_EQ(stored_at(bytes, 844), whole(lower / "sky.tga"));
+  EXPECT_EQ(stored_texture(bytes, 40), whole(lower / "rock.tga"));
+
+  for (const bool own_pictures : {false, true}) {
+    SCOPED_TRACE(own_pictures ? "\"Land\" holds pictures of the same names" : "\"Land\" holds no pictures");
+    if (own_pictures) {
+      picture(upper / "sky.tga", 0xFFFF0000u);
+      picture(upper / "rock.tga", 0xFF00FF00u);
+    }
+    background_name[0] = 0;
+    texture_slots_free_all();
+    host_->messages.clear();
+    ASSERT_EQ(load_landscape(file.c_str()), 2) << first_message(*host_);
+    EXPECT_TRUE(host_->messages.empty()) << first_message(*host_);
+    EXPECT_EQ(std::string(background_name), whole(lower / "sky.tga"));
+    EXPECT_EQ(std::string(texture_slots[40].name), whole(lower / "rock.tga"));
+    EXPECT_EQ(texture_pixels(40), rock_pixels);
   }
 }
 
@@ -263,6 +350,9 @@ TEST_F(PictureNames, ANameTooLongForItsFieldRefusesTheSaveWhereItIsNeeded) {
           << host_->messages[0].text;
       EXPECT_NE(host_->messages[0].text.find(whole(work / (c.texture ? "rock.tga" : "sky.tga"))), std::string::npos)
           << host_->messages[0].text;
+      // The step it advises is the one below: saved in the folder of what it names, the file finds it again.
+      EXPECT_NE(host_->messages[0].text.find("Save the file in the same folder as "), std::string::npos)
+          << host_->messages[0].text;
       EXPECT_EQ(imgtest::read_bytes(target), (std::vector<uint8_t>{1, 2, 3}));
     }
   }
@@ -273,27 +363,38 @@ TEST_F(PictureNames, ANameTooLongForItsFieldRefusesTheSaveWhereItIsNeeded) {
   EXPECT_EQ(save_dl4_file("here.d4s", 1, 1, 0, 1, 1, 1, 1, 1), 1) << first_message(*host_);
   EXPECT_EQ(stored_at(imgtest::read_bytes("here.d4s"), 844), "sky.tga");
   EXPECT_EQ(stored_texture(imgtest::read_bytes("here.d4s"), 40), "rock.tga");
+  go(root_);
+  background_name[0] = 0;
+  texture_slots_free_all();
+  ASSERT_EQ(load_landscape((work / "here.d4s").c_str()), 2) << first_message(*host_);
+  EXPECT_TRUE(host_->messages.empty()) << first_message(*host_);
+  EXPECT_EQ(std::string(background_name), whole(work / "sky.tga"));
+  EXPECT_EQ(std::string(texture_slots[40].name), whole(work / "rock.tga"));
+  EXPECT_NE(texture_slots[40].loaded, 0);
 }
 
-// A colour-scheme file stores its texture names relative to its folder too, and finds them from anywhere.
+// A colour-scheme file stores its texture names relative to its folder too, and finds them from anywhere, also from
+// a folder whose path is longer than the name field.
 TEST_F(PictureNames, ASchemeFindsItsTexturesFromAnyFolder) {
-  const fs::path schemes = root_ / "schemes";
-  picture(schemes / "grass.tga", 0xFF20A020u);
-  go(schemes);
-  char grass[256] = "grass.tga";
-  ASSERT_EQ(texture_slot_load(56, grass), 1);
-  const auto pixels = texture_pixels(56);
-  host_->file_choices = {"green.scm"};
-  host_->yes_no_answers = {2};  // names only
-  ASSERT_EQ(save_scheme_dialog(), 1);
-  EXPECT_EQ(stored_texture(imgtest::read_bytes("green.scm"), 56), "grass.tga");
-  go(root_ / "elsewhere");
-  texture_slots_free_all();
-  host_->messages.clear();
-  ASSERT_EQ(load_scheme_file((schemes / "green.scm").c_str()), 1);
-  EXPECT_TRUE(host_->messages.empty()) << first_message(*host_);
-  EXPECT_EQ(std::string(texture_slots[56].name), whole(schemes / "grass.tga"));
-  EXPECT_EQ(texture_pixels(56), pixels);
+  for (const fs::path& schemes : {root_ / "schemes", root_ / std::string(130, 's') / std::string(130, 'c')}) {
+    SCOPED_TRACE(schemes);
+    picture(schemes / "grass.tga", 0xFF20A020u);
+    go(schemes);
+    char grass[kWholePathSize] = "grass.tga";
+    ASSERT_EQ(texture_slot_load(56, grass), 1);
+    const auto pixels = texture_pixels(56);
+    host_->file_choices = {"green.scm"};
+    host_->yes_no_answers = {2};  // names only
+    ASSERT_EQ(save_scheme_dialog(), 1);
+    EXPECT_EQ(stored_texture(imgtest::read_bytes("green.scm"), 56), "grass.tga");
+    go(root_ / "elsewhere");
+    texture_slots_free_all();
+    host_->messages.clear();
+    ASSERT_EQ(load_scheme_file((schemes / "green.scm").c_str()), 1);
+    EXPECT_TRUE(host_->messages.empty()) << first_message(*host_);
+    EXPECT_EQ(std::string(texture_slots[56].name), whole(schemes / "grass.tga"));
+    EXPECT_EQ(texture_pixels(56), pixels);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Texture slots: loading through Targa files, the halving levels with alpha weighting, refusals and saving.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "engine/files/file_messages.h"
 #include "engine/files/targa.h"
 #include "tests/support/headless_host.h"
 #include "engine/scene/texture_slots.h"
@@ -200,7 +202,7 @@ TEST_F(TextureSlotTest, SaveAndAskForMissing) {
   EXPECT_NE(host_->messages.back().text.find(p), std::string::npos);
   EXPECT_EQ(std::string(texture_slots[77].name), path("saved.tga"));
 
-  char lost[256];
+  char lost[kWholePathSize];
   std::strcpy(lost, path("lost.tga").c_str());
   host_->yes_no_answers.push_back(0);  // "Skip it"
   EXPECT_EQ(texture_slot_load_or_ask(40, lost), 0);
@@ -209,6 +211,33 @@ TEST_F(TextureSlotTest, SaveAndAskForMissing) {
   host_->file_choices.push_back(path("saved.tga"));
   EXPECT_EQ(texture_slot_load_or_ask(40, lost), 1);
   EXPECT_EQ(texture_slots[40].loaded, 40);
+}
+
+// A missing texture: skipped by the user it is no error; without windows no other texture can be chosen, so the
+// question is answered "Skip it" and the texture counts as a file the run could not read.
+TEST_F(TextureSlotTest, AMissingTextureWithoutWindowsIsSkippedAndCountsAsAFileError) {
+  char lost[kWholePathSize];
+  struct Case {
+    bool unattended;
+    int errors;
+  };
+  for (const Case c : {Case{false, 0}, Case{true, 1}}) {
+    SCOPED_TRACE(c.unattended ? "without windows" : "the user skips it");
+    host_->unattended = c.unattended;
+    host_->yes_no_answers = {0};  // "Skip it", where the user answers
+    host_->messages.clear();
+    file_errors_shown = 0;
+    std::snprintf(lost, sizeof lost, "%s", path("pics/lost.tga").c_str());
+    EXPECT_EQ(texture_slot_load_or_ask(40, lost), 0);
+    ASSERT_EQ(host_->messages.size(), 1u);
+    EXPECT_EQ(host_->messages[0].text, "Unable to locate " + path("pics/lost.tga"));
+    EXPECT_EQ(host_->messages[0].unattended_answer, 0);
+    EXPECT_EQ(host_->messages[0].answer, 0);
+    EXPECT_EQ(file_errors_shown, c.errors);
+    EXPECT_EQ(texture_slots[40].loaded, 0);
+  }
+  host_->unattended = false;
+  file_errors_shown = 0;
 }
 
 }  // namespace

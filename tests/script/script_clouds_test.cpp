@@ -3,6 +3,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/files/file_messages.h"
 #include "engine/scene/cloud_pattern_file.h"
 #include "engine/core/random.h"
 #include "engine/scene/cloud_pattern.h"
@@ -86,9 +87,14 @@ TEST_F(ScriptCloudTest, CloudLoadReadsAFile) {
   EXPECT_EQ(cloud_pattern[0], 'A');
   EXPECT_EQ(cloud_pattern[2], 'C');
   EXPECT_EQ(cloud_pattern[3], 0);
-  EXPECT_EQ(line("CloudLoad " + (dir / "missing.cld").string()), 1);  // nothing shown, pattern kept
-  EXPECT_EQ(cloud_pattern[0], 'A');
   EXPECT_TRUE(host->messages.empty());
+  // A file that cannot be read is reported with its name as a file error; the script goes on, the pattern kept.
+  const int32_t errors = file_errors_shown;
+  EXPECT_EQ(line("CloudLoad " + (dir / "missing.cld").string()), 1);
+  EXPECT_EQ(cloud_pattern[0], 'A');
+  ASSERT_EQ(host->messages.size(), 1u);
+  EXPECT_EQ(host->messages[0].text, "Error reading file: \"" + (dir / "missing.cld").string() + "\"");
+  EXPECT_EQ(file_errors_shown, errors + 1);
   std::filesystem::remove_all(dir);
 }
 

@@ -313,11 +313,10 @@ TEST_F(ScriptPictures, BackgroundAndForegroundNames) {
   EXPECT_EQ(render_settings.background_enabled, 0);
   EXPECT_EQ(line("ForegroundFile fg.tga"), 1);
   EXPECT_EQ(render_settings.foreground_enabled, 1);
-  // A name the 128-character field cannot hold is refused; the setting stays.
+  // A name longer than a landscape file's field is kept whole: the file stores it relative to its folder.
   EXPECT_EQ(line("ForegroundFile " + std::string(140, 'n')), 1);
-  ASSERT_EQ(host->messages.size(), 1u);
-  EXPECT_EQ(host->messages[0].text.rfind("Script error: ForegroundFile nnn", 0), 0u);
-  EXPECT_STREQ(foreground_name, "fg.tga");
+  EXPECT_TRUE(host->messages.empty());
+  EXPECT_EQ(std::string(foreground_name), std::string(140, 'n'));
   // The stereo dialog cancelled (no file chosen) stops the script.
   EXPECT_EQ(line("LoadStereoRedBlue"), -1);
   background_name[0] = foreground_name[0] = 0;

@@ -98,14 +98,18 @@ void HeadlessHost::note_idle_poll() {
 }
 void HeadlessHost::dispatch_pending_events() { pending_messages = 0; }
 
-int HeadlessHost::ask_yes_no(const char* message, const char* button1, const char* button2, bool closable) {
+int HeadlessHost::ask_yes_no(const char* message, const char* button1, const char* button2, bool closable,
+                             int unattended_answer) {
   int answer = 1;
-  if (!yes_no_answers.empty()) {
+  if (unattended) {
+    answer = unattended_answer ? 1 : 0;
+  } else if (!yes_no_answers.empty()) {
     answer = yes_no_answers.front() ? 1 : 0;
     yes_no_answers.pop_front();
   }
   if (!button2) answer = 1;  // a one-button message can only be confirmed
-  messages.push_back({text_or_empty(message), text_or_empty(button1), text_or_empty(button2), answer, closable});
+  messages.push_back(
+      {text_or_empty(message), text_or_empty(button1), text_or_empty(button2), answer, closable, unattended_answer});
   if (echo) std::fprintf(echo, "%s [%s]\n", one_line(message).c_str(), one_line(answer ? button1 : button2).c_str());
   return answer;
 }

@@ -60,6 +60,7 @@ class HeadlessHost : public Host {
     std::string text, button1, button2;
     int answer;
     bool closable = false;  // closing the window would give the second answer
+    int unattended_answer = 1;  // what a run without windows answers
   };
   std::vector<Message> messages;        // questions and value prompts in order
   std::vector<std::string> status_texts;  // status strip texts as drawn
@@ -98,7 +99,12 @@ class HeadlessHost : public Host {
   void use_panel_canvas(PanelRecord* panel) override;
   void close_panel_window(PanelRecord* panel) override;
   void dispatch_pending_events() override;
-  int ask_yes_no(const char* message, const char* button1, const char* button2, bool closable) override;
+  int ask_yes_no(const char* message, const char* button1, const char* button2, bool closable,
+                 int unattended_answer) override;
+  // Set: the host answers as a run without windows does, each question with its unattended answer (scripted
+  // answers are not used).
+  bool unattended = false;
+  bool answers_unattended() const override { return unattended; }
   int ask_value(const char* message, const char* button1, const char* button2, int32_t* value, bool closable) override;
   void set_status_line(const char* text) override;
   void status_strip(const char* text) override;
