@@ -26,7 +26,7 @@ TEST(FileMessages, TextsButtonsAndResults) {
       {[] { return msg_error_reading(nullptr); }, "Error reading file: \"\""},
       // A name with control bytes (a line break among them) stays on the message's line, each byte escaped.
       {[] { return msg_error_opening("a\x1b]0;x\x07\n\tb\x9b.scr"); },
-       "Error opening file: \"a\\x1b]0;x\\x07\\n\\tb\\x9b.scr\""},
+       "Error opening file: \"" + work + "a\\x1b]0;x\\x07\\n\\tb\\x9b.scr\""},
       {[] { return not_a_landscape_msg("x.dem"); }, "Not a Dalvenor Landscape file."},
       {[] { return msg_file_too_big("x.dem"); }, "Landscape file too big!"},
       {[] { return msg_view_buffer_unavailable(); }, "View buffer not available!"},

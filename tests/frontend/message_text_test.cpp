@@ -37,9 +37,9 @@ TEST(MessageText, ControlBytesShowEscapedAndLinesStay) {
 // message's line, each of its control bytes escaped.
 TEST(MessageText, AFileMessageShowsTheNameEscapedInTheBox) {
   ScopedHeadlessHost h;
-  msg_error_reading("maps/\x1b[31mred\nline\x9b.d4s");
+  msg_error_reading("/maps/\x1b[31mred\nline\x9b.d4s");
   ASSERT_EQ(h->messages.size(), 1u);
   const std::string box = message_box_text(h->messages[0].text.c_str());
-  EXPECT_EQ(box, "Error reading file: \"maps/\\x1b[31mred\\nline\\x9b.d4s\"");
+  EXPECT_EQ(box, "Error reading file: \"/maps/\\x1b[31mred\\nline\\x9b.d4s\"");
   EXPECT_EQ(first_control(box, true), "");
 }
