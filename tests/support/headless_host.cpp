@@ -32,12 +32,14 @@ ScopedHeadlessHost::ScopedHeadlessHost() {
   saved_ = &host();
   set_host(&host_);
 }
-ScopedHeadlessHost::~ScopedHeadlessHost() {
+ScopedHeadlessHost::~ScopedHeadlessHost() { set_host(saved_); }
+
+HeadlessHost::~HeadlessHost() {
   // The map and preview records live as long as the program and keep the canvases they were given: a canvas of
-  // this host must not outlive it there, or a later test's start-up draws into freed memory.
+  // this host must not outlive it there, or a later test's refresh or start-up draws into freed memory. Every
+  // headless host does this, also a test's own kind of host that is not installed through a scope.
   for (PanelRecord* r : {&topo_panel_record, &preview_panel_record})
-    if (r->canvas == host_.main_canvas(kCanvasTopo) || r->canvas == host_.main_canvas(kCanvasPreview)) r->canvas = nullptr;
-  set_host(saved_);
+    if (r->canvas == main_canvas(kCanvasTopo) || r->canvas == main_canvas(kCanvasPreview)) r->canvas = nullptr;
 }
 
 namespace {

@@ -12,6 +12,10 @@
 
 class HeadlessHost : public Host {
  public:
+  HeadlessHost() = default;
+  // Takes this host's canvases out of the map and preview records, which outlive every host of a test run.
+  ~HeadlessHost() override;
+
   // Scripted input.
   std::deque<int> yes_no_answers;   // 1 first button, 0 second; empty: first button
   std::deque<std::pair<int, int32_t>> value_answers;  // (button, value); empty: first button, value kept
