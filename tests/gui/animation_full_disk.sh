@@ -33,7 +33,7 @@ reports() {
 # Create AVI ($1 = 104) or Create FLC ($1 = 132) with the script $2 into the name $3; $4 answers the question whether
 # to continue an animation that is there (Return: "Continue", Tab Return: "Delete", none: no question).
 create() {
-  click_in "$anim" 150 "$1"
+  click_on "$anim" 150 "$1"
   choose_in_file_dialog '^Script Name:$' "$work/$2" open
   choose_in_file_dialog '^Base Picture Name:$' "$work/$3" save
   if [ -n "$4" ]; then

@@ -25,7 +25,7 @@ window_visible "$rw" || fail "the render window closed"
 click_tool 17
 anim=$(wait_window '^Animation$') || fail "the Animation panel did not open"
 wait_settled "$anim" animation_panel.png "the Animation panel was never drawn"
-click_in "$anim" 150 216
+click_on "$anim" 150 216
 choose_in_file_dialog '^Script Name:$' "$script" open
 choose_in_file_dialog '^Base Picture Name:$' "$work/frames/RED.BMP" save
 preview=$(wait_window '^Preview$')

@@ -9,7 +9,7 @@ for name in Dalvenor Select Topo Preview Camera; do
 done
 wait_idle "after its start-up"
 topo=$(wait_window '^Topo$')
-click_in "$topo" 150 340  # the map panel's Render button
+click_on "$topo" 150 340  # the map panel's Render button
 wait_render_window "on the 8-bit display"
 # The test display gives no picture to wait on (a screenshot of the 8-bit screen is black): the render is given
 # three seconds to run through the palette path, where a fault shows as the end of the program.

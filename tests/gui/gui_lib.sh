@@ -99,7 +99,7 @@ threads_asleep() {
   [ "${1:-}" != workers ] && [ -n "$server_pid" ] && tasks+=(/proc/"$server_pid"/task/*)
   for i in 1 2 3 4 5 6; do
     for t in "${tasks[@]}"; do
-      read -r line <"$t/stat" 2>/dev/null || continue
+      { read -r line <"$t/stat"; } 2>/dev/null || continue
       state=${line##*) }
       case "${state%% *}" in
         R | D)
@@ -248,6 +248,26 @@ click_in() {
 # A quick tap at a point of a window, as on a touchpad: the left button pressed and released with no pause.
 tap() {
   xdotool mousemove --window "$1" "$2" "$3" mousedown 1 mouseup 1
+}
+
+# Points at x, y of window $1 as a person aims before a click, and waits until the program has taken the pointer's
+# arrival: a panel shows the help of the gadget under the pointer, which the engine does between other work.
+point_at() {
+  xdotool mousemove --window "$1" "$2" "$3"
+  wait_idle "after the pointer came to $2,$3 of window $1"
+}
+
+# Clicks button 1 (or $4) at a point of a window once the pointer rests there (point_at). For windows of the engine
+# while it waits for input; a loop of the engine that follows the pointer takes clicks with click_in.
+click_on() {
+  point_at "$1" "$2" "$3"
+  xdotool click "${4:-1}"
+}
+
+# A quick tap (tap) at a point of a window once the pointer rests there (point_at).
+tap_on() {
+  point_at "$1" "$2" "$3"
+  xdotool mousedown 1 mouseup 1
 }
 
 # The colour of pixel (x, y) of a picture as "R,G,B" (0 to 255 each).
@@ -677,25 +697,28 @@ changed_or_idle() {
 
 # Clicks at x, y of window $1 until the window shows that the click was taken (it changes in more than $4 pixels,
 # default 20), as a person clicks again when the program, still finishing its last work, ignored the click: the
-# engine drops clicks on its windows while a command runs. Each click waits for the window to be drawn and the
-# program idle first (a person sees the panel still being drawn); a click after which the program comes to rest
-# without the window changing was dropped. 1 after 4 clicks.
+# engine drops clicks on its windows while a command runs. Each click comes once the pointer rests on the point and
+# the window is drawn with the program idle (a person sees the panel still being drawn); a click after which the
+# program comes to rest without the window changing was dropped. 1 after 4 clicks.
 click_until_taken() {
   local w="$1" x="$2" y="$3" least="${4:-20}" try
   for try in 1 2 3 4; do
+    point_at "$w" "$x" "$y"
     wait_settled "$w" click_before.png "window $w was never drawn to the end before a click"
-    click_in "$w" "$x" "$y"
+    xdotool click 1
     poll "$wait_limit" changed_or_idle "$w" click_before.png click_taken.png "$least" || return 1
     shows_change "$w" click_before.png click_taken.png "$least" && return 0
   done
   return 1
 }
 
-# Clicks once at x, y of window $1 once the window is drawn and the program idle, and fails with the message $5 unless
-# the window shows that the click was taken (it changes in more than $4 pixels, default 20).
+# Clicks once at x, y of window $1 once the pointer rests there and the window is drawn with the program idle, and
+# fails with the message $5 unless the window shows that the click was taken (it changes in more than $4 pixels,
+# default 20).
 click_taken() {
+  point_at "$1" "$2" "$3"
   wait_settled "$1" click_before.png "window $1 was never drawn to the end before a click"
-  click_in "$1" "$2" "$3"
+  xdotool click 1
   wait_window_change "$1" click_before.png click_taken.png "" "${4:-20}" || fail "$5"
 }
 

@@ -33,7 +33,7 @@ angles_read light_before.png 222 140 168 45 -90
 preview=$(wait_window '^Preview$')
 wait_settled "$preview" preview_before.png "the preview was never drawn"
 
-click_in "$light" 234 79
+click_on "$light" 234 79
 picker=$(wait_window '^Select light source$') || fail "the knob did not open the direction picker"
 wait_settled "$picker" picker.png "the direction picker was never drawn"
 screenshot picker_open

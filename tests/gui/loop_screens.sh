@@ -30,7 +30,7 @@ image=$(wait_window '^Image$') || fail "no Image panel"
 wait_settled "$image" image_before.png "the Image panel was never drawn"
 convert image_before.png -crop 240x110+30+375 +repage list_area_before.png
 convert image_before.png -crop 240x30+30+440 +repage row_area_before.png
-tap "$image" 150 360  # "Image size"
+tap_on "$image" 150 360  # "Image size"
 # The list covers the panel below the gadget while it is open: its frame and seven rows of sizes.
 wait_window_change "$image" list_area_before.png list_open.png "" 2000 240x110+30+375 ||
   fail "the open Image size list is not on the screen"
@@ -42,9 +42,9 @@ wait_shows "$image" row_area_before.png list_closed.png 240x30+30+440 "the list 
 click_tool 12
 creation=$(wait_window '^Creation$') || fail "no Creation panel"
 wait_settled "$creation" creation.png "the Creation panel was never drawn"
-tap "$topo" 17 129  # "+"
+tap_on "$topo" 17 129  # "+"
 wait_settled "$topo" flat_zoomed.png "the map was never drawn zoomed in"
-tap "$creation" 150 128  # "Randomize seed"
+tap_on "$creation" 150 128  # "Randomize seed"
 wait_window_change "$topo" flat_zoomed.png fractal.png || fail "the map does not show the new landscape"
 wait_settled "$topo" fractal.png "the new landscape's map was never drawn to the end"
 screenshot new_landscape
@@ -63,7 +63,7 @@ dots_over() {
   seen="$dots pixels changed"
   [ "$dots" -gt "$1" ] 2>/dev/null
 }
-tap "$creation" 150 380  # "Erode"
+tap_on "$creation" 150 380  # "Erode"
 poll "$wait_limit" dots_over 200 || fail "erosion shows no dots on the map while it runs ($seen)"
 dots1=$dots
 screenshot eroding

@@ -29,7 +29,7 @@ band_points=("120 80" "180 80" "80 120" "80 170" "200 120" "200 170" "90 200" "1
 
 # ---- The bounding box: "BB", then two corners, all as quick taps. ----
 wait_settled "$topo" map_before.png "the map was never drawn"
-tap "$topo" 313 336  # "BB"
+tap_on "$topo" 313 336  # "BB"
 poll "$wait_limit" status_reads "Mark bounding box:" || fail "\"BB\" does not ask for the box (the status line reads \"$seen\")"
 tap "$topo" 80 80    # the first corner
 sleep 0.5
@@ -56,16 +56,15 @@ prompt=$(convert box.png -crop 256x18+30+0 +repage -threshold 30% -negate -forma
 # The camera placed at map pixel (62, 248) while the map shows the whole landscape: sample (32, 32).
 cam=$(wait_window '^Camera$') || fail "no Camera panel"
 click_taken "$cam" 85 49 "" "\"Place camera\" took no click"
-wait_idle "after \"Place camera\""
-tap "$topo" 62 248
+tap_on "$topo" 62 248
 poll "$wait_limit" map_points_are "$yellow" "59 245" "65 245" "59 251" "65 251" ||
   fail "the camera was not placed at map pixel (62, 248): $seen"
 # Zoomed in twice: the camera is off the part of the landscape the map shows.
 wait_settled "$topo" placed.png "the map was never drawn to the end after the camera was placed"
-tap "$topo" 17 129
+tap_on "$topo" 17 129
 wait_window_change "$topo" placed.png zoomed_once.png || fail "the map did not zoom in"
 wait_settled "$topo" zoomed_once.png "the map was never drawn to the end zoomed in"
-tap "$topo" 17 129
+tap_on "$topo" 17 129
 wait_window_change "$topo" zoomed_once.png zoomed.png || fail "the map did not zoom in a second time"
 wait_settled "$topo" zoomed.png "the map was never drawn to the end zoomed in twice"
 [ "$(pixel_rgb zoomed.png 59 245)" != "$yellow" ] || fail "the map did not zoom in"

@@ -29,7 +29,7 @@ create_avi() {
     anim=$(wait_window '^Animation$') || fail "the Animation panel did not open"
   fi
   wait_settled "$anim" animation_panel.png "the Animation panel was never drawn"
-  click_in "$anim" 150 104
+  click_on "$anim" 150 104
   choose_in_file_dialog '^Script Name:$' "$work/two_frames.scr" open
   choose_in_file_dialog '^Base Picture Name:$' "$work/$1" save
   codec=$(wait_window '^Enter Value$') || fail "no codec box for $1"

@@ -36,7 +36,7 @@ while read -r spacing how; do
     manip_top=$Y
     geometry "$cam"
     [ "$manip_top" -gt $((Y + 10)) ] || fail "no part of the Camera panel shows beside the Manipulation panel"
-    click_in "$cam" 12 $(((manip_top - Y) / 2))
+    click_on "$cam" 12 $(((manip_top - Y) / 2))
   fi
   read_distance "after sample spacing $spacing"
   shown=$distance

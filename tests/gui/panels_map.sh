@@ -32,14 +32,13 @@ cam=$(wait_window '^Camera$') || fail "no Camera panel"
 preview=$(wait_window '^Preview$')
 wait_settled "$cam" camera.png "the Camera panel was never drawn"
 wait_settled "$preview" preview0.png "the preview was never drawn"
-click_in "$cam" 84 363
+click_on "$cam" 84 363
 wait_window_change "$preview" preview0.png preview1.png || fail "Wide angle did not change the preview"
 wait_settled "$preview" preview1.png "the preview was never drawn to the end with the wide angle"
 # "Place camera", then a click on the map: the camera moves and the preview follows.
 click_taken "$cam" 85 49 "" "\"Place camera\" took no click"
-wait_idle "after \"Place camera\""
 topo=$(wait_window '^Topo$')
-click_in "$topo" 80 220
+click_on "$topo" 80 220
 wait_window_change "$preview" preview1.png preview2.png ||
   fail "placing the camera on the map did not change the preview"
 screenshot camera_placed

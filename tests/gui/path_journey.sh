@@ -15,7 +15,7 @@ speed_reads() {
 # The flight is let play to its end.
 expect_preview_plays() {
   wait_settled "$preview" preview_before.png "the preview was never drawn to the end before Preview path"
-  click_in "$path" 150 272
+  click_on "$path" 150 272
   wait_window_change "$preview" preview_before.png preview_playing.png ||
     fail "Preview path did not play after $1: stopped at once"
   screenshot "preview_after_$2"
@@ -29,9 +29,8 @@ speed_reads 3000 || fail "the Speed field shows \"$seen\" at start, not 3000"
 
 # ---- A new path of four nodes; a click on the Speed field and typing while the nodes are placed. ----
 wait_settled "$topo" map_start.png "the map was never drawn"
-click_in "$path" 150 20  # "Create a new path"
-wait_idle "after \"Create a new path\""
-click_in "$topo" 60 200
+click_on "$path" 150 20  # "Create a new path"
+click_on "$topo" 60 200
 # The first node is taken once the map draws the path from it to the pointer.
 xdotool mousemove --window "$topo" 100 120
 wait_window_change "$topo" map_start.png map_node1.png "" 20 || fail "the first node of the path is not on the map"
@@ -78,8 +77,7 @@ editor_reads() {
   done
 }
 click_until_taken "$path" 90 132 || fail "Edit node was not pressed"
-wait_idle "after Edit node was pressed"
-click_in "$topo" 160 100
+click_on "$topo" 160 100
 editor=$(wait_window '^Manual Node Editor$') || fail "Edit node and a click on a node opened no node editor"
 # The node at map pixel (160, 100): 130 and 180 samples of 30 m from the map's bottom left.
 poll "$wait_limit" editor_reads "Node X:64:3900" "Node Y:94:5400" "Speed:168:1500" ||
@@ -87,26 +85,24 @@ poll "$wait_limit" editor_reads "Node X:64:3900" "Node Y:94:5400" "Speed:168:150
 screenshot node_editor
 # Node X 4500 and OK: the node moves 20 map pixels to the east.
 type_into_field "$editor" 215 71 4500
-wait_idle "after Node X 4500 was typed"
-click_in "$editor" 38 23  # "  OK  "
+click_on "$editor" 38 23  # "  OK  "
 wait_gone '^Manual Node Editor$' || fail "OK did not close the node editor"
 click_until_taken "$path" 90 132 || fail "Edit node was not pressed again"  # on the node where it is now
-wait_idle "after Edit node was pressed again"
-click_in "$topo" 180 100
+click_on "$topo" 180 100
 editor=$(wait_window '^Manual Node Editor$') || fail "the edited node is not where its new X puts it"
 poll "$wait_limit" editor_reads "Node X:64:4500" || fail "the edited node shows $seen, not Node X 4500"
-click_in "$editor" 323 23  # "Cancel"
+click_on "$editor" 323 23  # "Cancel"
 wait_gone '^Manual Node Editor$' || fail "Cancel did not close the node editor"
 
 # ---- Esc in the open Vehicle type list, the list closed by a press beside it; then Preview path. ----
 wait_settled "$path" path_before_list.png "the Path panel was never drawn to the end before the Vehicle type list"
-click_in "$path" 90 48
+click_on "$path" 90 48
 wait_window_change "$path" path_before_list.png vehicle_list.png "" 20 || fail "the Vehicle type list did not open"
 wait_idle "while the Vehicle type list opened"
 screenshot vehicle_list
 keys_to "$path" Escape
 sleep 0.5
-click_in "$path" 250 230
+click_on "$path" 250 230
 wait_idle "after the Vehicle type list was closed"
 expect_preview_plays "Esc in the Vehicle type list" list
 

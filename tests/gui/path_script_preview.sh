@@ -19,7 +19,7 @@ topo=$(wait_window '^Topo$')
 wait_settled "$topo" map_before.png "the map was never drawn"
 before=$(black_on_map map_before.png)
 
-click_in "$path" 150 272
+click_on "$path" 150 272
 choose_in_file_dialog '^Script Name:$' "$script" open
 box=$(wait_question) || fail "no question \"2D or 3D preview?\""
 answer_box "$box" Return

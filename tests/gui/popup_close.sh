@@ -20,16 +20,15 @@ start_program
 wait_started
 open_about
 screenshot popup_open
-click_in "$about" 34 17  # OK
+click_on "$about" 34 17  # OK
 wait_gone '^About$' || fail "OK did not close the About panel"
 # The panels take clicks again: "Place camera", then a click on the map moves the camera and the preview.
 cam=$(wait_window '^Camera$') || fail "no Camera panel"
 preview=$(wait_window '^Preview$')
 wait_settled "$preview" preview0.png "the preview was never drawn again after the pop-up closed"
 click_taken "$cam" 85 49 "" "\"Place camera\" took no click after the pop-up closed"
-wait_idle "after \"Place camera\""
 topo=$(wait_window '^Topo$')
-click_in "$topo" 80 220
+click_on "$topo" 80 220
 wait_window_change "$preview" preview0.png preview1.png || fail "the map takes no click after the pop-up closed"
 # Quit with the pop-up open.
 open_about

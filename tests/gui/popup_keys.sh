@@ -41,7 +41,7 @@ for key in Escape Return; do
       click_tool 14
       image=$(wait_window '^Image$') || fail "the Image panel did not open"
       wait_settled "$image" image_panel.png "the Image panel was never drawn"
-      click_in "$image" 150 468  # Display options
+      click_on "$image" 150 468  # Display options
       popup=$(wait_window "$title") || fail "the Display pop-up did not open"
     else
       open_help_item "$where" "$title"
@@ -59,10 +59,10 @@ open_colours() {
   local light
   light=$(wait_window '^Light$') || fail "no Light panel"
   wait_settled "$light" light_panel.png "the Light panel was never drawn"
-  click_in "$light" 60 476
+  click_on "$light" 60 476
   colours=$(wait_window '^Colors$') || fail "the Colours panel did not open"
   wait_settled "$colours" colours_open.png "the Colours panel was never drawn"
-  click_in "$colours" 446 204  # the Sky colour's button
+  click_on "$colours" 446 204  # the Sky colour's button
   wait_idle "after the Sky colour was chosen"
 }
 # 0 when the red of the current colour's swatch is $1.

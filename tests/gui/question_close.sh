@@ -10,7 +10,7 @@ topo=$(wait_window '^Topo$') || fail "no Topo window"
 click_tool 12
 creation=$(wait_window '^Creation$') || fail "the Creation panel did not open"
 wait_settled "$creation" creation.png "the Creation panel was never drawn"
-click_in "$creation" 150 296
+click_on "$creation" 150 296
 poll "$wait_limit" field_reads "$topo" 30 1 32 "Mark Region:" on-ground ||
   fail "\"Enlarge section\" does not ask for the region (the status line reads \"$seen\")"
 tap "$topo" 100 150

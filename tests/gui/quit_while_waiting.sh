@@ -9,9 +9,8 @@ start_waiting() {
   start_with_path_panel
   if [ "$1" = path ]; then
     wait_settled "$topo" map_before.png "the map was never drawn"
-    click_in "$path" 150 20  # "Create a new path"
-    wait_idle "after \"Create a new path\""
-    click_in "$topo" 60 200  # the first node: the engine now follows the pointer until the path is ended
+    click_on "$path" 150 20  # "Create a new path"
+    click_on "$topo" 60 200  # the first node: the engine now follows the pointer until the path is ended
     sleep 0.5
     click_in "$topo" 100 120
     sleep 0.5
@@ -19,7 +18,7 @@ start_waiting() {
     wait_window_change "$topo" map_before.png map_laying.png "" 20 || fail "the map shows no path being laid"
   else
     wait_settled "$path" path_before.png "the Path panel was never drawn"
-    click_in "$path" 80 48  # "Vehicle type": the list opens and waits for a choice
+    click_on "$path" 80 48  # "Vehicle type": the list opens and waits for a choice
     sleep 0.5
     xdotool mousemove --window "$path" 250 300  # off the list: nothing is chosen
     wait_window_change "$path" path_before.png path_list.png "" 20 || fail "the Vehicle type list did not open"

@@ -15,8 +15,7 @@ wait_render_ended
 keys_to "$rw" Return
 wait_hidden "$rw" || fail "Enter did not hide the render window"
 topo=$(wait_window '^Topo$')
-wait_idle "after the render window was hidden"
-click_in "$topo" 150 340
+click_on "$topo" 150 340
 wait_picture reference.png "" near
 quit_through_menu
 echo PASS

@@ -6,7 +6,7 @@ start_program "$source_dir/tests/gui/small_scene.scr" "$source_dir/tests/gui/big
 wait_started
 # The map panel's Render button.
 topo=$(wait_window '^Topo$') || fail "no map window"
-click_in "$topo" 150 340
+click_on "$topo" 150 340
 wait_render_window
 
 # Waits until the render has ended (while a render runs the window's first menu reads "Press right mouse button to

@@ -30,10 +30,9 @@ light=$(wait_window '^Light$') || fail "no Light panel"
 wait_settled "$light" light_start.png "the Light panel was never drawn"
 button_shot "$light" 262 72 e_lit.png
 button_shot "$light" 198 72 w_dark.png
-click_in "$light" 202 79  # W
+click_on "$light" 202 79  # W
 poll "$wait_limit" compass_is dark lit || fail "after a click on W the W letter is not lit alone ($seen)"
-wait_idle "after a click on W"
-click_in "$light" 266 79  # E
+click_on "$light" 266 79  # E
 poll "$wait_limit" compass_is lit dark || fail "after a click on E the E letter is not lit alone ($seen)"
 
 reader="$source_dir/tests/gui/read_field.py"
@@ -44,7 +43,7 @@ near() {
 # Opens the picker titled $3 from the Sky panel's knob at $1,$2 and waits for it to be drawn; its id in $picker.
 open_picker() {
   wait_settled "$sky" sky_panel.png "the Sky panel was never drawn"
-  click_in "$sky" "$1" "$2"
+  click_on "$sky" "$1" "$2"
   picker=$(wait_window "^$3\$") || fail "the knob at $1,$2 opened no picker titled \"$3\""
   wait_settled "$picker" picker_open.png "the picker \"$3\" was never drawn"
 }
