@@ -21,10 +21,10 @@ export XDG_CONFIG_HOME="${work%/}.config"
 rm -rf "$XDG_CONFIG_HOME"
 mkdir -p "$XDG_CONFIG_HOME"
 app_pid=""
-# Screenshots go to the test's artifacts folder, emptied first so that only this run's pictures are there.
+# Screenshots go to the test's artifacts folder, cleared of earlier pictures so that only this run's are there.
 shots="${DALVENOR_TEST_ARTIFACTS:-$work}"
-[ "$shots" = "$work" ] || rm -rf "$shots"
 mkdir -p "$shots"
+rm -f "$shots"/*.png
 # How long a wait for a state may take before the test fails, in seconds: long enough for a machine whose every
 # core is busy with other work.
 wait_limit="${DALVENOR_GUI_WAIT:-120}"
@@ -102,7 +102,7 @@ threads_asleep() {
       { read -r line <"$t/stat"; } 2>/dev/null || continue
       state=${line##*) }
       case "${state%% *}" in
-        R | D)
+        R | D | T | t)  # running or waiting for a processor, in the kernel, or held stopped
           seen="the program or the display server still at work"
           return 1
           ;;
