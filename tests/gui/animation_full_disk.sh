@@ -14,41 +14,38 @@ flight 3 >short.scr
 # A write past the limit fails (instead of ending the program), as on a full disk.
 trap '' XFSZ
 
-# The report boxes of a run (the first within 300 seconds, each further one within 5 of the last), each answered
-# with its first button, their pictures kept as $1_1.png, $1_2.png ...; their number goes to $boxes.
+# The report boxes of a run, at least $2 of them (the first within 600 seconds: the whole run; each further one of
+# those $2 within the wait limit of the last, any more within 5 seconds), each answered with its first button once it
+# is drawn, their pictures kept as $1_1.png, $1_2.png ...; their number goes to $boxes.
 reports() {
-  local box wait=300
+  local box wait=600
   boxes=0
-  while box=$(wait_question $wait); do
-    wait=5
+  while box=$(wait_question "$wait"); do
     boxes=$((boxes + 1))
-    sleep 1
-    import -window "$box" "$1_$boxes.png"
+    wait_settled "$box" "$1_$boxes.png" "report box $boxes of $1 was never drawn"
     cp "$1_$boxes.png" "$shots/box_$1_$boxes.png"
     keys_to "$box" Return
-    sleep 1
+    wait_hidden "$box" || fail "report box $boxes of $1 did not close"
+    if [ "$boxes" -lt "$2" ]; then wait=$wait_limit; else wait=5; fi
   done
 }
 
 # Create AVI ($1 = 104) or Create FLC ($1 = 132) with the script $2 into the name $3; $4 answers the question whether
 # to continue an animation that is there (Return: "Continue", Tab Return: "Delete", none: no question).
 create() {
-  click_in "$anim" 150 "$1"
+  click_on "$anim" 150 "$1"
   choose_in_file_dialog '^Script Name:$' "$work/$2" open
   choose_in_file_dialog '^Base Picture Name:$' "$work/$3" save
   if [ -n "$4" ]; then
-    q=$(wait_question 30) || fail "no question whether to continue $3"
-    sleep 1
+    q=$(wait_question) || fail "no question whether to continue $3"
     # shellcheck disable=SC2086
-    keys_to "$q" $4
+    answer_box "$q" $4
   fi
   if [ "$1" = 104 ]; then
-    codec=$(wait_window '^Enter Value$' 30) || fail "no codec box for $3"
-    sleep 1
-    keys_to "$codec" Return
-    box=$(wait_window '^Enter Value$' 30) || fail "no quality box for $3"
-    sleep 1
-    keys_to "$box" Return
+    codec=$(wait_window '^Enter Value$') || fail "no codec box for $3"
+    answer_box "$codec" Return
+    box=$(wait_window '^Enter Value$') || fail "no quality box for $3"
+    answer_box "$box" Return
   fi
 }
 
@@ -57,33 +54,34 @@ frames_in() {
 }
 
 start_program
-wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
-sleep 1
+wait_started
 click_tool 17
-anim=$(wait_window '^Animation$' 20) || fail "the Animation panel did not open"
-sleep 1
+anim=$(wait_window '^Animation$') || fail "the Animation panel did not open"
+wait_settled "$anim" animation_panel.png "the Animation panel was never drawn"
 
 for kind in AVI FLC; do
   if [ $kind = AVI ]; then y=104; again="Tab Return"; else y=132; again=Return; fi
   # The whole run, for its size; then an animation of three frames in its place ("Delete").
   create $y long.scr fly.$kind ""
-  reports made_$kind
-  [ -f fly.$kind ] || fail "no $kind made"
+  reports made_$kind 1
+  wait_file fly.$kind
   whole=$(stat -c %s fly.$kind)
   create $y short.scr fly.$kind "Tab Return"
-  reports short_$kind
+  reports short_$kind 1
+  wait_file fly.$kind
   [ "$(frames_in fly.$kind)" = 3 ] || fail "the short $kind holds $(frames_in fly.$kind) frames, not 3"
   old=$(md5sum <fly.$kind)
   # A movie is made anew ("Delete") from nothing, an FLC continued from its three frames: the disk fills half way.
   if [ $kind = AVI ]; then from=0; else from=$(stat -c %s fly.$kind); fi
   prlimit --pid "$app_pid" --fsize=$((from + (whole - from) / 2)): || fail "the file size limit was not set"
   create $y long.scr fly.$kind "$again"
-  reports full_$kind
+  reports full_$kind 2
   prlimit --pid "$app_pid" --fsize=unlimited:
   [ "$boxes" = 2 ] || fail "$boxes report boxes after the $kind failed, not 2 (the file error, then the script's)"
   [ "$(pixels_differ full_${kind}_1.png full_${kind}_2.png)" != 0 ] || fail "the $kind failure is not reported"
   [ "$(md5sum <fly.$kind)" = "$old" ] || fail "the $kind of that name was changed by the failed run"
   [ -f fly.$kind.partial ] || fail "no working file with the frames of the failed $kind"
+  wait_file fly.$kind.partial
   kept=$(frames_in fly.$kind.partial)
   [ "${kept:-0}" -ge 1 ] && [ "${kept:-0}" -lt 12 ] || fail "the working file of the $kind holds ${kept:-no} frames"
   echo "$kind: the old animation kept, $kept frames in its working file"

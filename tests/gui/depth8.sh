@@ -4,15 +4,15 @@
 source "$(dirname "$0")/gui_lib.sh"
 start_program "$source_dir/tests/gui/small_scene.scr"
 for name in Dalvenor Select Topo Preview Camera; do
-  w=$(wait_window "^$name\$" 60) || fail "window $name did not appear"
-  geometry "$w"
-  [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1024 ] && [ $((Y + HEIGHT)) -le 768 ] ||
-    fail "window $name lies off the screen: $WIDTH x $HEIGHT at ($X, $Y)"
+  w=$(wait_window "^$name\$") || fail "window $name did not appear"
+  poll "$wait_limit" on_screen "$w" 1024 768 || fail "window $name lies off the screen: $seen"
 done
+wait_idle "after its start-up"
 topo=$(wait_window '^Topo$')
-click_in "$topo" 150 340  # the map panel's Render button
-for i in $(seq 1 150); do render_window >/dev/null && break; sleep 0.2; done
-render_window >/dev/null || fail "no render window on the 8-bit display"
+click_on "$topo" 150 340  # the map panel's Render button
+wait_render_window "on the 8-bit display"
+# The test display gives no picture to wait on (a screenshot of the 8-bit screen is black): the render is given
+# three seconds to run through the palette path, where a fault shows as the end of the program.
 sleep 3
 kill -0 "$app_pid" || fail "the program ended while rendering on the 8-bit display"
 quit_through_menu

@@ -7,15 +7,13 @@ head -c 200000 valley.d4s >cut.d4s
 python3 -c 'import random, sys; random.seed(7); sys.stdout.buffer.write(bytes(random.getrandbits(8) for _ in range(200000)))' >noise.d4s
 
 start_program
-wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
-sleep 2
+wait_started
 wait_window '^Dalvenor$' >/dev/null || fail "no main window"
 topo=$(wait_window '^Topo$') || fail "no map window"
 
-# The map's status line, as the engine drew it at the top of the map panel.
-status_line() {
-  import -window "$topo" topo_now.png 2>/dev/null
-  python3 "$source_dir/tests/gui/read_field.py" topo_now.png 30 1 32 on-ground
+# 0 when the map's status line, as the engine drew it at the top of the map panel, reads $1.
+status_reads() {
+  field_reads "$topo" 30 1 32 "$1" on-ground
 }
 open_landscape() {
   click_file_menu_item 12  # Open Landscape
@@ -23,24 +21,22 @@ open_landscape() {
 }
 
 open_landscape valley.d4s
-shown=""
-for i in $(seq 1 50); do
-  shown=$(status_line)
-  [ "$shown" = valley.d4s ] && break
-  sleep 0.4
-done
-[ "$shown" = valley.d4s ] || fail "the status line reads \"$shown\" after the valley was opened"
-wait_window_still "$topo" valley_map.png
+poll "$wait_limit" status_reads valley.d4s || fail "the status line reads \"$seen\" after the valley was opened"
+wait_settled "$topo" valley_map.png "the valley's map was never drawn"
+# 0 when the map shows the valley as it was drawn, under its name.
+valley_shown() {
+  shows_picture "$topo" valley_map.png after.png || return 1
+  status_reads valley.d4s || { seen="the status line reads \"$seen\""; return 1; }
+}
 for bad in cut.d4s noise.d4s; do
   open_landscape "$bad"
-  box=$(wait_question 30) || fail "no message for $bad"
+  box=$(wait_question) || fail "no message for $bad"
   screenshot "refused_${bad%.d4s}"
-  keys_to "$box" Return
-  sleep 1
-  wait_window_still "$topo" after.png
-  shown=$(status_line)
-  [ "$shown" = valley.d4s ] || fail "after $bad was refused the status line reads \"$shown\", not valley.d4s"
-  [ "$(pixels_differ valley_map.png after.png)" = 0 ] || fail "the map changed when $bad was refused"
+  answer_box "$box" Return
+  # Once the message has gone and the map is drawn again where it lay, the map is the valley's, under its name.
+  wait_settled "$topo" after.png "the map was never drawn again after $bad was refused"
+  poll "$wait_limit" valley_shown ||
+    fail "after $bad was refused the map does not show valley.d4s as before: $seen"
 done
 screenshot kept_name
 quit_through_menu

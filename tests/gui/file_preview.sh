@@ -11,32 +11,29 @@ mkdir f_folder.d4s
 # The dialog opens in this folder, which a script sets as the landscapes' default folder.
 printf 'Dalve Script File\n\nDefaultDirDEM %s/\n' "$work" > folder.scr
 start_program folder.scr
-wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
-main=$(wait_window '^Dalvenor$')
-click_in "$main" 18 10
-menu=$(open_menu_window) || fail "the File menu did not open"
-click_in "$menu" 40 12  # Open Landscape
-dlg=$(wait_window '^Load Dalvenor Landscape$' 30) || fail "no file dialog"
+wait_started
+click_file_menu_item 12  # Open Landscape
+dlg=$(wait_window '^Load Dalvenor Landscape$') || fail "no file dialog"
 
 # Pixels of the preview area's grey in the dialog: the whole area when cleared, few when a picture is shown.
 grey_pixels() {
   import -window "$dlg" pane.png 2>/dev/null
   convert pane.png -fill black +opaque '#C0C0C0' -fill white -opaque '#C0C0C0' -format '%[fx:round(mean*w*h)]' info:
 }
-# Waits until the preview is shown ($1 = shown) or cleared ($1 = cleared).
-wait_preview() {
-  local end=$((SECONDS + 20)) n=0
-  while [ $SECONDS -lt $end ]; do
-    n=$(grey_pixels)
-    if [ "$1" = shown ] && [ "$n" -lt 2000 ]; then return 0; fi
-    if [ "$1" = cleared ] && [ "$n" -ge 15000 ]; then return 0; fi
-    sleep 0.3
-  done
-  fail "the preview is not $1 for $2 ($n grey pixels)"
+# 0 when the preview is shown ($1 = shown) or cleared ($1 = cleared).
+preview_is() {
+  local n
+  n=$(grey_pixels)
+  seen="$n grey pixels"
+  if [ "$1" = shown ]; then [ "$n" -lt 2000 ] 2>/dev/null; else [ "$n" -ge 15000 ] 2>/dev/null; fi
 }
-# The first file of the list, the landscape.
-sleep 1
-xdotool key Home
+# Waits until the preview is shown ($1 = shown) or cleared ($1 = cleared) for the file $2.
+wait_preview() {
+  poll "$wait_limit" preview_is "$1" || fail "the preview is not $1 for $2 ($seen)"
+}
+# The first file of the list, the landscape, once the dialog has listed the folder.
+wait_idle "while the file dialog listed the folder"
+keys_to "$dlg" Home
 wait_preview shown a_valley.d4s
 screenshot file_preview_valley
 for name in b_cut c_noise d_empty e_pipe f_folder; do
@@ -48,6 +45,6 @@ done
 xdotool key Home
 wait_preview shown "a_valley.d4s again"
 xdotool key Escape
-wait_gone '^Load Dalvenor Landscape$' 10 || fail "the dialog did not close"
+wait_gone '^Load Dalvenor Landscape$' || fail "the dialog did not close"
 quit_through_menu
 echo PASS

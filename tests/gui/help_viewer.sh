@@ -6,15 +6,21 @@ source "$(dirname "$0")/gui_lib.sh"
 bin="$work/bin"
 mkdir -p "$bin" "$work/nothing"
 
-# An opener that notes the file it was given, waits $2 seconds and ends with status $1.
+# An opener that notes the file it was given, waits $2 seconds, notes that it ends and ends with status $1.
 make_opener() {
-  printf '#!/bin/sh\necho "$1" >>"%s/opened"\nsleep %s\nexit %s\n' "$work" "$2" "$1" >"$bin/xdg-open"
+  printf '#!/bin/sh\necho "$1" >>"%s/opened"\nsleep %s\ntouch "%s/ended"\nexit %s\n' "$work" "$2" "$work" "$1" >"$bin/xdg-open"
   chmod +x "$bin/xdg-open"
 }
 
 # The program's children that have ended but were not reaped.
 defunct_children() {
   ps -o stat= --ppid "$app_pid" 2>/dev/null | grep -c '^Z' || true
+}
+# 0 when the opener has ended and the program has reaped it: no child of the program is left.
+opener_reaped() {
+  [ -e "$work/ended" ] || { seen="the opener still running"; return 1; }
+  seen="children of the program: $(ps -o stat=,comm= --ppid "$app_pid" 2>/dev/null | tr '\n' ' ')"
+  [ -z "$(ps -o pid= --ppid "$app_pid" 2>/dev/null)" ]
 }
 
 # Starts the program with the search path $1 and chooses Help > Contents (the Help menu's first item) by keys.
@@ -25,50 +31,49 @@ open_help() {
   program="$work/with_path"
   start_program
   program="$real"
-  wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
-  sleep 1
-  main=$(wait_window '^Dalvenor$' 10) || fail "no main window"
-  rm -f "$work/opened"
+  wait_started
+  main=$(wait_window '^Dalvenor$') || fail "no main window"
+  rm -f "$work/opened" "$work/ended"
   keys_to "$main" alt+h
-  sleep 0.7
+  open_menu_window >/dev/null || fail "the Help menu did not open"
   xdotool key Return
 }
 
-# Fails unless the message box comes within $1 seconds; answers it.
+# Fails unless the message box comes (an opener that ran must have ended before it); answers it.
 expect_message() {
   local box
-  box=$(wait_question "$1") || fail "no message $2"
-  screenshot "message_$3"
-  keys_to "$box" Return
-  wait_hidden "$box" || fail "the message did not close"
+  box=$(wait_question) || fail "no message $1"
+  [ ! -e "$work/opened" ] || [ -e "$work/ended" ] || fail "a message came while the opener still ran"
+  screenshot "message_$2"
+  answer_box "$box" Return
 }
 
 # No viewer: the opener looks for one for two seconds and fails, as xdg-open does on a machine without one.
 make_opener 3 2
 open_help "$bin:$PATH"
-expect_message 20 "after the opener failed" no_viewer
+expect_message "after the opener failed" no_viewer
 grep -q "/README.md\$" "$work/opened" || fail "the opener was not given the help page ($(cat "$work/opened" 2>/dev/null))"
+poll "$wait_limit" opener_reaped || fail "the failed opener is left unreaped ($seen)"
 [ "$(defunct_children)" = 0 ] || fail "the failed opener is left unreaped"
 quit_through_menu
 
-# The viewer fails after five seconds: the message comes then.
+# The viewer fails after five seconds: the message comes then, not while it runs.
 make_opener 1 5
 open_help "$bin:$PATH"
-wait_question 3 >/dev/null && fail "a message came while the viewer still ran"
-expect_message 20 "after the viewer failed" viewer_failed
-[ "$(defunct_children)" = 0 ] || fail "the failed viewer's opener is left unreaped"
+expect_message "after the viewer failed" viewer_failed
+poll "$wait_limit" opener_reaped || fail "the failed viewer's opener is left unreaped ($seen)"
 quit_through_menu
 
 # The viewer shows the page and is closed after three seconds: no message, nothing left behind.
 make_opener 0 3
 open_help "$bin:$PATH"
-wait_question 8 >/dev/null && fail "a message came though the page was shown"
+poll "$wait_limit" opener_reaped || fail "the opener that succeeded is left unreaped ($seen)"
+wait_question 5 >/dev/null && fail "a message came though the page was shown"
 grep -q "/README.md\$" "$work/opened" || fail "the opener was not given the help page"
-[ "$(defunct_children)" = 0 ] || fail "the opener that succeeded is left unreaped"
 quit_through_menu
 
-# No opener installed at all: the message comes at once.
+# No opener installed at all: the message comes without waiting for anything.
 open_help "$work/nothing"
-expect_message 10 "without an opener" no_opener
+expect_message "without an opener" no_opener
 quit_through_menu
 echo PASS

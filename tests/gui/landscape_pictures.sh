@@ -21,14 +21,10 @@ background_pixels() {
 # Set up in the folder of the picture, saved there through File > Save Landscape.
 cd made
 start_program scene.scr
-wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
-sleep 2
+wait_started
 click_file_menu_item 58  # Save Landscape
 choose_in_file_dialog '^Save Session Landscape$' "$work/made/land.d4s" save
-answer_questions 5
-for i in $(seq 1 100); do [ -s land.d4s ] && break; sleep 0.2; done
-[ -s land.d4s ] || fail "no landscape saved"
-sleep 1
+answer_questions_until "no landscape saved" file_complete land.d4s
 quit_through_menu
 stored=$(python3 -c '
 import struct, sys
@@ -47,20 +43,18 @@ cd "$work/other"
 open_and_render() {
   local land="$1" shot="$2"
   start_program
-  wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
-  sleep 2
+  wait_started
   click_file_menu_item 12  # Open Landscape
   choose_in_file_dialog '^Load Dalvenor Landscape$' "$land" open
-  sleep 3
-  wait_question 2 >/dev/null && fail "a message came up when opening $land"
+  wait_idle "after $land was opened"
+  question_shown && fail "a message came up when opening $land"
   click_render_tool
-  render_id=""
-  wait_picture "$work/reference.png" 120 near
-  rw=$(render_window) || fail "render window lost"
+  wait_picture "$work/reference.png" "" near
   import -window "$rw" "$shot.png"
   screenshot "$shot"
   [ "$(background_pixels "$shot.png")" -gt 5000 ] || fail "the render of $land does not show the background"
-  wait_question 2 >/dev/null && fail "a message came up when rendering $land"
+  wait_render_ended
+  question_shown && fail "a message came up when rendering $land"
   quit_through_menu
 }
 open_and_render "$work/made/land.d4s" from_other_folder

@@ -14,29 +14,32 @@ near() {
 masked() {
   convert "$1" -fill black -draw "rectangle 194,30 290,130" -draw "rectangle 218,136 274,188" "$2"
 }
+# 0 when the angle fields of the picture $1 at x $2, y $3 and $4 read as declination $5 and azimuth $6 (each within
+# 0.01); the texts read into $elevation and $azimuth, and for a message into $seen.
+angles_read() {
+  elevation=$(python3 "$reader" "$1" "$2" "$3" 6)
+  azimuth=$(python3 "$reader" "$1" "$2" "$4" 6)
+  seen="declination \"$elevation\", azimuth \"$azimuth\""
+  near "$elevation" "$5" && near "$azimuth" "$6"
+}
 
 start_program
-wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
-sleep 1
+wait_started
 click_tool 5
-light=$(wait_window '^Light$' 20) || fail "the Light panel did not open"
-sleep 2
-import -window "$light" light_before.png
-[ "$(python3 "$reader" light_before.png 222 140 6)" = 45 ] || fail "the Light panel does not show the start declination"
-[ "$(python3 "$reader" light_before.png 222 168 6)" = -90 ] || fail "the Light panel does not show the start azimuth"
+light=$(wait_window '^Light$') || fail "the Light panel did not open"
+wait_settled "$light" light_before.png "the Light panel was never drawn"
+angles_read light_before.png 222 140 168 45 -90
+[ "$elevation $azimuth" = "45 -90" ] || fail "the Light panel does not show the start direction: $seen"
 preview=$(wait_window '^Preview$')
-import -window "$preview" preview_before.png
+wait_settled "$preview" preview_before.png "the preview was never drawn"
 
-click_in "$light" 234 79
-picker=$(wait_window '^Select light source$' 20) || fail "the knob did not open the direction picker"
-sleep 2
-import -window "$picker" picker.png
+click_on "$light" 234 79
+picker=$(wait_window '^Select light source$') || fail "the knob did not open the direction picker"
+wait_settled "$picker" picker.png "the direction picker was never drawn"
 screenshot picker_open
 # The picker's fields (its box lies 8 pixels up and left of its window) show the light's start direction.
-elevation=$(python3 "$reader" picker.png 196 294 6)
-azimuth=$(python3 "$reader" picker.png 196 322 6)
-near "$elevation" 45.406 || fail "the picker's Declination field shows \"$elevation\" on opening"
-[ "$azimuth" = -90 ] || fail "the picker's Azimuth field shows \"$azimuth\" on opening"
+angles_read picker.png 196 294 322 45.406 -90 && [ "$azimuth" = -90 ] ||
+  fail "the picker's fields show $seen on opening"
 
 # The dial's centre is at 128,160 of the window.
 xdotool mousemove --window "$picker" 170 112
@@ -44,21 +47,22 @@ sleep 0.5
 xdotool mousemove --window "$picker" 173 115
 sleep 1
 xdotool click 1
-wait_gone '^Select light source$' 20 || fail "a click on the dial did not close the picker"
-sleep 2
-import -window "$light" light_after.png
-screenshot light_after
-elevation=$(python3 "$reader" light_after.png 222 140 6)
-azimuth=$(python3 "$reader" light_after.png 222 168 6)
-near "$elevation" 45 || fail "the Light panel's Declination shows \"$elevation\" after the picker, not 45"
-near "$azimuth" -45 || fail "the Light panel's Azimuth shows \"$azimuth\" after the picker, not -45"
+wait_gone '^Select light source$' || fail "a click on the dial did not close the picker"
+# The Light panel, drawn again where the picker lay over it, shows the new direction, and nothing else changed on it.
 convert light_before.png -crop 24x24+262+72 +repage east_before.png
-convert light_after.png -crop 24x24+262+72 +repage east_after.png
-[ "$(pixels_differ east_before.png east_after.png)" -gt 0 ] || fail "the compass still shows the sun in the east"
 masked light_before.png before_masked.png
-masked light_after.png after_masked.png
-[ "$(pixels_differ before_masked.png after_masked.png)" -eq 0 ] || fail "the picker left drawing on the Light panel"
-import -window "$preview" preview_after.png
-[ "$(pixels_differ preview_before.png preview_after.png)" -gt 500 ] || fail "the preview is not shaded by the new light"
+light_shows_pick() {
+  shot "$light" light_after.png || return 1
+  angles_read light_after.png 222 140 168 45 -45 || return 1
+  convert light_after.png -crop 24x24+262+72 +repage east_after.png
+  [ "$(pixels_differ east_before.png east_after.png)" -gt 0 ] || { seen="the compass still shows the sun in the east"; return 1; }
+  masked light_after.png after_masked.png
+  seen="$(pixels_differ before_masked.png after_masked.png) pixels changed outside the knob, compass and angles"
+  [ "$(pixels_differ before_masked.png after_masked.png)" -eq 0 ]
+}
+wait_settled "$light" light_after.png "the Light panel was never drawn again after the pick"
+poll "$wait_limit" light_shows_pick || fail "the Light panel does not show the pick alone: $seen"
+screenshot light_after
+wait_window_change "$preview" preview_before.png preview_after.png || fail "the preview is not shaded by the new light"
 quit_through_menu
 echo PASS

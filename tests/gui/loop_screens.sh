@@ -3,55 +3,50 @@
 # once, and erosion dots the map while it runs and is undone by "No".
 source "$(dirname "$0")/gui_lib.sh"
 start_program
-wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
-sleep 1
+wait_started
 topo=$(wait_window '^Topo$') || fail "no map window"
+map_area=256x256+30+25
 
 # ---- A held button: the map's "+" looks pressed while the button is down, and released outside it nothing
 # happens. ----
-import -window "$topo" held_before.png
+plus=20x22+8+120
+wait_settled "$topo" held_before.png "the map was never drawn"
+convert held_before.png -crop "$plus" +repage plus_before.png
+convert held_before.png -crop "$map_area" +repage map_before.png
 xdotool mousemove --window "$topo" 17 129 mousedown 1
-sleep 1
-import -window "$topo" held.png
+wait_window_change "$topo" plus_before.png held.png "" 20 "$plus" || fail "the held button does not look pressed"
 screenshot button_held
 xdotool mousemove --window "$topo" 60 60
 sleep 0.3
 xdotool mouseup 1
-sleep 1
-import -window "$topo" held_after.png
-[ "$(pixels_differ_in held_before.png held.png 20 22 8 120)" -gt 20 ] || fail "the held button does not look pressed"
-[ "$(pixels_differ_in held_before.png held_after.png 20 22 8 120)" = 0 ] || fail "the button did not come back"
-[ "$(pixels_differ_in held_before.png held_after.png 256 256 30 25)" = 0 ] ||
-  fail "a press released outside the button changed the map"
+wait_shows "$topo" plus_before.png plus_after.png "$plus" "the button did not come back"
+wait_settled "$topo" held_after.png "the map was never drawn again after the release"
+convert held_after.png -crop "$map_area" +repage map_after.png
+[ "$(pixels_differ map_before.png map_after.png)" = 0 ] || fail "a press released outside the button changed the map"
 
 # ---- The Image size list. ----
 click_tool 14
-image=$(wait_window '^Image$' 20) || fail "no Image panel"
-sleep 1
-import -window "$image" image_before.png
-tap "$image" 150 360  # "Image size"
-sleep 1
-import -window "$image" list_open.png
-screenshot image_size_list
+image=$(wait_window '^Image$') || fail "no Image panel"
+wait_settled "$image" image_before.png "the Image panel was never drawn"
+convert image_before.png -crop 240x110+30+375 +repage list_area_before.png
+convert image_before.png -crop 240x30+30+440 +repage row_area_before.png
+tap_on "$image" 150 360  # "Image size"
 # The list covers the panel below the gadget while it is open: its frame and seven rows of sizes.
-[ "$(pixels_differ_in image_before.png list_open.png 240 110 30 375)" -gt 2000 ] ||
+wait_window_change "$image" list_area_before.png list_open.png "" 2000 240x110+30+375 ||
   fail "the open Image size list is not on the screen"
+screenshot image_size_list
 tap "$image" 150 418  # the third row, "640 x 480"
-sleep 1
-import -window "$image" list_closed.png
-[ "$(pixels_differ_in image_before.png list_closed.png 240 30 30 440)" = 0 ] || fail "the list did not close"
+wait_shows "$image" row_area_before.png list_closed.png 240x30+30+440 "the list did not close"
 
 # ---- A new landscape while the map is zoomed: "Randomize seed" shows it at once, whole. ----
 click_tool 12
-creation=$(wait_window '^Creation$' 20) || fail "no Creation panel"
-sleep 1
-tap "$topo" 17 129  # "+"
-sleep 1
-import -window "$topo" flat_zoomed.png
-tap "$creation" 150 128  # "Randomize seed"
-wait_window_change "$topo" flat_zoomed.png fractal.png 60 || fail "the map does not show the new landscape"
-sleep 3
-import -window "$topo" fractal.png
+creation=$(wait_window '^Creation$') || fail "no Creation panel"
+wait_settled "$creation" creation.png "the Creation panel was never drawn"
+tap_on "$topo" 17 129  # "+"
+wait_settled "$topo" flat_zoomed.png "the map was never drawn zoomed in"
+tap_on "$creation" 150 128  # "Randomize seed"
+wait_window_change "$topo" flat_zoomed.png fractal.png || fail "the map does not show the new landscape"
+wait_settled "$topo" fractal.png "the new landscape's map was never drawn to the end"
 screenshot new_landscape
 # The whole landscape fills the map: its four corner areas are landscape, not the teal beyond its edges.
 for p in "32 27" "283 27" "32 278" "283 278"; do
@@ -60,29 +55,32 @@ for p in "32 27" "283 27" "32 278" "283 278"; do
 done
 
 # ---- Erosion: dots on the map while it runs; "No" puts the landscape back. ----
-tap "$creation" 150 380  # "Erode"
-sleep 3
-import -window "$topo" eroding1.png
+convert fractal.png -crop "$map_area" +repage fractal_map.png
+# 0 when the map differs from the new landscape's in more than $1 pixels (the dots), their number in $dots.
+dots_over() {
+  shot "$topo" eroding.png "$map_area" || return 1
+  dots=$(pixels_differ fractal_map.png eroding.png)
+  seen="$dots pixels changed"
+  [ "$dots" -gt "$1" ] 2>/dev/null
+}
+tap_on "$creation" 150 380  # "Erode"
+poll "$wait_limit" dots_over 200 || fail "erosion shows no dots on the map while it runs ($seen)"
+dots1=$dots
 screenshot eroding
-sleep 2
-import -window "$topo" eroding2.png
-dots1=$(pixels_differ_in fractal.png eroding1.png 256 256 30 25)
-dots2=$(pixels_differ_in fractal.png eroding2.png 256 256 30 25)
-[ "$dots1" -gt 200 ] || fail "erosion shows no dots on the map while it runs ($dots1 pixels changed)"
-[ "$dots2" -gt "$dots1" ] || fail "the dots do not grow while erosion runs ($dots1, then $dots2)"
+poll "$wait_limit" dots_over "$dots1" || fail "the dots do not grow while erosion runs ($dots1, then $dots)"
 keys_to "$creation" Escape
-box=$(wait_question 30) || fail "no question after Esc stopped the erosion"
-keys_to "$box" Tab Return  # "  No  "
-sleep 2
-import -window "$topo" after_no.png
-[ "$(pixels_differ_in fractal.png after_no.png 256 256 30 25)" = 0 ] || fail "\"No\" did not put the landscape back"
+box=$(wait_question) || fail "no question after Esc stopped the erosion"
+answer_box "$box" Tab Return  # "  No  "
+wait_shows "$topo" fractal_map.png after_no.png "$map_area" "\"No\" did not put the landscape back"
 
 # ---- The size chosen in the list is the image's: a render is 640 pixels wide. ----
 click_render_tool
-for i in $(seq 1 300); do
-  rw=$(render_window) && { geometry "$rw"; [ "$WIDTH" = 640 ] && break; }
-  sleep 0.5
-done
-[ "${WIDTH:-0}" = 640 ] || fail "the render window is not 640 pixels wide after choosing 640 x 480 (${WIDTH:-none})"
+render_640() {
+  render_shown || return 1
+  geometry "$rw"
+  seen="a render window $WIDTH pixels wide"
+  [ "$WIDTH" = 640 ]
+}
+poll "$wait_limit" render_640 || fail "the render window is not 640 pixels wide after choosing 640 x 480 ($seen)"
 quit_through_menu
 echo PASS

@@ -4,41 +4,50 @@
 # clicked on the map as shown.
 source "$(dirname "$0")/gui_lib.sh"
 start_program
-wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
-sleep 1
+wait_started
 topo=$(wait_window '^Topo$') || fail "no map window"
 red="255,0,0"
 yellow="255,255,0"
 
+# 0 when the map's status line reads $1.
+status_reads() {
+  field_reads "$topo" 30 1 32 "$1" on-ground
+}
+# 0 when each point "x y" after the first argument of the map is of the colour $1 (R,G,B); the first that is not in
+# $seen.
+map_points_are() {
+  local colour="$1" p x y c
+  shift
+  shot "$topo" map_points.png || return 1
+  for p in "$@"; do
+    read -r x y <<<"$p"
+    c=$(pixel_rgb map_points.png "$x" "$y")
+    [ "$c" = "$colour" ] || { seen="($x, $y) is $c"; return 1; }
+  done
+}
+band_points=("120 80" "180 80" "80 120" "80 170" "200 120" "200 170" "90 200" "140 200")
+
 # ---- The bounding box: "BB", then two corners, all as quick taps. ----
-import -window "$topo" map_before.png
-tap "$topo" 313 336  # "BB"
-sleep 1
+wait_settled "$topo" map_before.png "the map was never drawn"
+tap_on "$topo" 313 336  # "BB"
+poll "$wait_limit" status_reads "Mark bounding box:" || fail "\"BB\" does not ask for the box (the status line reads \"$seen\")"
 tap "$topo" 80 80    # the first corner
 sleep 0.5
 xdotool mousemove --window "$topo" 140 140
 sleep 0.3
 xdotool mousemove --window "$topo" 200 200
-sleep 1
-import -window "$topo" band.png
-screenshot bb_band
 # The band from (80, 80) to the pointer at (200, 200): its edges invert the map (the greens become red); the map
 # inside it is as it was.
-for p in "120 80" "180 80" "80 120" "80 170" "200 120" "200 170" "90 200" "140 200"; do
-  read -r x y <<<"$p"
-  [ "$(pixel_rgb band.png "$x" "$y")" = "$red" ] ||
-    fail "no rubber band at ($x, $y) while the box follows the pointer: $(pixel_rgb band.png "$x" "$y")"
-done
+poll "$wait_limit" map_points_are "$red" "${band_points[@]}" ||
+  fail "no rubber band while the box follows the pointer: $seen"
+cp map_points.png band.png
+screenshot bb_band
 [ "$(pixels_differ_in map_before.png band.png 110 110 85 85)" = 0 ] || fail "the map inside the band changed"
 tap "$topo" 200 200  # the second corner
-sleep 1
-import -window "$topo" box.png
-screenshot bb_marked
 # The band is gone and the marked box is drawn in black on its corners' samples (one map pixel each).
-for p in "120 80" "180 80" "80 120" "80 170" "200 120" "200 170" "90 200" "140 200"; do
-  read -r x y <<<"$p"
-  [ "$(pixel_rgb box.png "$x" "$y")" = "0,0,0" ] || fail "no bounding box at ($x, $y) after the second tap"
-done
+poll "$wait_limit" map_points_are "0,0,0" "${band_points[@]}" || fail "no bounding box after the second tap: $seen"
+wait_settled "$topo" box.png "the map was never drawn to the end after the box was marked"
+screenshot bb_marked
 # The prompt "Mark bounding box:" is gone from the map's status line with the pick, the pointer still at rest.
 prompt=$(convert box.png -crop 256x18+30+0 +repage -threshold 30% -negate -format '%[fx:round(mean*w*h)]' info:)
 [ "$prompt" = 0 ] || fail "the status line still shows text ($prompt dark pixels) after the box was marked"
@@ -46,16 +55,18 @@ prompt=$(convert box.png -crop 256x18+30+0 +repage -threshold 30% -negate -forma
 # ---- Save Elevations Only on a zoomed map. ----
 # The camera placed at map pixel (62, 248) while the map shows the whole landscape: sample (32, 32).
 cam=$(wait_window '^Camera$') || fail "no Camera panel"
-click_in "$cam" 85 49  # "Place camera"
-sleep 0.5
-tap "$topo" 62 248
-sleep 1
+click_taken "$cam" 85 49 "" "\"Place camera\" took no click"
+tap_on "$topo" 62 248
+poll "$wait_limit" map_points_are "$yellow" "59 245" "65 245" "59 251" "65 251" ||
+  fail "the camera was not placed at map pixel (62, 248): $seen"
 # Zoomed in twice: the camera is off the part of the landscape the map shows.
-tap "$topo" 17 129
-sleep 0.7
-tap "$topo" 17 129
-sleep 1
-import -window "$topo" zoomed.png
+wait_settled "$topo" placed.png "the map was never drawn to the end after the camera was placed"
+tap_on "$topo" 17 129
+wait_window_change "$topo" placed.png zoomed_once.png || fail "the map did not zoom in"
+wait_settled "$topo" zoomed_once.png "the map was never drawn to the end zoomed in"
+tap_on "$topo" 17 129
+wait_window_change "$topo" zoomed_once.png zoomed.png || fail "the map did not zoom in a second time"
+wait_settled "$topo" zoomed.png "the map was never drawn to the end zoomed in twice"
 [ "$(pixel_rgb zoomed.png 59 245)" != "$yellow" ] || fail "the map did not zoom in"
 # File > Save Elevations Only, the file's name typed into the file dialog, and "No" to "Save entire landscape?".
 main=$(wait_window '^Dalvenor$') || fail "no main window"
@@ -64,22 +75,16 @@ menu=$(open_menu_window) || fail "the File menu did not open"
 geometry "$menu"
 click_in "$menu" 60 $((112 - Y))
 choose_in_file_dialog '^Save Dalvenor Landscape$' "$work/zoomed.dem" save
-box=$(wait_question 30) || fail "no question whether to save the entire landscape"
-keys_to "$box" Tab Return
-sleep 1.5
+box=$(wait_question) || fail "no question whether to save the entire landscape"
+answer_box "$box" Tab Return
 # The pick shows the whole landscape: the camera's square marker is back around map pixel (62, 248).
-import -window "$topo" pick.png
+poll "$wait_limit" map_points_are "$yellow" "59 245" "65 245" "59 251" "65 251" ||
+  fail "the map does not show the whole landscape for the pick (no camera marker: $seen)"
+cp map_points.png pick.png
 screenshot save_elevations_pick
-for p in "59 245" "65 245" "59 251" "65 251"; do
-  read -r x y <<<"$p"
-  [ "$(pixel_rgb pick.png "$x" "$y")" = "$yellow" ] ||
-    fail "the map does not show the whole landscape for the pick (no camera marker at $x, $y)"
-done
 # A quick tap on the camera as shown: the block starts at its sample, (32, 32), 960 m from the origin each way.
 tap "$topo" 62 248
-for i in $(seq 1 50); do [ -s zoomed.dem ] && break; sleep 0.2; done
-[ -s zoomed.dem ] || fail "Save Elevations Only wrote no file"
-sleep 1
+wait_file zoomed.dem
 be32() { od -A n -t u1 -j "$1" -N 4 zoomed.dem | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'; }
 [ "$(be32 136)" = 130 ] && [ "$(be32 140)" = 130 ] || fail "the block is not of half the landscape: $(be32 136) by $(be32 140)"
 [ "$(be32 164)" = 960 ] && [ "$(be32 168)" = 960 ] ||

@@ -12,13 +12,12 @@ SCRIPT
 
 # The box that reports a stopped script, from a script stopped at its Pause ("Stop", the second button).
 start_program "$source_dir/tests/gui/pause_exit.scr"
-box=$(wait_question 60) || fail "no question box for Pause"
-keys_to "$box" Tab Return
-box=$(wait_question 30) || fail "no message after Stop"
-sleep 1
-import -window "$box" aborted.png
-keys_to "$box" Return
-answer_questions 3  # the line the script stopped at
+box=$(wait_question) || fail "no question box for Pause"
+answer_box "$box" Tab Return
+box=$(wait_question) || fail "no message after Stop"
+wait_settled "$box" aborted.png "the message after Stop was never drawn"
+answer_box "$box" Return
+answer_questions  # the line the script stopped at
 quit_through_menu
 
 # Animation panel (opened once: its tool clicked again would close it), Create AVI: the script and the movie's
@@ -27,27 +26,25 @@ anim=""
 create_avi() {
   if [ -z "$anim" ]; then
     click_tool 17
-    anim=$(wait_window '^Animation$' 20) || fail "the Animation panel did not open"
-    sleep 1
+    anim=$(wait_window '^Animation$') || fail "the Animation panel did not open"
   fi
-  click_in "$anim" 150 104
+  wait_settled "$anim" animation_panel.png "the Animation panel was never drawn"
+  click_on "$anim" 150 104
   choose_in_file_dialog '^Script Name:$' "$work/two_frames.scr" open
   choose_in_file_dialog '^Base Picture Name:$' "$work/$1" save
-  codec=$(wait_window '^Enter Value$' 30) || fail "no codec box for $1"
-  sleep 1
+  codec=$(wait_window '^Enter Value$') || fail "no codec box for $1"
+  wait_idle "while the codec box for $1 opened"
 }
 
-# The report after the run: its box's picture into $1.
+# The report after the run: its box's picture into $1, once it is drawn.
 report_into() {
-  report=$(wait_question 60) || fail "no report after $2"
-  sleep 1
-  import -window "$report" "$1"
+  report=$(wait_question) || fail "no report after $2"
+  wait_settled "$report" "$1" "the report after $2 was never drawn"
   screenshot "report_$2"
 }
 
 start_program
-wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
-sleep 1
+wait_started
 
 create_avi cancelled.avi
 screenshot codec_box
@@ -55,7 +52,7 @@ geometry "$codec"
 click_in "$codec" $((WIDTH / 2)) $((HEIGHT - 20))  # "Cancel", the last button
 report_into box_cancel.png cancel
 [ "$(pixels_differ aborted.png box_cancel.png)" = 0 ] || fail "Cancel in the codec box is not reported as a stop"
-keys_to "$report" Return
+answer_box "$report" Return
 [ -z "$(ls cancelled* 2>/dev/null)" ] || fail "a movie was left after Cancel: $(ls cancelled*)"
 
 # Closing the codec box is its Cancel.
@@ -63,19 +60,20 @@ create_avi closed.avi
 ask_close "$codec"
 report_into box_close.png close
 [ "$(pixels_differ aborted.png box_close.png)" = 0 ] || fail "closing the codec box is not reported as a stop"
-keys_to "$report" Return
+answer_box "$report" Return
 [ -z "$(ls closed* 2>/dev/null)" ] || fail "a movie was left after closing the codec box: $(ls closed*)"
 
 # Codec 1 and its quality taken as shown: the movie is made, and the report is another one.
 create_avi made.avi
-keys_to "$codec" Return
-box=$(wait_window '^Enter Value$' 30) || fail "no quality box"
-keys_to "$box" Return
+answer_box "$codec" Return
+box=$(wait_window '^Enter Value$') || fail "no quality box"
+answer_box "$box" Return
 report_into box_movie.png movie
 [ "$(pixels_differ aborted.png box_movie.png)" != 0 ] || fail "a movie made is reported as a stop"
-keys_to "$report" Return
+answer_box "$report" Return
 movie=$(ls made* 2>/dev/null | head -1)
 [ -n "$movie" ] || fail "no movie made with a codec chosen"
+wait_file "$movie"
 frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$movie" 2>/dev/null)
 [ "$frames" = 2 ] || fail "the movie $movie holds ${frames:-no} frames, not 2"
 quit_through_menu

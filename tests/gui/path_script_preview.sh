@@ -11,43 +11,49 @@ black_on_map() {
 }
 
 start_program
-wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
-sleep 1
+wait_started
 click_tool 16
-path=$(wait_window '^Path$' 20) || fail "the Path panel did not open"
-sleep 2
+path=$(wait_window '^Path$') || fail "the Path panel did not open"
+wait_settled "$path" path_panel.png "the Path panel was never drawn"
 topo=$(wait_window '^Topo$')
-import -window "$topo" map_before.png
+wait_settled "$topo" map_before.png "the map was never drawn"
 before=$(black_on_map map_before.png)
 
-click_in "$path" 150 272
+click_on "$path" 150 272
 choose_in_file_dialog '^Script Name:$' "$script" open
-box=$(wait_question 30) || fail "no question \"2D or 3D preview?\""
-keys_to "$box" Return
-box=$(wait_question 60) || fail "the preview did not end with \"End of script.\""
-sleep 1
-import -window "$topo" map_dots.png
-screenshot dots
+box=$(wait_question) || fail "no question \"2D or 3D preview?\""
+answer_box "$box" Return
+box=$(wait_question) || fail "the preview did not end with \"End of script.\""
 
 # The dot of the camera at x, y metres lies at x / 30 + 30, 280 - y / 30 (one pixel per sample of 30 m).
-frames=0
-while read -r x y; do
-  mx=$((x / 30 + 30))
-  my=$((280 - y / 30))
-  colour=$(convert map_dots.png -format "%[pixel:p{$mx,$my}]" info:)
-  [ "$colour" = "srgb(0,0,0)" ] || fail "no dot at $mx,$my for the camera at $x,$y m (the map shows $colour)"
-  frames=$((frames + 1))
-done < <(grep -E '^ *[0-9]' "$script" | tr -d ',' | awk '{print $1, $2}')
-[ "$frames" -eq 12 ] || fail "the script's keyframes were not read ($frames)"
-dots=$(black_on_map map_dots.png)
-[ "$dots" -eq $((before + frames)) ] ||
-  fail "$((dots - before)) black pixels came onto the map for $frames camera positions"
+positions=$(grep -E '^ *[0-9]' "$script" | tr -d ',' | awk '{print $1, $2}')
+[ "$(wc -l <<<"$positions")" -eq 12 ] || fail "the script's keyframes were not read ($(wc -l <<<"$positions"))"
+# 0 when the map shows a dot at every camera position and no other black pixel came onto it.
+dots_shown() {
+  local x y mx my colour dots
+  shot "$topo" map_dots.png || return 1
+  while read -r x y; do
+    mx=$((x / 30 + 30))
+    my=$((280 - y / 30))
+    colour=$(convert map_dots.png -format "%[pixel:p{$mx,$my}]" info:)
+    [ "$colour" = "srgb(0,0,0)" ] || { seen="no dot at $mx,$my for the camera at $x,$y m (the map shows $colour)"; return 1; }
+  done <<<"$positions"
+  dots=$(black_on_map map_dots.png)
+  seen="$((dots - before)) black pixels came onto the map for 12 camera positions"
+  [ "$dots" -eq $((before + 12)) ]
+}
+poll "$wait_limit" dots_shown || fail "the map does not show the preview's dots: $seen"
+screenshot dots
 
-keys_to "$box" Return
-wait_gone '^$' 10 || true
-sleep 2
-import -window "$topo" map_after.png
-[ "$(black_on_map map_after.png)" -eq "$before" ] || fail "the dots stay on the map after the preview"
+answer_box "$box" Return
+# 0 when the map has as many black pixels as before the preview.
+map_clean() {
+  shot "$topo" map_after.png || return 1
+  seen="$(black_on_map map_after.png) black pixels, $before before"
+  [ "$(black_on_map map_after.png)" -eq "$before" ]
+}
+wait_settled "$topo" map_after.png "the map was never drawn again after the preview"
+poll "$wait_limit" map_clean || fail "the dots stay on the map after the preview ($seen)"
 
 # The Camera panel shows the last camera position of the script.
 expect_camera_panel 6300 5160 410 0 55 -12 "after the preview"

@@ -3,33 +3,30 @@
 # Alt+F4) is refused: the question stays, the landscape is unchanged, and only an answer enlarges it.
 source "$(dirname "$0")/gui_lib.sh"
 start_program "$source_dir/examples/valley.d4s"
-wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
-sleep 1
+wait_started
 topo=$(wait_window '^Topo$') || fail "no Topo window"
 
 # Creation panel, "Enlarge section", and the quarter placed with a click on the map.
 click_tool 12
-creation=$(wait_window '^Creation$' 20) || fail "the Creation panel did not open"
-sleep 1
-click_in "$creation" 150 296
-sleep 1
+creation=$(wait_window '^Creation$') || fail "the Creation panel did not open"
+wait_settled "$creation" creation.png "the Creation panel was never drawn"
+click_on "$creation" 150 296
+poll "$wait_limit" field_reads "$topo" 30 1 32 "Mark Region:" on-ground ||
+  fail "\"Enlarge section\" does not ask for the region (the status line reads \"$seen\")"
 tap "$topo" 100 150
-box=$(wait_question 30) || fail "no fill type question after the quarter was placed"
-sleep 1
-import -window "$topo" map_asked.png
+box=$(wait_question) || fail "no fill type question after the quarter was placed"
+wait_settled "$topo" map_asked.png "the map was never drawn to the end while the question is asked"
 screenshot fill_type_question
 
 ask_close "$box"
-sleep 2
+sleep 2  # the time a wrong close would take to show
+wait_idle "after the close request"
 screenshot fill_type_closed
-import -window "$topo" map_closed.png
-[ "$(pixels_differ map_asked.png map_closed.png)" = 0 ] || fail "the landscape changed after the close request"
 window_visible "$box" || fail "the fill type question closed on a close request"
+shows_picture "$topo" map_asked.png map_closed.png || fail "the landscape changed after the close request ($seen)"
 
 # The question's own answer does enlarge: the map shows the quarter spread over the whole.
-keys_to "$box" Return  # "Interpolate"
-for i in $(seq 1 100); do window_visible "$box" || break; sleep 0.2; done
-window_visible "$box" && fail "the fill type question did not take its answer"
-wait_window_change "$topo" map_asked.png map_enlarged.png 20 || fail "the map does not show the enlarged landscape"
+answer_box "$box" Return  # "Interpolate"
+wait_window_change "$topo" map_asked.png map_enlarged.png || fail "the map does not show the enlarged landscape"
 quit_through_menu
 echo PASS

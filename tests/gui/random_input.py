@@ -29,7 +29,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xwire  # noqa: E402
 
 DEFAULT_SEED = 20240611
-HANG_SECONDS = 30  # no answer for this long is a hang
+HANG_SECONDS = 90  # no answer for this long is a hang: long enough for a machine busy with other work
+START_SECONDS = 120  # the main window and the Camera panel come within this long of a start
+QUIT_SECONDS = 120  # the program ends within this long of being closed
 SHOWN_EVENTS = 50
 SCRATCH_LIMIT = 1500 * 1024 * 1024  # files the program made are pruned above this
 
@@ -294,7 +296,7 @@ class Driver:
         self.started_at = time.monotonic()
         self.counts["events_at_start"] = self.event_count()
         self.note("start #%d (pid %d)" % (self.starts, self.proc.pid))
-        end = time.monotonic() + 90
+        end = time.monotonic() + START_SECONDS
         while time.monotonic() < end:
             self.check_process()
             self.refresh()
@@ -302,7 +304,8 @@ class Driver:
                 self.answered_box = False  # the windows of the start came and went: no question was answered
                 return
             time.sleep(0.3)
-        raise Fault("hang", "the program showed no main window and Camera panel within 90 s of its start")
+        raise Fault("hang", "the program showed no main window and Camera panel within %d s of its start" %
+                    START_SECONDS)
 
     def check_process(self):
         """Raises a fault for an abnormal end; restarts the program after a normal one."""
@@ -371,11 +374,26 @@ class Driver:
                     self.warnings[WARNING_STAMP.sub("", line.split("**", 1)[-1].strip())[:120]] += 1
         for mark in REPORT_MARKS:
             if mark in text:
-                time.sleep(2)  # the rest of the report
+                self.wait_error_written()  # the rest of the report
                 raise Fault("sanitizer report", self.error_excerpt(mark))
         m = ASSERT_MARK.search(text)
         if m:
             raise Fault("toolkit assertion", self.error_excerpt(m.group(0)))
+
+    def wait_error_written(self):
+        """Waits until the standard error of the program has stopped growing for a second (a report being written
+        is whole then), up to 60 s."""
+        end = time.monotonic() + 60
+        size = -1
+        while time.monotonic() < end:
+            try:
+                now = os.path.getsize(self.err_path)
+            except OSError:
+                return
+            if now == size:
+                return
+            size = now
+            time.sleep(1.0)
 
     def error_excerpt(self, mark):
         with open(self.err_path, "rb") as f:
@@ -984,7 +1002,7 @@ class Driver:
         request) is left with Alt+X, then the main window is closed; the program must end with status 0."""
         self.note("quitting")
         self.quitting = True
-        end = time.monotonic() + 90
+        end = time.monotonic() + QUIT_SECONDS
         tries = 0
         while time.monotonic() < end:
             self.scan_errors()
@@ -1036,7 +1054,7 @@ class Driver:
             time.sleep(1.0)
         status = self.proc.poll()
         if status is None:
-            raise Fault("hang", "the program did not end within 90 s of being closed")
+            raise Fault("hang", "the program did not end within %d s of being closed" % QUIT_SECONDS)
         self.scan_errors()
         if status != 0:
             raise Fault("crash", "the program ended with %s when closed\n%s" % (self.how_it_ended(status),

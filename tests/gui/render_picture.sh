@@ -5,18 +5,17 @@ source "$(dirname "$0")/gui_lib.sh"
   fail "the unattended render failed: $(tail -3 unattended.err)"
 convert unattended.tga -auto-orient reference.png || fail "no unattended picture"
 start_program "$source_dir/tests/gui/small_scene.scr"
-wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
+wait_started
 click_render_tool
-wait_picture reference.png 120
+wait_picture reference.png
 screenshot render_done
 # Enter hides the render window; the map panel's Render button brings it back with the picture (a second render
 # continues the random sequences of the first, so its picture differs in fine detail).
-rw=$(render_window) || fail "render window lost"
+wait_render_ended
 keys_to "$rw" Return
-for i in $(seq 1 50); do render_window >/dev/null || break; sleep 0.2; done
-render_window >/dev/null && fail "Enter did not hide the render window"
+wait_hidden "$rw" || fail "Enter did not hide the render window"
 topo=$(wait_window '^Topo$')
-click_in "$topo" 150 340
-wait_picture reference.png 120 near
+click_on "$topo" 150 340
+wait_picture reference.png "" near
 quit_through_menu
 echo PASS

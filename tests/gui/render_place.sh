@@ -2,16 +2,23 @@
 # tool bar on the test's 1280 screen, shows left of it, below the main window's menu bar.
 source "$(dirname "$0")/gui_lib.sh"
 start_program "$source_dir/tests/gui/render_place.scr"
-wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
+wait_started
 select_id=$(wait_window '^Select$') || fail "no tool bar"
 geometry "$select_id"
 tools_left=$X
 click_render_tool
-rw=""
-for i in $(seq 1 100); do rw=$(render_window) && break; sleep 0.2; done
-[ -n "$rw" ] || fail "no render window"
-sleep 1
-geometry "$rw"
+wait_render_window
+# Its place, once the window has taken it: the same a second later.
+placed() {
+  local before
+  geometry "$rw"
+  before="$WIDTH $HEIGHT $X $Y"
+  sleep 1
+  geometry "$rw"
+  seen="$WIDTH x $HEIGHT at ($X, $Y), before $before"
+  [ "$before" = "$WIDTH $HEIGHT $X $Y" ]
+}
+wait_for "the render window does not stay in one place" placed
 screenshot render_placed
 [ "$WIDTH" -ge 640 ] || fail "the render window is $WIDTH wide, narrower than its picture"
 [ $((X + WIDTH)) -le "$tools_left" ] || fail "the render window at x $X, $WIDTH wide, covers the tool bar at x $tools_left"

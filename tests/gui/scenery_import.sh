@@ -18,29 +18,11 @@ data = b'SANM' + bytes(4) + b'DEMH' + struct.pack('>I', len(head)) + head + b'DE
 open('hills.dem', 'wb').write(data)
 PY
 
-# The open menu windows, the newest (rightmost) submenu last.
-menu_windows() {
-  local w
-  for w in $(xdotool search --onlyvisible --name '^dalvenor$' 2>/dev/null); do
-    [ "$(xdotool getwindowname "$w")" = dalvenor ] || continue
-    geometry "$w"
-    [ "$HEIGHT" -gt 30 ] && echo "$X $w"  # a submenu of two items is 50 pixels tall
-  done | sort -n | cut -d' ' -f2
-}
-# Waits for the menu level $1 (1 the File menu) to open; its id.
-menu_level() {
-  local end=$((SECONDS + 10)) w
-  while [ $SECONDS -lt $end ]; do
-    w=$(menu_windows | sed -n "${1}p")
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
 # Opens the item through the menus; the dialog's id in $dlg.
 open_scenery_import() {
   local main file import elevations
-  main=$(wait_window '^Dalvenor$' 10) || fail "no main window"
+  main=$(wait_window '^Dalvenor$') || fail "no main window"
+  wait_idle "before the File menu was opened"
   click_in "$main" 18 10
   file=$(menu_level 1) || fail "the File menu did not open"
   xdotool mousemove --window "$file" 40 112  # Import
@@ -49,32 +31,32 @@ open_scenery_import() {
   elevations=$(menu_level 3) || fail "the Elevations submenu did not open"
   geometry "$elevations"
   click_in "$elevations" 60 $((HEIGHT - 12))  # its last item
-  dlg=$(wait_window '^Load Scenery File:$' 30) || fail "no \"Load Scenery File:\" dialog"
+  dlg=$(wait_window '^Load Scenery File:$') || fail "no \"Load Scenery File:\" dialog"
+  wait_idle "while the \"Load Scenery File:\" dialog opened"
 }
 
 start_program
-wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
-sleep 1
+wait_started
 topo=$(wait_window '^Topo$') || fail "no Topo window"
-import -window "$topo" topo_before.png
+wait_settled "$topo" topo_before.png "the map was never drawn"
 
 # Cancelled: the landscape stays.
 open_scenery_import
 screenshot scenery_dialog
 keys_to "$dlg" Escape
-wait_gone '^Load Scenery File:$' 10 || fail "the dialog did not close"
-sleep 1
-import -window "$topo" topo_cancelled.png
-[ "$(pixels_differ topo_before.png topo_cancelled.png)" = 0 ] || fail "a cancelled import changed the map"
+wait_gone '^Load Scenery File:$' || fail "the dialog did not close"
+# The map, drawn again where the dialog lay over it, is as it was.
+wait_settled "$topo" topo_cancelled.png "the map was never drawn again after the dialog closed"
+wait_shows "$topo" topo_before.png topo_cancelled.png "" "a cancelled import changed the map"
 
 # The file typed into the dialog: the map shows the checkered landscape.
 open_scenery_import
-xdotool windowfocus --sync "$dlg" 2>/dev/null
+focus_window "$dlg"
 xdotool type --delay 40 "$work/hills.dem"
-sleep 0.5
+wait_idle "while the path was typed into the dialog"
 xdotool key Return
-wait_gone '^Load Scenery File:$' 10 || fail "the dialog did not close after the file was chosen"
-wait_window_change "$topo" topo_before.png topo_after.png 20 || fail "the map does not show the imported landscape"
+wait_gone '^Load Scenery File:$' || fail "the dialog did not close after the file was chosen"
+wait_window_change "$topo" topo_before.png topo_after.png || fail "the map does not show the imported landscape"
 screenshot scenery_imported
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the import (stderr: $(tail -5 program.err))"
 quit_through_menu

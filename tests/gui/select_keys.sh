@@ -4,26 +4,25 @@
 # program.
 source "$(dirname "$0")/gui_lib.sh"
 start_program
-wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
-sleep 1
+wait_started
 sel=$(wait_window '^Select$') || fail "no Select window"
 topo=$(wait_window '^Topo$') || fail "no map window"
 cam=$(wait_window '^Camera$') || fail "no Camera panel"
 click_until_taken "$cam" 85 49 || fail "\"Place camera\" took no click"
 focus_window "$sel"  # the window manager gives the keyboard to the window the user clicks into
 click_tool 4
-wait_gone '^Camera$' 10 || fail "a click on Camera did not hide the Camera panel"
+wait_gone '^Camera$' || fail "a click on Camera did not hide the Camera panel"
 screenshot select_active
-wait_window_still "$topo" topo_before.png
+wait_settled "$topo" topo_before.png "the map was never drawn"
 xdotool key --delay 100 plus plus plus
-wait_window_change "$topo" topo_before.png topo_after.png 10 50 || fail "'+' in the Select window did not raise the camera"
+wait_window_change "$topo" topo_before.png topo_after.png "" 50 || fail "'+' in the Select window did not raise the camera"
+wait_idle "after '+'"
 xdotool key F2
-box=$(wait_question 10) || fail "F2 in the Select window did not ask for the priority"
+box=$(wait_question) || fail "F2 in the Select window did not ask for the priority"
 screenshot select_f2
-keys_to "$box" Return
-wait_hidden "$box" || fail "the priority question did not close"
+answer_box "$box" Return
 keys_to "$sel" alt+x
-wait_exit 15
+wait_exit
 status=$?
 [ "$status" -eq 0 ] || fail "Alt+X in the Select window did not end the program (status $status)"
 [ -z "$(find_windows '^(Dalvenor|Select|Topo|Preview)$')" ] || fail "windows left after Alt+X"

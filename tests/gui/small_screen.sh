@@ -4,10 +4,8 @@
 source "$(dirname "$0")/gui_lib.sh"
 start_program
 for name in Dalvenor Select Topo Preview Camera; do
-  w=$(wait_window "^$name\$" 60) || fail "window $name did not appear"
-  geometry "$w"
-  [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 800 ] && [ $((Y + HEIGHT)) -le 600 ] ||
-    fail "window $name lies off the screen: $WIDTH x $HEIGHT at ($X, $Y)"
+  w=$(wait_window "^$name\$") || fail "window $name did not appear"
+  poll "$wait_limit" on_screen "$w" 800 600 || fail "window $name lies off the screen: $seen"
 done
 screenshot small_screen
 quit_through_menu

@@ -9,14 +9,10 @@ startup_script() {
   mkdir -p "$1"
   printf '%s\nSpawn touch %s\n' "$header" "$work/$2" >"$1/STARTUP.SCR"
 }
-# Waits up to $1 seconds for the file $2 in the work folder.
-wait_file() {
-  local end=$((SECONDS + $1))
-  while [ $SECONDS -lt $end ]; do
-    [ -e "$work/$2" ] && return 0
-    sleep 0.2
-  done
-  return 1
+# 0 when the file $1 of the work folder is there.
+made() {
+  seen="no $1"
+  [ -e "$work/$1" ]
 }
 # The program started through a link in a folder of its own, which is its program folder.
 mkdir -p prog
@@ -31,9 +27,9 @@ startup_script "$work/prog" from_program_folder
 # and when the start folder's start-up files ran or loaded.
 start_expecting() {
   start_program
-  wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish"
-  wait_file 30 "$1" || fail "$2"
-  sleep 2
+  wait_started
+  poll "$wait_limit" made "$1" || fail "$2"
+  wait_idle "after its start-up script"
   screenshot "started_$1"
   [ -e from_start_folder ] && fail "the start folder's start-up script ran"
   wait_question 3 >/dev/null && fail "a message came up at start-up: the start folder's start-up landscape was loaded"
