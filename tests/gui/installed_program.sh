@@ -20,79 +20,79 @@ printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s/opened"\n' "$work" >"$work/opener/
 chmod +x "$work/opener/xdg-open"
 export PATH="$work/opener:$PATH"
 
-# The pixel dithering field of the Image panel as shown, waiting up to $2 seconds for it to read $1; what it reads.
-dithering_shown() {
-  local want="$1" end=$((SECONDS + $2)) image shown=""
-  while :; do
-    image=$(wait_window '^Image$' 10) || fail "no Image panel"
-    import -window "$image" image_panel.png 2>/dev/null
-    shown=$(python3 "$source_dir/tests/gui/read_field.py" image_panel.png 222 208 6)
-    [ "$shown" = "$want" ] && break
-    [ $SECONDS -lt $end ] || break
-    sleep 0.5
-  done
-  echo "$shown"
+# Waits until the Image panel's pixel dithering field reads $1; else fails with the message $2.
+expect_dithering() {
+  local image
+  image=$(wait_window '^Image$') || fail "no Image panel"
+  wait_field "$2" "$image" 222 208 6 "$1"
 }
 
-# Opens the main window's menu by its Alt key $1 and chooses its first item.
+# Opens the main window's menu by its Alt key $1 and chooses its first item, once the program is at rest.
 first_menu_item() {
   local main
-  main=$(wait_window '^Dalvenor$' 10) || fail "no main window"
+  main=$(wait_window '^Dalvenor$') || fail "no main window"
+  wait_idle "before the menu $1 was opened"
   keys_to "$main" "$1"
   open_menu_window >/dev/null || fail "the menu of $1 did not open"
   xdotool key Return
 }
 
-# Waits up to $1 seconds for the opener to be given a page; fails at once when a message comes instead.
-wait_opened() {
-  local end=$((SECONDS + $1)) box
-  while [ ! -s "$work/opened" ]; do
-    if box=$(wait_question 1); then
-      screenshot help_message
-      fail "Help > Contents brought a message instead of the help page (stderr: $(tail -3 program.err))"
-    fi
-    [ $SECONDS -lt $end ] || fail "the help page was never handed to the opener"
-  done
+# 0 once the opener was given a page; fails at once when a message comes instead.
+page_opened() {
+  if question_shown; then
+    screenshot help_message
+    fail "Help > Contents brought a message instead of the help page (stderr: $(tail -3 program.err))"
+  fi
+  seen="no page handed to the opener"
+  [ -s "$work/opened" ]
 }
 
 start_program
-wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish (stderr: $(tail -3 program.err))"
-main=$(wait_window '^Dalvenor$' 10) || fail "no main window"
+wait_window '^Camera$' >/dev/null || fail "start-up did not finish (stderr: $(tail -3 program.err))"
+main=$(wait_window '^Dalvenor$') || fail "no main window"
 
 # ---- Help > Contents: the installed page, with its pictures beside it. ----
 rm -f "$work/opened"
 first_menu_item alt+h
-wait_opened 30
+wait_for "the help page was never handed to the opener" page_opened
 page=$(head -1 "$work/opened")
 [ "$page" = "$data/README.md" ] || fail "the opener was given \"$page\", not the installed help page"
 cmp -s "$page" "$source_dir/README.md" || fail "the installed help page is not the README"
 for picture in $(grep -o '](docs/pictures/[^)]*)' "$page" | sed 's/^](//; s/)$//'); do
   [ -f "$data/$picture" ] || fail "the help page shows $picture, which is not installed beside it"
 done
-wait_question 3 >/dev/null && fail "a message came though the help page was shown"
+# Once the program is at rest again, no message has come after the page.
+wait_idle "after the help page was handed over"
+question_shown && fail "a message came though the help page was shown"
 
 # ---- Quality > Low: the installed preset runs and the Image panel shows its pixel dithering. ----
 click_tool 14
-[ "$(dithering_shown 100 20)" = 100 ] || fail "the Image panel's pixel dithering does not read 100 at start"
+expect_dithering 100 "the Image panel's pixel dithering does not read 100 at start"
 first_menu_item alt+q
-shown=$(dithering_shown 0 30)
+# The preset either runs, and the field comes to read 0, or brings a message (the preset not found).
+preset_ran() {
+  if question_shown; then
+    screenshot quality_message
+    fail "Quality > Low brought a message (the preset was not found?) (stderr: $(tail -3 program.err))"
+  fi
+  field_reads "$(wait_window '^Image$')" 222 208 6 0
+}
+wait_for "after Quality > Low the Image panel's pixel dithering does not read 0" preset_ran
+wait_idle "after Quality > Low"
 screenshot after_quality_low
-if wait_question 1 >/dev/null; then
-  fail "Quality > Low brought a message (the preset was not found?)"
-fi
-[ "$shown" = 0 ] || fail "after Quality > Low the Image panel's pixel dithering reads \"$shown\", not 0"
+question_shown && fail "Quality > Low brought a message after its preset ran"
 quit_through_menu
 
 # ---- Without its data files: Help > Contents says the page is missing, and nothing is opened. ----
 mv "$data" "$prefix/share/elsewhere"
 rm -f "$work/opened"
 start_program
-wait_window '^Camera$' 60 >/dev/null || fail "start-up did not finish without the data files"
+wait_window '^Camera$' >/dev/null || fail "start-up did not finish without the data files"
 first_menu_item alt+h
-box=$(wait_question 30) || fail "no message that the help page is missing"
+box=$(wait_question) || fail "no message that the help page is missing"
+wait_idle "while the missing page's message was shown"
 screenshot help_missing
 [ -e "$work/opened" ] && fail "the opener was started though the help page is missing"
-keys_to "$box" Return
-wait_hidden "$box" || fail "the message did not close"
+answer_box "$box" Return
 quit_through_menu
 echo PASS
