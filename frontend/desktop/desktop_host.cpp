@@ -133,8 +133,7 @@ void DesktopHost::set_pointer_position(int32_t x, int32_t y) {
 int32_t DesktopHost::pointer_buttons() {
   const wxMouseState m = wxGetMouseState();
   int32_t b = 0;
-  if (pressed_ && tick_count() - pressed_tick_ < 500) b = pressed_;
-  pressed_ = 0;  // a press seen by a window is reported once, even when the button is already up again
+  b = press_.take(tick_count());
   if (m.LeftIsDown()) b |= kHostButtonLeft;
   if (m.RightIsDown()) b |= kHostButtonRight;
   return b;
@@ -288,12 +287,9 @@ void DesktopHost::push_key(int32_t code) {
   keys_.push_back(code & 0xFFFF);
 }
 
-void DesktopHost::note_press(int32_t buttons) {
-  pressed_ |= buttons;
-  pressed_tick_ = tick_count();
-}
+void DesktopHost::note_press(int32_t buttons) { press_.note(buttons, tick_count(), engine_in_use()); }
 
-bool DesktopHost::press_waiting() { return pressed_ != 0 && tick_count() - pressed_tick_ < 500; }
+bool DesktopHost::press_waiting() { return press_.waiting(tick_count()); }
 
 void DesktopHost::retire_canvas(Canvas* canvas) {
   if (canvas) retired_.push_back(canvas);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/host/system_host.h"
+#include "frontend/logic/press_latch.h"
 
 class CanvasView;
 
@@ -59,11 +60,15 @@ class DesktopHost : public SystemHost {
   void push_key(int32_t code);
   void clear_keys() { keys_.clear(); }
   // A window called into the engine while it was idle.
-  void new_engine_call() { key_polls_ = 0; }
+  void new_engine_call() {
+    key_polls_ = 0;
+    press_.call_started();
+  }
   // Canvases of closed pop-ups: kept until the host ends, since the engine may still name one as its window.
   void retire_canvas(Canvas* canvas);
-  // A button press a window saw (HostButtons bits): the next pointer_buttons within half a second reports it, so
-  // that a click shorter than the engine's polling is not lost.
+  // A button press a window saw (HostButtons bits): the next pointer_buttons of the engine call it came in (or, when
+  // the engine was idle, of the call it starts) reports it, so that a click shorter than the engine's polling, or one
+  // made while the engine was still busy with the pointer, is not lost.
   void note_press(int32_t buttons);
   // 1 while a noted press waits for the engine to see it.
   bool press_waiting();
@@ -77,8 +82,7 @@ class DesktopHost : public SystemHost {
   bool dispatching_ = false;
   int32_t key_polls_ = 0;  // key polls since the engine was last called from idle
   bool render_dirty_ = false;
-  int32_t pressed_ = 0;
-  uint32_t pressed_tick_ = 0;
+  PressLatch press_;
 };
 
 DesktopHost& desktop_host();

@@ -77,13 +77,16 @@ RenderCanvas::RenderCanvas(wxWindow* parent, Canvas* canvas) : CanvasView(parent
 }
 
 void RenderCanvas::ShowRows() {
+  // Rows the engine draws for a paint under way are shown by that paint.
+  if (painting_) return;
   show_rows_ = true;
   Refresh(false);
 }
 
 void RenderCanvas::EnginePaint() {
   engine_paint_ = true;
-  Refresh(false);
+  // While the engine draws the picture for a paint, that paint shows it: another would only draw it again.
+  if (!painting_) Refresh(false);
 }
 
 void RenderCanvas::OnPaint(wxPaintEvent&) {
@@ -91,8 +94,16 @@ void RenderCanvas::OnPaint(wxPaintEvent&) {
   // A paint the window system asks for lets the engine draw the picture again (or note it for later while a
   // render runs); rows the engine drew itself are only shown.
   if (engine_paint_ || !show_rows_) {
-    EngineCall call;  // painting changes no bar, and the window is not resized while it paints
-    render_window_message(kRenderPaint, 0, 0);
+    painting_ = true;
+    {
+      EngineCall call;  // painting changes no bar, and the window is not resized while it paints
+      render_window_message(kRenderPaint, 0, 0);
+      // What the engine drew is shown below, by this paint: were the canvas left marked as changed (or its rows
+      // asked to be shown), the end of the engine call would ask for a paint that draws it again, and so on without
+      // end.
+      if (canvas_) canvas_->needs_repaint = 0;
+    }
+    painting_ = false;
   }
   engine_paint_ = false;
   show_rows_ = false;

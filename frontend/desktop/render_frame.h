@@ -24,6 +24,7 @@ class RenderCanvas : public CanvasView {
   void OnChar(wxKeyEvent& event);
   bool show_rows_ = false;     // a repaint asked for to show rows the engine drew
   bool engine_paint_ = false;  // a repaint the engine asked for
+  bool painting_ = false;      // the engine draws the picture for a paint under way
   wxDECLARE_EVENT_TABLE();
 };
 

@@ -35,10 +35,16 @@ wait_hidden "$box" || fail "the value box did not take 1"
 # Codec 1 loses detail, so the quality is asked too: Enter keeps the value shown.
 box=$(wait_window '^Enter Value$') || fail "no value box for the quality"
 answer_box "$box" Return
-# Quit once frames are being written into the movie.
+# Quit once frames are being written into the movie: its working file holds a frame (a Motion JPEG frame carries
+# "JFIF"), not only the header the movie starts with. A movie that has no frame yet when the program quits leaves
+# nothing behind.
 movie_begun() {
-  seen=$(find . -name 'value_movie*' -size +0c | head -1)
-  [ -n "$seen" ]
+  local f
+  seen="no frame in the movie's file"
+  for f in value_movie*; do
+    [ -f "$f" ] && grep -qa JFIF "$f" && return 0
+  done
+  return 1
 }
 wait_for "no frames written into the movie" movie_begun
 quit_through_menu

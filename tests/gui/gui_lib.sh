@@ -128,26 +128,23 @@ render_over() {
   fi
 }
 
-# 0 when nothing on the screen changes over a second.
-screen_still() {
-  import -window root screen_a.png 2>/dev/null || return 1
-  sleep 1
-  import -window root screen_b.png 2>/dev/null || return 1
-  seen="$(pixels_differ screen_a.png screen_b.png) pixels of the screen changed in a second"
-  [ "$(pixels_differ screen_a.png screen_b.png)" = 0 ]
-}
-
 # 0 when the program and the display server have nothing left to do: every thread of both sleeps in each of six
 # looks over a second. The program then waits for input, and what it drew has reached the display. A busy machine
-# makes them slower to get there, never idle before their work is done.
-# While the render window shows a finished render under its title "Dalvenor Image", the program's main thread paints
-# that window again and again without end (a fault of the program), so that the program never sleeps: then it counts
-# as idle when its other threads sleep and nothing on the screen changes for a second.
+# makes them slower to get there, never idle before their work is done. (A window that paints itself again and again,
+# as the render window once did, keeps the program from ever being idle here.)
 program_idle() {
   kill -0 "$app_pid" 2>/dev/null || { seen="the program has ended"; return 1; }
-  threads_asleep && return 0
-  [ -n "$(find_windows '^Dalvenor Image$')" ] || return 1
-  threads_asleep workers && screen_still
+  threads_asleep
+}
+
+# Processor time in clock ticks that the program has used so far.
+program_ticks() {
+  local line
+  read -r line <"/proc/$app_pid/stat" || return 1
+  line=${line##*) }
+  # shellcheck disable=SC2086
+  set -- $line
+  echo $((${12} + ${13}))
 }
 
 # Waits until the program has done what it was doing (program_idle); $1 says after what, for the message.

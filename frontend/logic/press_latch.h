@@ -1,0 +1,26 @@
+// The button press a window saw, kept for the engine's next look at the buttons, so that a click shorter than the
+// engine's polling, or one that came while the engine was busy with the pointer, is not lost.
+#pragma once
+
+#include <cstdint>
+
+class PressLatch {
+ public:
+  // An engine call begins from idle (a window's event, a command).
+  void call_started();
+  // A press (HostButtons bits) at tick now (milliseconds); engine_busy while an engine call is under way.
+  void note(int32_t buttons, uint32_t now, bool engine_busy);
+  // The presses the engine is to see now (0 when none), each reported once.
+  int32_t take(uint32_t now);
+  // Whether a press waits to be seen.
+  bool waiting(uint32_t now) const;
+
+  // How long a press that came while the engine was idle waits for a call to see it.
+  static constexpr uint32_t kIdleWait = 500;
+
+ private:
+  int32_t pressed_ = 0;
+  uint32_t tick_ = 0;
+  uint32_t calls_ = 0;  // engine calls begun so far
+  uint32_t call_ = 0;   // the call the press belongs to
+};
