@@ -11,9 +11,13 @@ wait_idle "after its start-up"
 topo=$(wait_window '^Topo$')
 click_on "$topo" 150 340  # the map panel's Render button
 wait_render_window "on the 8-bit display"
-# The test display gives no picture to wait on (a screenshot of the 8-bit screen is black): the render is given
-# three seconds to run through the palette path, where a fault shows as the end of the program.
-sleep 3
-kill -0 "$app_pid" || fail "the program ended while rendering on the 8-bit display"
+# The test display gives no picture to look at (a screenshot of the 8-bit screen is black), so the render's end is
+# read from the window's title and from the program coming to rest; a fault in the palette path ends the program.
+render_rested() {
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended while rendering on the 8-bit display"
+  [ "$(xdotool getwindowname "$rw" 2>/dev/null)" = "Dalvenor Image" ] || { seen="the render window's title"; return 1; }
+  program_idle
+}
+wait_for "the render did not end on the 8-bit display" render_rested
 quit_through_menu
 echo PASS
