@@ -41,11 +41,6 @@ constexpr int32_t kFileTypeLandscape = 5;
 constexpr int32_t kFileTypeSession = 6;
 constexpr int32_t kFileTypeScript = 7;
 
-bool is_absolute(const char* path) {
-  if (path[0] == '/' || path[0] == '\\') return true;
-  return path[0] && path[1] == ':';  // a drive letter
-}
-
 // Reads the current folder followed by "/" into out (size characters); an empty text when it cannot be read or is
 // too long.
 void current_folder(char* out, size_t size) {
@@ -201,19 +196,9 @@ const SingleFileOutput* single_file_output(int32_t kind) {
 // false (out empty) when the name is longer.
 bool frames_path(const char* base_name, const SingleFileOutput* single, char* out) {
   if (!command_line_path(base_name, out)) return false;
-  if (!single) return true;
-  // The extension is added unless the last part of the name has a dot.
-  const size_t length = std::strlen(out);
-  for (size_t i = length; i > 0 && !is_path_separator(out[i - 1]); --i) {
-    if (out[i - 1] == '.') return true;
-  }
-  const size_t extension = std::strlen(single->extension);
-  if (length + extension + 1 > static_cast<size_t>(kStartupPathSize)) {
-    out[0] = 0;
-    return false;
-  }
-  std::memcpy(out + length, single->extension, extension + 1);
-  return true;
+  if (!single || add_extension(out, kStartupPathSize, single->extension)) return true;
+  out[0] = 0;
+  return false;
 }
 
 void run_startup_script_argument(const char* path, const char* base_name) {
@@ -281,7 +266,7 @@ void load_startup_landscape(const char* path) {
 int32_t command_line_path(const char* argument, char* out) {
   out[0] = 0;
   if (!argument) return 0;
-  const bool ok = is_absolute(argument) ? join("", argument, out, kStartupPathSize)
+  const bool ok = is_whole_path(argument) ? join("", argument, out, kStartupPathSize)
                                         : join(launch_dir, argument, out, kStartupPathSize);
   if (!ok) out[0] = 0;
   return ok ? 1 : 0;

@@ -3,20 +3,21 @@
 
 #include <cstring>
 
-void add_extension(char* path, const char* extension) { add_extension(path, kPathBufferSize, extension); }
+int32_t add_extension(char* path, const char* extension) { return add_extension(path, kPathBufferSize, extension); }
 
-void add_extension(char* path, size_t size, const char* extension) {
-  if (!path || !extension || size == 0) return;
+int32_t add_extension(char* path, size_t size, const char* extension) {
+  if (!path || !extension || size == 0) return 0;
   const size_t len = strnlen(path, size);
-  if (len >= size) return;  // not terminated inside its buffer: leave it alone
+  if (len >= size) return 0;  // not terminated inside its buffer: leave it alone
   for (size_t i = len; i > 0; --i) {
     const char c = path[i - 1];
-    if (c == '.') return;
+    if (c == '.') return 1;
     if (is_path_separator(c)) break;
   }
   const size_t ext_len = std::strlen(extension);
-  if (len + ext_len + 1 > size) return;
+  if (len + ext_len + 1 > size) return 0;
   std::memcpy(path + len, extension, ext_len + 1);
+  return 1;
 }
 
 int32_t append_backslash(char* folder) { return append_backslash(folder, kPathBufferSize); }

@@ -16,8 +16,14 @@ inline bool is_path_separator(char c) { return c == '\\' || c == '/' || c == ':'
 
 // Appends the extension (with its dot) unless the last path component already has a dot.
 // The buffer holds kPathBufferSize bytes; an extension that would not fit is not appended.
-void add_extension(char* path, const char* extension);
-void add_extension(char* path, size_t size, const char* extension);
+// 1 when the path ends with an extension (its own or the one appended), 0 when it was left without one.
+int32_t add_extension(char* path, const char* extension);
+int32_t add_extension(char* path, size_t size, const char* extension);
+
+// True for a whole path: one that starts at the root ("\" or "/") or with a drive letter ("C:").
+inline bool is_whole_path(const char* path) {
+  return path[0] == '/' || path[0] == '\\' || (path[0] && path[1] == ':');
+}
 
 // Appends "\" unless the folder is empty or ends in ":", "\" or "/"; 1 when appended, else 0.
 // The buffer holds kPathBufferSize bytes; a full buffer is left unchanged (result 0).

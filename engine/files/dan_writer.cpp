@@ -35,45 +35,49 @@ void dan_fill_palette(uint8_t* palette) {
 }
 
 namespace {
-// Reads the header of the open file from its start; 0 when fewer than 256 bytes could be read (*magic then tells
-// whether the bytes there begin with the magic text).
-int32_t read_open_info(FILE* f, DanFileInfo* info, uint32_t* first = nullptr, uint32_t* stride = nullptr,
-                       int64_t* size_out = nullptr, bool* magic = nullptr) {
-  *info = DanFileInfo{};
+// What the header of an open file says, with the file's length.
+struct OpenHeader {
+  DanFileInfo info{};         // as dan_read_info gives it (all zero unless the header is whole)
+  bool whole = false;         // all 256 header bytes could be read
+  bool magic = false;         // the bytes read begin with the magic text
+  uint32_t first_frame = 0;   // where the header says the first frame starts
+  uint32_t frame_stride = 0;  // and how far apart the frames lie
+  int64_t size = 0;           // the file's length
+};
+
+// Reads the header of the open file from its start.
+OpenHeader read_open_header(FILE* f) {
+  OpenHeader o;
   uint8_t h[kDanHeaderSize];
-  if (std::fseek(f, 0, SEEK_SET) != 0) return 0;
+  if (std::fseek(f, 0, SEEK_SET) != 0) return o;
   const size_t got = std::fread(h, 1, sizeof h, f);
-  const int64_t size = open_file_size(f);
-  if (magic) *magic = got >= sizeof kDanMagic && std::memcmp(h, kDanMagic, sizeof kDanMagic) == 0;
-  if (got != sizeof h) return 0;
-  info->valid = std::memcmp(h, kDanMagic, sizeof kDanMagic) == 0 ? 1 : 0;
-  info->width = static_cast<int32_t>(get32(h + 24));
-  info->height = static_cast<int32_t>(get32(h + 28));
-  const uint32_t first_frame = get32(h + 12), frame_stride = get32(h + 16);
-  if (first) *first = first_frame;
-  if (stride) *stride = frame_stride;
-  if (size_out) *size_out = size;
+  o.size = open_file_size(f);
+  o.magic = got >= sizeof kDanMagic && std::memcmp(h, kDanMagic, sizeof kDanMagic) == 0;
+  o.whole = got == sizeof h;
+  if (!o.whole) return o;
+  o.info.valid = o.magic ? 1 : 0;
+  o.info.width = static_cast<int32_t>(get32(h + 24));
+  o.info.height = static_cast<int32_t>(get32(h + 28));
+  o.first_frame = get32(h + 12);
+  o.frame_stride = get32(h + 16);
   // A stride of 0 or a first frame beyond the end leaves no frames to count.
-  if (frame_stride != 0 && size > static_cast<int64_t>(first_frame)) {
-    const uint64_t frames = static_cast<uint64_t>(size - static_cast<int64_t>(first_frame)) / frame_stride;
-    info->frame_count = frames > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(frames);
+  if (o.frame_stride != 0 && o.size > static_cast<int64_t>(o.first_frame)) {
+    const uint64_t frames = static_cast<uint64_t>(o.size - static_cast<int64_t>(o.first_frame)) / o.frame_stride;
+    o.info.frame_count = frames > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(frames);
   }
-  return 1;
+  return o;
 }
 
 int32_t fit_of(FILE* f, int32_t width, int32_t height) {
-  DanFileInfo info;
-  uint32_t first = 0, stride = 0;
-  int64_t size = 0;
-  bool magic = false;
-  if (!read_open_info(f, &info, &first, &stride, &size, &magic)) return magic ? kDanFileDamaged : kDanFileNotDanim;
-  if (!info.valid) return kDanFileNotDanim;
-  if (info.width != width || info.height != height) return kDanFileWrongSize;
+  const OpenHeader o = read_open_header(f);
+  if (!o.whole) return o.magic ? kDanFileDamaged : kDanFileNotDanim;
+  if (!o.info.valid) return kDanFileNotDanim;
+  if (o.info.width != width || o.info.height != height) return kDanFileWrongSize;
   // Frames follow the header and palette back to back: any other length (a file cut short, or a frame written in
   // part) would put every later frame at the wrong place.
   const uint64_t frame = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
-  if (first != static_cast<uint32_t>(kDanFirstFrameOffset) || stride != frame || frame == 0 ||
-      size < kDanFirstFrameOffset || static_cast<uint64_t>(size - kDanFirstFrameOffset) % frame != 0) {
+  if (o.first_frame != static_cast<uint32_t>(kDanFirstFrameOffset) || o.frame_stride != frame || frame == 0 ||
+      o.size < kDanFirstFrameOffset || static_cast<uint64_t>(o.size - kDanFirstFrameOffset) % frame != 0) {
     return kDanFileDamaged;
   }
   return kDanFileFits;
@@ -99,9 +103,10 @@ int32_t dan_read_info(const char* path, DanFileInfo* info) {
   *info = DanFileInfo{};
   FILE* f = path ? open_file(path, "rb") : nullptr;
   if (!f) return 0;
-  const int32_t r = read_open_info(f, info);
+  const OpenHeader o = read_open_header(f);
   std::fclose(f);
-  return r;
+  *info = o.info;
+  return o.whole ? 1 : 0;
 }
 
 int32_t dan_file_fit(const char* path, int32_t width, int32_t height) {
@@ -126,7 +131,6 @@ int32_t dan_append_frame_to(FILE* f) {
     // Frames go only after frames of their own kind and size; an existing file is never truncated.
     return 0;
   }
-  const int64_t start = before == 0 ? kDanFirstFrameOffset : before;
   if (std::fseek(f, 0, SEEK_END) != 0) return 0;
   bool ok = true;
   for (int32_t r = image_height - 1; ok && r >= 0; --r) {
@@ -136,7 +140,7 @@ int32_t dan_append_frame_to(FILE* f) {
   if (!ok) {
     // No partial frame stays behind to shift every later frame; a file this frame started is empty again.
     std::clearerr(f);
-    cut_open_file(f, before == 0 ? 0 : start);
+    cut_open_file(f, before);
     return 0;
   }
   return 1;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/path_names.h"
 #include "engine/core/text.h"
 #include "engine/host/system.h"
 #include "engine/ui/requesters.h"
@@ -11,8 +12,7 @@ int32_t file_errors_shown = 0;
 
 std::string path_for_message(const char* path) {
   const std::string given = path ? path : "";
-  const bool whole = !given.empty() && (given[0] == '/' || given[0] == '\\' || given[1] == ':');
-  if (given.empty() || whole) return given;
+  if (given.empty() || is_whole_path(given.c_str())) return given;
   char folder[4096];
   if (!system_current_folder(folder, sizeof folder)) return given;
   std::string shown = folder;

@@ -110,8 +110,7 @@ std::string stored_name_for_file(const char* name, const char* landscape_path) {
 std::string stored_name_resolve(const char* stored, const char* landscape_path) {
   const std::string as_stored = stored;
   std::vector<std::string> folder, names;
-  if (!as_stored.empty() && !separator(as_stored[0]) && !has_drive_letter(as_stored.c_str()) &&
-      folder_names(landscape_path, &folder)) {
+  if (!as_stored.empty() && !is_whole_path(as_stored.c_str()) && folder_names(landscape_path, &folder)) {
     folder.push_back(as_stored);
     whole_names(whole_path(folder).c_str(), &names);
     const std::string beside = whole_path(names);
