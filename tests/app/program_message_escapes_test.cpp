@@ -49,7 +49,8 @@ TEST_F(ProgramRun, DamagedScriptsAndOddNamesPrintNoControlByte) {
   EXPECT_NE(err_.find("Script \"" + (dir_ / "dam\\x1b[31maged\\x07\\n.scr").string() + "\", line "),
             std::string::npos)
       << err_;
-  EXPECT_NE(err_.find("\"" + (dir_ / "land\\x1b[1;1H\\x07\\n.d4s").string() + "\""), std::string::npos) << err_;
+  const std::string land = (dir_ / "land\\x1b[1;1H\\x07\\n.d4s").string();
+  EXPECT_NE(err_.find("\"" + land + "\""), std::string::npos) << err_;
 }
 
 // An abnormal end during a damaged script's line names the script and the line with their control bytes escaped.

@@ -109,7 +109,8 @@ TEST_F(QualityScripts, EveryHelpPageOpensTheProgramsOwnHelpPage) {
   // The file looked for is the one in the program's folder, named by its whole path.
   std::snprintf(program_dir, sizeof program_dir, "%s/", dir_.c_str());
   EXPECT_EQ(open_web_link(1091), 0);
-  EXPECT_NE(host->messages.back().text.find("\"" + (dir_ / "README.md").string() + "\""), std::string::npos)
+  const std::string help_page = (dir_ / "README.md").string();
+  EXPECT_NE(host->messages.back().text.find("\"" + help_page + "\""), std::string::npos)
       << host->messages.back().text;
   program_dir[0] = 0;
   write("README.md", "help");
