@@ -30,9 +30,10 @@ unattended() {
 mkdir -p "$pictures" "$work/out"
 cp -r "$root/examples" "$work/examples"
 
-# The examples that render one picture, each with the file it saves.
-while read -r script saved; do
-  unattended "../examples/$script.scr"
+# The examples that render one picture, each with the file it saves and the landscape it renders, when the command
+# line loads one first.
+while read -r script saved landscape; do
+  unattended ${landscape:+"../examples/$landscape"} "../examples/$script.scr"
   small "$work/out/$saved" 320x240 "$pictures/$script.png"
 done <<'EOF'
 cloud_sea cloud_sea.tga
@@ -45,7 +46,7 @@ low_sun low_sun.tga
 mountain_haze mountain_haze.tga
 startup_clouds startup_clouds.tga
 stereo_pair stereo_red_blue.tga
-valley_session valley_session.tga
+valley_session valley_session.tga valley.d4s
 EOF
 # The flights: a frame from the middle of each.
 unattended -tt -oflight ../examples/flight.scr
