@@ -301,8 +301,9 @@ TEST_F(ProgramAnimationFiles, NamesAsLongAsTheSystemTakesAreWritten) {
   // A folder whose whole path leaves left bytes of the longest the system takes (4,095 bytes) for a name in it.
   const auto deep_folder = [&](const std::string& under, size_t left) {
     std::string folder = here_ + under;
-    while (4095 - left - folder.size() > 203) folder += "/" + std::string(200, 'd');
-    folder += "/" + std::string(4095 - left - folder.size() - 2, 'e');
+    while (4095 - left - folder.size() > 203) folder.append(1, '/').append(200, 'd');
+    folder.append(1, '/').append(4095 - left - folder.size() - 1, 'e');
+    EXPECT_EQ(folder.size() + 1 + left, 4095u);
     fs::create_directories(folder);
     return folder + "/";
   };
