@@ -2,13 +2,24 @@
 #include "engine/files/stand_in_file.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/files/file_open.h"
+#include "engine/host/file_handles.h"
 
 namespace {
 
 constexpr char kPartialSuffix[] = ".partial";
-constexpr int32_t kMostPartialNames = 9999;
+constexpr int32_t kMostStandInNames = 9999;
+// The longest path the system takes, in bytes.
+constexpr size_t kMostPathBytes = sizeof(StandInFile::temp) - 1;
+// A UTF-8 character has at most three bytes after its first.
+constexpr int32_t kMostContinuationBytes = 3;
+// Bytes copied at a time into a file of several names.
+constexpr size_t kCopyBlock = size_t{1} << 16;
+
+bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Creates every folder named before a "/" of a resolved path; failures (exists, root) are ignored.
 void make_folders(const char* resolved) {
@@ -32,23 +43,59 @@ void clear(StandInFile* s) {
   s->temp[0] = 0;
 }
 
-// ".<name>.XXXXXX" in the target's folder, so that the rename stays on one file system.
-FILE* open_hidden(StandInFile* s) {
+// The stand-in's name goes in the target's folder, so that the rename stays on one file system. Its room: the
+// longest name the folder's file system takes, and no more than what the whole path leaves.
+size_t folder_length(const StandInFile* s) {
   const char* slash = std::strrchr(s->target, '/');
-  const size_t folder_len = slash ? static_cast<size_t>(slash - s->target) + 1 : 0;
-  const char* name = s->target + folder_len;
-  if (folder_len + 1 + std::strlen(name) + 8 > sizeof s->temp) return nullptr;
-  std::memcpy(s->temp, s->target, folder_len);
-  std::snprintf(s->temp + folder_len, sizeof s->temp - folder_len, ".%s.XXXXXX", name);
-  return system_open_temp_file(s->temp);
+  return slash ? static_cast<size_t>(slash - s->target) + 1 : 0;
 }
 
-// "<target>.partial", or the first of "<target>.2.partial", "<target>.3.partial", ... that nothing has.
-FILE* open_partial(StandInFile* s) {
-  for (int32_t k = 1; k <= kMostPartialNames; ++k) {
-    const int n = k == 1 ? std::snprintf(s->temp, sizeof s->temp, "%s%s", s->target, kPartialSuffix)
-                         : std::snprintf(s->temp, sizeof s->temp, "%s.%d%s", s->target, k, kPartialSuffix);
-    if (n < 0 || static_cast<size_t>(n) >= sizeof s->temp) return nullptr;
+size_t name_room(const StandInFile* s, size_t folder_len) {
+  std::string folder(s->target, folder_len);
+  const size_t limit = system_name_limit(folder.c_str());
+  const size_t path_room = kMostPathBytes > folder_len ? kMostPathBytes - folder_len : 0;
+  return limit < path_room ? limit : path_room;
+}
+
+// How many of name's first bytes fit in room bytes without splitting a UTF-8 character.
+size_t whole_characters(const char* name, size_t room) {
+  const size_t n = std::strlen(name);
+  if (room >= n) return n;
+  size_t cut = room;
+  for (int32_t back = 0; back < kMostContinuationBytes && cut > 0 && is_continuation_byte(name[cut]); ++back) --cut;
+  return cut;
+}
+
+// Writes into s->temp the folder followed by prefix, the target's name (cut at its end when the whole would not fit
+// in room bytes) and suffix; false when not one byte of the name would be left.
+bool name_around(StandInFile* s, size_t folder_len, size_t room, const char* prefix, const char* suffix) {
+  const char* name = s->target + folder_len;
+  const size_t added = std::strlen(prefix) + std::strlen(suffix);
+  if (room <= added) return false;
+  const size_t kept = whole_characters(name, room - added);
+  if (kept == 0) return false;
+  const int n = std::snprintf(s->temp, sizeof s->temp, "%.*s%s%.*s%s", static_cast<int>(folder_len), s->target, prefix,
+                              static_cast<int>(kept), name, suffix);
+  return n > 0 && static_cast<size_t>(n) < sizeof s->temp;
+}
+
+// The k-th of the short names taken when the usual ones do not fit: the target's name cut to leave room for "~<k>"
+// (for "<k>" alone when only that fits); false when not even that fits.
+bool short_name(StandInFile* s, size_t folder_len, size_t room, int32_t k) {
+  char tag[16];
+  std::snprintf(tag, sizeof tag, "~%d", k);
+  const char* suffix = std::strlen(tag) < room ? tag : std::strlen(tag) - 1 <= room ? tag + 1 : nullptr;
+  if (!suffix) return false;
+  const char* name = s->target + folder_len;
+  const size_t kept = whole_characters(name, room - std::strlen(suffix));
+  const int n = std::snprintf(s->temp, sizeof s->temp, "%.*s%.*s%s", static_cast<int>(folder_len), s->target,
+                              static_cast<int>(kept), name, suffix);
+  return n > 0 && static_cast<size_t>(n) < sizeof s->temp;
+}
+
+// Creates the first short name that nothing has.
+FILE* open_short(StandInFile* s, size_t folder_len, size_t room) {
+  for (int32_t k = 1; k <= kMostStandInNames && short_name(s, folder_len, room, k); ++k) {
     bool taken = false;
     if (FILE* f = system_create_new_file(s->temp, &taken)) return f;
     if (!taken) return nullptr;
@@ -56,22 +103,70 @@ FILE* open_partial(StandInFile* s) {
   return nullptr;
 }
 
-// Copies the complete stand-in into the target in place; 1 done.
+// ".<name>.XXXXXX" (the name cut to fit), else a short name.
+FILE* open_hidden(StandInFile* s) {
+  const size_t folder_len = folder_length(s), room = name_room(s, folder_len);
+  if (name_around(s, folder_len, room, ".", ".XXXXXX")) return system_open_temp_file(s->temp);
+  return open_short(s, folder_len, room);
+}
+
+// "<name>.partial", or the first of "<name>.2.partial", "<name>.3.partial", ... that nothing has (the name cut to
+// fit), else a short name.
+FILE* open_partial(StandInFile* s) {
+  const size_t folder_len = folder_length(s), room = name_room(s, folder_len);
+  for (int32_t k = 1; k <= kMostStandInNames; ++k) {
+    char suffix[32];
+    if (k == 1) {
+      std::snprintf(suffix, sizeof suffix, "%s", kPartialSuffix);
+    } else {
+      std::snprintf(suffix, sizeof suffix, ".%d%s", k, kPartialSuffix);
+    }
+    if (!name_around(s, folder_len, room, "", suffix)) return open_short(s, folder_len, room);
+    bool taken = false;
+    if (FILE* f = system_create_new_file(s->temp, &taken)) return f;
+    if (!taken) return nullptr;
+  }
+  return nullptr;
+}
+
+// Copies count bytes from offset on of in to the same offset of out; 1 done.
+int32_t copy_range(FILE* in, FILE* out, int64_t offset, int64_t count) {
+  if (count <= 0) return 1;
+  const long at = static_cast<long>(offset);
+  if (std::fseek(in, at, SEEK_SET) != 0 || std::fseek(out, at, SEEK_SET) != 0) return 0;
+  std::vector<uint8_t> block(kCopyBlock);
+  while (count > 0) {
+    const size_t want = static_cast<size_t>(count < static_cast<int64_t>(block.size()) ? count : block.size());
+    if (std::fread(block.data(), 1, want, in) != want) return 0;
+    if (std::fwrite(block.data(), 1, want, out) != want) return 0;
+    count -= static_cast<int64_t>(want);
+  }
+  return std::fflush(out) == 0 ? 1 : 0;
+}
+
+// Makes sure of the room for the new data (new_size bytes) in the target (old_size bytes) before a byte of the old
+// data changes: the blocks are reserved where the file system can, and the new data past the old end are written
+// and synced first. 1 when the room is had; 0 leaves the target byte for byte as it was.
+int32_t make_room(FILE* in, FILE* out, int64_t old_size, int64_t new_size) {
+  if (system_reserve_file_room(out, static_cast<uint64_t>(new_size)) == kSystemReserveNoRoom) return 0;
+  if (new_size <= old_size) return 1;
+  if (copy_range(in, out, old_size, new_size - old_size) == 1 && system_sync_file(out)) return 1;
+  std::fflush(out);
+  system_truncate_file(out, static_cast<uint64_t>(old_size));
+  return 0;
+}
+
+// Copies the complete stand-in into the target in place, once the room for it is sure; 1 done.
 int32_t copy_into_target(FILE* in, const char* target) {
   FILE* out = std::fopen(target, "r+b");
   if (!out) return 0;
-  int32_t ok = 1;
-  uint8_t block[65536];
-  size_t got = 0;
-  uint64_t total = 0;
-  while (ok && (got = std::fread(block, 1, sizeof block, in)) > 0) {
-    if (std::fwrite(block, 1, got, out) != got) ok = 0;
-    total += got;
-  }
-  if (std::ferror(in)) ok = 0;
-  if (std::fflush(out) != 0) ok = 0;
+  // Each write reaches the file at once, so that nothing held back is written after the file was cut back.
+  std::setvbuf(out, nullptr, _IONBF, 0);
+  const int64_t old_size = open_file_size(out), new_size = open_file_size(in);
+  int32_t ok = old_size >= 0 && new_size >= 0 ? make_room(in, out, old_size, new_size) : 0;
+  if (ok && copy_range(in, out, 0, old_size < new_size ? old_size : new_size) != 1) ok = 0;
   // The old data beyond the new end go; the size is cut only once the new data are all in place.
-  if (ok && !system_truncate_file(out, total)) ok = 0;
+  if (ok && new_size < old_size && !system_truncate_file(out, static_cast<uint64_t>(new_size))) ok = 0;
   if (ok && !system_sync_file(out)) ok = 0;
   if (std::fclose(out) != 0) ok = 0;
   return ok;
@@ -99,6 +194,8 @@ int32_t stand_in_open(StandInFile* s, const char* path, int32_t naming) {
   if (naming == kStandInHidden) {
     if (status.kind == kSystemFolder) return 0;
     if (status.kind != kSystemNothing && !system_can_write(s->target)) return 0;
+  } else if (status.kind == kSystemRegular && !system_can_write(s->target)) {
+    return 0;
   }
   if (status.kind == kSystemOther) {
     // A device or a pipe cannot be replaced, only written to.
@@ -130,6 +227,13 @@ int32_t stand_in_open(StandInFile* s, const char* path, int32_t naming) {
     system_copy_permissions(f, system_new_file_mode(), nullptr);
   }
   return 1;
+}
+
+int32_t stand_in_write_protected(const char* path) {
+  char resolved[sizeof StandInFile::target], target[sizeof StandInFile::target];
+  if (!path || !*path || !resolve_path(path, resolved, sizeof resolved)) return 0;
+  if (!system_link_target(resolved, target, sizeof target)) return 0;
+  return system_file_status(target).kind == kSystemRegular && !system_can_write(target) ? 1 : 0;
 }
 
 int32_t stand_in_close(StandInFile* s) {

@@ -6,7 +6,8 @@
 // what the target was: a symbolic link is followed (the stand-in goes beside the file the link leads to, which it
 // replaces, and the link stays), a replaced file's permissions (and owner and group where allowed) are the stand-in's
 // before anything is written into it, a file known by several names is filled in place at the end so that every name
-// sees the new data, and what is not a regular file (a device, a pipe) is written directly. The stand-in is removed
+// sees the new data (only once the room for the new data is sure, so that no lack of room can leave the old data half
+// overwritten), and what is not a regular file (a device, a pipe) is written directly. The stand-in is removed
 // or renamed only while its name still leads to the file this record made, so no other file of that name is ever
 // touched. The record is plain data (no destructor), so it may live in functions that hold a recovery point (setjmp).
 #pragma once
@@ -40,13 +41,19 @@ struct StandInFile {
 };
 
 // Makes the stand-in for the file at path (its folders created) and opens it; 1, or 0 when it cannot be made (then
-// nothing is left). kStandInHidden also refuses a path that a folder has, or an existing file this process could not
-// open for writing: such a file is never replaced.
+// nothing is left). An existing file this process could not open for writing is refused: such a file is never
+// replaced. kStandInHidden also refuses a path that a folder has, and anything else this process could not open for
+// writing. The usual name is made shorter when the folder's file system or the longest whole path would not take it:
+// the target's name is cut at its end (never inside a UTF-8 character) before ".partial" or ".XXXXXX", and where
+// not even that fits, by "~1", "~2", ... (or a number alone) instead; temp always gives the name made.
 int32_t stand_in_open(StandInFile* s, const char* path, int32_t naming);
+// 1 when path (its links followed) is an existing regular file that this process could not open for writing, which
+// stand_in_open refuses; else 0.
+int32_t stand_in_write_protected(const char* path);
 // Flushes, syncs and closes the stand-in; 1 when every byte reached the file.
 int32_t stand_in_close(StandInFile* s);
 // Puts the closed stand-in in the target's place; 1 done. 0 leaves the stand-in where it was (and the target as it
-// was).
+// was, also a file of several names on a disk without room for the new data).
 int32_t stand_in_place(StandInFile* s);
 // Closes the stand-in when open and removes it; harmless when nothing is open or made.
 void stand_in_discard(StandInFile* s);

@@ -177,6 +177,31 @@ bool system_truncate_file(FILE* file, uint64_t size) {
 
 bool system_remove_file(const char* path) { return ::unlink(path) == 0; }
 
+SystemReserve system_reserve_file_room(FILE* file, uint64_t size) {
+  if (size == 0) return kSystemReserveDone;
+  const int fd = ::fileno(file);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return kSystemReserveNoRoom;
+  int err = 0;
+  do {
+    err = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0 ? 0 : errno;
+  } while (err == EINTR);
+  if (err == 0) return kSystemReserveDone;
+  if (err == EOPNOTSUPP || err == ENOSYS) return kSystemReserveUnsupported;
+  // Some file systems keep what they could take before they ran out: cutting the file to its own length gives the
+  // blocks past its end back, and changes nothing of its data.
+  (void)!::ftruncate(fd, st.st_size);
+  return kSystemReserveNoRoom;
+}
+
+size_t system_name_limit(const char* folder) {
+  constexpr size_t kUsualNameLimit = 255;
+  errno = 0;
+  const long n = ::pathconf(folder && *folder ? folder : ".", _PC_NAME_MAX);
+  if (n > 0) return static_cast<size_t>(n);
+  return errno == 0 ? SIZE_MAX : kUsualNameLimit;  // -1 without an error: no limit
+}
+
 bool system_sync_file(FILE* file) { return ::fsync(::fileno(file)) == 0 || errno == EINVAL; }
 
 uint64_t system_raise_stack_limit(uint64_t bytes) {

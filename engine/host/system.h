@@ -80,6 +80,18 @@ bool system_copy_permissions(FILE* file, uint32_t mode, const char* owner_of);
 bool system_truncate_file(FILE* file, uint64_t size);
 // Removes a file; true when it was removed.
 bool system_remove_file(const char* path);
+// What reserving room for an open file's data came to.
+enum SystemReserve : int32_t {
+  kSystemReserveDone = 1,         // the blocks for the bytes are the file's; writing them cannot run out of room
+  kSystemReserveNoRoom = 0,       // the room cannot be had (a full disk, a quota, a size limit)
+  kSystemReserveUnsupported = 2,  // the file system cannot reserve room ahead of the writes
+};
+// Reserves the disk blocks of the open file's first size bytes without changing a byte of it or its length (blocks
+// it has already stay as they are); on no room, any blocks taken past the file's end are given back.
+SystemReserve system_reserve_file_room(FILE* file, uint64_t size);
+// The longest name (one path component, in bytes) the file system of the existing folder takes: 255 where the
+// system cannot tell.
+size_t system_name_limit(const char* folder);
 
 // Sync. Writes the open file's data through to the disk after a flush; true also where the file kind
 // cannot be synced.

@@ -33,6 +33,7 @@ struct AnimationFileRun {
   bool prepared = false;  // the working file was set up at the first frame
   bool failed = false;    // a frame was not written
   bool reported = false;  // the failure's message named the working file
+  bool refused = false;   // the target may not be written: the run was not begun, and its frames are refused
   int32_t written = 0;    // frames written in this run
   std::string target;     // as the caller names it
   StandInFile work{};     // a frame-sequence file's or FLC's working file, open from the first frame to the end
@@ -56,6 +57,22 @@ void report_with_working(const char* line) {
 
 void report_frames_kept() { report_with_working("The frames made so far are in"); }
 void report_not_renamed() { report_with_working("The file could not take that name; its frames are in"); }
+
+bool target_is_folder() {
+  char resolved[4096];
+  return resolve_path(run.target.c_str(), resolved, sizeof resolved) &&
+         system_file_status(resolved).kind == kSystemFolder;
+}
+
+// The finished file did not take the target's place: a folder has the name, or the target is a file of several names
+// with no room on its disk to be filled with the new data (it stays as it was).
+void report_not_in_place() {
+  if (target_is_folder()) {
+    report_not_renamed();
+  } else {
+    report_frames_kept();
+  }
+}
 
 // Whether an existing frame-sequence file or FLC may be continued with frames of the image's size; the reason is
 // shown when not.
@@ -84,6 +101,7 @@ bool target_can_continue() {
 // and copied into it.
 bool prepare_working_file() {
   run.prepared = true;
+  if (!animation_file_may_write(run.target.c_str())) return false;
   if (run.continuing && file_exists(run.target.c_str()) && !target_can_continue()) return false;
   if (!working_file_open(&run.work, run.target.c_str())) {
     msg_error_writing(run.target.c_str());
@@ -146,7 +164,7 @@ int32_t end_file_run() {
     return 0;
   }
   if (stand_in_place(&run.work) == 1) return 1;
-  report_not_renamed();
+  report_not_in_place();
   stand_in_keep(&run.work);
   return 0;
 }
@@ -157,7 +175,7 @@ int32_t end_movie_run() {
     case kMovieClosedKept:
       if (!run.reported) report_frames_kept();  // the movie's end was not written
       return 0;
-    case kMovieClosedNotRenamed: report_not_renamed(); return 0;
+    case kMovieClosedNotRenamed: report_not_in_place(); return 0;
     default: return run.failed ? 0 : 1;
   }
 }
@@ -179,11 +197,27 @@ bool dan_file_continuable(const char* path) {
   }
 }
 
+bool animation_file_may_write(const char* path) {
+  if (!stand_in_write_protected(path)) return true;
+  ++file_errors_shown;
+  const std::string text = "Error writing file: \"" + visible_text(path_for_message(path)) +
+                           "\"\nYou may not write to this file; it stays as it was.";
+  requester(text.c_str(), "  OK  ", nullptr);
+  return false;
+}
+
 bool is_single_file_output(int32_t kind) { return kind == kOutputFrameSequence || kind == kOutputFlc || is_movie(kind); }
 
 int32_t animation_file_begin(int32_t kind, const char* target, bool continuing) {
   animation_file_end();
   if (!is_single_file_output(kind) || !target) return 0;
+  if (is_movie(kind) && !animation_file_may_write(target)) {
+    // Refused before the codec is asked for; the run's frames for this file are refused without a further message.
+    run.kind = kind;
+    run.target = target;
+    run.refused = true;
+    return kAnimationFileRefused;
+  }
   if (is_movie(kind)) {
     const int32_t r = avi_open(target, image_width, image_height, continuing ? kMovieContinue : kMovieCreate,
                                animation_state.frame_rate);
@@ -199,6 +233,7 @@ int32_t animation_file_begin(int32_t kind, const char* target, bool continuing) 
 
 int32_t animation_file_write(int32_t kind, const char* target, int32_t frame) {
   if (run.active && kind == run.kind) return write_in_run(frame);
+  if (run.refused && kind == run.kind && target && run.target == target) return 0;
   const int32_t r = is_movie(kind)         ? avi_write_frame(frame)
                     : kind == kOutputFlc ? flc_append_frame(target, animation_state.frame_rate)
                                          : dan_append_frame(target);
@@ -207,7 +242,10 @@ int32_t animation_file_write(int32_t kind, const char* target, int32_t frame) {
 }
 
 int32_t animation_file_end() {
-  if (!run.active) return 1;
+  if (!run.active) {
+    run = AnimationFileRun{};
+    return 1;
+  }
   const int32_t r = is_movie(run.kind) ? end_movie_run() : end_file_run();
   run = AnimationFileRun{};
   return r;

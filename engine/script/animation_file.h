@@ -15,11 +15,21 @@ bool dan_file_continuable(const char* path);
 // added to it. Counts as a file error.
 void report_damaged_animation_file(const char* path, int32_t kind);
 
+// Whether the user may write the file at path (its links followed): a file that exists and could not be opened for
+// writing is never replaced nor continued, and "Error writing file:" with its path and "You may not write to this
+// file; it stays as it was." is shown (a file error). True for a file that may be written and when there is none.
+bool animation_file_may_write(const char* path);
+
+// animation_file_begin's result for a movie the user may not write: refused, and said so.
+constexpr int32_t kAnimationFileRefused = -2;
+
 // Starts a run into the file target for the output kind. continuing: the run's frames follow those of the existing
 // target; otherwise they replace it. A frame-sequence file or FLC is checked and copied into the working file at
 // the run's first frame, since the script may set the image size before it; a movie is opened here (the working
-// file is the movie writer's). Returns 1, or for a movie avi_open's result when it did not open (no run is then
-// under way). The target itself is left as it is until animation_file_end.
+// file is the movie writer's). A file the user may not write is refused (animation_file_may_write), a movie here,
+// a frame-sequence file or FLC at the first frame. Returns 1, or for a movie kAnimationFileRefused or avi_open's
+// result when it did not open (no run is then under way, and a refused movie's frames are refused without a further
+// message). The target itself is left as it is until animation_file_end.
 int32_t animation_file_begin(int32_t kind, const char* target, bool continuing);
 
 // Writes the current frame (frame: its number, for movies) for the output kind. Within a run the frame goes to the
@@ -33,7 +43,8 @@ int32_t animation_file_write(int32_t kind, const char* target, int32_t frame);
 // for a movie, its end not written): the target stays as it was and the frames made so far stay in the working
 // file. Otherwise the working file takes the target's place. Returns 1 when the target holds the run's frames (or
 // the run wrote none and met no failure); 0 when a write failed or the working file could not take the target's
-// name (reported with where the frames are). Harmless without a run.
+// place (a folder has the name, or a file of several names has no room on its disk to be filled), reported with
+// where the frames are. Harmless without a run.
 int32_t animation_file_end();
 
 // 1 while a run is under way.

@@ -68,6 +68,7 @@ void replace_extension(char* path, const char* extension) {
 Setup setup_dan(int32_t* start) {
   replace_extension(anim_path, ".DAN");
   make_path_dirs(anim_path);
+  if (!animation_file_may_write(anim_path)) return {false, kMakeAnimationReported};
   if (!file_exists(anim_path) || !ask_continue_animation()) return {true, 0};
   if (!dan_file_continuable(anim_path)) return {false, -1};
   DanFileInfo info;
@@ -79,6 +80,7 @@ Setup setup_dan(int32_t* start) {
 Setup setup_flc(int32_t* start) {
   replace_extension(anim_path, ".FLC");
   make_path_dirs(anim_path);
+  if (!animation_file_may_write(anim_path)) return {false, kMakeAnimationReported};
   if (!file_exists(anim_path) || !ask_continue_animation()) return {true, 0};
   uint8_t header[kFlcHeaderSize];
   int32_t file_width = 0, file_height = 0;
@@ -132,6 +134,7 @@ Setup setup_series(int32_t kind, int32_t* start) {
 Setup setup_movie(int32_t kind, int32_t* start) {
   replace_extension(anim_path, kind == kOutputAvi ? ".AVI" : ".MPG");
   make_path_dirs(anim_path);
+  if (!animation_file_may_write(anim_path)) return {false, kMakeAnimationReported};
   const bool continuing = file_exists(anim_path) && ask_continue_animation();
   const int32_t r = animation_file_begin(kind, anim_path, continuing);
   if (r == 1) {
@@ -140,6 +143,7 @@ Setup setup_movie(int32_t kind, int32_t* start) {
   }
   // A cancelled codec question makes no movie: the user stopped it, and is told so, not that it succeeded.
   if (r == kMovieCancelled) return {false, -1};
+  if (r == kAnimationFileRefused) return {false, kMakeAnimationReported};
   report_movie_open(r, anim_path);
   return {false, kMakeAnimationReported};
 }
@@ -237,6 +241,7 @@ int32_t remove_series_files(const char* base, const char* extension) {
 }
 
 void report_movie_open(int32_t result, const char* path) {
+  if (result == kAnimationFileRefused) return;  // said when it was refused
   switch (result) {
     case kMovieCannotOpen:
       std::snprintf(text_buffer, sizeof text_buffer, "Unable to open %s for appending.", visible_text(path).c_str());

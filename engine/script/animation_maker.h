@@ -40,5 +40,6 @@ int32_t count_series_files(const char* base, const char* extension);
 int32_t remove_series_files(const char* base, const char* extension);
 
 // Shows the message for a movie that did not open (avi_open's result): its own for codes -1001, -1004, -1005 and
-// -1007, "Cannot open movie file:" with the path and the code for the others.
+// -1007, "Cannot open movie file:" with the path and the code for the others; nothing for a movie refused by
+// animation_file_begin (kAnimationFileRefused), which has said why.
 void report_movie_open(int32_t result, const char* path);

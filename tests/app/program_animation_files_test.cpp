@@ -2,8 +2,12 @@
 // is left as it was and the run fails, with the frames made so far in the working file that the message names, which
 // no later run of that name touches; a file that cannot be continued (another kind or size, or damaged) is refused
 // with its reason; a file that cannot take its name fails the run; two runs of one name at once each put their own
-// whole animation under the name.
+// whole animation under the name; a file the user may not write is refused; names as long as the system takes are
+// written.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -247,6 +251,101 @@ TEST_F(ProgramAnimationFiles, TwoRunsOfOneNameEachWriteTheirOwnFrames) {
     EXPECT_EQ(movietest::frame_count(target), 6u);
     EXPECT_EQ(entries("race"), std::vector<std::string>{"anim." + extension});
   }
+}
+
+// A file the user may not write is neither replaced nor continued. As an ordinary user (the system lets the
+// superuser write any file, so a run as root drops to the user "nobody" in a folder of that user's), with a movie, FLC
+// and frame-sequence file made read-only (0444) in the user's own folder: each run is refused with a message that
+// says so, fails, and leaves the file as it was and no working file.
+TEST_F(ProgramAnimationFiles, AFileTheUserMayNotWriteIsRefused) {
+  constexpr uid_t kOrdinaryUser = 65534;
+  const fs::path mine = dir_ / "mine";
+  fs::create_directories(mine);
+  std::string as_user;
+  if (::geteuid() == 0) {
+    if (std::system("command -v setpriv >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "setpriv is needed to run as an ordinary user";
+    as_user = "setpriv --reuid=" + std::to_string(kOrdinaryUser) + " --regid=" + std::to_string(kOrdinaryUser) +
+              " --clear-groups";
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(config_home_.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(mine.c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+  }
+  std::vector<std::string> made;
+  for (const auto& k : kSingleFileKinds) {
+    SCOPED_TRACE(k.option);
+    const std::string arguments = std::string("-b ") + k.option + " -ofly ../three.scr";
+    const std::string path = here_ + "mine/" + k.name;
+    ASSERT_EQ(run_program_in(mine, DALVENOR_PROGRAM, as_user, arguments), 0) << err_;
+    made.push_back(k.name);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const std::vector<uint8_t> before = imgtest::read_bytes(path);
+
+    EXPECT_EQ(run_program_in(mine, DALVENOR_PROGRAM, as_user, arguments), 1);
+    const size_t refused =
+        err_.find("Error writing file: \"" + path + "\" You may not write to this file; it stays as it was. [OK]\n");
+    EXPECT_NE(refused, std::string::npos) << err_;
+    EXPECT_NE(err_.find("Error running script! (frame 1 of 3)", refused), std::string::npos) << err_;
+    EXPECT_EQ(err_.find("Error writing file", refused + 1), std::string::npos) << err_;
+    EXPECT_EQ(imgtest::read_bytes(path), before);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(entries("mine"), made);
+  }
+}
+
+// Any name the system takes is written: the working file and the stand-in of a picture add to the name, and take a
+// shorter name where that would be too long. A movie of 255 bytes (a 251-byte name given), frames of 255 bytes (a
+// 246-byte name given), movies and frames whose whole path is 4,095 bytes; each run leaves its files and nothing else.
+TEST_F(ProgramAnimationFiles, NamesAsLongAsTheSystemTakesAreWritten) {
+  // A folder whose whole path leaves left bytes of the longest the system takes (4,095 bytes) for a name in it.
+  const auto deep_folder = [&](const std::string& under, size_t left) {
+    std::string folder = here_ + under;
+    while (4095 - left - folder.size() > 203) folder.append(1, '/').append(200, 'd');
+    folder.append(1, '/').append(4095 - left - folder.size() - 1, 'e');
+    EXPECT_EQ(folder.size() + 1 + left, 4095u);
+    fs::create_directories(folder);
+    return folder + "/";
+  };
+  const std::string long_folder = deep_folder("deep1", 198), short_folder = deep_folder("deep2", 10);
+  const std::string movie_folder = deep_folder("deep3", 5);
+  const struct {
+    std::string option, folder, name;
+    std::vector<std::string> files;
+  } cases[] = {
+      {"-ta", here_ + "names_a/", std::string(251, 'm'), {std::string(251, 'm') + ".AVI"}},
+      {"-tt", here_ + "names_t/", std::string(246, 't'),
+       {std::string(246, 't') + "00000.TGA", std::string(246, 't') + "00001.TGA", std::string(246, 't') + "00002.TGA"}},
+      {"-tv", long_folder, std::string(194, 'v'), {std::string(194, 'v') + ".DAN"}},
+      {"-ta", movie_folder, "a", {"a.AVI"}},
+      {"-tt", short_folder, "f", {"f00000.TGA", "f00001.TGA", "f00002.TGA"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option + " " + std::to_string(c.folder.size() + c.files[0].size()) + " bytes");
+    fs::remove_all(c.folder);
+    fs::create_directories(c.folder);
+    ASSERT_LE(c.folder.size() + c.files[0].size(), 4095u);
+    EXPECT_EQ(run("-b " + c.option + " -o" + quoted(c.folder + c.name) + " three.scr"), 0) << err_;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(c.folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.files);
+    if (c.option != "-tt") {
+      EXPECT_EQ(movietest::frame_count(c.folder + c.files[0]), 3u);
+    }
+    for (const std::string& f : c.files) EXPECT_GT(fs::file_size(c.folder + f), 18u);
+  }
+  // A run that fails on the way keeps its frames in the shorter working file that the message names.
+  const std::string movie = here_ + "names_a/" + std::string(251, 'm') + ".AVI";
+  const uint64_t three = fs::file_size(movie);
+  fs::remove(movie);
+  EXPECT_EQ(run_limited(three, "-b -ta -onames_a/" + std::string(251, 'm') + " long.scr"), 1);
+  const std::string working = here_ + "names_a/" + std::string(247, 'm') + ".partial";
+  EXPECT_NE(err_.find("Error writing file: \"" + movie + "\" The frames made so far are in \"" + working + "\". [OK]"),
+            std::string::npos)
+      << err_;
+  EXPECT_EQ(entries("names_a"), std::vector<std::string>{std::string(247, 'm') + ".partial"});
+  EXPECT_GT(fs::file_size(working), 0u);
 }
 
 }  // namespace

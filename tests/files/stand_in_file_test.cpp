@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/files/file_size_limit.h"
 #include "tests/files/image_test_support.h"
 
 using imgtest::TempDir;
@@ -27,6 +29,24 @@ mode_t mode_of(const std::string& path) {
   struct stat st {};
   ::stat(path.c_str(), &st);
   return st.st_mode & 07777;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// True when the text is whole UTF-8 characters: no character is cut.
+bool whole_utf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > text.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
 }
 
 // Writes text into an open stand-in and puts it in place; 1 done.
@@ -136,4 +156,94 @@ TEST(StandInFile, AFileOfSeveralNamesIsFilledInPlace) {
   ASSERT_EQ(finish(&s, "short"), 1);
   EXPECT_EQ(text_of(dir.file("one")), "short");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"one", "two"}));
+}
+
+// A file of several names on a disk without room for the new data is left byte for byte as it was (the new data are
+// wider than the room the system gives the file, as a full disk would): the room is made sure of before the old data
+// change, and the stand-in keeps the whole new data.
+TEST(StandInFile, AFileOfSeveralNamesWithoutRoomForTheNewDataStaysAsItWas) {
+  TempDir dir;
+  std::vector<uint8_t> old(10000), fresh(40000);
+  for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<uint8_t>(i * 7 + 1);
+  for (size_t i = 0; i < fresh.size(); ++i) fresh[i] = static_cast<uint8_t>(i * 13 + 5);
+  for (const int32_t naming : {kStandInHidden, kStandInPartial}) {
+    SCOPED_TRACE(naming);
+    imgtest::write_bytes(dir.file("one"), old);
+    std::remove(dir.file("two").c_str());
+    ASSERT_EQ(::link(dir.file("one").c_str(), dir.file("two").c_str()), 0);
+    StandInFile s;
+    ASSERT_EQ(stand_in_open(&s, dir.file("two").c_str(), naming), 1);
+    ASSERT_EQ(std::fwrite(fresh.data(), 1, fresh.size(), s.file), fresh.size());
+    ASSERT_EQ(stand_in_close(&s), 1);
+    const std::string temp = s.temp;
+    {
+      imgtest::FileSizeLimit limit(24576);
+      EXPECT_EQ(stand_in_place(&s), 0);
+    }
+    EXPECT_EQ(imgtest::read_bytes(dir.file("one")), old);
+    EXPECT_TRUE(same_file(dir.file("one"), dir.file("two")));
+    EXPECT_EQ(imgtest::read_bytes(temp), fresh);
+    // With room, the same stand-in fills both names.
+    ASSERT_EQ(stand_in_place(&s), 1);
+    EXPECT_EQ(imgtest::read_bytes(dir.file("one")), fresh);
+    EXPECT_TRUE(same_file(dir.file("one"), dir.file("two")));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"one", "two"}));
+  }
+}
+
+// Any name the system takes can be replaced: where the stand-in's usual name would be longer than a name or a whole
+// path may be, it takes a shorter one in the same folder, cut between characters, and temp gives it.
+TEST(StandInFile, NamesAtTheSystemsLimitTakeAShorterStandInName) {
+  TempDir dir;
+  // A folder whose whole path leaves left bytes of the longest the system takes (4,095 bytes) for a name in it.
+  const auto deep_folder = [&](size_t left) {
+    std::string folder = dir.path();
+    while (4095 - left - folder.size() > 203) folder.append(1, '/').append(200, 'd');
+    folder.append(1, '/').append(4095 - left - folder.size() - 1, 'e');
+    EXPECT_EQ(folder.size() + 1 + left, 4095u);
+    std::filesystem::create_directories(folder);
+    return folder + "/";
+  };
+  std::string accents;
+  for (int32_t i = 0; i < 127; ++i) accents += "\xc3\xa9";  // 254 bytes of two-byte characters
+  const struct {
+    const char* what;
+    std::string target;
+  } cases[] = {
+      {"a name of 255 bytes", dir.file(std::string(251, 'm') + ".AVI")},
+      {"a name of 255 bytes of two-byte characters", dir.file(accents + "x")},
+      {"a whole path of 4,095 bytes", deep_folder(198) + std::string(194, 'p') + ".AVI"},
+      {"a short name at the end of a whole path of 4,095 bytes", deep_folder(5) + "a.AVI"},
+      {"a name of one byte at the end of a whole path of 4,095 bytes", deep_folder(1) + "a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_LE(c.target.size(), 4095u);
+    ASSERT_LE(c.target.size() - c.target.rfind('/') - 1, 255u);
+    const std::string folder = c.target.substr(0, c.target.rfind('/') + 1);
+    for (const int32_t naming : {kStandInHidden, kStandInPartial}) {
+      SCOPED_TRACE(naming);
+      for (const bool existing : {false, true}) {
+        if (existing) imgtest::write_bytes(c.target, bytes_of("old"));
+        StandInFile s, second;
+        ASSERT_EQ(stand_in_open(&s, c.target.c_str(), naming), 1);
+        const std::string temp = s.temp;
+        EXPECT_EQ(temp.rfind(folder, 0), 0u) << temp;
+        EXPECT_LE(temp.size(), 4095u);
+        const std::string name = temp.substr(folder.size());
+        EXPECT_LE(name.size(), 255u);
+        EXPECT_EQ(name.find('/'), std::string::npos);
+        EXPECT_TRUE(whole_utf8(name)) << name;
+        EXPECT_TRUE(imgtest::exists(temp));
+        // A second stand-in of that name at the same time takes another name.
+        ASSERT_EQ(stand_in_open(&second, c.target.c_str(), naming), 1);
+        EXPECT_NE(std::string(second.temp), temp);
+        stand_in_discard(&second);
+        ASSERT_EQ(finish(&s, "new"), 1);
+        EXPECT_EQ(text_of(c.target), "new");
+        EXPECT_FALSE(imgtest::exists(temp));
+      }
+      std::remove(c.target.c_str());
+    }
+  }
 }
