@@ -69,7 +69,9 @@ const Gtk* gtk() {
   return calls.complete() ? &calls : nullptr;
 }
 
-void hide_recent_place(void* sidebar) { gtk()->object_set(sidebar, kShowRecent, kGlibFalse, static_cast<void*>(nullptr)); }
+void hide_recent_place(void* sidebar) {
+  gtk()->object_set(sidebar, kShowRecent, kGlibFalse, static_cast<void*>(nullptr));
+}
 
 // The chooser shows the place again whenever it lays itself out anew: it is hidden again at once (hiding a hidden
 // place changes nothing and tells nothing).
