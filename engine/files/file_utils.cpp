@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/text.h"
+#include "engine/files/file_messages.h"
 #include "engine/files/file_open.h"
 #include "engine/host/system.h"
 #include "engine/ui/requesters.h"
@@ -22,6 +23,12 @@ void make_one_dir(const char* folder) {
   char resolved[4096];
   if (!resolve_path(folder, resolved, sizeof resolved)) return;
   system_make_folder(resolved);                         // failure (exists, no permission) is ignored
+}
+
+// True when a folder has the path's name (found regardless of letter case, a symbolic link followed).
+bool names_folder(const char* path) {
+  char resolved[4096];
+  return find_existing_path(path, resolved, sizeof resolved) && system_file_status(resolved).kind == kSystemFolder;
 }
 }  // namespace
 
@@ -52,6 +59,14 @@ void make_path_dirs(const char* path) {
 }
 
 int32_t confirm_replace(const char* path) {
+  // No file can take a folder's name: the save is refused before anything is asked about it, with the reason.
+  if (names_folder(path)) {
+    ++file_errors_shown;
+    const std::string refusal =
+        "Error writing file: \"" + visible_text(path_for_message(path)) + "\" It is a folder: choose another name.";
+    requester(refusal.c_str(), "  OK  ", nullptr);
+    return 0;
+  }
   const std::string text = "Replace " + visible_text(path) + " ?";
   return requester(text.c_str(), "Replace", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : 0;
 }

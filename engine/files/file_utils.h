@@ -13,5 +13,6 @@ int32_t find_existing_path(const char* path, char* out, size_t out_size);
 // after the last separator is the file name and is not created. Folders that exist or cannot be
 // made, and drive prefixes such as "D:", are passed over. Only the first 4095 characters count.
 void make_path_dirs(const char* path);
-// Asks "Replace <path> ?" with "Replace" and "Cancel"; 1 for Replace, 0 otherwise.
+// Asks "Replace <path> ?" with "Replace" and "Cancel"; 1 for Replace, 0 otherwise. A folder of that name is
+// not asked about: it is refused with a message that names it and says so (0), as no file can take its name.
 int32_t confirm_replace(const char* path);

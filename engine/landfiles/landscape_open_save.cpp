@@ -43,6 +43,20 @@ bool any_texture_loaded() {
 
 bool yes(const char* question) { return requester(question, "Yes", "No") == 1; }
 
+// The name and path a save dialog chose. The dialog writes into buffers of its own, not into the ones that name the
+// landscape in memory (on the status line and in the landscape information): the landscape takes a name only once
+// it has been saved under it, so a save that is cancelled, refused or fails leaves it named as it was.
+struct ChosenSave {
+  char name[sizeof landscape_file_name] = {};
+  char path[sizeof landscape_path] = {};
+};
+
+// The landscape is now known by the name it was saved under.
+void take_saved_name(const ChosenSave& chosen) {
+  std::memcpy(landscape_file_name, chosen.name, sizeof landscape_file_name);
+  std::memcpy(landscape_path, chosen.path, sizeof landscape_path);
+}
+
 }  // namespace
 
 void reset_landscape_dialogs() {
@@ -96,13 +110,13 @@ int32_t load_landscape_dialog() {
 }
 
 int32_t save_session_dialog(int32_t ask) {
-  landscape_file_name[0] = 0;
-  if (file_requester("Save Session Landscape", dem_dir, dem_dir_work, landscape_file_name, "*.D4S", landscape_path,
+  ChosenSave chosen;  // the dialog offers no name
+  if (file_requester("Save Session Landscape", dem_dir, dem_dir_work, chosen.name, "*.D4S", chosen.path,
                      kFileRequesterSave) != 1)
     return -1;
-  add_extension(landscape_path, sizeof landscape_path, ".D4S");
-  add_extension(landscape_file_name, sizeof landscape_file_name, ".D4S");
-  if (file_exists(landscape_path) && confirm_replace(landscape_path) != 1) return -1;
+  add_extension(chosen.path, sizeof chosen.path, ".D4S");
+  add_extension(chosen.name, sizeof chosen.name, ".D4S");
+  if (file_exists(chosen.path) && confirm_replace(chosen.path) != 1) return -1;
 
   const bool colors_ok = derived_valid(derived_data.colors_done_step, render_settings.grid_step);
   const bool cliffs_ok = derived_valid(derived_data.cliffs_done_step, render_settings.grid_step) || terrain_settings.cliff_angle == 0;
@@ -124,21 +138,23 @@ int32_t save_session_dialog(int32_t ask) {
     }
   }
   cursor_wait();
-  const int32_t result = save_dl4_file(landscape_path, 1, 1, embed, elevations, terrain, shadows, clouds, 1);
+  const int32_t result = save_dl4_file(chosen.path, 1, 1, embed, elevations, terrain, shadows, clouds, 1);
   cursor_arrow();
+  if (result == 1) take_saved_name(chosen);
   return result;
 }
 
 int32_t save_old_dem_dialog() {
-  landscape_file_name[0] = 0;
-  if (file_requester("Save Dalvenor Landscape", dem_dir, dem_dir_work, landscape_file_name, "*.DEM", landscape_path,
+  ChosenSave chosen;  // the dialog offers no name
+  if (file_requester("Save Dalvenor Landscape", dem_dir, dem_dir_work, chosen.name, "*.DEM", chosen.path,
                      kFileRequesterSave) != 1)
     return -1;
-  add_extension(landscape_file_name, sizeof landscape_file_name, ".DEM");
-  add_extension(landscape_path, sizeof landscape_path, ".DEM");
-  if (file_exists(landscape_path) && confirm_replace(landscape_path) != 1) return -1;
+  add_extension(chosen.name, sizeof chosen.name, ".DEM");
+  add_extension(chosen.path, sizeof chosen.path, ".DEM");
+  if (file_exists(chosen.path) && confirm_replace(chosen.path) != 1) return -1;
   cursor_wait();
-  const int32_t result = save_old_dem(landscape_path);
+  const int32_t result = save_old_dem(chosen.path);
   cursor_arrow();
+  if (result == 1) take_saved_name(chosen);
   return result;
 }

@@ -15,7 +15,8 @@ void reset_landscape_dialogs();
 // path of the landscape in memory stay as they were.
 int32_t load_landscape_dialog();
 // Save Landscape (ask 0: every section; otherwise the sections are asked for): -1 cancelled or refused,
-// else 1 written or 0 after a reported failure.
+// else 1 written or 0 after a reported failure. Only a landscape written takes the chosen name and path; otherwise
+// they stay as they were.
 int32_t save_session_dialog(int32_t ask);
-// Save Elevations Only: -1 cancelled or refused, else 1 or 0.
+// Save Elevations Only: -1 cancelled or refused, else 1 or 0; the name and path as for Save Landscape.
 int32_t save_old_dem_dialog();

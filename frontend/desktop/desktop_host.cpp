@@ -17,6 +17,7 @@
 #include "engine/ui/panel_record.h"
 #include "engine/ui/screen.h"
 #include "frontend/desktop/canvas_view.h"
+#include "frontend/desktop/chooser_recent_files.h"
 #include "frontend/desktop/desktop_state.h"
 #include "frontend/desktop/dialogs.h"
 #include "frontend/desktop/file_preview.h"
@@ -205,6 +206,7 @@ int DesktopHost::choose_file(const HostFileChoice& choice, char* result, size_t 
                       choice.save ? wxFD_SAVE : (wxFD_OPEN | wxFD_FILE_MUST_EXIST));
   // Open dialogs of pictures and landscapes show the selected file's preview beside the file list.
   if (!choice.save && preview_pane_kind(choice.filter)) dialog.SetExtraControlCreator(&FilePreviewPane::Create);
+  keep_chooser_off_recent_files(dialog.GetHandle());  // the toolkit's own fault lies behind that view
   if (dialog.ShowModal() != wxID_OK) return -1;
   // A copy of its own: the bytes of utf8_str() belong to the string they came from, so taking them from the
   // dialog's temporary result would leave them freed before they are read.

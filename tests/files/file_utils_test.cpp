@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/files/file_messages.h"
 #include "tests/support/headless_host.h"
 #include "tests/support/engine_test.h"
 
@@ -116,4 +117,23 @@ TEST(ConfirmReplace, ShowsTheControlBytesOfTheNameEscaped) {
   confirm_replace("D:\\x\x1b[2J\n.dem");
   ASSERT_EQ(h->messages.size(), 1u);
   EXPECT_EQ(h->messages[0].text, "Replace D:\\x\\x1b[2J\\n.dem ?");
+}
+
+// A folder of the name is refused before anything is asked, whichever way the path is spelt, with a message that names
+// it whole and says why; the folder stays.
+TEST_F(TempFolder, ConfirmReplaceRefusesAFolderWithoutAsking) {
+  fs::create_directory(root_ / "dir.d4s");
+  const std::string spellings[] = {(root_ / "dir.d4s").string(), (root_ / "DIR.D4S").string(),
+                                   root_.string() + "\\Dir.D4s"};
+  for (const std::string& path : spellings) {
+    ScopedHeadlessHost h;
+    h->yes_no_answers = {1};  // Replace, were it asked
+    const int32_t errors = file_errors_shown;
+    EXPECT_EQ(confirm_replace(path.c_str()), 0) << path;
+    ASSERT_EQ(h->messages.size(), 1u) << path;
+    EXPECT_EQ(h->messages[0].text, "Error writing file: \"" + path + "\" It is a folder: choose another name.");
+    EXPECT_EQ(h->messages[0].button1, "  OK  ");
+    EXPECT_EQ(file_errors_shown, errors + 1);
+    EXPECT_TRUE(is_dir(root_ / "dir.d4s"));
+  }
 }

@@ -20,6 +20,11 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export XDG_CONFIG_HOME="${work%/}.config"
 rm -rf "$XDG_CONFIG_HOME"
 mkdir -p "$XDG_CONFIG_HOME"
+# Its data folder is one of the test's own as well: the toolkit keeps the user's list of recent files there, so one
+# run's files never reach another's file dialogs, nor the developer's.
+export XDG_DATA_HOME="${work%/}.data"
+rm -rf "$XDG_DATA_HOME"
+mkdir -p "$XDG_DATA_HOME"
 app_pid=""
 # Screenshots go to the test's artifacts folder, cleared of earlier pictures so that only this run's are there.
 shots="${DALVENOR_TEST_ARTIFACTS:-$work}"

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/landscape_names.h"
 #include "engine/landfiles/dl4_landscape_file.h"
 #include "tests/files/landscape_file_fixture.h"
 
@@ -71,6 +76,71 @@ TEST_F(LandscapeFileTest, SaveLandscapeQuitAtTheColourQuestionWritesNothing) {
   EXPECT_EQ(imgtest::read_bytes(path), (std::vector<uint8_t>{1, 2, 3}));
   host_->file_choices.clear();
   EXPECT_EQ(save_session_dialog(0), -1);  // cancelled dialog
+}
+
+// A landscape takes only a name it was saved under: a save that is cancelled, refused or fails leaves the name on
+// the status line and the path in the landscape information as they were. A folder of the chosen name is refused
+// before any question (the colour question would come here: the shading is stale), with a message naming it.
+TEST_F(LandscapeFileTest, OnlyASavedLandscapeTakesTheChosenName) {
+  ASSERT_EQ(::mkdir(file("dir.d4s").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(file("old.dem").c_str(), 0755), 0);
+  imgtest::write_bytes(file("ro"), {1});  // a file where a folder would have to be made
+  const std::string folder_refused = "\" It is a folder: choose another name.";
+  struct Case {
+    const char* what;
+    std::vector<std::string> choices;  // the dialog's answers; none: cancelled
+    std::vector<int> answers;          // the questions' answers
+    bool old_format;                   // Save Elevations Only instead of Save Landscape
+    int32_t result;
+    std::vector<std::string> messages;
+    int32_t errors;  // file errors reported
+  };
+  const Case cases[] = {
+      {"a folder", {file("dir")}, {}, false, -1, {"Error writing file: \"" + file("dir.D4S") + folder_refused}, 1},
+      {"a folder, spelt another way", {file("DIR.d4s")}, {}, false, -1,
+       {"Error writing file: \"" + file("DIR.d4s") + folder_refused}, 1},
+      {"a folder for the older format", {file("old")}, {}, true, -1,
+       {"Error writing file: \"" + file("old.DEM") + folder_refused}, 1},
+      {"a file that cannot be made", {file("ro/x.d4s")}, {1}, false, 0,
+       {"Need to calculate colors/shades", "Error opening file: \"" + file("ro/x.d4s") + "\""}, 1},
+      {"a file that cannot be made in the older format", {file("ro/x.dem")}, {1}, true, 0,
+       {"Save entire landscape?", "Error opening file: \"" + file("ro/x.dem") + "\""}, 1},
+      {"Quit at the colour question", {file("q.d4s")}, {0}, false, -1, {"Need to calculate colors/shades"}, 0},
+      {"a cancelled dialog", {}, {}, false, -1, {}, 0},
+      {"a cancelled dialog in the older format", {}, {}, true, -1, {}, 0},
+  };
+  for (const Case& c : cases) {
+    mark_derived_current();
+    derived_data.shades_done_step = 32;  // shading stale: Save Landscape asks to compute it
+    std::strcpy(landscape_file_name, "kept.d4s");
+    std::strcpy(landscape_path, "lands/kept.d4s");
+    host_->messages.clear();
+    host_->file_choices.assign(c.choices.begin(), c.choices.end());
+    host_->yes_no_answers.assign(c.answers.begin(), c.answers.end());
+    file_errors_shown = 0;
+    EXPECT_EQ(c.old_format ? save_old_dem_dialog() : save_session_dialog(0), c.result) << c.what;
+    EXPECT_EQ(texts(*host_), c.messages) << c.what;
+    EXPECT_EQ(file_errors_shown, c.errors) << c.what;
+    EXPECT_STREQ(landscape_file_name, "kept.d4s") << c.what;
+    EXPECT_STREQ(landscape_path, "lands/kept.d4s") << c.what;
+  }
+  // Nothing was written: the folders stay folders and no file was made.
+  EXPECT_TRUE(std::filesystem::is_directory(file("dir.d4s")));
+  EXPECT_TRUE(std::filesystem::is_directory(file("old.dem")));
+  EXPECT_FALSE(std::filesystem::exists(file("q.d4s")));
+
+  // A save that is written gives the landscape its name and path, in either format.
+  for (const bool old_format : {false, true}) {
+    mark_derived_current();
+    host_->messages.clear();
+    host_->file_choices = {file("new")};
+    host_->yes_no_answers.clear();
+    if (old_format) host_->yes_no_answers = {1};  // "Save entire landscape?" Yes
+    ASSERT_EQ(old_format ? save_old_dem_dialog() : save_session_dialog(0), 1);
+    const std::string name = old_format ? "new.DEM" : "new.D4S";
+    EXPECT_STREQ(landscape_file_name, name.c_str());
+    EXPECT_EQ(std::string(landscape_path), file(name));
+  }
 }
 
 TEST_F(LandscapeFileTest, SaveLandscapeAsksAboutEmbeddingWhenATextureIsLoaded) {
