@@ -72,7 +72,7 @@ int32_t preview_pane_kind(const char* path) {
 }
 
 ImageBuffer* preview_pane_load(const char* path, int32_t area_width, int32_t area_height) {
-  if (is_pcx(path)) return area_width > 0 && area_height > 0 ? pcx_preview_image(path, area_width, area_height) : nullptr;
+  if (is_pcx(path)) return pcx_preview_image(path, area_width, area_height);
   const int32_t type = preview_file_type(path);
   return type ? load_preview_fitted(path, type, area_width, area_height) : nullptr;
 }
