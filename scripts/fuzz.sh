@@ -44,6 +44,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 seed_of() { echo "${FUZZ_SEED:-$(($(printf '%s' "$1" | cksum | cut -d' ' -f1) % 1000000000 + 1))}"; }
 # The inputs a process of the short run tries: the target's row in fuzz/runs.
 runs_of() { awk -v t="$1" '$1 == t {print $2}' fuzz/runs; }
+# libFuzzer options of the target's own: the rest of its row in fuzz/runs (a shorter time limit per input, a lower
+# memory limit), given after the common ones so that they win.
+options_of() { awk -v t="$1" '$1 == t {for (i = 3; i <= NF; ++i) print $i}' fuzz/runs; }
 
 # One target: replay, then fuzz; its verdict goes to <build>/logs/<target>/verdict, its status is the exit status.
 fuzz_one() {
@@ -51,8 +54,10 @@ fuzz_one() {
   local corpus=$root/fuzz/corpus/$t artifacts=$build/artifacts/$t logs=$build/logs/$t
   rm -rf "$artifacts" "$logs"
   mkdir -p "$artifacts" "$logs"
+  local own=()
+  mapfile -t own < <(options_of "$t")
   # Replay: every seed and every reproducer must run clean.
-  if ! "$build/fuzz/$t" -timeout=25 -rss_limit_mb=2560 "$corpus"/* >"$logs/replay.log" 2>&1; then
+  if ! "$build/fuzz/$t" -timeout=25 -rss_limit_mb=2560 "${own[@]}" "$corpus"/* >"$logs/replay.log" 2>&1; then
     echo "FAIL replay $t (see $logs/replay.log)" >"$logs/verdict"
     return 1
   fi
@@ -68,7 +73,7 @@ fuzz_one() {
   for ((k = 0; k < jobs; ++k)); do
     # libFuzzer writes (and reduces) inputs in its corpus folder, and the checked-in seeds must stay as they are.
     local work=$build/corpus/$t-$k input=$build/inputs/$t-$k
-    local options=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -artifact_prefix="$artifacts/"
+    local options=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 "${own[@]}" -artifact_prefix="$artifacts/"
                    -print_final_stats=1)
     local environment=()
     # Each process works in a fresh folder of its own: what a script saves stays apart from the other process's.
@@ -100,7 +105,7 @@ fuzz_one() {
     if [ -n "$(find "$artifacts" -type f ! -name 'slow-unit-*')" ] ||
        grep -q "ERROR: libFuzzer\|ERROR: [A-Za-z]*Sanitizer\|runtime error:" "$logs"/fuzz-*.log 2>/dev/null; then
       echo "FAIL fuzz $t $how: $total inputs (see $logs and $artifacts)"
-      [ "$campaign" = 1 ] || echo "     again: DALVENOR_RENDER_WORKERS=1 DALVENOR_FUZZ_INPUT_FOLDER=<folder> $build/fuzz/$t" \
+      [ "$campaign" = 1 ] || echo "     again: DALVENOR_RENDER_WORKERS=1 DALVENOR_FUZZ_INPUT_FOLDER=<folder> $build/fuzz/$t ${own[*]}" \
         "-seed=<$seed, or $seed + k for the k-th log> -runs=$runs -reload=0 -use_cmp=0 <fresh copy of fuzz/corpus/$t>"
       exit 1
     fi

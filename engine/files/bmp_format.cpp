@@ -2,9 +2,12 @@
 #include "engine/files/bmp_format.h"
 #include "engine/files/byte_order.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/files/file_open.h"
+#include "engine/files/preview_thumbnail.h"
 #include "engine/files/safe_write.h"
 #include "engine/host/host.h"
 
@@ -299,6 +302,131 @@ ImageBuffer* bmp_load_image(const char* path) {
       image = nullptr;
     }
   }
+  std::fclose(file);
+  return image;
+}
+
+namespace {
+// Pixel x of a stored uncompressed row, as bmp_read_rows converts it.
+uint32_t stored_pixel(const BmpLayout& layout, const uint8_t* row, int64_t x) {
+  if (layout.bits == 24) {
+    const uint8_t* p = row + 3 * x;
+    return static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
+  }
+  if (layout.bits == 8) return layout.palette[row[x]];
+  const uint8_t* p = row + 4 * x;
+  const uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+                     static_cast<uint32_t>(p[3]) << 24;
+  return ((v >> layout.red_shift) & 0xFF) << 16 | ((v >> layout.green_shift) & 0xFF) << 8 |
+         ((v >> layout.blue_shift) & 0xFF);
+}
+
+// Uncompressed pixels: each shown row is read from its place in the file, the others are never read.
+bool preview_plain_rows(FILE* file, const BmpLayout& layout, PreviewBuilder& preview) {
+  const size_t used = static_cast<size_t>((static_cast<uint64_t>(layout.width) * layout.bits + 7u) / 8u);
+  std::vector<uint8_t> row(used);
+  const std::vector<int64_t>& columns = preview.columns();
+  std::vector<uint32_t> shown(columns.size());
+  for (const int64_t y : preview.rows()) {
+    const int64_t stored = layout.top_down ? y : layout.height - 1 - y;
+    const int64_t at = int64_t{layout.data_offset} + stored * int64_t{layout.row_bytes};
+    if (std::fseek(file, static_cast<long>(at), SEEK_SET) != 0 || std::fread(row.data(), 1, used, file) != used)
+      return false;
+    for (size_t i = 0; i < columns.size(); ++i) shown[i] = stored_pixel(layout, row.data(), columns[i]);
+    preview.put_row(y, shown.data());
+  }
+  return true;
+}
+
+// Run-length coded 8-bit pixels, decoded as bmp_read_rows decodes them for a whole picture, but only the shown
+// columns of the shown rows are kept; the stream is read up to the last shown row.
+void preview_run_length_rows(FILE* file, const BmpLayout& layout, PreviewBuilder& preview) {
+  if (preview.rows().empty() || std::fseek(file, static_cast<long>(layout.data_offset), SEEK_SET) != 0) return;
+  const std::vector<int64_t>& columns = preview.columns();
+  std::vector<uint32_t> shown(columns.size(), 0);
+  const int64_t width = layout.width;
+  // Stored row k is picture row height - 1 - k: the rows up to the top shown row are read.
+  const int64_t taken = layout.height - preview.rows().front();
+  int64_t k = 0, x = 0;
+  bool showing = preview.shows_row(layout.height - 1);
+  // Columns from..to - 1 of the row take the colour.
+  auto paint = [&](int64_t from, int64_t to, uint32_t colour) {
+    for (auto it = std::lower_bound(columns.begin(), columns.end(), from); it != columns.end() && *it < to; ++it)
+      shown[static_cast<size_t>(it - columns.begin())] = colour;
+  };
+  auto flush = [&]() {
+    if (showing) {
+      preview.put_row(layout.height - 1 - k, shown.data());
+      std::fill(shown.begin(), shown.end(), 0u);
+    }
+    ++k;
+    x = 0;
+    showing = k < layout.height && preview.shows_row(layout.height - 1 - k);
+  };
+  auto put = [&](int value) {
+    if (x >= width) return;
+    if (showing) paint(x, x + 1, layout.palette[value]);
+    ++x;
+  };
+  while (k < taken) {
+    const int count = std::getc(file), value = std::getc(file);
+    if (count == EOF || value == EOF) break;
+    if (count > 0) {
+      const int64_t n = std::min<int64_t>(count, width - x);
+      if (n > 0) {
+        if (showing) paint(x, x + n, layout.palette[value]);
+        x += n;
+      }
+    } else if (value == 0) {
+      flush();
+    } else if (value == 1) {
+      while (k < taken) flush();
+    } else if (value == 2) {
+      const int dx = std::getc(file), dy = std::getc(file);
+      if (dx == EOF || dy == EOF) break;
+      const int64_t keep_x = x;
+      for (int i = 0; i < dy && k < taken; ++i) flush();
+      x = dx < width - keep_x ? keep_x + dx : width;
+    } else {
+      int i = 0;
+      for (; i < value; ++i) {
+        const int c = std::getc(file);
+        if (c == EOF) break;
+        put(c);
+      }
+      if (i < value) break;
+      if (value & 1) std::getc(file);
+    }
+  }
+}
+
+ImageBuffer* read_preview(FILE* file, int32_t area_width, int32_t area_height) {
+  BmpLayout layout;
+  if (bmp_read_layout(file, &layout) != kBmpOk || int64_t{layout.width} * layout.height > kBmpMaxPixels)
+    return nullptr;
+  if (!layout.run_length) {
+    // Uncompressed rows must all be there (the last one may lack its padding).
+    if (std::fseek(file, 0, SEEK_END) != 0) return nullptr;
+    const long size = std::ftell(file);
+    const int64_t used = (int64_t{layout.width} * layout.bits + 7) / 8;
+    const int64_t needed = int64_t{layout.data_offset} + int64_t{layout.row_bytes} * (layout.height - 1) + used;
+    if (size < 0 || size < needed) return nullptr;
+  }
+  PreviewBuilder preview;
+  if (!preview.start(layout.width, layout.height, area_width, area_height)) return nullptr;
+  if (layout.run_length) {
+    preview_run_length_rows(file, layout, preview);  // a stream that ends early shows the rows it holds
+  } else if (!preview_plain_rows(file, layout, preview)) {
+    return nullptr;
+  }
+  return preview.take();
+}
+}  // namespace
+
+ImageBuffer* bmp_preview_image(const char* path, int32_t area_width, int32_t area_height) {
+  FILE* file = open_file(path, "rb");
+  if (!file) return nullptr;
+  ImageBuffer* image = read_preview(file, area_width, area_height);
   std::fclose(file);
   return image;
 }

@@ -85,3 +85,9 @@ int32_t bmp_write_rows(const char* path, RowTable rows, int32_t width, int32_t h
 // A new image of the file's full size (pixels 0x00RRGGBB), or null when the file cannot be opened,
 // is of another kind or memory runs out; a short file gives the image with the rows read so far.
 ImageBuffer* bmp_load_image(const char* path);
+// The file's preview: the picture fitted into an area of area_width by area_height as the file requester fits it
+// (pixels 0x00RRGGBB), read from the rows and columns the preview shows only. Null when the file cannot be opened,
+// is of another kind, holds more than kBmpMaxPixels pixels, is too short for the rows its header claims
+// (uncompressed pixels; the last row may lack its padding), or memory runs out. Run-length pictures that end early
+// show the rows they hold.
+ImageBuffer* bmp_preview_image(const char* path, int32_t area_width, int32_t area_height);

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/text.h"
 #include "engine/files/bmp_format.h"
 #include "engine/files/jpeg_codec.h"
 #include "engine/files/landscape_preview.h"
+#include "engine/files/preview_thumbnail.h"
 #include "engine/files/targa.h"
 #include "engine/host/host.h"
 #include "engine/host/system.h"
@@ -120,29 +122,33 @@ ImageBuffer* load_preview_image(const char* path, int32_t type) {
   }
 }
 
+ImageBuffer* load_preview_fitted(const char* path, int32_t type, int32_t area_width, int32_t area_height) {
+  if (area_width <= 0 || area_height <= 0) return nullptr;
+  switch (type) {
+    case kFileTypeTarga: return targa_preview_image(path, area_width, area_height);
+    case kFileTypeJpeg: return jpeg_preview_image(path, area_width, area_height);
+    case kFileTypeBmp: return bmp_preview_image(path, area_width, area_height);
+    case kFileTypeDem: return preview_old_dem(path, area_width, area_height);
+    case kFileTypeD4s: return preview_dl4_dem(path, area_width, area_height);
+    default: return nullptr;
+  }
+}
+
 void free_preview_image(ImageBuffer* image) { image_free(image); }
 
 ImageBuffer* fit_preview_image(ImageBuffer* image, int32_t cw, int32_t ch) {
   if (!image || image->width <= 0 || image->height <= 0 || cw <= 0 || ch <= 0) return image;
-  ImageBuffer* fitted = image_alloc(cw, ch);
-  if (!fitted) return image;
-  const int64_t iw = image->width, ih = image->height;
-  if (iw * 1024 / ih < int64_t{cw} * 1024 / ch) {
-    // Relatively taller: full height, narrower width, centred across.
-    const int64_t sw = iw * ch / ih;
-    const int64_t x0 = (cw - sw) / 2;
-    for (int64_t y = 0; y < ch && sw > 0; ++y)
-      for (int64_t x = 0; x < sw; ++x)
-        fitted->pixels[y * cw + x0 + x] = image->pixels[(y * ih / ch) * iw + x * iw / sw];
-  } else {
-    const int64_t sh = ih * cw / iw;
-    const int64_t y0 = (ch - sh) / 2;
-    for (int64_t y = 0; y < sh; ++y)
-      for (int64_t x = 0; x < cw; ++x)
-        fitted->pixels[(y0 + y) * cw + x] = image->pixels[(y * ih / sh) * iw + x * iw / cw];
+  PreviewBuilder fitted;
+  if (!fitted.start(image->width, image->height, cw, ch)) return image;
+  const std::vector<int64_t>& columns = fitted.columns();
+  std::vector<uint32_t> shown(columns.size());
+  for (const int64_t y : fitted.rows()) {
+    const uint32_t* row = image->pixels + static_cast<size_t>(y) * static_cast<size_t>(image->width);
+    for (size_t i = 0; i < columns.size(); ++i) shown[i] = row[columns[i]];
+    fitted.put_row(y, shown.data());
   }
   image_free(image);
-  return fitted;
+  return fitted.take();
 }
 
 void file_preview_drop() {
@@ -160,6 +166,6 @@ ImageBuffer* file_preview_select(const char* folder, const char* name, int32_t a
   if (n < 0 || static_cast<size_t>(n) >= sizeof file_preview_path) return nullptr;
   const int32_t type = preview_file_type(file_preview_path);
   if (type == 0) return nullptr;
-  file_preview_image = fit_preview_image(load_preview_image(file_preview_path, type), area_width, area_height);
+  file_preview_image = load_preview_fitted(file_preview_path, type, area_width, area_height);
   return file_preview_image;
 }

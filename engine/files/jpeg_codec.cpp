@@ -5,14 +5,17 @@
 // functions holding the recovery point own no object with a destructor.
 #include "engine/files/jpeg_codec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
 
 #include "engine/files/file_open.h"
+#include "engine/files/preview_thumbnail.h"
 #include "engine/files/safe_write.h"
 #include "engine/host/host.h"
 
@@ -201,6 +204,105 @@ ReadJob* new_read_job() {
 
 // The file ended before its picture did.
 bool damaged(const ReadJob* job) { return job->err.warnings > 0; }
+
+// What a preview read fills, kept by the caller of the recovery point (it holds objects with destructors).
+struct PreviewJob {
+  PreviewBuilder preview;
+  std::vector<uint32_t> shown;  // the shown pixels of one row
+  int32_t area_width = 0, area_height = 0;
+  int32_t rows_begun = 0;  // the library has started handing over rows
+};
+
+// The fewest bits in which any file can code the picture: each 8 by 8 block of each component takes at least one.
+int64_t least_coded_bits(const jpeg_decompress_struct& c) {
+  int64_t blocks = 0;
+  for (int i = 0; i < c.num_components; ++i)
+    blocks += int64_t{c.comp_info[i].width_in_blocks} * int64_t{c.comp_info[i].height_in_blocks};
+  return blocks;
+}
+
+// The body of run_preview, below its recovery point: a fatal error of the library leaves this frame.
+int32_t preview_body(ReadJob* job, const char* path, PreviewJob* p) {
+  jpeg_create_decompress(&job->cinfo);
+  job->created = 1;
+  job->file = open_file(path, "rb");
+  if (!job->file) return 0;
+  if (std::fseek(job->file, 0, SEEK_END) != 0) return 0;
+  const long size = std::ftell(job->file);
+  if (size < 0 || std::fseek(job->file, 0, SEEK_SET) != 0) return 0;
+  jpeg_stdio_src(&job->cinfo, job->file);
+  jpeg_read_header(&job->cinfo, TRUE);
+  jpeg_decompress_struct& c = job->cinfo;
+  const int64_t width = c.image_width, height = c.image_height;
+  if (width * height > kJpegMaxPixels) return 0;
+  // A header claiming far more blocks than the file could code is refused before the library allocates or
+  // decodes anything.
+  if (least_coded_bits(c) > int64_t{size} * 8) return 0;
+  c.mem->max_memory_to_use = kJpegMaxLibraryBytes;
+  int32_t cmyk = 0;
+  if (c.jpeg_color_space == JCS_GRAYSCALE) {
+    c.out_color_space = JCS_GRAYSCALE;
+  } else if (c.jpeg_color_space == JCS_CMYK || c.jpeg_color_space == JCS_YCCK) {
+    c.out_color_space = JCS_CMYK;
+    cmyk = 1;
+  } else {
+    c.out_color_space = JCS_RGB;
+  }
+  // The smallest scale at which the decoded picture still covers the fitted rectangle: then each point of the
+  // preview has a decoded pixel of its own, and a picture no larger than the rectangle is decoded whole.
+  PreviewFit fit;
+  if (!preview_fit(width, height, p->area_width, p->area_height, &fit)) return 0;
+  const int64_t cover_width = std::min(fit.fit_width, width), cover_height = std::min(fit.fit_height, height);
+  constexpr unsigned kScaleDenominator = 8;
+  for (unsigned k = 1; k <= kScaleDenominator; ++k) {
+    c.scale_num = k;
+    c.scale_denom = kScaleDenominator;
+    jpeg_calc_output_dimensions(&c);
+    if (c.output_width >= cover_width && c.output_height >= cover_height) break;
+  }
+  if (c.output_width == c.image_width && c.output_height == c.image_height && c.scale_num != kScaleDenominator) {
+    // A reduced scale whose size rounds up to the whole picture's gains nothing: the picture is decoded whole.
+    c.scale_num = kScaleDenominator;
+    jpeg_calc_output_dimensions(&c);
+  }
+  if (!p->preview.start(width, height, p->area_width, p->area_height)) return 0;
+  jpeg_start_decompress(&c);
+  const int32_t components = c.output_components;
+  if ((cmyk && components != 4) || (!cmyk && components != 1 && components != 3)) return 0;
+  p->preview.sample_from(c.output_width, c.output_height);
+  jpeg_last_width = static_cast<int32_t>(width);
+  jpeg_last_height = static_cast<int32_t>(height);
+  jpeg_last_bits = 24;
+  const std::vector<int64_t>& columns = p->preview.columns();
+  p->shown.assign(columns.size(), 0);
+  JSAMPARRAY line = (*c.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&c), JPOOL_IMAGE,
+                                           c.output_width * static_cast<JDIMENSION>(components), 1);
+  p->rows_begun = 1;
+  const int64_t last = p->preview.last_row();
+  // The rows after the last one shown are never decoded: the decompressor is dropped without finishing.
+  while (static_cast<int64_t>(c.output_scanline) <= last) {
+    const int64_t y = c.output_scanline;
+    if (jpeg_read_scanlines(&c, line, 1) != 1) break;
+    if (!p->preview.shows_row(y)) continue;
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const size_t x = static_cast<size_t>(columns[i]);
+      if (cmyk) unpack_cmyk_row(line[0] + 4 * x, &p->shown[i], 1, c.saw_Adobe_marker ? 1 : 0);
+      else if (components == 3) unpack_rgb_row(line[0] + 3 * x, &p->shown[i], 1);
+      else unpack_grey_row(line[0] + x, &p->shown[i], 1);
+    }
+    p->preview.put_row(y, p->shown.data());
+  }
+  return 1;
+}
+
+// Reads the job's preview into p: 1 done, 0 failed; when the data end early (the library's warning) 1 once rows
+// have begun, with what was decoded so far.
+int32_t run_preview(ReadJob* job, const char* path, PreviewJob* p) {
+  const int jumped = setjmp(job->err.recovery);
+  if (jumped == kEndedEarly) return p->rows_begun;
+  if (jumped) return 0;
+  return preview_body(job, path, p);
+}
 }  // namespace
 
 int32_t write_jpeg_rows(const char* path, int32_t quality, int32_t width, int32_t height, RowTable rows) {
@@ -266,4 +368,16 @@ ImageBuffer* read_jpeg_image(const char* path) {
   }
   release_read_job(job);
   return image;
+}
+
+ImageBuffer* jpeg_preview_image(const char* path, int32_t area_width, int32_t area_height) {
+  if (!path) return nullptr;
+  ReadJob* job = new_read_job();
+  if (!job) return nullptr;
+  PreviewJob p;
+  p.area_width = area_width;
+  p.area_height = area_height;
+  const int32_t ok = run_preview(job, path, &p);
+  release_read_job(job);
+  return ok ? p.preview.take() : nullptr;
 }

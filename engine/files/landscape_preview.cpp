@@ -1,5 +1,5 @@
-// Landscape file thumbnails: both formats' elevations through the bounded row readers, painted with a
-// ramp of greens, browns and greys.
+// Landscape file thumbnails: both formats' elevations read row by row, painted with a ramp of greens, browns and
+// greys; a preview keeps only the samples it shows.
 #include "engine/files/landscape_preview.h"
 
 #include <algorithm>
@@ -9,7 +9,9 @@
 #include "engine/files/byte_order.h"
 #include "engine/files/landscape_file_reader.h"
 #include "engine/files/landscape_header.h"
+#include "engine/files/landscape_row_codecs.h"
 #include "engine/files/old_landscape_header.h"
+#include "engine/files/preview_thumbnail.h"
 #include "engine/core/grid.h"
 
 namespace {
@@ -22,16 +24,80 @@ constexpr Rgb kSegments[3][2] = {
 constexpr int32_t kSegmentStart[3] = {0, 85, 170};
 constexpr int32_t kSegmentLength[3] = {85, 85, 86};
 
-ImageBuffer* paint(const std::vector<int16_t>& samples, int32_t columns, int32_t rows) {
-  ImageBuffer* image = image_alloc(columns, rows);
-  if (!image) return nullptr;
-  dem_preview_image(samples.data(), image, columns, rows);
-  return image;
-}
-
 bool size_ok(int32_t columns, int32_t rows) {
   return columns >= kMinGridSamples && rows >= kMinGridSamples && columns <= kMaxGridSamples &&
          rows <= kMaxGridSamples;
+}
+
+// The range the ramp spans: the highest sample, and the lowest of at least -32766 (samples without data, -32768,
+// and -32767 do not lower it).
+struct ElevationRange {
+  int32_t highest = -32768, lowest = 32767;
+  void take(int16_t sample) {
+    highest = std::max<int32_t>(highest, sample);
+    if (sample >= -32766) lowest = std::min<int32_t>(lowest, sample);
+  }
+  int32_t step() const { return std::max((highest - lowest) / 256 + 1, 1); }
+  uint32_t colour(const uint32_t* ramp, int32_t step, int16_t sample) const {
+    return ramp[std::clamp((sample - lowest) / step, 0, 255)];
+  }
+};
+
+constexpr int32_t kLongestRepeat = 129;  // bytes one repeat packet of a packed row stands for at most
+
+// The fewest bytes a stored row of columns samples takes: raw, 2 bytes a sample; packed, the 2-byte length and
+// repeat packets of 2 bytes for the at least columns + 1 bytes of its elevation codes.
+int64_t least_row_bytes(bool packed, int32_t columns) {
+  if (!packed) return int64_t{columns} * 2;
+  return 2 + 2 * ((int64_t{columns} + 1 + kLongestRepeat - 1) / kLongestRepeat);
+}
+
+// Reads rows of columns samples from start on, as the landscape loaders read them, into the preview of an area of
+// area_width by area_height (0 by 0: the grid's own size). Every sample counts for the colour range; only the
+// samples the preview shows are kept. Null when the file is too short for its rows, a row cannot be read whole or
+// memory runs out.
+ImageBuffer* rows_preview(LandscapeFileReader& r, uint64_t start, bool packed, int32_t columns, int32_t rows,
+                          int32_t area_width, int32_t area_height) {
+  if (!size_ok(columns, rows)) return nullptr;
+  if (!r.section_fits(start, static_cast<uint64_t>(least_row_bytes(packed, columns)) * static_cast<uint64_t>(rows)) ||
+      !r.seek(start))
+    return nullptr;
+  if (area_width <= 0 || area_height <= 0) area_width = columns, area_height = rows;
+  PreviewBuilder preview;
+  if (!preview.start(columns, rows, area_width, area_height)) return nullptr;
+  // Picture row y shows grid row rows - 1 - y (the last grid row at the top).
+  const std::vector<int64_t>& shown_rows = preview.rows();
+  const std::vector<int64_t>& shown_columns = preview.columns();
+  const size_t width = shown_columns.size();
+  std::vector<int16_t> kept(shown_rows.size() * width);
+  std::vector<uint8_t> bytes(kPackedRowMax * 2);
+  std::vector<int16_t> samples(kRowMaxSamples);
+  ElevationRange range;
+  for (int32_t row = 0; row < rows; ++row) {
+    if (!packed) {
+      if (!r.read_at(-1, bytes.data(), static_cast<size_t>(columns) * 2)) return nullptr;
+      for (int32_t i = 0; i < columns; ++i)
+        samples[static_cast<size_t>(i)] = static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    } else {
+      const int32_t n = r.read_packed_row(bytes.data(), static_cast<int32_t>(bytes.size()));
+      if (n < 0 || delta_unpack16(bytes.data(), n, samples.data(), kRowMaxSamples) < columns) return nullptr;
+    }
+    for (int32_t i = 0; i < columns; ++i) range.take(samples[static_cast<size_t>(i)]);
+    const int64_t y = rows - 1 - row;
+    const auto at = std::lower_bound(shown_rows.begin(), shown_rows.end(), y);
+    if (at == shown_rows.end() || *at != y) continue;
+    int16_t* keep = kept.data() + static_cast<size_t>(at - shown_rows.begin()) * width;
+    for (size_t i = 0; i < width; ++i) keep[i] = samples[static_cast<size_t>(shown_columns[i])];
+  }
+  uint32_t ramp[256];
+  dem_preview_ramp(ramp);
+  const int32_t step = range.step();
+  std::vector<uint32_t> pixels(width);
+  for (size_t k = 0; k < shown_rows.size(); ++k) {
+    for (size_t i = 0; i < width; ++i) pixels[i] = range.colour(ramp, step, kept[k * width + i]);
+    preview.put_row(shown_rows[k], pixels.data());
+  }
+  return preview.take();
 }
 }  // namespace
 
@@ -53,20 +119,17 @@ void dem_preview_image(const int16_t* samples, ImageBuffer* image, int32_t width
   uint32_t ramp[256];
   dem_preview_ramp(ramp);
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  int32_t highest = -32768, lowest = 32767;
-  for (size_t i = 0; i < count; ++i) {
-    highest = std::max<int32_t>(highest, samples[i]);
-    if (samples[i] >= -32766) lowest = std::min<int32_t>(lowest, samples[i]);
-  }
-  const int32_t step = std::max((highest - lowest) / 256 + 1, 1);
+  ElevationRange range;
+  for (size_t i = 0; i < count; ++i) range.take(samples[i]);
+  const int32_t step = range.step();
   for (int32_t y = 0; y < height; ++y) {
     const int16_t* row = samples + static_cast<size_t>(height - 1 - y) * width;
     uint32_t* out = image->pixels + static_cast<size_t>(y) * width;
-    for (int32_t x = 0; x < width; ++x) out[x] = ramp[std::clamp((row[x] - lowest) / step, 0, 255)];
+    for (int32_t x = 0; x < width; ++x) out[x] = range.colour(ramp, step, row[x]);
   }
 }
 
-ImageBuffer* preview_old_dem(const char* path) {
+ImageBuffer* preview_old_dem(const char* path, int32_t area_width, int32_t area_height) {
   LandscapeFileReader r;
   uint8_t h[kOldHeaderSize];
   if (!r.open(path) || !r.read_at(0, h, sizeof h) || !header_has_magic(h, kOldMagic)) return nullptr;
@@ -76,22 +139,17 @@ ImageBuffer* preview_old_dem(const char* path) {
     columns = get_i32(h + 136) ? get_i32(h + 136) : 258;
     rows = get_i32(h + 140) ? get_i32(h + 140) : 258;
   }
-  if (!size_ok(columns, rows)) return nullptr;
-  std::vector<int16_t> samples;
   const bool packed = (get32(h + 128) & 1) != 0;
-  if (!read_elevation_rows(r, packed, columns, rows, columns, rows, &samples)) return nullptr;
-  return paint(samples, columns, rows);
+  return rows_preview(r, kOldHeaderSize, packed, columns, rows, area_width, area_height);
 }
 
-ImageBuffer* preview_dl4_dem(const char* path) {
+ImageBuffer* preview_dl4_dem(const char* path, int32_t area_width, int32_t area_height) {
   LandscapeFileReader r;
   uint8_t h[kDl4HeaderSize];
   if (!r.open(path) || !r.read_at(0, h, sizeof h) || !header_has_magic(h, kDl4Magic)) return nullptr;
   const uint32_t at = get32(h + dl4::kElevations);
   const int32_t columns = get_i32(h + dl4::kColumns), rows = get_i32(h + dl4::kRows);
-  if (!at || !size_ok(columns, rows) || !r.seek(at)) return nullptr;
-  std::vector<int16_t> samples;
+  if (!at) return nullptr;
   const bool packed = (get32(h + dl4::kFlags) & 1) != 0;
-  if (!read_elevation_rows(r, packed, columns, rows, columns, rows, &samples)) return nullptr;
-  return paint(samples, columns, rows);
+  return rows_preview(r, at, packed, columns, rows, area_width, area_height);
 }

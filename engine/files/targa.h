@@ -78,6 +78,11 @@ inline size_t targa_rle_row_bound(int32_t count, int32_t bytes_per_pixel) {
 int32_t targa_read_size(const char* path, int32_t* width, int32_t* height);
 int32_t targa_load_texture(const char* path, ImageBuffer* image, int32_t mode);
 ImageBuffer* targa_load_image(const char* path);
+// The file's preview: the picture fitted into an area of area_width by area_height as the file requester fits it
+// (alpha 0xFF), read from the rows and columns the preview shows only. Null when the file cannot be opened or read
+// as a Targa, is too short for its picture (uncompressed: every row; run-length: the smallest coding of its
+// size), or memory runs out; run-length rows that end early show the rows they hold.
+ImageBuffer* targa_preview_image(const char* path, int32_t area_width, int32_t area_height);
 int32_t targa_load_into_frame(const char* path, int32_t mode);
 
 // Writers: 1 written, 0 failed. A failed write leaves any earlier file of that name untouched.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/files/file_open.h"
+#include "engine/files/preview_thumbnail.h"
 #include "engine/files/targa.h"
 #include "engine/files/targa_reader.h"
 
@@ -47,8 +48,9 @@ class ByteReader {
   bool eof_ = false;
 };
 
-// Decodes one run-length row of width pixels into out; a last packet that runs past the row is cut there.
-// False when the data end before the row does (the rest of the row is then left as it was).
+// Decodes one run-length row of width pixels into out; a last packet that runs past the row is cut there. With no
+// out the row is read past without keeping its pixels. False when the data end before the row does (the rest of the
+// row is then left as it was).
 bool read_rle_row(ByteReader& in, uint8_t* out, int32_t width, int32_t bytes_per_pixel) {
   int32_t x = 0;
   uint8_t pixel[4];
@@ -58,12 +60,16 @@ bool read_rle_row(ByteReader& in, uint8_t* out, int32_t width, int32_t bytes_per
     const int32_t n = (p & 0x7F) + 1;
     if (p & 0x80) {
       for (int32_t b = 0; b < bytes_per_pixel; ++b) pixel[b] = in.get();
+      if (!out) {
+        x += n;
+        continue;
+      }
       for (int32_t j = 0; j < n; ++j, ++x)
         if (x < width) std::memcpy(out + static_cast<size_t>(x) * bytes_per_pixel, pixel, bytes_per_pixel);
     } else {
       for (int32_t j = 0; j < n; ++j, ++x) {
         for (int32_t b = 0; b < bytes_per_pixel; ++b) pixel[b] = in.get();
-        if (x < width) std::memcpy(out + static_cast<size_t>(x) * bytes_per_pixel, pixel, bytes_per_pixel);
+        if (out && x < width) std::memcpy(out + static_cast<size_t>(x) * bytes_per_pixel, pixel, bytes_per_pixel);
       }
     }
   }
@@ -105,6 +111,63 @@ TargaCheck check_header(FILE* f, const TargaHeader& h) {
   const long size = std::ftell(f);
   if (size < 0 || size - pixel_offset(h) < smallest_pixel_data(h)) return kTargaTruncated;
   return kTargaOk;
+}
+
+// The file's size; -1 when it cannot be had.
+int64_t file_size(FILE* f) {
+  if (std::fseek(f, 0, SEEK_END) != 0) return -1;
+  return std::ftell(f);
+}
+
+// The preview of an open file (see targa_preview_image).
+ImageBuffer* read_preview(FILE* f, int32_t area_width, int32_t area_height) {
+  TargaHeader h;
+  if (!read_header(f, &h) || !header_acceptable(h)) return nullptr;
+  targa_header = h;
+  if (check_header(f, h) != kTargaOk) return nullptr;
+  const int32_t bpp = h.bits_per_pixel / 8;
+  const size_t row_bytes = static_cast<size_t>(h.width) * static_cast<size_t>(bpp);
+  const int64_t start = pixel_offset(h);
+  // Uncompressed pixels must all be there.
+  if (h.image_type == 2 && file_size(f) - start < static_cast<int64_t>(row_bytes) * h.height) return nullptr;
+  PreviewBuilder preview;
+  if (!preview.start(h.width, h.height, area_width, area_height)) return nullptr;
+  const bool top_down = (h.descriptor & kTargaTopDown) != 0;
+  const std::vector<int64_t>& columns = preview.columns();
+  std::vector<uint32_t> shown(columns.size());
+  std::vector<uint8_t> row(row_bytes);
+  auto put = [&](int64_t y) {
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const uint8_t* pixel = row.data() + static_cast<size_t>(columns[i]) * bpp;
+      if (bpp == 3) targa_unpack_row(pixel, 1, &shown[i], kTargaOpaque);
+      else targa_unpack_row_alpha(pixel, 1, &shown[i], kTargaOpaque);
+    }
+    preview.put_row(y, shown.data());
+  };
+  if (h.image_type == 2) {
+    // Each shown row is read from its place; the others are never read.
+    for (const int64_t y : preview.rows()) {
+      const int64_t stored = top_down ? y : h.height - 1 - y;
+      if (std::fseek(f, static_cast<long>(start + stored * static_cast<int64_t>(row_bytes)), SEEK_SET) != 0 ||
+          std::fread(row.data(), 1, row_bytes, f) != row_bytes)
+        return nullptr;
+      put(y);
+    }
+    return preview.take();
+  }
+  // Run-length rows are decoded in their order up to the last one shown, the others read past; a file that ends
+  // early shows the rows it holds.
+  if (preview.rows().empty()) return preview.take();
+  if (std::fseek(f, static_cast<long>(start), SEEK_SET) != 0) return nullptr;
+  const int64_t last = top_down ? preview.last_row() : h.height - 1 - preview.rows().front();
+  ByteReader in(f);
+  for (int64_t stored = 0; stored <= last; ++stored) {
+    const int64_t y = top_down ? stored : h.height - 1 - stored;
+    const bool shown_row = preview.shows_row(y);
+    if (!read_rle_row(in, shown_row ? row.data() : nullptr, h.width, bpp)) break;
+    if (shown_row) put(y);
+  }
+  return preview.take();
 }
 
 }  // namespace
@@ -199,5 +262,13 @@ ImageBuffer* targa_load_image(const char* path) {
     image_free(image);
     return nullptr;
   }
+  return image;
+}
+
+ImageBuffer* targa_preview_image(const char* path, int32_t area_width, int32_t area_height) {
+  FILE* f = open_file(path, "rb");
+  if (!f) return nullptr;
+  ImageBuffer* image = read_preview(f, area_width, area_height);
+  std::fclose(f);
   return image;
 }

@@ -71,10 +71,10 @@ int32_t preview_pane_kind(const char* path) {
   return preview_file_type(path);
 }
 
-ImageBuffer* preview_pane_load(const char* path) {
-  if (is_pcx(path)) return pcx_preview_image(path);
+ImageBuffer* preview_pane_load(const char* path, int32_t area_width, int32_t area_height) {
+  if (is_pcx(path)) return pcx_preview_image(path, area_width, area_height);
   const int32_t type = preview_file_type(path);
-  return type ? load_preview_image(path, type) : nullptr;
+  return type ? load_preview_fitted(path, type, area_width, area_height) : nullptr;
 }
 
 void clear_preview(Canvas* canvas, const PreviewArea& area) { fill(canvas, area, kDialogGrey, ui_color_face); }
@@ -128,7 +128,7 @@ int32_t preview_pane_select(Canvas* canvas, const PreviewArea& area, const char*
   copy_text(file_preview_folder, folder, sizeof file_preview_folder);
   copy_text(file_preview_spec, name, sizeof file_preview_spec);
   copy_text(file_preview_path, path, sizeof file_preview_path);
-  file_preview_image = fit_preview_image(preview_pane_load(path), area.width, area.height);
+  file_preview_image = preview_pane_load(path, area.width, area.height);
   if (!file_preview_image) return 0;
   paint_preview(canvas, area, file_preview_image);
   return 1;

@@ -16,8 +16,9 @@ struct PreviewArea {
 // Nonzero when the pane has a preview for files of the path's kind (Targa, PCX, BMP, JPEG, both landscape
 // formats); the open dialog shows the pane for such filters.
 int32_t preview_pane_kind(const char* path);
-// A new image of the file at its own size, or null (no preview kind, unreadable, no memory).
-ImageBuffer* preview_pane_load(const char* path);
+// The file's preview fitted into an area of area_width by area_height, read from the rows and columns it shows,
+// or null (no preview kind, unreadable, too short for the picture its header claims, no memory).
+ImageBuffer* preview_pane_load(const char* path, int32_t area_width, int32_t area_height);
 // Fills the area with the dialog's light grey.
 void clear_preview(Canvas* canvas, const PreviewArea& area);
 // Fills the area with black and draws the image fitted and centred in it (an image already of the area's size

@@ -1,5 +1,6 @@
 // The file dialog's preview pane: a Targa, a PCX, a JPEG and both landscape formats shown fitted in the pane,
-// unreadable files leaving it cleared, and the UI palette untouched by showing a picture.
+// unreadable files leaving it cleared, small files claiming huge pictures refused at next to no cost, and the UI
+// palette untouched by showing a picture.
 #include "engine/panels/file_preview_pane.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -209,5 +211,146 @@ TEST_F(PreviewPane, PipesDevicesAndFoldersAreNeverOpened) {
     if (shown == 0) {
       EXPECT_EQ(at(canvas, area.x + 75, area.y + 50), 0xC0C0C0u) << c.name;
     }
+  }
+}
+
+namespace {
+// The process's resident memory and its peak since the peak was last reset, in kilobytes.
+long status_kb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+  return -1;
+}
+// Starts a new peak at the memory in use now; false when the system keeps no resettable peak.
+bool reset_peak_memory() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.close();
+  return static_cast<bool>(clear) && status_kb("VmHWM:") >= 0;
+}
+
+void put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  b[at] = static_cast<uint8_t>(v), b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  put16(b, at, v & 0xFFFF), put16(b, at + 2, v >> 16);
+}
+// The 128-byte header of an 8-bit PCX picture of width by height, and nothing after it.
+std::vector<uint8_t> pcx_claiming(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> b(128, 0);
+  b[0] = 10, b[1] = 5, b[2] = 1, b[3] = 8, b[65] = 1;
+  put16(b, 8, width - 1), put16(b, 10, height - 1), put16(b, 12, width), put16(b, 14, height & 0xFFFF);
+  put16(b, 66, width);
+  return b;
+}
+// The 54-byte header of a BMP picture of width by height.
+std::vector<uint8_t> bmp_claiming(uint32_t width, uint32_t height, uint16_t bits, uint32_t compression,
+                                  uint32_t data_offset) {
+  std::vector<uint8_t> b(54, 0);
+  b[0] = 'B', b[1] = 'M';
+  put32(b, 10, data_offset), put32(b, 14, 40), put32(b, 18, width), put32(b, 22, height);
+  put16(b, 26, 1), put16(b, 28, bits), put32(b, 30, compression);
+  return b;
+}
+// The 18-byte header of a Targa picture.
+std::vector<uint8_t> targa_claiming(uint8_t type, uint16_t width, uint16_t height) {
+  std::vector<uint8_t> b(18, 0);
+  b[2] = type, b[16] = 24;
+  put16(b, 12, width), put16(b, 14, height);
+  return b;
+}
+// The JPEG's frame header made to claim width by height.
+void jpeg_claim(std::vector<uint8_t>& b, uint16_t width, uint16_t height) {
+  for (size_t i = 2; i + 9 < b.size(); ++i)
+    if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
+      b[i + 5] = static_cast<uint8_t>(height >> 8), b[i + 6] = static_cast<uint8_t>(height);
+      b[i + 7] = static_cast<uint8_t>(width >> 8), b[i + 8] = static_cast<uint8_t>(width);
+      return;
+    }
+  ADD_FAILURE() << "no frame header";
+}
+// A landscape file made to claim a grid of columns by rows whose size fields stand at 136 and 140 in either byte
+// order, cut short after keep bytes.
+void landscape_claim(std::vector<uint8_t>& b, int32_t was, int32_t columns, int32_t rows, size_t keep) {
+  const bool little = b[136] == static_cast<uint8_t>(was);
+  for (const auto& [at, v] : {std::pair<size_t, int32_t>{136, columns}, {140, rows}})
+    for (int k = 0; k < 4; ++k) b[at + k] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (little ? 8 * k : 24 - 8 * k));
+  b.resize(keep);
+}
+}  // namespace
+
+TEST_F(PreviewPane, SmallFilesClaimingHugePicturesCostNextToNothing) {
+  // Each file holds far less than the picture its header claims. Reading such a file must take no more than a
+  // preview takes: the huge PCX pictures froze the dialog for seconds while a picture of their size was made and
+  // filled with the missing bytes' runs.
+  ASSERT_EQ(set_landscape_size(42, 26), 1);
+  for (int32_t r = 0; r < grid_height; ++r)
+    for (int32_t c = 0; c < grid_width; ++c) elevation_row(r)[c] = static_cast<int16_t>(c * 50);
+  ASSERT_EQ(save_dl4_file(dir.file("small.d4s").c_str(), 0, 1, 0, 1, 1, 1, 1, 1), 1);
+  ASSERT_EQ(write_old_dem(dir.file("small.dem").c_str(), 0, 0, grid_width, grid_height), 1);
+  std::vector<uint8_t> d4s = imgtest::read_bytes(dir.file("small.d4s"));
+  const uint32_t elevations = static_cast<uint32_t>(d4s[184] | d4s[185] << 8 | d4s[186] << 16 | d4s[187] << 24);
+  landscape_claim(d4s, 42, 8194, 8194, elevations + 64);
+  std::vector<uint8_t> dem = imgtest::read_bytes(dir.file("small.dem"));
+  landscape_claim(dem, 42, 8194, 8194, 2048 + 64);
+  write_jpeg("small.jpg");
+  std::vector<uint8_t> jpg = imgtest::read_bytes(dir.file("small.jpg"));
+  jpeg_claim(jpg, 8192, 8192);
+
+  std::vector<uint8_t> huge_bmp = bmp_claiming(8192, 8192, 24, 0, 54);
+  huge_bmp.resize(128, 0x55);
+  // Run-length pixels may code a whole picture in a few bytes: here "end of picture" at once, all black.
+  std::vector<uint8_t> runs_bmp = bmp_claiming(8192, 8192, 8, 1, 58);
+  runs_bmp.insert(runs_bmp.end(), {0xFF, 0xFF, 0xFF, 0, 0, 1});
+  std::vector<uint8_t> rle_tga = targa_claiming(10, 8192, 8192);
+  rle_tga.resize(128, 0);
+  // As long as the shortest run-length coding of its size, but far short of its uncompressed rows.
+  std::vector<uint8_t> plain_tga = targa_claiming(2, 8192, 8192);
+  plain_tga.resize(plain_tga.size() + 8192 / 128 * 4 * 8192, 0x40);
+
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int32_t shown;
+  };
+  std::vector<Case> cases = {
+      {"wide.pcx", pcx_claiming(8192, 65536), 0}, {"narrower.pcx", pcx_claiming(4096, 65536), 0},
+      {"huge.bmp", huge_bmp, 0},                  {"runs.bmp", runs_bmp, 1},
+      {"rle.tga", rle_tga, 0},                    {"plain.tga", plain_tga, 0},
+      {"huge.jpg", jpg, 0},                       {"huge.d4s", d4s, 0},
+      {"huge.dem", dem, 0},
+  };
+  if (imgtest::have_convert()) {
+    // A progressive JPEG, whose decoder holds the coefficients of the whole picture.
+    ASSERT_EQ(imgtest::run("convert -size 16x16 gradient:red-blue -interlace JPEG '" + dir.file("p.jpg") + "'"), 0);
+    std::vector<uint8_t> progressive = imgtest::read_bytes(dir.file("p.jpg"));
+    jpeg_claim(progressive, 8192, 8192);
+    cases.push_back({"progressive.jpg", progressive, 0});
+  }
+  const size_t preview_bytes = static_cast<size_t>(area.width) * area.height * 4;
+  host_->fail_at_size = size_t{64} << 20;  // nothing near a picture of the claimed size is ever granted
+  for (const Case& c : cases) {
+    imgtest::write_bytes(dir.file(c.name), c.bytes);
+    Canvas canvas;
+    canvas.depth = 24;
+    canvas.resize(170, 140);
+    host_->largest_request = 0;
+    const bool measured = reset_peak_memory();
+    const long before = status_kb("VmRSS:");
+    EXPECT_EQ(preview_pane_select(&canvas, area, dir.path().c_str(), c.name), c.shown) << c.name;
+    const long peak = status_kb("VmHWM:");
+    if (c.shown) {
+      EXPECT_LE(host_->largest_request, preview_bytes) << c.name;  // the preview, no more
+      EXPECT_EQ(at(canvas, area.x + 75, area.y + 52), 0u) << c.name;  // black, as the runs code it
+    } else {
+      EXPECT_LT(host_->largest_request, preview_bytes) << c.name;  // refused before the preview is made
+      EXPECT_EQ(at(canvas, area.x + 75, area.y + 50), 0xC0C0C0u) << c.name;  // cleared to grey
+    }
+    if (measured) {
+      EXPECT_LT(peak - before, 16 * 1024) << c.name << ": the peak memory grew by " << peak - before << " kB";
+    }
+    file_preview_drop();
   }
 }

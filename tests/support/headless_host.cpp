@@ -231,6 +231,7 @@ int HeadlessHost::open_with_program(const char* path) {
 }
 
 void* HeadlessHost::alloc_zeroed(size_t size) {
+  if (size > largest_request) largest_request = size;
   if (fail_at_size != 0 && size >= fail_at_size) return nullptr;
   if (fail_after == 0) return nullptr;
   if (fail_after > 0) --fail_after;

@@ -58,6 +58,7 @@ class HeadlessHost : public Host {
   long fail_after = -1;
   long allocations = 0;
   long live_blocks = 0;
+  size_t largest_request = 0;  // the largest size asked for, granted or not
 
   // What was shown.
   struct Message {
