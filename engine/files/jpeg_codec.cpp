@@ -126,6 +126,21 @@ void release_read_job(ReadJob* job) {
   host().free_block(job);
 }
 
+// Greyscale pictures are decoded as grey, CMYK and YCCK ones as CMYK (converted to RGB row by row), any other as
+// RGB; 1 for CMYK.
+int32_t choose_output_space(jpeg_decompress_struct* c) {
+  if (c->jpeg_color_space == JCS_GRAYSCALE) {
+    c->out_color_space = JCS_GRAYSCALE;
+    return 0;
+  }
+  if (c->jpeg_color_space == JCS_CMYK || c->jpeg_color_space == JCS_YCCK) {
+    c->out_color_space = JCS_CMYK;
+    return 1;
+  }
+  c->out_color_space = JCS_RGB;
+  return 0;
+}
+
 // The body of run_read, below its recovery point: a fatal error of the library leaves this frame.
 int32_t read_body(ReadJob* job, const char* path, int32_t make_image, int32_t max_width, int32_t max_height,
                   RowTable rows) {
@@ -140,15 +155,7 @@ int32_t read_body(ReadJob* job, const char* path, int32_t make_image, int32_t ma
   // The library's own buffers (whole-picture coefficients of progressive files) are kept to what a
   // picture of the largest size needs; beyond that it fails instead of taking more.
   c.mem->max_memory_to_use = kJpegMaxLibraryBytes;
-  int32_t cmyk = 0;
-  if (c.jpeg_color_space == JCS_GRAYSCALE) {
-    c.out_color_space = JCS_GRAYSCALE;
-  } else if (c.jpeg_color_space == JCS_CMYK || c.jpeg_color_space == JCS_YCCK) {
-    c.out_color_space = JCS_CMYK;
-    cmyk = 1;
-  } else {
-    c.out_color_space = JCS_RGB;
-  }
+  const int32_t cmyk = choose_output_space(&c);
   jpeg_start_decompress(&c);
   const int32_t components = c.output_components;
   if ((cmyk && components != 4) || (!cmyk && components != 1 && components != 3)) return 0;
@@ -239,37 +246,11 @@ int32_t preview_body(ReadJob* job, const char* path, PreviewJob* p) {
   // decodes anything.
   if (least_coded_bits(c) > int64_t{size} * 8) return 0;
   c.mem->max_memory_to_use = kJpegMaxLibraryBytes;
-  int32_t cmyk = 0;
-  if (c.jpeg_color_space == JCS_GRAYSCALE) {
-    c.out_color_space = JCS_GRAYSCALE;
-  } else if (c.jpeg_color_space == JCS_CMYK || c.jpeg_color_space == JCS_YCCK) {
-    c.out_color_space = JCS_CMYK;
-    cmyk = 1;
-  } else {
-    c.out_color_space = JCS_RGB;
-  }
-  // The smallest scale at which the decoded picture still covers the fitted rectangle: then each point of the
-  // preview has a decoded pixel of its own, and a picture no larger than the rectangle is decoded whole.
-  PreviewFit fit;
-  if (!preview_fit(width, height, p->area_width, p->area_height, &fit)) return 0;
-  const int64_t cover_width = std::min(fit.fit_width, width), cover_height = std::min(fit.fit_height, height);
-  constexpr unsigned kScaleDenominator = 8;
-  for (unsigned k = 1; k <= kScaleDenominator; ++k) {
-    c.scale_num = k;
-    c.scale_denom = kScaleDenominator;
-    jpeg_calc_output_dimensions(&c);
-    if (c.output_width >= cover_width && c.output_height >= cover_height) break;
-  }
-  if (c.output_width == c.image_width && c.output_height == c.image_height && c.scale_num != kScaleDenominator) {
-    // A reduced scale whose size rounds up to the whole picture's gains nothing: the picture is decoded whole.
-    c.scale_num = kScaleDenominator;
-    jpeg_calc_output_dimensions(&c);
-  }
+  const int32_t cmyk = choose_output_space(&c);
   if (!p->preview.start(width, height, p->area_width, p->area_height)) return 0;
   jpeg_start_decompress(&c);
   const int32_t components = c.output_components;
   if ((cmyk && components != 4) || (!cmyk && components != 1 && components != 3)) return 0;
-  p->preview.sample_from(c.output_width, c.output_height);
   jpeg_last_width = static_cast<int32_t>(width);
   jpeg_last_height = static_cast<int32_t>(height);
   jpeg_last_bits = 24;

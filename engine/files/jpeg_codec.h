@@ -50,8 +50,8 @@ int32_t read_jpeg_rows(const char* path, int32_t max_width, int32_t max_height, 
 // decoded or memory runs out. A file that ends early gives the image with what could be decoded.
 ImageBuffer* read_jpeg_image(const char* path);
 // The file's preview: the picture fitted into an area of area_width by area_height as the file requester fits it
-// (pixels 0x00RRGGBB). The library decodes it at the smallest of its scales (1/8 to 8/8) at which the picture still
-// covers the fitted rectangle, and the rows below the last one shown are not decoded. Null when the file cannot be
+// (pixels 0x00RRGGBB), each point the nearest pixel of the whole picture. The picture is decoded a row at a time,
+// only the shown pixels of a row are kept, and the rows below the last one shown are not decoded. Null when the file cannot be
 // opened or decoded, is larger than kJpegMaxPixels, is too short for the picture its header claims (every 8 by 8
 // block of every component takes at least one bit), or memory runs out. A file that ends early shows what could
 // be decoded.

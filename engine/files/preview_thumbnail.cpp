@@ -44,13 +44,6 @@ bool PreviewBuilder::start(int64_t width, int64_t height, int32_t area_width, in
   return true;
 }
 
-void PreviewBuilder::sample_from(int64_t width, int64_t height) {
-  if (width <= 0 || height <= 0) return;
-  source_width_ = width;
-  source_height_ = height;
-  map();
-}
-
 void PreviewBuilder::map() {
   row_of_line_.assign(static_cast<size_t>(fit_.area_height), -1);
   rows_.clear();

@@ -32,10 +32,6 @@ class PreviewBuilder {
   // Starts the preview of a width by height picture in an area of area_width by area_height: the area's image is
   // made (black). False when the picture or the area is empty or memory runs out.
   bool start(int64_t width, int64_t height, int32_t area_width, int32_t area_height);
-  // The picture is read at a reduced size (a decoder that scales while it decodes): the fitted rectangle stays where
-  // the whole picture puts it, and its points take their pixels from the reduced picture of width by height,
-  // (x * width / fit_width, y * height / fit_height). Called after start, before any row.
-  void sample_from(int64_t width, int64_t height);
 
   // The picture rows the preview shows, ascending, each once.
   const std::vector<int64_t>& rows() const { return rows_; }

@@ -1,6 +1,6 @@
 // File previews read only what they show: for every format the preview is the whole picture fitted as the file
-// requester fits it, pixel for pixel (a JPEG decoded at a smaller scale comes close), and the smallest codings a
-// header's size allows are still shown while one byte less is refused.
+// requester fits it, pixel for pixel, and the smallest codings a header's size allows are still shown while one byte
+// less is refused.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -235,36 +235,23 @@ TEST_F(PreviewReading, EveryPictureFormatShowsTheWholePictureFittedPixelForPixel
   EXPECT_EQ(host_->live_blocks, live_before);
 }
 
-TEST_F(PreviewReading, JpegPreviewsAreTheWholePictureOrADecodeAtTheSmallestCoveringScale) {
-  // A picture no larger than its place in the area is decoded whole: the preview is the fitted picture exactly.
-  // A larger one is decoded at the smallest scale (k / 8) that still covers its place: the same place, black
-  // around it, and colours close to the whole picture's nearest pixels.
-  struct Case {
-    Size picture, area;
-    bool exact;
-  };
-  const Case cases[] = {{{80, 40}, {150, 105}, true},   {{150, 105}, {150, 105}, true}, {{7, 5}, {40, 40}, true},
-                        {{640, 480}, {150, 105}, false}, {{301, 211}, {150, 105}, false}, {{200, 1600}, {150, 105}, false},
-                        {{1200, 90}, {150, 105}, false}};
+TEST_F(PreviewReading, JpegPreviewsAreTheWholePictureFittedPixelForPixel) {
+  // Pictures smaller and larger than the area, of its shape, and far taller or wider: every point of the preview is
+  // the nearest pixel of the whole decoded picture, black around it.
+  const Size cases[][2] = {{{80, 40}, {150, 105}},  {{150, 105}, {150, 105}}, {{7, 5}, {40, 40}},
+                           {{640, 480}, {150, 105}}, {{301, 211}, {150, 105}}, {{200, 1600}, {150, 105}},
+                           {{1200, 90}, {150, 105}}};
   const long live_before = host_->live_blocks;
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
+    const Size& picture = c[0];
+    const Size& area = c[1];
     const std::string path = file("p.jpg");
-    write_jpeg(path, c.picture, smooth);
-    const std::vector<uint32_t> expected = fitted_whole(read_jpeg_image(path.c_str()), c.area);
-    const std::vector<uint32_t> preview = taken(jpeg_preview_image(path.c_str(), c.area.width, c.area.height));
-    const std::string what = std::to_string(c.picture.width) + "x" + std::to_string(c.picture.height);
+    write_jpeg(path, picture, smooth);
+    const std::vector<uint32_t> expected = fitted_whole(read_jpeg_image(path.c_str()), area);
+    const std::vector<uint32_t> preview = taken(jpeg_preview_image(path.c_str(), area.width, area.height));
+    const std::string what = std::to_string(picture.width) + "x" + std::to_string(picture.height);
     ASSERT_EQ(preview.size(), expected.size()) << what;
-    if (c.exact) {
-      EXPECT_TRUE(preview == expected) << what;
-      continue;
-    }
-    double total = 0;
-    for (size_t i = 0; i < preview.size(); ++i) {
-      ASSERT_EQ(preview[i] == 0, expected[i] == 0) << what << " at " << i;  // the same place, black around it
-      for (int shift = 0; shift < 24; shift += 8)
-        total += std::abs(static_cast<int>((preview[i] >> shift) & 0xFF) - static_cast<int>((expected[i] >> shift) & 0xFF));
-    }
-    EXPECT_LT(total / (3.0 * static_cast<double>(preview.size())), 4.0) << what;
+    EXPECT_TRUE(preview == expected) << what;
   }
   EXPECT_EQ(host_->live_blocks, live_before);
 }
