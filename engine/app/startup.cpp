@@ -342,10 +342,10 @@ void startup() {
   take_startup_arguments();
   if (command_line_refused_count > 0) {
     // Arguments past the sixteenth or longer than any path are never dropped silently: they fail the run.
-    std::snprintf(text_buffer, sizeof text_buffer,
-                  "Too many or too long arguments (at most %d, each at most %d characters); not used:\n%.800s",
-                  kMaxStartupArgs, kCommandLinePathMax, command_line_refused);
-    requester(text_buffer, "  OK  ", nullptr);
+    // The arguments not used are named whole, each with its control bytes escaped.
+    tell(format_text("Too many or too long arguments (at most %d, each at most %d characters); not used:\n",
+                     kMaxStartupArgs, kCommandLinePathMax) +
+         visible_text(command_line_refused));
     ++startup_failures;
   }
   char program_folder[kFolderBufferSize];

@@ -48,9 +48,10 @@ std::string working_name() { return is_movie(run.kind) ? avi_working_file() : ru
 // "Error writing file:" with the target, followed by a line that names the working file. Counts as a file error.
 void report_with_working(const char* line) {
   ++file_errors_shown;
-  std::snprintf(text_buffer, sizeof text_buffer, "Error writing file: \"%s\"\n%s \"%s\".",
-                visible_text(run.target).c_str(), line, visible_text(working_name()).c_str());
-  requester(text_buffer, "  OK  ", nullptr);
+  // Both paths are given whole, however long: the working file's name is where the user learns where the frames are.
+  const std::string text = format_text("Error writing file: \"%s\"\n%s \"%s\".", visible_text(run.target).c_str(), line,
+                                       visible_text(working_name()).c_str());
+  requester(text.c_str(), "  OK  ", nullptr);
   run.reported = true;
 }
 

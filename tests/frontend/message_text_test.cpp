@@ -25,6 +25,9 @@ TEST(MessageText, ControlBytesShowEscapedAndLinesStay) {
       {"Replace D:\\maps\\caf\xc3\xa9.dem ?", "Replace D:\\maps\\caf\xc3\xa9.dem ?",
        "Replace D:\\maps\\caf\xc3\xa9.dem ?"},
       {"\x9b" "31m \xc2\x9b \x7f \xe9", "\\x9b31m \\xc2\\x9b \\x7f \\xe9", "\\x9b31m \\xc2\\x9b \\x7f \\xe9"},
+      // A right-to-left override would show the script "evil<U+202E>gpj.scr" as a picture, "evilrcs.jpg".
+      {"\"evil\xe2\x80\xaegpj.scr\" is not a script file", "\"evil\\u202egpj.scr\" is not a script file",
+       "\"evil\\u202egpj.scr\" is not a script file"},
       {nullptr, "", ""},
   };
   for (const Case& c : cases) {
