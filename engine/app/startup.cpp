@@ -370,6 +370,7 @@ void startup() {
   char base_name[kCommandLineSize];
   base_name[0] = '\0';
   for (int32_t i = 1; i < startup_argc; ++i) {  // argument 0 is the program
+    if (run_interrupted()) return;  // an interrupted run goes no further
     const char* argument = startup_argv[i];
     if (is_option_argument(argument)) {
       apply_option(argument, base_name);

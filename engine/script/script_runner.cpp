@@ -185,8 +185,8 @@ int32_t run_lines(FILE* file, const char* base_name, int32_t first_frame, int32_
   uint32_t previous_tick = host().tick_count();
   double total_seconds = 0.0;
   for (;;) {
-    // The program being closed stops a script between two lines too, not only inside a render.
-    if (program_closing) return kScriptRunStopped;
+    // The program being closed or interrupted stops a script between two lines too, not only inside a render.
+    if (program_closing || run_interrupted()) return kScriptRunStopped;
     const LineRead read = read_line(file, line);
     if (read == LineRead::kEnd) return kScriptRunDone;
     ++line_number;

@@ -212,7 +212,8 @@ void show_progress(const char* label, int32_t done, int32_t total) {
 }
 
 int32_t poll_user_abort() {
-  if (program_closing) return -1;  // every long operation stops, each one at its next poll
+  // Every long operation stops, each one at its next poll.
+  if (program_closing || run_interrupted()) return -1;
   if (user_abort) {
     user_abort = 0;
     return -1;

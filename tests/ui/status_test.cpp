@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "engine/core/landscape_names.h"
+#include "engine/host/interrupt_signals.h"
 #include "tests/support/headless_host.h"
 #include "engine/core/settings.h"
 #include "engine/ui/engine_control.h"
@@ -172,6 +174,21 @@ TEST_F(StatusTest, PollStopsOnUserAbortOnceAndOnRenderAbortUntilCleared) {
   h->advance(1);
   EXPECT_EQ(poll_user_abort(), -1);
   render_abort = 0;
+  h->advance(1);
+  EXPECT_EQ(poll_user_abort(), 1);
+}
+
+// An interrupting signal (Ctrl-C, SIGTERM) stops every long operation at its next poll, as long as the run lasts.
+TEST_F(StatusTest, PollStopsAfterAnInterruptingSignal) {
+  install_interrupt_signals();
+  EXPECT_EQ(poll_user_abort(), 1);
+  std::raise(SIGINT);
+  EXPECT_EQ(interrupt_signal(), SIGINT);
+  for (int i = 0; i < 3; ++i) {
+    h->advance(1);
+    EXPECT_EQ(poll_user_abort(), -1);
+  }
+  remove_interrupt_signals();
   h->advance(1);
   EXPECT_EQ(poll_user_abort(), 1);
 }
