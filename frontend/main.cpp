@@ -7,6 +7,7 @@
 
 #include "engine/app/command_line.h"
 #include "engine/host/crash_report.h"
+#include "engine/host/interrupt_signals.h"
 #include "frontend/desktop_entry.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     default:
       break;
   }
+  // Ctrl-C or SIGTERM stops what runs as a user's stop does (an animation's frames stay in its working file, which a
+  // message names), and the program then ends by that signal; a second one ends it at once.
+  install_interrupt_signals();
   // "-b" asks for an unattended run; it is taken off the command line the engine sees.
   std::vector<char*> args;
   bool unattended = false;
@@ -35,9 +39,9 @@ int main(int argc, char** argv) {
   }
   args.push_back(nullptr);
   const int n = static_cast<int>(args.size()) - 1;
-  if (!unattended && desktop_available()) {
-    const int status = run_desktop(n, args.data());
-    if (status != kDesktopUnavailable) return status;
-  }
-  return run_unattended(n, args.data());
+  int status = kDesktopUnavailable;
+  if (!unattended && desktop_available()) status = run_desktop(n, args.data());
+  if (status == kDesktopUnavailable) status = run_unattended(n, args.data());
+  end_by_interrupt_signal();  // returns only when no signal came
+  return status;
 }

@@ -6,14 +6,10 @@
 #include "engine/app/startup_command.h"
 #include "engine/files/file_messages.h"
 #include "engine/files/movie_writer.h"
-#include "engine/host/interrupt_signals.h"
 #include "engine/host/system_host.h"
 #include "frontend/desktop_entry.h"
 
 int run_unattended(int argc, char** argv) {
-  // Ctrl-C or SIGTERM stops the run as a user's stop does (an animation's frames stay in its working file, which a
-  // message names), and the program then ends by that signal; a second one ends it at once.
-  install_interrupt_signals();
   SystemHost system;
   set_host(&system);
   set_command_line_args(argc, argv);
@@ -21,7 +17,6 @@ int run_unattended(int argc, char** argv) {
   movie_ask_codec = 0;  // unattended: movies take the preselected codec (after the start values are set)
   startup_command(nullptr);
   set_host(nullptr);
-  end_by_interrupt_signal();  // returns only when no signal came
   // Success only when every command-line file ran or loaded to its end and no file failed.
   return (startup_failures == 0 && file_errors_shown == 0) ? 0 : 1;
 }

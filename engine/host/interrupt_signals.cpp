@@ -1,10 +1,13 @@
-// The handlers of SIGINT and SIGTERM: the first signal is recorded for the engine's abort polls, a second one ends the
-// program at once. A handler only records the signal or restores the default action and sends the signal again.
+// The handlers of SIGINT and SIGTERM: the first signal is recorded for the engine's abort polls (and wakes an event
+// loop through a pipe), a second one ends the program at once. A handler only records the signal and writes one byte,
+// or restores the default action and sends the signal again.
 #include "engine/host/interrupt_signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <iterator>
 
@@ -21,10 +24,18 @@ struct sigaction previous_actions[kSignalCount];
 bool installed = false;
 // The first signal received, read by the engine's polls.
 volatile sig_atomic_t received = 0;
+// A pipe whose reading end wakes an event loop when the first signal comes: [0] read, [1] write.
+int wake_pipe[2] = {-1, -1};
 
 void on_interrupt(int number) {
   if (received == 0) {
     received = number;
+    if (wake_pipe[1] >= 0) {
+      const int saved_errno = errno;
+      const char byte = 1;
+      (void)!write(wake_pipe[1], &byte, 1);
+      errno = saved_errno;
+    }
     return;
   }
   // A second signal: the program ends by it now, as it would have without this handler. The signal is blocked
@@ -37,6 +48,8 @@ void on_interrupt(int number) {
 
 void install_interrupt_signals() {
   received = 0;
+  if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) wake_pipe[0] = wake_pipe[1] = -1;
+  drain_interrupt_wake();
   for (size_t i = 0; i < kSignalCount; ++i) {
     struct sigaction before{};
     sigaction(kInterruptSignals[i].number, nullptr, &before);
@@ -60,9 +73,18 @@ void remove_interrupt_signals() {
   }
   installed = false;
   received = 0;
+  drain_interrupt_wake();
 }
 
 int interrupt_signal() { return received; }
+
+int interrupt_wake_descriptor() { return wake_pipe[0]; }
+
+void drain_interrupt_wake() {
+  char bytes[16];
+  while (wake_pipe[0] >= 0 && read(wake_pipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
 
 const char* interrupt_signal_name() {
   for (const InterruptSignal& s : kInterruptSignals) {

@@ -11,6 +11,11 @@ void remove_interrupt_signals();
 
 // The number of the first interrupting signal received (SIGINT or SIGTERM), or 0.
 int interrupt_signal();
+// A descriptor that becomes readable when the first signal comes, for an event loop that waits for input to wake on
+// (drain_interrupt_wake takes what it holds); -1 before install_interrupt_signals or when none could be made.
+int interrupt_wake_descriptor();
+// Reads what the wake descriptor holds, so that it wakes the loop no more.
+void drain_interrupt_wake();
 // "SIGINT" or "SIGTERM" for the signal received; empty when none was.
 const char* interrupt_signal_name();
 // Ends the program by the signal received, as if it had not been caught: standard output and error are flushed, the

@@ -51,15 +51,21 @@ bool exited_with(const ChildEnd& end, int code) { return WIFEXITED(end.status) &
 
 }  // namespace
 
-// The first signal of either kind is recorded with its name, and the process goes on; the handlers are given back.
+// The first signal of either kind is recorded with its name and wakes a loop that waits on the wake descriptor, and
+// the process goes on; the handlers are given back.
 TEST(InterruptSignals, TheFirstSignalIsRecordedAndTheProcessGoesOn) {
   for (const int number : {SIGINT, SIGTERM}) {
     const ChildEnd end = run_in_child([number] {
       install_interrupt_signals();
       if (interrupt_signal() != 0 || std::string(interrupt_signal_name()) != "") _exit(1);
       end_by_interrupt_signal();  // no signal yet: returns
+      if (interrupt_wake_descriptor() < 0) _exit(6);
+      char byte = 0;
+      if (read(interrupt_wake_descriptor(), &byte, 1) != -1) _exit(7);  // nothing to wake on yet
       raise(number);
       if (interrupt_signal() != number) _exit(2);
+      if (read(interrupt_wake_descriptor(), &byte, 1) != 1) _exit(8);  // an event loop that waits wakes
+      drain_interrupt_wake();
       const std::string name = interrupt_signal_name();
       if (name != (number == SIGINT ? "SIGINT" : "SIGTERM")) _exit(3);
       remove_interrupt_signals();

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/host/interrupt_signals.h"
+#include "engine/ui/engine_control.h"
 #include "tests/support/headless_host.h"
 
 TEST(Requesters, QuestionShowsLabelsUnchanged) {
@@ -85,7 +86,10 @@ TEST(Requesters, AnInterruptedRunTakesTheAnswerThatGoesNoFurther) {
   std::raise(SIGTERM);
   EXPECT_EQ(requester("Script error: Bogus", "Continue", "Cancel", Closing::kSecondAnswer), 0);
   EXPECT_EQ(requester("Continue existing animation or delete it?", "Continue", "Delete"), 1);
+  // The desktop program closing on its way out does not silence it either.
+  program_closing = 1;
   EXPECT_EQ(requester("The frames made so far are in \"a.DAN.partial\".", "  OK  ", nullptr), 1);
+  program_closing = 0;
   remove_interrupt_signals();
   EXPECT_EQ(requester("Script error: Bogus", "Continue", "Cancel", Closing::kSecondAnswer), 1);
   ASSERT_EQ(h->messages.size(), 4u);
