@@ -1,5 +1,6 @@
 // The dalvenor program: the desktop program when a display is available, else (or with -b) the command line and
 // the start-up files run unattended.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,13 +14,16 @@
 int main(int argc, char** argv) {
   // An abnormal end says why, and what the engine was running, on the standard error stream.
   install_crash_reports();
-  char message[1024];
-  switch (command_line_options_known(argc, argv, message, sizeof message)) {
+  // Room for the usage and an option named whole, however long, each of its bytes escaped in four characters.
+  size_t longest = 0;
+  for (int i = 0; i < argc; ++i) longest = std::max(longest, std::strlen(argv[i]));
+  std::vector<char> message(std::strlen(kCommandLineUsage) + 4 * longest + 64);
+  switch (command_line_options_known(argc, argv, message.data(), message.size())) {
     case kCommandLineHelp:
-      std::fputs(message, stdout);  // asked for: the usage, and nothing else
+      std::fputs(message.data(), stdout);  // asked for: the usage, and nothing else
       return 0;
     case kCommandLineUnknownOption:
-      std::fputs(message, stderr);  // an option the program does not take: named, with the ones it takes
+      std::fputs(message.data(), stderr);  // an option the program does not take: named, with the ones it takes
       return 2;
     default:
       break;

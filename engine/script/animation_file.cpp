@@ -67,6 +67,7 @@ void report_interrupted() {
   requester(text.c_str(), "  OK  ", nullptr);
   run.reported = true;
 }
+
 void report_not_renamed() { report_with_working("The file could not take that name; its frames are in"); }
 
 // Whether an existing frame-sequence file or FLC may be continued with frames of the image's size; the reason is

@@ -69,6 +69,18 @@ TEST_F(ProgramMessagePaths, ArgumentsNotUsedAreNamedWhole) {
   EXPECT_EQ(first_control(err_, true), "") << err_;
 }
 
+// An option the program does not take is named whole, however long, and the list of options follows it.
+TEST_F(ProgramMessagePaths, AnUnknownOptionIsNamedWhole) {
+  std::string option = "-x";
+  option += repeated("\xc3\xa9", 600);
+  EXPECT_EQ(run("-b " + quoted(option)), 2);
+  std::string expected = "Unknown option: ";
+  expected += option + "\n";
+  EXPECT_EQ(err_.rfind(expected, 0), 0u) << err_;
+  EXPECT_NE(err_.find("-t<letter>"), std::string::npos) << err_;
+  EXPECT_EQ(first_control(err_, true), "") << err_;
+}
+
 // A script whose name holds a right-to-left override, and a line with an isolate: both show escaped, in the note
 // that names the script and in the script error that quotes the line.
 TEST_F(ProgramMessagePaths, BidirectionalControlsOfNamesAndLinesShowEscaped) {
