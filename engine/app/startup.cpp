@@ -342,10 +342,10 @@ void startup() {
   take_startup_arguments();
   if (command_line_refused_count > 0) {
     // Arguments past the sixteenth or longer than any path are never dropped silently: they fail the run.
-    std::snprintf(text_buffer, sizeof text_buffer,
-                  "Too many or too long arguments (at most %d, each at most %d characters); not used:\n%.800s",
-                  kMaxStartupArgs, kCommandLinePathMax, command_line_refused);
-    requester(text_buffer, "  OK  ", nullptr);
+    // The arguments not used are named whole, each with its control bytes escaped.
+    tell(format_text("Too many or too long arguments (at most %d, each at most %d characters); not used:\n",
+                     kMaxStartupArgs, kCommandLinePathMax) +
+         visible_text(command_line_refused));
     ++startup_failures;
   }
   char program_folder[kFolderBufferSize];
@@ -370,6 +370,7 @@ void startup() {
   char base_name[kCommandLineSize];
   base_name[0] = '\0';
   for (int32_t i = 1; i < startup_argc; ++i) {  // argument 0 is the program
+    if (run_interrupted()) return;  // an interrupted run goes no further
     const char* argument = startup_argv[i];
     if (is_option_argument(argument)) {
       apply_option(argument, base_name);

@@ -2,7 +2,11 @@
 // to show.
 #include "engine/core/text.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 void copy_text(char* out, const char* in, size_t size) {
@@ -55,11 +59,30 @@ size_t utf8_sequence_length(std::string_view text) {
   return length;
 }
 
+constexpr char kHexDigits[] = "0123456789abcdef";
+
 void append_hex_escape(std::string& out, unsigned char c) {
-  static const char kDigits[] = "0123456789abcdef";
   out += "\\x";
-  out += kDigits[c >> 4];
-  out += kDigits[c & 0x0F];
+  out += kHexDigits[c >> 4];
+  out += kHexDigits[c & 0x0F];
+}
+
+// The code point of a valid three-byte UTF-8 sequence.
+uint32_t three_byte_code_point(std::string_view sequence) {
+  return (static_cast<uint32_t>(static_cast<unsigned char>(sequence[0]) & 0x0F) << 12) |
+         (static_cast<uint32_t>(static_cast<unsigned char>(sequence[1]) & 0x3F) << 6) |
+         (static_cast<uint32_t>(static_cast<unsigned char>(sequence[2]) & 0x3F));
+}
+
+// The embeddings and overrides (U+202A to U+202E) and the isolates (U+2066 to U+2069): they reorder what follows
+// them on the line.
+bool is_bidirectional_control(uint32_t code_point) {
+  return (code_point >= 0x202A && code_point <= 0x202E) || (code_point >= 0x2066 && code_point <= 0x2069);
+}
+
+void append_code_point_escape(std::string& out, uint32_t code_point) {
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHexDigits[(code_point >> shift) & 0x0F];
 }
 }  // namespace
 
@@ -97,7 +120,11 @@ std::string visible_text(std::string_view text, LineBreaks line_breaks) {
       i += n;
       continue;
     }
-    out.append(text.substr(i, length));
+    if (length == 3 && is_bidirectional_control(three_byte_code_point(text.substr(i, 3)))) {
+      append_code_point_escape(out, three_byte_code_point(text.substr(i, 3)));
+    } else {
+      out.append(text.substr(i, length));
+    }
     i += length;
   }
   return out;
@@ -105,4 +132,31 @@ std::string visible_text(std::string_view text, LineBreaks line_breaks) {
 
 std::string visible_text(const char* text, LineBreaks line_breaks) {
   return visible_text(std::string_view(text ? text : ""), line_breaks);
+}
+
+std::string format_text(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string out;
+  if (n > 0) {
+    out.resize(static_cast<size_t>(n));
+    std::vsnprintf(out.data(), out.size() + 1, format, again);
+  }
+  va_end(again);
+  return out;
+}
+
+std::string_view cut_whole_characters(std::string_view text, size_t max_bytes) {
+  if (text.size() <= max_bytes) return text;
+  size_t end = 0;
+  while (end < max_bytes) {
+    const size_t length = std::max<size_t>(1, utf8_sequence_length(text.substr(end)));
+    if (end + length > max_bytes) break;
+    end += length;
+  }
+  return text.substr(0, end);
 }

@@ -19,8 +19,18 @@ enum class LineBreaks { kEscape, kKeep };
 // move a terminal's cursor, change its colours or retitle its window, nor break a message into lines of its own:
 // "\n", "\r" and "\t" for line feed, carriage return and tab, "\x" and two hex digits for the other bytes below
 // 0x20 and 0x7F, for the C1 controls (U+0080 to U+009F, each of their two bytes) and for every byte that is not
-// part of valid UTF-8. Valid UTF-8 (names with accents) and backslashes stay as they are. With LineBreaks::kKeep
-// a line feed stays a line feed. Escaping an escaped text changes nothing.
+// part of valid UTF-8. The bidirectional controls (U+202A to U+202E, U+2066 to U+2069), which would show a name or a
+// line reversed or make one name look like another, are shown as "\u" and four lowercase hex digits ("\u202e").
+// Other valid UTF-8 (names with accents) and backslashes stay as they are. With LineBreaks::kKeep a line feed stays
+// a line feed. Escaping an escaped text changes nothing.
 std::string visible_text(std::string_view text, LineBreaks line_breaks = LineBreaks::kEscape);
 // The same for a C text; null gives an empty text.
 std::string visible_text(const char* text, LineBreaks line_breaks = LineBreaks::kEscape);
+
+// The text formatted as std::snprintf formats it, however long: for messages that name paths or quote lines of a
+// file, which must never be cut.
+std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The longest beginning of text of at most max_bytes bytes that does not split a UTF-8 character: where a text must
+// be cut to fit (a window's title, the status strip), a character is left out whole. Bytes that are not part of a
+// character (not UTF-8) count as characters of their own.
+std::string_view cut_whole_characters(std::string_view text, size_t max_bytes);

@@ -17,6 +17,7 @@ struct MovieLibrary {
   int32_t (*is_open)();
   int32_t (*codecs_for)(const char* container, MovieCodecChoice* out, int32_t max);
   const char* (*working_file)();
+  int32_t (*close_kept)();
 };
 
 // The module's file, beside the program, and the name of its one exported function.

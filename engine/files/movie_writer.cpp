@@ -490,6 +490,25 @@ int32_t close_movie() {
   return result;
 }
 
+// The movie finished in its working file, which keeps its name: the file at path is not replaced.
+int32_t close_movie_kept() {
+  if (!state.header_written || state.written == 0) {
+    release(false);
+    return kMovieClosedNothing;
+  }
+  bool intact = !state.failed;
+  if (intact) {
+    if (encode(nullptr) != 1) intact = false;
+    if (av_write_trailer(state.out) < 0) intact = false;
+    avio_flush(state.io);
+    if (!output_intact()) intact = false;
+  }
+  if (!intact) keep_whole_frames();
+  stand_in_close(&state.work);
+  release(true);
+  return kMovieClosedKept;
+}
+
 int32_t open_movie(const char* path, int32_t width, int32_t height, int32_t mode, int32_t frames_per_second) {
   close_movie();
   existing_width = existing_height = 0;
@@ -563,6 +582,6 @@ const char* working_file() { return last_working_file; }
 
 extern "C" const MovieLibrary* dalvenor_movie_library() {
   static const MovieLibrary table = {open_movie, write_frame, close_movie, frame_count, width, height, is_open,
-                                     codecs_for, working_file};
+                                     codecs_for, working_file, close_movie_kept};
   return &table;
 }

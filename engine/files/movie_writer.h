@@ -55,6 +55,11 @@ enum MovieCloseResult : int32_t {
 // Finishes the movie (the frames written so far stay playable) and releases everything; harmless when
 // nothing is open. Returns a MovieCloseResult.
 int32_t avi_close();
+// Finishes the movie as avi_close does, but leaves it in its working file, so that the file at path stays as it was
+// (a run that was interrupted). Returns kMovieClosedKept when frames were written (the working file then holds whole
+// frames: cut back to them when the movie's end could not be written), else kMovieClosedNothing (the working file is
+// gone).
+int32_t avi_close_kept();
 // Frames the movie had when it was opened (0 for a new one).
 int32_t avi_frame_count();
 // The existing stream's width and height as read by the last continuing open.

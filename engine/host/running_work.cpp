@@ -1,7 +1,6 @@
 // The record of what the engine is running, and the scopes of commands and scripts that write it.
 #include "engine/host/running_work.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -25,6 +24,22 @@ void leaving_by_exception() {
 template <size_t N>
 void copy_text(char (&to)[N], const char* from) {
   std::snprintf(to, N, "%s", from);
+}
+
+// The length of a text cut to a record of size bytes (length: its length before the cut), so that it ends on a whole
+// UTF-8 character: the bytes of a character that the cut split are left out.
+size_t whole_character_length(const char* text, size_t length, size_t size) {
+  if (length < size) return length;
+  size_t kept = size - 1;
+  // The last character's lead byte among the last three bytes kept, and whether all its bytes were kept.
+  for (size_t back = 1; back <= 3 && back <= kept; ++back) {
+    const unsigned char c = static_cast<unsigned char>(text[kept - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte
+    const size_t needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (needed > back) kept -= back;
+    break;
+  }
+  return kept;
 }
 
 }  // namespace
@@ -51,13 +66,15 @@ RunningCommand::~RunningCommand() {
 RunningScript::RunningScript(const char* path)
     : path_(path ? path : ""), exceptions_at_start_(std::uncaught_exceptions()) {
   starting();
-  copy_text(before_, running_work.script);
-  std::snprintf(running_work.script, sizeof running_work.script, "script \"%s\"", path_);
+  before_ = running_work.script;
+  const int n = std::snprintf(running_work.script, sizeof running_work.script, "script \"%s\"", path_);
+  running_work.script[whole_character_length(running_work.script, n < 0 ? 0 : static_cast<size_t>(n),
+                                             sizeof running_work.script)] = 0;
 }
 
 RunningScript::~RunningScript() {
   if (std::uncaught_exceptions() > exceptions_at_start_) leaving_by_exception();
-  copy_text(running_work.script, before_);
+  copy_text(running_work.script, before_.c_str());
 }
 
 void RunningScript::line(int32_t number, const char* text) {
@@ -66,7 +83,8 @@ void RunningScript::line(int32_t number, const char* text) {
   const int n = std::snprintf(out, sizeof running_work.script, "script \"%s\" line %d: %s", path_, number,
                               text ? text : "");
   // A line is printed as text: its control characters (a CR left at its end, TABs) become blanks.
-  const size_t end = n < 0 ? 0 : std::min(static_cast<size_t>(n), sizeof running_work.script - 1);
+  const size_t end = whole_character_length(out, n < 0 ? 0 : static_cast<size_t>(n), sizeof running_work.script);
+  out[end] = 0;
   for (size_t i = 0; i < end; ++i) {
     if (static_cast<unsigned char>(out[i]) < 32) out[i] = ' ';
   }

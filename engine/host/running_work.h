@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The record the dispatcher and the script runner write and the reports read. An empty text means none runs.
 struct RunningWork {
   char command[160];  // command 1160 (x 0, y 0) from panel "Light"
-  char script[480];   // script "/home/me/a.scr" line 12: Render
+  // script "/home/me/a.scr" line 12: Render. A whole path of 4,095 bytes and a line of 255, each of its bytes
+  // shown escaped in four characters, fit: the report names the script whole.
+  char script[18 * 1024];
 };
 extern RunningWork running_work;
 
@@ -44,6 +47,6 @@ class RunningScript {
 
  private:
   const char* path_;
-  char before_[sizeof RunningWork::script];
+  std::string before_;
   int exceptions_at_start_;
 };

@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/files/file_messages.h"
 #include "engine/files/image_buffer.h"
 #include "engine/files/targa.h"
 #include "engine/core/grid.h"
 #include "engine/core/random.h"
+#include "engine/core/text.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/requesters.h"
 
@@ -83,12 +85,9 @@ void texture_build_mip_level(const uint32_t* src, uint32_t* dst, int32_t w, int3
 namespace {
 void show_ok(const char* text) { requester(text, "  OK  ", nullptr); }
 
-void refuse(const char* format, const char* name, int32_t w, int32_t h) {
-  if (w >= 0)
-    std::snprintf(text_buffer, sizeof text_buffer, format, w, h, name);
-  else
-    std::snprintf(text_buffer, sizeof text_buffer, format, name);
-  show_ok(text_buffer);
+// The reason a texture map is refused, with its path whole (as the file messages show it) at the end.
+void refuse(const std::string& reason, const char* name) {
+  show_ok((reason + ": \"" + visible_text(path_for_message(name)) + "\"").c_str());
 }
 }  // namespace
 
@@ -107,11 +106,11 @@ int32_t texture_slot_load(int32_t n, char* name) {
     case kTargaOk:
       break;
     case kTargaEmpty:
-      refuse("Texture map has no pixels (width or height 0): \"%s\"", name, -1, -1);
+      refuse("Texture map has no pixels (width or height 0)", name);
       name[0] = '\0';
       return 0;
     case kTargaTooLarge:
-      refuse("Texture map too large (%d by %d pixels): \"%s\"", name, w, h);
+      refuse(format_text("Texture map too large (%d by %d pixels)", w, h), name);
       name[0] = '\0';
       return 0;
     default:

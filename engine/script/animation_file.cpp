@@ -14,6 +14,7 @@
 #include "engine/files/landscape_file_reader.h"
 #include "engine/files/movie_writer.h"
 #include "engine/files/working_file.h"
+#include "engine/host/interrupt_signals.h"
 #include "engine/host/system.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/script/script_runner.h"
@@ -49,13 +50,25 @@ std::string working_name() { return is_movie(run.kind) ? avi_working_file() : ru
 // "Error writing file:" with the target, followed by a line that names the working file. Counts as a file error.
 void report_with_working(const char* line) {
   ++file_errors_shown;
-  std::snprintf(text_buffer, sizeof text_buffer, "Error writing file: \"%s\"\n%s \"%s\".",
-                visible_text(run.target).c_str(), line, visible_text(working_name()).c_str());
-  requester(text_buffer, "  OK  ", nullptr);
+  // Both paths are given whole, however long: the working file's name is where the user learns where the frames are.
+  const std::string text = format_text("Error writing file: \"%s\"\n%s \"%s\".", visible_text(run.target).c_str(), line,
+                                       visible_text(working_name()).c_str());
+  requester(text.c_str(), "  OK  ", nullptr);
   run.reported = true;
 }
 
 void report_frames_kept() { report_with_working("The frames made so far are in"); }
+
+// The run was interrupted by a signal: the file of the name is left as it was, and the message says where the
+// frames made so far are.
+void report_interrupted() {
+  const std::string text =
+      format_text("Interrupted by %s: \"%s\" is left as it was.\nThe frames made so far are in \"%s\".",
+                  interrupt_signal_name(), visible_text(run.target).c_str(), visible_text(working_name()).c_str());
+  requester(text.c_str(), "  OK  ", nullptr);
+  run.reported = true;
+}
+
 void report_not_renamed() { report_with_working("The file could not take that name; its frames are in"); }
 
 bool target_is_folder() {
@@ -158,6 +171,17 @@ int32_t end_file_run() {
     stand_in_keep(&run.work);  // reported at the frame, naming the working file
     return 0;
   }
+  if (run_interrupted()) {
+    // The working file keeps its frames and its own name: an interrupted run replaces nothing.
+    const bool closed = stand_in_close(&run.work) == 1;
+    stand_in_keep(&run.work);
+    if (closed) {
+      report_interrupted();
+    } else {
+      report_frames_kept();  // the last data did not reach the disk
+    }
+    return 0;
+  }
   if (stand_in_close(&run.work) != 1) {
     stand_in_keep(&run.work);
     report_frames_kept();  // the last data did not reach the disk
@@ -170,6 +194,12 @@ int32_t end_file_run() {
 }
 
 int32_t end_movie_run() {
+  if (run_interrupted()) {
+    // The movie is finished in its working file, which keeps its name: an interrupted run replaces nothing.
+    if (avi_close_kept() != kMovieClosedKept) return run.failed ? 0 : 1;
+    if (!run.reported) report_interrupted();
+    return 0;
+  }
   switch (avi_close()) {
     case kMovieClosedInPlace: return 1;
     case kMovieClosedKept:

@@ -242,26 +242,27 @@ int32_t remove_series_files(const char* base, const char* extension) {
 
 void report_movie_open(int32_t result, const char* path) {
   if (result == kAnimationFileRefused) return;  // said when it was refused
+  // The message names the movie whole, however long its path.
+  std::string text;
   switch (result) {
     case kMovieCannotOpen:
-      std::snprintf(text_buffer, sizeof text_buffer, "Unable to open %s for appending.", visible_text(path).c_str());
+      text = format_text("Unable to open %s for appending.", visible_text(path).c_str());
       break;
     case kMovieWrongSize:
-      std::snprintf(text_buffer, sizeof text_buffer, "Incorrect dimensions: %d x %d", avi_width(), avi_height());
+      text = format_text("Incorrect dimensions: %d x %d", avi_width(), avi_height());
       break;
     case kMoviePalettised:
-      std::snprintf(text_buffer, sizeof text_buffer, "Can't append, AVI is not direct-color.");
+      text = "Can't append, AVI is not direct-color.";
       break;
     case kMovieCodecRefused:
-      std::snprintf(text_buffer, sizeof text_buffer, "Error: wrong CODEC?");
+      text = "Error: wrong CODEC?";
       break;
     default:
       // No movie is made without a word, whatever the reason.
-      std::snprintf(text_buffer, sizeof text_buffer, "Cannot open movie file:\n\"%s\" (error %d)",
-                    visible_text(path).c_str(), result);
+      text = format_text("Cannot open movie file:\n\"%s\" (error %d)", visible_text(path).c_str(), result);
       break;
   }
-  requester(text_buffer, "  OK  ", nullptr);
+  requester(text.c_str(), "  OK  ", nullptr);
 }
 
 int32_t make_animation(int32_t from_path) {

@@ -30,9 +30,7 @@ float fold(float a) {
 int32_t export_motion_script(const char* path) {
   SafeWrite w;
   if (!safe_write_open(&w, path)) {
-    char text[400];
-    std::snprintf(text, sizeof text, "Error opening motion file %s", visible_text(path).c_str());
-    path_message(text);
+    path_message(format_text("Error opening motion file %s", visible_text(path).c_str()).c_str());
     return 0;
   }
   std::string text;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/script/motion_export.h"
 #include "engine/flight/path_model.h"
@@ -99,9 +100,8 @@ void walk_to_ground() {
 void reset_path_script_state() { fly_frames_default = 100; }
 
 void script_not_a_script_message(const char* path) {
-  char text[400];
-  std::snprintf(text, sizeof text, "\"%s\" is not a script file", visible_text(path).c_str());
-  requester(text, "  OK  ", nullptr);
+  const std::string text = format_text("\"%s\" is not a script file", visible_text(path).c_str());
+  requester(text.c_str(), "  OK  ", nullptr);
 }
 
 int32_t path_script_new() {

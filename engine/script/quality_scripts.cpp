@@ -2,6 +2,7 @@
 #include "engine/script/quality_scripts.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/core/command_ids.h"
 #include "engine/script/animation_maker.h"
@@ -11,6 +12,7 @@
 #include "engine/files/file_open.h"
 #include "engine/files/file_requester.h"
 #include "engine/files/file_utils.h"
+#include "engine/core/text.h"
 #include "engine/ui/engine_control.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/requesters.h"
@@ -69,11 +71,11 @@ int32_t open_web_link(int32_t page) {
   char path[512];
   if (resolve_path(beside_program, path, sizeof path) == 0 || !file_exists(path)) {
     // The message names the file looked for, so that a user sees where the program expects it.
-    std::snprintf(text_buffer, sizeof text_buffer,
-                  "The help page is missing:\n\"%.300s\"\n"
-                  "It comes with the program: beside it as built, in share/dalvenor once installed.",
-                  beside_program);
-    requester(text_buffer, "  OK  ", nullptr);
+    const std::string text = format_text(
+        "The help page is missing:\n\"%s\"\nIt comes with the program: beside it as built, in share/dalvenor once "
+        "installed.",
+        visible_text(beside_program).c_str());
+    requester(text.c_str(), "  OK  ", nullptr);
     return 0;
   }
   return open_with_outside_program(path);
@@ -87,15 +89,11 @@ int32_t open_with_outside_program(const char* path) {
 }
 
 void opener_failure_message(const char* path, int32_t opened) {
-  if (opened == 0) {
-    std::snprintf(text_buffer, sizeof text_buffer,
-                  "Cannot open \"%.300s\":\nthe program that opens files with the desktop's programs (xdg-open,\n"
-                  "package xdg-utils) is not installed.",
-                  path ? path : "");
-  } else {
-    std::snprintf(text_buffer, sizeof text_buffer,
-                  "Cannot open \"%.300s\":\nxdg-open found no program to open it with, or that program failed.",
-                  path ? path : "");
-  }
-  requester(text_buffer, "  OK  ", nullptr);
+  // The file is named whole, however long its path.
+  const std::string text = format_text(
+      "Cannot open \"%s\":\n%s", visible_text(path).c_str(),
+      opened == 0 ? "the program that opens files with the desktop's programs (xdg-open,\npackage xdg-utils) is not "
+                    "installed."
+                  : "xdg-open found no program to open it with, or that program failed.");
+  requester(text.c_str(), "  OK  ", nullptr);
 }

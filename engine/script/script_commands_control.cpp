@@ -1,6 +1,7 @@
 // Script commands for comments, frames, auto-save, pause, stop, exit, priority, beep and running programs.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/core/script_codes.h"
 #include "engine/script/script_commands.h"
@@ -59,12 +60,11 @@ int32_t cmd_spawn(int32_t, char* line) {
   int32_t result = 0;
   if (code != 0) ++script_errors_shown;
   if (code > 0) {
-    std::snprintf(text_buffer, sizeof text_buffer, "Error code %d from \"%s\"", code,
-                  visible_text(script_line).c_str());
-    result = requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
+    const std::string text = format_text("Error code %d from \"%s\"", code, visible_text(script_line).c_str());
+    result = requester(text.c_str(), "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
   } else if (code < 0) {
-    std::snprintf(text_buffer, sizeof text_buffer, "Unable to Spawn: %s", visible_text(script_line).c_str());
-    result = requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
+    const std::string text = format_text("Unable to Spawn: %s", visible_text(script_line).c_str());
+    result = requester(text.c_str(), "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
   }
   if (!screen_output_off) {
     pointer_reset_count();

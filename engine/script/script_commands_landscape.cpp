@@ -1,6 +1,7 @@
 // Script commands that create or reshape the landscape.
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/core/command_ids.h"
 #include "engine/script/script_arguments.h"
@@ -104,8 +105,8 @@ int32_t cmd_landscape_size(int32_t code, char* line) {
   int32_t result = 1;
   const uint32_t allocations = landscape_grid_allocations;
   if (new_flatland(flat_code) != 1) {
-    std::snprintf(text_buffer, sizeof text_buffer, "Out of memory: %s", visible_text(line).c_str());
-    result = requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
+    const std::string text = format_text("Out of memory: %s", visible_text(line).c_str());
+    result = requester(text.c_str(), "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
   }
   if (code == kKwLandscapeSizeAuto) return result;
   script_landscape_replaced(landscape_grid_allocations != allocations);

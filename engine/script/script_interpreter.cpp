@@ -2,6 +2,7 @@
 #include "engine/script/script_interpreter.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/script/script_commands.h"
 #include "engine/script/script_keywords.h"
@@ -90,8 +91,8 @@ int32_t script_exit_requested = 0;
 int32_t script_error(const char* line) {
   ++script_errors_shown;
   // The line is quoted as the file holds it: its control bytes are shown escaped.
-  std::snprintf(text_buffer, sizeof text_buffer, "Script error: %s", visible_text(line).c_str());
-  return requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
+  const std::string text = format_text("Script error: %s", visible_text(line).c_str());
+  return requester(text.c_str(), "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
 }
 
 int32_t execute_script_command(int32_t code, char* line) {

@@ -85,8 +85,8 @@ int32_t is_frame_line(char* line) {
 bool is_header(const char* line, bool ended_by_lf) { return ended_by_lf && std::strcmp(line, kScriptHeader) == 0; }
 
 void report_not_a_script(const char* path) {
-  std::snprintf(text_buffer, sizeof text_buffer, "\"%s\" is not a script file", visible_text(path).c_str());
-  requester(text_buffer, "  OK  ", nullptr);
+  const std::string text = format_text("\"%s\" is not a script file", visible_text(path).c_str());
+  requester(text.c_str(), "  OK  ", nullptr);
 }
 
 // "Script error: %s" for a line longer than the line buffer, naming its beginning.
@@ -96,9 +96,9 @@ int32_t report_long_line(const char* head) {
   std::snprintf(shown, sizeof shown, "%s", head);
   cut_at_newline(shown);
   tabs_to_blanks(shown);
-  std::snprintf(text_buffer, sizeof text_buffer, "Script error: %s... (line longer than %d characters)",
-                visible_text(shown).c_str(), kScriptLineMax);
-  return requester(text_buffer, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
+  const std::string text = format_text("Script error: %s... (line longer than %d characters)",
+                                       visible_text(shown).c_str(), kScriptLineMax);
+  return requester(text.c_str(), "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
 }
 
 void split_seconds(long seconds, long* h, long* m, long* s) {
@@ -185,8 +185,8 @@ int32_t run_lines(FILE* file, const char* base_name, int32_t first_frame, int32_
   uint32_t previous_tick = host().tick_count();
   double total_seconds = 0.0;
   for (;;) {
-    // The program being closed stops a script between two lines too, not only inside a render.
-    if (program_closing) return kScriptRunStopped;
+    // The program being closed or interrupted stops a script between two lines too, not only inside a render.
+    if (program_closing || run_interrupted()) return kScriptRunStopped;
     const LineRead read = read_line(file, line);
     if (read == LineRead::kEnd) return kScriptRunDone;
     ++line_number;

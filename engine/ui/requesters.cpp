@@ -20,9 +20,13 @@ std::string shown_label(const char* label) { return visible_text(label); }
 }  // namespace
 
 int requester(const char* text, const char* button1, const char* button2, Closing closing, Unattended unattended) {
-  // The program is being closed: what is still asked on the way out gets the answer that does not go on.
-  if (program_closing) return button2 ? 0 : 1;
-  const int unattended_answer = button2 && unattended == Unattended::kSecondAnswer ? 0 : 1;
+  // The program is being closed: what is still asked on the way out gets the answer that does not go on. An
+  // interrupted run still says what it does on its way out (where an animation's frames are).
+  if (program_closing && !run_interrupted()) return button2 ? 0 : 1;
+  // An interrupted run is told what happens on its way out, and goes no further: a question whose second answer
+  // changes nothing ("Cancel" to going on after a script error) takes that answer.
+  const bool second = unattended == Unattended::kSecondAnswer || (run_interrupted() && closable(button2, closing));
+  const int unattended_answer = button2 && second ? 0 : 1;
   const std::string label2 = shown_label(button2);
   const int answer = AskYesNo(shown_message(text).c_str(), shown_label(button1).c_str(),
                               button2 ? label2.c_str() : nullptr, closable(button2, closing), unattended_answer);

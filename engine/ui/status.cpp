@@ -25,6 +25,8 @@ constexpr int32_t kProgressInterval = 165;
 constexpr int32_t kPumpInterval = 10;
 constexpr int32_t kMaxDispatch = 1000;
 constexpr int kStatusCells = 32;
+// The longest progress label shown, in bytes: the read-out is a short line.
+constexpr size_t kProgressLabelMax = 120;
 // The strip on the map canvas: x 30 to 286, rows 1 to char_height, centred on x 158.
 constexpr int32_t kStripLeft = 30;
 constexpr int32_t kStripWidth = 256;
@@ -164,8 +166,10 @@ void status_show_landscape_name() {
   const std::string shown =
       visible_text(std::string_view(landscape_file_name, strnlen(landscape_file_name, sizeof landscape_file_name)));
   char name[kStatusCells + 1];
-  const size_t len = std::min(shown.size(), static_cast<size_t>(kStatusCells));
-  std::memcpy(name, shown.data(), len);
+  // A character the cut would split is left out whole.
+  const std::string_view first = cut_whole_characters(shown, kStatusCells);
+  const size_t len = first.size();
+  std::memcpy(name, first.data(), len);
   name[len] = 0;
   push_window();
   select_topo_canvas();
@@ -194,7 +198,8 @@ void show_progress(const char* label, int32_t done, int32_t total) {
   const int32_t bar_end = static_cast<int32_t>(kStripLeft + d * kStripWidth / total);
   const int32_t shown = static_cast<int32_t>(d * 100 / total);
   char text[160];
-  std::snprintf(text, sizeof text, "%.120s: %2d%%", visible_text(label).c_str(), static_cast<int>(shown));
+  const std::string label_shown(cut_whole_characters(visible_text(label), kProgressLabelMax));
+  std::snprintf(text, sizeof text, "%s: %2d%%", label_shown.c_str(), static_cast<int>(shown));
   const int32_t text_x = kStripCentre - static_cast<int32_t>(std::strlen(text)) * char_width / 2;
   push_window();
   select_topo_canvas();
@@ -207,7 +212,8 @@ void show_progress(const char* label, int32_t done, int32_t total) {
 }
 
 int32_t poll_user_abort() {
-  if (program_closing) return -1;  // every long operation stops, each one at its next poll
+  // Every long operation stops, each one at its next poll.
+  if (program_closing || run_interrupted()) return -1;
   if (user_abort) {
     user_abort = 0;
     return -1;

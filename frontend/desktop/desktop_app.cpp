@@ -3,6 +3,7 @@
 
 #include <wx/app.h>
 #include <wx/display.h>
+#include <wx/evtloopsrc.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
@@ -10,9 +11,11 @@
 #include "engine/app/engine_init.h"
 #include "engine/files/movie_writer.h"
 #include "engine/host/canvas.h"
+#include "engine/host/interrupt_signals.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/scene_panels.h"
 #include "engine/raster/render_window.h"
+#include "engine/ui/engine_control.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/screen.h"
 #include "frontend/desktop/desktop_host.h"
@@ -25,9 +28,35 @@
 #include "frontend/desktop/toolkit_reports.h"
 #include "frontend/desktop_entry.h"
 
+namespace {
+// Wakes when an interrupting signal (Ctrl-C, SIGTERM) comes: the program then closes as on a quit, once what the
+// engine runs has stopped (an animation keeps its frames in its working file, which the standard error stream names),
+// and ends by the signal. With a dialog waiting for the user it ends at once, as it always did.
+class InterruptWatch : public wxEventLoopSourceHandler {
+ public:
+  void OnReadWaiting() override {
+    drain_interrupt_wake();
+    if (taken_ || !run_interrupted()) return;
+    taken_ = true;
+    if (desktop_host().waiting_for_user()) end_by_interrupt_signal();
+    request_quit();
+  }
+  void OnWriteWaiting() override {}
+  void OnExceptionWaiting() override {}
+
+ private:
+  bool taken_ = false;
+};
+}  // namespace
+
 class MainApp : public ReportingApp<wxApp> {
  public:
   bool OnInit() override;
+  ~MainApp() override { delete interrupt_source_; }
+
+ private:
+  InterruptWatch interrupt_watch_;
+  wxEventLoopSource* interrupt_source_ = nullptr;
 };
 
 wxIMPLEMENT_APP_NO_MAIN(MainApp);
@@ -78,6 +107,10 @@ bool MainApp::OnInit() {
   if (PanelRecord* camera = control_panel(kPanelCamera)) {
     EngineCall call;
     panel_window_create(camera);
+  }
+  if (interrupt_wake_descriptor() >= 0) {
+    interrupt_source_ =
+        wxEventLoopBase::AddSourceForFD(interrupt_wake_descriptor(), &interrupt_watch_, wxEVENT_SOURCE_INPUT);
   }
   return true;
 }

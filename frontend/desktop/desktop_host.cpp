@@ -54,6 +54,15 @@ int run_pending(int max_count) {
 }
 }  // namespace
 
+// Counts a dialog of the engine on the screen for its scope.
+struct DialogShown {
+  explicit DialogShown(DesktopHost& host) : host_(host) { ++host_.dialogs_shown_; }
+  ~DialogShown() { --host_.dialogs_shown_; }
+  DialogShown(const DialogShown&) = delete;
+  DialogShown& operator=(const DialogShown&) = delete;
+  DesktopHost& host_;
+};
+
 DesktopHost& desktop_host() {
   if (!the_host) the_host = new DesktopHost;
   return *the_host;
@@ -98,18 +107,24 @@ void DesktopHost::dispatch_pending_events() {
   dispatching_ = false;
 }
 
-int DesktopHost::ask_yes_no(const char* message, const char* button1, const char* button2, bool closable, int) {
+int DesktopHost::ask_yes_no(const char* message, const char* button1, const char* button2, bool closable,
+                            int unattended_answer) {
+  // Interrupted by a signal: no box waits for the user any more. What the engine says on its way out (where an
+  // animation's frames are) is printed on the standard error stream and answered as a run without windows does.
+  if (run_interrupted()) return SystemHost::ask_yes_no(message, button1, button2, closable, unattended_answer);
   // The user quits: what the engine still asks on its way out gets the answer that does not go on.
   if (quit_requested) return button2 ? 0 : 1;
   QuestionDialog dialog(main_frame, message ? message : "", button1 ? button1 : "  OK  ", button2, closable);
+  const DialogShown on_screen(*this);
   return dialog.ShowModal() == wxID_YES ? 1 : 0;
 }
 
 int DesktopHost::ask_value(const char* message, const char* button1, const char* button2, int32_t* value,
                            bool closable) {
-  if (quit_requested) return button2 ? 0 : 1;  // quitting: the value stays as it is
+  if (quit_requested || run_interrupted()) return button2 ? 0 : 1;  // quitting: the value stays as it is
   int32_t shown = value ? *value : 0;
   ValueDialog dialog(main_frame, message ? message : "", button1 ? button1 : "  OK  ", button2, &shown, closable);
+  const DialogShown on_screen(*this);
   if (dialog.ShowModal() != wxID_YES) return 0;
   if (value) *value = dialog.Value();
   return 1;
@@ -194,7 +209,7 @@ void DesktopHost::invalidate_current_window() {
 }
 
 int DesktopHost::choose_file(const HostFileChoice& choice, char* result, size_t result_size) {
-  if (!result || result_size == 0) return -1;
+  if (!result || result_size == 0 || run_interrupted()) return -1;
   const std::string filter = choice.filter && *choice.filter ? choice.filter : "*";
   // The names are matched regardless of case, as the engine finds its files. The filter's own patterns come first:
   // the dialog gives a name it offers the extension of the first one, which must be a plain one.
@@ -207,6 +222,7 @@ int DesktopHost::choose_file(const HostFileChoice& choice, char* result, size_t 
   // Open dialogs of pictures and landscapes show the selected file's preview beside the file list.
   if (!choice.save && preview_pane_kind(choice.filter)) dialog.SetExtraControlCreator(&FilePreviewPane::Create);
   keep_chooser_off_recent_files(dialog.GetHandle());  // the toolkit's own fault lies behind that view
+  const DialogShown on_screen(*this);
   if (dialog.ShowModal() != wxID_OK) return -1;
   // A copy of its own: the bytes of utf8_str() belong to the string they came from, so taking them from the
   // dialog's temporary result would leave them freed before they are read.

@@ -72,6 +72,8 @@ class DesktopHost : public SystemHost {
   void note_press(int32_t buttons);
   // 1 while a noted press waits for the engine to see it.
   bool press_waiting();
+  // True while a dialog of the engine (a question, a value, a file chooser) waits for the user.
+  bool waiting_for_user() const { return dialogs_shown_ > 0; }
   ~DesktopHost() override;
 
  private:
@@ -82,7 +84,9 @@ class DesktopHost : public SystemHost {
   bool dispatching_ = false;
   int32_t key_polls_ = 0;  // key polls since the engine was last called from idle
   bool render_dirty_ = false;
+  int dialogs_shown_ = 0;
   PressLatch press_;
+  friend struct DialogShown;
 };
 
 DesktopHost& desktop_host();

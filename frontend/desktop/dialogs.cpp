@@ -19,9 +19,13 @@ wxBEGIN_EVENT_TABLE(ValueDialog, wxDialog)
 wxEND_EVENT_TABLE()
 
 namespace {
+// The longest line of a box, in characters: a box that names a long path is no wider than the screen and shows it
+// whole.
+constexpr size_t kMessageLineCharacters = 80;
+
 // A message's text as the box shows it: its control bytes (and bytes that are not UTF-8) escaped, its own line
-// breaks kept; a label's, on one line.
-wxString message_of(const char* s) { return wxString::FromUTF8(message_box_text(s)); }
+// breaks kept, a longer line broken; a label's, on one line.
+wxString message_of(const char* s) { return wxString::FromUTF8(message_box_lines(s, kMessageLineCharacters)); }
 wxString label_of(const char* s) { return wxString::FromUTF8(one_line_text(s)); }
 
 // A box that may be closed offers the window manager's close box; any other has only its caption.

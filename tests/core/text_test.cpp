@@ -72,6 +72,14 @@ TEST(VisibleText, EscapesEveryControlByte) {
       {"\xf4\x90\x80\x80", LineBreaks::kEscape, "\\xf4\\x90\\x80\\x80"},  // beyond U+10FFFF
       {"\xf8\xff", LineBreaks::kEscape, "\\xf8\\xff"},
       {"", LineBreaks::kEscape, ""},
+      // The bidirectional controls, which would show what follows them reversed: each escaped as its code point.
+      {"evil\xe2\x80\xaegpj.scr", LineBreaks::kEscape, "evil\\u202egpj.scr"},  // right-to-left override
+      {"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad", LineBreaks::kKeep, "\\u202a\\u202b\\u202c\\u202d"},
+      {"\xe2\x81\xa6" "a\xe2\x81\xa7" "b\xe2\x81\xa8" "c\xe2\x81\xa9", LineBreaks::kEscape,
+       "\\u2066a\\u2067b\\u2068c\\u2069"},  // the isolates
+      // Their neighbours are ordinary characters: a narrow no-break space, an en dash, U+2065 and U+206A.
+      {"\xe2\x80\xaf\xe2\x80\x93\xe2\x81\xa5\xe2\x81\xaa", LineBreaks::kEscape,
+       "\xe2\x80\xaf\xe2\x80\x93\xe2\x81\xa5\xe2\x81\xaa"},
   };
   for (const Case& c : cases) {
     const std::string shown = visible_text(std::string_view(c.in), c.line_breaks);
@@ -94,4 +102,36 @@ TEST(VisibleText, EveryByteValueComesOutVisible) {
     EXPECT_EQ(first_control(shown, line_breaks == LineBreaks::kKeep), "");
   }
   EXPECT_NE(first_control(all, true), "");
+}
+
+// Where a text must be cut to fit, no UTF-8 character is split: one the cut would split is left out whole.
+TEST(VisibleText, CutsOnlyBetweenCharacters) {
+  struct Case {
+    std::string in;
+    size_t max;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"abc", 5, "abc"},
+      {"abc", 3, "abc"},
+      {"abcd", 3, "abc"},
+      {"ab\xc3\xa9", 3, "ab"},                // a two-byte character split after its first byte
+      {"ab\xc3\xa9", 4, "ab\xc3\xa9"},
+      {"a\xe2\x82\xac", 2, "a"},              // a three-byte one after its first byte
+      {"a\xe2\x82\xac", 3, "a"},              // or its second
+      {"\xf0\x9f\x97\xbbz", 3, ""},          // a four-byte one
+      {"\xf0\x9f\x97\xbbz", 4, "\xf0\x9f\x97\xbb"},
+      {"ab\xe9" "cd", 3, "ab\xe9"},             // a byte that is not UTF-8 counts as a character of its own
+      {"", 0, ""},
+      {"x", 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(std::string(cut_whole_characters(c.in, c.max)), c.kept) << c.in << " " << c.max;
+}
+
+// A formatted text is never cut, however long.
+TEST(FormatText, IsNeverCut) {
+  const std::string path = "/" + std::string(4094, 'p');
+  const std::string text = format_text("Error writing file: \"%s\" (error %d)", path.c_str(), -1007);
+  EXPECT_EQ(text, "Error writing file: \"" + path + "\" (error -1007)");
+  EXPECT_EQ(format_text("%s", ""), "");
 }

@@ -50,11 +50,22 @@ TEST_F(RunningWorkTest, TextIsCutToTheRecordAndPrintable) {
   RunningScript script("a.scr");
   script.line(4, "Haze\t5\r\x1b[2J");
   EXPECT_STREQ(running_work.script, "script \"a.scr\" line 4: Haze 5  [2J");
-  const std::string long_path(2000, 'p');
-  RunningScript deep(long_path.c_str());
-  deep.line(12, "Render");
-  EXPECT_EQ(std::string(running_work.script).size(), sizeof running_work.script - 1);
-  EXPECT_EQ(std::string(running_work.script).rfind("script \"ppp", 0), 0u);
+  // The longest path the program takes, every byte of it escaped, and the longest line, escaped the same way: whole.
+  const std::string long_path = "/" + std::string(4094 * 4, 'p');
+  const std::string long_line(255 * 4, 'l');
+  {
+    RunningScript deep(long_path.c_str());
+    deep.line(12, long_line.c_str());
+    EXPECT_EQ(std::string(running_work.script), "script \"" + long_path + "\" line 12: " + long_line);
+  }
+  // Anything longer is cut to the record, and never inside a character.
+  std::string longer;
+  while (longer.size() < sizeof running_work.script) longer += "\xc3\xa9";
+  RunningScript deeper(longer.c_str());
+  EXPECT_EQ(std::string(running_work.script).rfind("script \"\xc3\xa9", 0), 0u);
+  EXPECT_EQ(std::string(running_work.script).size(), sizeof running_work.script - 2);
+  deeper.line(1, "Render");
+  EXPECT_EQ(std::string(running_work.script).size(), sizeof running_work.script - 2);
 }
 
 // An exception caught further up finds the record as it stood where it was thrown; the next command, script or

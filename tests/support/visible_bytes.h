@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <string>
 
-// Empty when the text is valid UTF-8 without a control character (C0, DEL, C1; a line feed is allowed where
-// line_feeds is set); otherwise what was found and where, as "control 0x1b at 12" or "not UTF-8: 0xe9 at 3".
+// Empty when the text is valid UTF-8 without a control character (C0, DEL, C1, the bidirectional controls U+202A to
+// U+202E and U+2066 to U+2069; a line feed is allowed where line_feeds is set); otherwise what was found and where,
+// as "control 0x1b at 12" or "not UTF-8: 0xe9 at 3".
 inline std::string first_control(const std::string& text, bool line_feeds) {
   char found[64];
   for (size_t i = 0; i < text.size();) {
@@ -24,7 +25,8 @@ inline std::string first_control(const std::string& text, bool line_feeds) {
       std::snprintf(found, sizeof found, "not UTF-8: 0x%02x at %zu", lead, i);
       return found;
     }
-    if ((cp < 0x20 && !(cp == '\n' && line_feeds)) || (cp >= 0x7F && cp <= 0x9F)) {
+    const bool bidirectional = (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+    if ((cp < 0x20 && !(cp == '\n' && line_feeds)) || (cp >= 0x7F && cp <= 0x9F) || bidirectional) {
       std::snprintf(found, sizeof found, "control 0x%02x at %zu", static_cast<unsigned>(cp), i);
       return found;
     }

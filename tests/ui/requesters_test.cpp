@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <iterator>
 
+#include "engine/host/interrupt_signals.h"
+#include "engine/ui/engine_control.h"
 #include "tests/support/headless_host.h"
 
 TEST(Requesters, QuestionShowsLabelsUnchanged) {
@@ -71,4 +74,24 @@ TEST(Requesters, ControlBytesReachTheFrontEndEscaped) {
   EXPECT_EQ(h->messages[1].text, "Width of\n\\x9b2J:");
   EXPECT_EQ(h->messages[1].button1, "  OK  ");
   EXPECT_EQ(h->messages[1].button2, "  \\x7f   ");  // centred in six blanks before it is escaped
+}
+
+// After an interrupting signal a run without windows still shows what it says on its way out, and a question whose
+// second answer changes nothing ("Cancel" to going on after a script error) takes that answer; any other question
+// is answered as before.
+TEST(Requesters, AnInterruptedRunTakesTheAnswerThatGoesNoFurther) {
+  ScopedHeadlessHost h;
+  h->unattended = true;
+  install_interrupt_signals();
+  std::raise(SIGTERM);
+  EXPECT_EQ(requester("Script error: Bogus", "Continue", "Cancel", Closing::kSecondAnswer), 0);
+  EXPECT_EQ(requester("Continue existing animation or delete it?", "Continue", "Delete"), 1);
+  // The desktop program closing on its way out does not silence it either.
+  program_closing = 1;
+  EXPECT_EQ(requester("The frames made so far are in \"a.DAN.partial\".", "  OK  ", nullptr), 1);
+  program_closing = 0;
+  remove_interrupt_signals();
+  EXPECT_EQ(requester("Script error: Bogus", "Continue", "Cancel", Closing::kSecondAnswer), 1);
+  ASSERT_EQ(h->messages.size(), 4u);
+  EXPECT_EQ(h->messages[2].text, "The frames made so far are in \"a.DAN.partial\".");
 }

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "engine/core/landscape_names.h"
+#include "engine/host/interrupt_signals.h"
 #include "tests/support/headless_host.h"
 #include "engine/core/settings.h"
 #include "engine/ui/engine_control.h"
@@ -103,6 +105,20 @@ TEST_F(StatusTest, ControlBytesOfTheTextsShowEscaped) {
   EXPECT_EQ(h->titles.back(), "Load\\r\\x7f: 50%");
 }
 
+// Where the strip or the read-out must cut a text, no character is split: the landscape's file name on the strip and
+// a long progress label leave out whole the character the cut would split.
+TEST_F(StatusTest, CutsOfNamesAndLabelsNeverSplitACharacter) {
+  const std::string thirty_one(31, 'a');
+  std::snprintf(landscape_file_name, sizeof landscape_file_name, "%s", (thirty_one + "\xc3\xa9.d4s").c_str());
+  status_show_landscape_name();
+  EXPECT_EQ(h->status_texts.back(), thirty_one + " ");
+  landscape_file_name[0] = 0;
+  const std::string label = std::string(119, 'b') + "\xe2\x82\xac";
+  show_progress(label.c_str(), 1, 2);
+  EXPECT_EQ(h->progress_texts.back(), std::string(119, 'b') + ": 50%");
+  EXPECT_EQ(h->titles.back(), std::string(119, 'b') + ": 50%");
+}
+
 TEST_F(StatusTest, ProgressLastStepIsNotThrottled) {
   show_progress("Rendering", 98, 100);
   h->advance(10);
@@ -158,6 +174,21 @@ TEST_F(StatusTest, PollStopsOnUserAbortOnceAndOnRenderAbortUntilCleared) {
   h->advance(1);
   EXPECT_EQ(poll_user_abort(), -1);
   render_abort = 0;
+  h->advance(1);
+  EXPECT_EQ(poll_user_abort(), 1);
+}
+
+// An interrupting signal (Ctrl-C, SIGTERM) stops every long operation at its next poll, as long as the run lasts.
+TEST_F(StatusTest, PollStopsAfterAnInterruptingSignal) {
+  install_interrupt_signals();
+  EXPECT_EQ(poll_user_abort(), 1);
+  std::raise(SIGINT);
+  EXPECT_EQ(interrupt_signal(), SIGINT);
+  for (int i = 0; i < 3; ++i) {
+    h->advance(1);
+    EXPECT_EQ(poll_user_abort(), -1);
+  }
+  remove_interrupt_signals();
   h->advance(1);
   EXPECT_EQ(poll_user_abort(), 1);
 }

@@ -1,0 +1,24 @@
+// Stopping the program when it is interrupted (Ctrl-C, SIGINT) or asked to end (SIGTERM). The first such signal is
+// only recorded: the engine's abort polls then see a stop, what runs stops as at the user's own stop, and the program
+// ends by that signal once it has stopped cleanly. A second signal ends the program at once.
+#pragma once
+
+// Installs the handlers of SIGINT and SIGTERM. Call once, early; the fatal signals' reports (crash_report.h) are not
+// touched.
+void install_interrupt_signals();
+// Gives the two signals back the handlers they had before install_interrupt_signals, and forgets a signal received.
+void remove_interrupt_signals();
+
+// The number of the first interrupting signal received (SIGINT or SIGTERM), or 0.
+int interrupt_signal();
+// A descriptor that becomes readable when the first signal comes, for an event loop that waits for input to wake on
+// (drain_interrupt_wake takes what it holds); -1 before install_interrupt_signals or when none could be made.
+int interrupt_wake_descriptor();
+// Reads what the wake descriptor holds, so that it wakes the loop no more.
+void drain_interrupt_wake();
+// "SIGINT" or "SIGTERM" for the signal received; empty when none was.
+const char* interrupt_signal_name();
+// Ends the program by the signal received, as if it had not been caught: standard output and error are flushed, the
+// signal's default action is restored and the signal raised again, so that whoever started the program (a shell)
+// sees a death by that signal (status 128 and its number). Returns only when no signal was received.
+void end_by_interrupt_signal();

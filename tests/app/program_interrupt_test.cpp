@@ -1,0 +1,266 @@
+// The program run unattended and interrupted by a real signal (SIGINT as Ctrl-C sends it, or SIGTERM): it stops as
+// at a user's stop, keeps an animation's frames in the working file under that file's own name (whole frames, the
+// file of the animation's name as it was), says where they are, and ends by the signal; a run without an animation
+// stops at once and leaves no hidden file of a picture save; a second signal ends the program at once.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/files/dan_writer.h"
+#include "tests/app/program_run_fixture.h"
+#include "tests/files/image_test_support.h"
+#include "tests/files/movie_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Long enough for any state a test waits for, on a busy machine and under the sanitizers.
+constexpr auto kPatience = std::chrono::seconds(120);
+
+const char* signal_name(int number) { return number == SIGINT ? "SIGINT" : "SIGTERM"; }
+
+class ProgramInterrupt : public ProgramRun {
+ protected:
+  void SetUp() override {
+    ProgramRun::SetUp();
+    here_ = fs::canonical(dir_).string() + "/";
+    // Many frames: a run is interrupted long before its end.
+    std::string frames = "ImageSize 96 72\nGenerateFractal 7\n";
+    for (int32_t k = 0; k < 3000; ++k) {
+      frames += "3000, 600, 900, 0, " + std::to_string(k % 360) + ", -10\n";
+      if (k == 2) script("three.scr", frames);
+    }
+    script("slow.scr", frames);
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    ProgramRun::TearDown();
+  }
+
+  // Starts the program unattended in the run's folder with the arguments, its standard error going to err.txt.
+  void start(const std::vector<std::string>& arguments) {
+    std::fflush(nullptr);
+    pid_ = fork();
+    ASSERT_GE(pid_, 0);
+    if (pid_ == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(90);
+      setenv("XDG_CONFIG_HOME", config_home_.c_str(), 1);
+      setenv("SHELL", "/bin/sh", 1);
+      std::FILE* err = std::fopen((dir_ / "err.txt").c_str(), "w");
+      std::FILE* out = std::fopen((dir_ / "out.txt").c_str(), "w");
+      if (!err || !out) _exit(91);
+      dup2(fileno(err), STDERR_FILENO);
+      dup2(fileno(out), STDOUT_FILENO);
+      std::vector<char*> argv{const_cast<char*>(DALVENOR_PROGRAM), const_cast<char*>("-b")};
+      for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(DALVENOR_PROGRAM, argv.data());
+      _exit(92);
+    }
+  }
+
+  // Waits until ready() holds while the program runs; false when the program ended first or it took too long.
+  bool wait_for(const std::function<bool()>& ready) {
+    const auto until = Clock::now() + kPatience;
+    while (Clock::now() < until) {
+      if (ready()) return true;
+      if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+        pid_ = 0;
+        err_ = read_text(dir_ / "err.txt");
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+  // Waits until the signal sent to the program has been taken by it (it is no longer pending).
+  bool wait_until_taken(int number) {
+    const uint64_t bit = uint64_t{1} << (number - 1);
+    return wait_for([&] {
+      std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+      uint64_t pending = 0;
+      for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0)
+          pending |= std::stoull(line.substr(7), nullptr, 16);
+      }
+      return (pending & bit) == 0;
+    });
+  }
+
+  // Waits for the program's end; true when it ended within the patience (its status in status_, its standard
+  // error in err_).
+  bool wait_for_end() {
+    const auto until = Clock::now() + kPatience;
+    while (Clock::now() < until) {
+      if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+        pid_ = 0;
+        err_ = read_text(dir_ / "err.txt");
+        expect_no_sanitizer_report("an interrupted run");
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+  bool ended_by(int number) const { return WIFSIGNALED(status_) && WTERMSIG(status_) == number; }
+
+  // Hidden files of the folder (the stand-ins a picture save writes before it puts them in place).
+  std::vector<std::string> hidden_files() const {
+    std::vector<std::string> hidden;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      const std::string name = e.path().filename().string();
+      if (name[0] == '.') hidden.push_back(name);
+    }
+    return hidden;
+  }
+
+  pid_t pid_ = 0;
+  int status_ = 0;
+  std::string here_;
+};
+
+// ffprobe's count of the frames it decodes in the file, and what it said about them on its standard error (nothing
+// for a file of whole frames).
+struct Probe {
+  size_t frames = 0;
+  std::string complaints;
+};
+Probe probe_frames(const std::string& path) {
+  const std::string out = imgtest::run_output("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                              "stream=nb_read_frames -of csv=p=0 '" + path + "' 2>&1");
+  Probe p;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
+      p.frames = std::stoul(line);
+    } else {
+      p.complaints += line + "\n";
+    }
+  }
+  return p;
+}
+
+// Each single-file animation, interrupted by either signal once its working file holds a frame of the run: the file
+// of its name (made before by a run of three frames) is as it was, the working file keeps its own name and holds whole
+// frames, the message names it, and the program ends by the signal.
+TEST_F(ProgramInterrupt, AnInterruptedAnimationKeepsItsWholeFramesInTheWorkingFile) {
+  const struct {
+    const char* option;
+    const char* name;
+    int signal;
+    size_t old_frames;  // frames of the old file that the working file starts with
+  } cases[] = {
+      {"-tv", "anim.DAN", SIGINT, 3},  {"-tv", "anim.DAN", SIGTERM, 3}, {"-tf", "anim.FLC", SIGINT, 3},
+      {"-tf", "anim.FLC", SIGTERM, 3}, {"-ta", "anim.AVI", SIGINT, 0},  {"-ta", "anim.AVI", SIGTERM, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + signal_name(c.signal));
+    ASSERT_EQ(run(std::string("-b ") + c.option + " -oanim three.scr"), 0) << err_;
+    const std::vector<uint8_t> old = imgtest::read_bytes(here_ + c.name);
+    const std::string working = here_ + c.name + ".partial";
+
+    start({c.option, "-oanim", "slow.scr"});
+    ASSERT_TRUE(wait_for([&] { return fs::exists(working) && movietest::frame_count(working) > c.old_frames; }))
+        << err_;
+    ASSERT_EQ(kill(pid_, c.signal), 0);
+    ASSERT_TRUE(wait_for_end());
+    EXPECT_TRUE(ended_by(c.signal)) << status_ << "\n" << err_;
+
+    EXPECT_NE(err_.find(std::string("Interrupted by ") + signal_name(c.signal) + ": \"" + here_ + c.name +
+                        "\" is left as it was. The frames made so far are in \"" + working + "\". [OK]"),
+              std::string::npos)
+        << err_;
+    EXPECT_NE(err_.find("User aborted script! [OK]"), std::string::npos) << err_;
+    EXPECT_EQ(imgtest::read_bytes(here_ + c.name), old);
+    ASSERT_TRUE(fs::exists(working));
+    const size_t frames = movietest::frame_count(working);
+    EXPECT_GT(frames, c.old_frames);
+    EXPECT_LT(frames, 3000u);
+    if (std::string(c.option) == "-tv") {
+      EXPECT_EQ(dan_file_fit(working.c_str(), 96, 72), kDanFileFits);
+    } else {
+      // Every frame decodes, and a movie has its end: ffprobe counts them all and has nothing to say.
+      const Probe p = probe_frames(working);
+      EXPECT_EQ(p.frames, frames);
+      EXPECT_EQ(p.complaints, "");
+    }
+    fs::remove(working);
+  }
+}
+
+// A run without an animation (a Targa series, a PCX series) stops at once, ends by the signal and leaves no hidden
+// stand-in of a picture save behind.
+TEST_F(ProgramInterrupt, AnInterruptedRunWithoutAnAnimationStopsAtOnce) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* first_frame;
+    int signal;
+  } cases[] = {
+      {{"-tt", "-ofr", "slow.scr"}, "fr00000.TGA", SIGINT},
+      {{"slow.scr"}, "00000.PCX", SIGTERM},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first_frame);
+    start(c.arguments);
+    ASSERT_TRUE(wait_for([&] { return fs::exists(dir_ / c.first_frame); })) << err_;
+    ASSERT_EQ(kill(pid_, c.signal), 0);
+    ASSERT_TRUE(wait_for_end());
+    EXPECT_TRUE(ended_by(c.signal)) << status_ << "\n" << err_;
+    EXPECT_NE(err_.find("User aborted script! [OK]"), std::string::npos) << err_;
+    EXPECT_EQ(hidden_files(), std::vector<std::string>{});
+    size_t frames = 0;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      const std::string extension = e.path().extension().string();
+      if (extension == ".TGA" || extension == ".PCX") ++frames;
+    }
+    EXPECT_GE(frames, 1u);
+    EXPECT_LT(frames, 3000u);
+  }
+}
+
+// While the program waits for a program a script started, the first signal waits for it to end; a second signal
+// ends the program at once, by that signal, with no word of a stop.
+TEST_F(ProgramInterrupt, ASecondSignalEndsTheProgramAtOnce) {
+  const struct {
+    int first, second;
+  } cases[] = {{SIGINT, SIGINT}, {SIGTERM, SIGINT}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(signal_name(c.first)) + " then " + signal_name(c.second));
+    fs::remove(dir_ / "spawned");
+    script("wait.scr", "ImageSize 32 24\nRender\nSpawn CMD /c echo $$ > spawned.new; mv spawned.new spawned; "
+                       "exec sleep 300\nRender\n");
+    start({"-tt", "-ow", "wait.scr"});
+    ASSERT_TRUE(wait_for([&] { return fs::exists(dir_ / "spawned"); })) << err_;
+    const pid_t sleeper = std::stoi(read_text(dir_ / "spawned"));
+    const auto sent = Clock::now();
+    ASSERT_EQ(kill(pid_, c.first), 0);
+    ASSERT_TRUE(wait_until_taken(c.first));
+    ASSERT_EQ(kill(pid_, c.second), 0);
+    ASSERT_TRUE(wait_for_end());
+    EXPECT_LT(Clock::now() - sent, std::chrono::seconds(100));  // long before the program it waits for ends
+    kill(sleeper, SIGKILL);
+    EXPECT_TRUE(ended_by(c.second)) << status_ << "\n" << err_;
+    EXPECT_EQ(err_.find("User aborted script!"), std::string::npos) << err_;
+  }
+}
+
+}  // namespace
