@@ -2,6 +2,7 @@
 // its data files in share/dalvenor; installed, and then moved elsewhere, it finds all of them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -34,15 +35,26 @@ class ProgramInstalled : public ProgramRun {
   static bool same_text(const fs::path& a, const fs::path& b) {
     return fs::exists(a) && fs::exists(b) && read_text(a) == read_text(b);
   }
+  // The prefix the tree was installed with, before it was moved.
+  fs::path staged() const { return dir_ / "staged"; }
   fs::path prefix_, modules_, data_;
   std::string program_;
 };
 
-// The help page, the pictures it shows and the quality presets are in the data folder, the modules in the module
-// folder; the program itself carries none of the build's paths.
+// The help page, the pictures it shows, the quality presets and the examples are in the data folder, the modules in
+// the module folder; the program itself carries none of the build's paths. The help page is the README with the
+// program and the examples named where the installation put them.
 TEST_F(ProgramInstalled, EachFileLiesWhereTheInstalledProgramLooksForIt) {
   const fs::path source = fs::path(DALVENOR_EXAMPLES).parent_path();
-  EXPECT_TRUE(same_text(data_ / "README.md", source / "README.md"));
+  const std::string bin = (staged() / DALVENOR_INSTALL_BINDIR).string() + "/dalvenor";
+  const std::string examples = (staged() / DALVENOR_INSTALL_DATADIR / "examples").string() + "/";
+  std::string expected = read_text(source / "README.md");
+  for (size_t at = 0; (at = expected.find("build/frontend/dalvenor", at)) != std::string::npos; at += bin.size())
+    expected.replace(at, std::strlen("build/frontend/dalvenor"), bin);
+  expected = std::regex_replace(expected, std::regex("([ `(])examples/"), "$1" + examples);
+  EXPECT_EQ(read_text(data_ / "README.md"), expected);
+  for (const auto& example : fs::directory_iterator(source / "examples"))
+    EXPECT_TRUE(same_text(data_ / "examples" / example.path().filename(), example.path())) << example.path();
   for (const char* preset : {"iq_low.scr", "iq_med.scr", "iq_hi.scr", "iq_ultra.scr"})
     EXPECT_TRUE(same_text(data_ / "iq" / preset, source / "iq" / preset)) << preset;
   // Every picture the help page shows, by its name relative to the page.
@@ -57,6 +69,30 @@ TEST_F(ProgramInstalled, EachFileLiesWhereTheInstalledProgramLooksForIt) {
   EXPECT_TRUE(fs::exists(modules_ / "dalvenor_desktop.so"));
 #endif
   EXPECT_FALSE(fs::exists(fs::path(program_).parent_path() / "dalvenor_movie.so"));
+}
+
+// Every example the help page names is installed, and the examples run from any folder, what they save going to
+// that folder: a script alone, and the session example with its landscape named first.
+TEST_F(ProgramInstalled, TheInstalledExamplesRunFromAnyFolder) {
+  const std::string page = read_text(data_ / "README.md");
+  const std::string named = (staged() / DALVENOR_INSTALL_DATADIR / "examples").string() + "/";
+  int examples = 0;
+  for (size_t at = 0; (at = page.find(named, at)) != std::string::npos; ++examples) {
+    at += named.size();
+    const size_t end = page.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_.", at);
+    if (end == at) continue;  // the folder itself
+    EXPECT_TRUE(fs::exists(data_ / "examples" / page.substr(at, end - at))) << page.substr(at, end - at);
+  }
+  EXPECT_GT(examples, 3);
+  const fs::path elsewhere = dir_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  const std::string folder = (data_ / "examples").string() + "/";
+  EXPECT_EQ(run_program_in(elsewhere, program_, "", "-b '" + folder + "island_sunset.scr'"), 0) << err_;
+  EXPECT_EQ(run_program_in(elsewhere, program_, "", "-b '" + folder + "valley.d4s' '" + folder + "valley_session.scr'"),
+            0)
+      << err_;
+  EXPECT_GT(fs::file_size(elsewhere / "island_sunset.tga"), 0u);
+  EXPECT_GT(fs::file_size(elsewhere / "valley_session.tga"), 0u);
 }
 
 // The movie module is loaded from the module folder: the installed program makes a movie, and the loader's trace

@@ -1,8 +1,8 @@
 # The program installed with "cmake --install" into a scratch prefix, and moved from there, runs as built: its
 # desktop module comes from lib/dalvenor, Help > Contents hands the installed help page (with the pictures it shows
-# beside it, the program and the examples named where they were installed) to the desktop's opener, its examples run
-# from any folder, and Quality > Low runs the installed preset, whose pixel dithering of 0 the
-# Image panel then shows. Without its data files the installed program says the help page is missing.
+# beside it, the program and the examples named where they were installed) to the desktop's opener, and Quality > Low
+# runs the installed preset, whose pixel dithering of 0 the Image panel then shows. Without its data files the
+# installed program says the help page is missing.
 source "$(dirname "$0")/gui_lib.sh"
 build="${DALVENOR_BUILD_DIR:-$(dirname "$(dirname "$program")")}"
 "${DALVENOR_CMAKE:-cmake}" --install "$build" --prefix "$work/staged" >install.log 2>&1 ||
@@ -47,18 +47,6 @@ page_opened() {
   seen="no page handed to the opener"
   [ -s "$work/opened" ]
 }
-
-# ---- The installed examples: every one the help page names is there, and they run from any folder. ----
-for example in $(grep -o "$work/staged/share/dalvenor/examples/[A-Za-z0-9_][A-Za-z0-9_.]*" "$data/README.md" | sort -u); do
-  [ -f "$data/examples/${example##*/}" ] || fail "the help page names the example $example, which is not installed"
-done
-mkdir -p "$work/elsewhere"
-(cd "$work/elsewhere" && "$program" -b "$data/examples/island_sunset.scr" &&
-  "$program" -b "$data/examples/valley.d4s" "$data/examples/valley_session.scr") >examples.log 2>&1 ||
-  fail "an installed example failed from another folder: $(tail -3 examples.log)"
-for picture in island_sunset.tga valley_session.tga; do
-  [ -s "$work/elsewhere/$picture" ] || fail "the installed example saved no $picture in the folder it ran from"
-done
 
 start_program
 wait_window '^Camera$' >/dev/null || fail "start-up did not finish (stderr: $(tail -3 program.err))"
