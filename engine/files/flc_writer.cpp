@@ -151,7 +151,7 @@ size_t flc_max_frame_size() {
 }
 
 int32_t flc_read_header(const char* path, uint8_t* header) {
-  FILE* f = path ? open_file(path, "rb") : nullptr;
+  FILE* f = path ? open_file_to_read(path) : nullptr;
   if (!f) return 0;
   const size_t got = std::fread(header, 1, kFlcHeaderSize, f);
   std::fclose(f);
@@ -180,7 +180,7 @@ int32_t fit_of(FILE* f, int32_t width, int32_t height, int32_t* file_width, int3
 int32_t flc_file_fit(const char* path, int32_t width, int32_t height, int32_t* file_width, int32_t* file_height) {
   *file_width = *file_height = 0;
   if (!path || !file_exists(path)) return kFlcFileMissing;
-  FILE* f = open_file(path, "rb");
+  FILE* f = open_file_to_read(path);
   if (!f) return kFlcFileNotFlc;
   uint8_t header[kFlcHeaderSize];
   const int32_t fit = fit_of(f, width, height, file_width, file_height, header);
@@ -241,7 +241,7 @@ int32_t flc_append_frame_to(FILE* f, int32_t frames_per_second) {
 
 int32_t flc_append_frame(const char* path, int32_t frames_per_second) {
   if (!path || !have_frame()) return 0;
-  FILE* f = open_file(path, "r+b");
+  FILE* f = open_file_to_update(path);
   bool created = false;
   if (!f) {
     if (file_exists(path)) return 0;

@@ -8,7 +8,7 @@
 #include "engine/host/host.h"
 
 ImageBuffer* pcx_preview_image(const char* path) {
-  FILE* file = path ? open_file(path, "rb") : nullptr;
+  FILE* file = path ? open_file_to_read(path) : nullptr;
   if (!file) return nullptr;
   int32_t width = 0, height = 0, row_bytes = 0;
   ImageBuffer* image = nullptr;
