@@ -111,6 +111,8 @@ int32_t dan_read_info(const char* path, DanFileInfo* info) {
 
 int32_t dan_file_fit(const char* path, int32_t width, int32_t height) {
   if (!path || !file_exists(path)) return kDanFileMissing;
+  // A pipe or a device is never read: frames written to it make a new file.
+  if (only_written_to(path)) return kDanFileMissing;
   FILE* f = open_file_to_read(path);
   if (!f) return kDanFileNotDanim;
   const int32_t fit = fit_of(f, width, height);

@@ -1,7 +1,8 @@
 // A named pipe where the program reads a file, run as users run it: on the command line, in a script line, as a
-// start-up file. Reading a pipe waits for a writer, so every run here is given a bounded time, after which it is
-// killed (and fails the test); a pipe given to read fails the run at once with a message that names it and says
-// what it is, and what was loaded before stays as it was.
+// start-up file, as the movie of a -tv or -tf run. Reading a pipe waits for a writer, so every run here is given a
+// bounded time, after which it is killed (and fails the test); a pipe given to read fails the run at once with a
+// message that names it and says what it is, and what was loaded before stays as it was. A pipe named as a
+// frame-sequence file or FLC is never read: it takes a whole new file.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,8 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/files/byte_order.h"
+#include "engine/files/dan_writer.h"
+#include "engine/files/flc_writer.h"
 #include "tests/app/program_run_fixture.h"
 #include "tests/files/image_test_support.h"
+#include "tests/files/movie_test_support.h"
 
 namespace {
 
@@ -132,6 +137,62 @@ TEST_F(ProgramPipeInputs, APipeAsAStartUpFileFailsTheRunAtOnce) {
         << err_;
     fs::remove(config / name);
   }
+}
+
+// -tv and -tf into a pipe that a reader reads: the pipe is never read to be continued; it takes a whole new file, the
+// same as a run into a new file of that name makes, and the run ends with status 0.
+TEST_F(ProgramPipeInputs, APipeAsTheMovieTakesAWholeNewFile) {
+  std::string flight = "ImageSize 96 72\nGenerateFractal 7\n";
+  for (int32_t k = 0; k < 3; ++k) flight += "3000, 600, 900, 0, " + std::to_string(k * 9) + ", -10\n";
+  script("three.scr", flight);
+  for (const char* option : {"-tv", "-tf"}) {
+    SCOPED_TRACE(option);
+    const std::string name = std::string("f.") + (option[2] == 'v' ? "DAN" : "FLC");
+    pipe(dir_ / name);
+    fs::remove(dir_ / "got.done");
+    ASSERT_EQ(std::system(("(cat '" + here_ + name + "' > '" + here_ + "got'; touch '" + here_ + "got.done') &").c_str()),
+              0);
+    EXPECT_EQ(bounded_run(std::string("-b ") + option + " -of three.scr"), 0) << err_;
+    release_readers();
+    for (int i = 0; i < 300 && !fs::exists(dir_ / "got.done"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(fs::exists(dir_ / "got.done"));
+    EXPECT_TRUE(fs::is_fifo(dir_ / name));
+    EXPECT_FALSE(fs::exists(dir_ / (name + ".partial")));
+
+    // The same run into a new file.
+    ASSERT_EQ(run(std::string("-b ") + option + " -onew three.scr"), 0) << err_;
+    std::vector<uint8_t> got = bytes("got"), made = bytes("new." + name.substr(2));
+    ASSERT_GE(got.size(), 128u);
+    if (option[2] == 'f') {
+      // An FLC's header holds the times it was made and added to.
+      for (auto* flc : {&got, &made}) {
+        put32(flc->data() + 22, 0);
+        put32(flc->data() + 30, 0);
+      }
+      int32_t width = 0, height = 0;
+      EXPECT_EQ(flc_file_fit((here_ + "got").c_str(), 96, 72, &width, &height), kFlcFileFits);
+      EXPECT_EQ(movietest::probe(here_ + "got")["nb_read_frames"], "3");
+    } else {
+      EXPECT_EQ(dan_file_fit((here_ + "got").c_str(), 96, 72), kDanFileFits);
+      DanFileInfo info;
+      ASSERT_EQ(dan_read_info((here_ + "got").c_str(), &info), 1);
+      EXPECT_EQ(info.frame_count, 3);
+    }
+    EXPECT_EQ(got, made);
+    fs::remove(dir_ / name);
+  }
+}
+
+// A continued FLC holds the frames of both runs, as ffprobe reads them.
+TEST_F(ProgramPipeInputs, AContinuedFlcHasAllItsFrames) {
+  std::string flight = "ImageSize 96 72\nGenerateFractal 7\n";
+  for (int32_t k = 0; k < 3; ++k) flight += "3000, 600, 900, 0, " + std::to_string(k * 9) + ", -10\n";
+  script("three.scr", flight);
+  ASSERT_EQ(run("-b -tf -oc three.scr"), 0) << err_;
+  ASSERT_EQ(run("-b -tf -oc three.scr"), 0) << err_;
+  int32_t width = 0, height = 0;
+  EXPECT_EQ(flc_file_fit((here_ + "c.FLC").c_str(), 96, 72, &width, &height), kFlcFileFits);
+  EXPECT_EQ(movietest::probe(here_ + "c.FLC")["nb_read_frames"], "6");
 }
 
 }  // namespace

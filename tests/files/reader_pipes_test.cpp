@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -107,12 +109,17 @@ class ReaderPipes : public EngineTest {
       ::close(fd);
     }
   }
-  // Runs the read, and fails when it does not return in a bounded time (it waited for a writer).
+  // Runs the read, and fails when it does not return in a bounded time (it waited for a writer). A read that the
+  // pipes written to cannot end either ends the test's process, failing.
   void expect_returns_at_once(const std::function<void()>& read) {
     auto done = std::async(std::launch::async, read);
     if (done.wait_for(15s) == std::future_status::ready) return done.get();
     ADD_FAILURE() << "the read waited for a writer";
-    while (done.wait_for(100ms) != std::future_status::ready) release_readers();
+    for (int i = 0; i < 300 && done.wait_for(100ms) != std::future_status::ready; ++i) release_readers();
+    if (done.wait_for(0s) == std::future_status::ready) return done.get();
+    std::fprintf(stderr, "FAILED: a read still waits after its pipe was written to and closed\n");
+    std::fflush(stderr);
+    std::_Exit(1);
   }
   // The last message names the file whole and says what it is.
   void expect_named(const std::string& name, const char* what) {
@@ -276,6 +283,17 @@ TEST_F(ReaderPipes, FileMessagesSayWhatTheNameIs) {
   EXPECT_NE(host_->messages.back().text.find("\nIt is a folder, not a file."), std::string::npos);
   msg_error_reading(dir_.file("missing.d4s").c_str());
   EXPECT_EQ(host_->messages.back().text, "Error reading file: \"" + dir_.file("missing.d4s") + "\"");
+}
+
+// A pipe or a device as a frame-sequence file or FLC is never read to be continued: frames go to it as a new file.
+TEST_F(ReaderPipes, APipeIsNoAnimationToContinue) {
+  int32_t width = 0, height = 0;
+  expect_returns_at_once([&] {
+    EXPECT_EQ(dan_file_fit(dir_.file("pipe.DAN").c_str(), 48, 36), kDanFileMissing);
+    EXPECT_EQ(flc_file_fit(dir_.file("pipe.FLC").c_str(), 48, 36, &width, &height), kFlcFileMissing);
+    EXPECT_EQ(dan_file_fit("/dev/null", 48, 36), kDanFileMissing);
+    EXPECT_EQ(flc_file_fit("/dev/null", 48, 36, &width, &height), kFlcFileMissing);
+  });
 }
 
 }  // namespace
