@@ -170,13 +170,16 @@ int32_t write_in_run(int32_t frame) {
 // Ends a frame-sequence or FLC run: the working file goes, stays, or takes the target's place.
 int32_t end_file_run() {
   if (run.aside) {
-    // A pipe or a device: the whole new file, or nothing when the run failed (reported at the frame).
+    // A pipe or a device: the whole new file, or nothing when the run failed (reported at the frame) or wrote no
+    // frame.
     const bool whole = run.written > 0 && !run.failed;
     const bool written = whole && write_aside();
     close_aside();
     const bool closed = stand_in_close(&run.work) == 1;
-    if (whole && !(written && closed)) msg_error_writing(run.target.c_str());
-    return run.failed ? 0 : !whole || (written && closed) ? 1 : 0;
+    if (!whole) return run.failed ? 0 : 1;
+    if (written && closed) return 1;
+    msg_error_writing(run.target.c_str());
+    return 0;
   }
   if (run.written == 0) {
     stand_in_discard(&run.work);

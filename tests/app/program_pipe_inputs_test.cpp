@@ -132,9 +132,8 @@ TEST_F(ProgramPipeInputs, APipeAsAStartUpFileFailsTheRunAtOnce) {
     pipe(config / name);
     script("exit.scr", "Exit\n");
     EXPECT_EQ(bounded_run("-b exit.scr"), 1);
-    EXPECT_NE(err_.find("\"" + (config / name).string() + "\" It is a named pipe, not a file. [OK]"),
-              std::string::npos)
-        << err_;
+    const std::string path = (config / name).string();
+    EXPECT_NE(err_.find('"' + path + "\" It is a named pipe, not a file. [OK]"), std::string::npos) << err_;
     fs::remove(config / name);
   }
 }
