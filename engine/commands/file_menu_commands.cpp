@@ -8,6 +8,8 @@
 #include "engine/files/elevation_exports.h"
 #include "engine/files/elevation_pcx.h"
 #include "engine/files/file_messages.h"
+#include "engine/files/file_open.h"
+#include "engine/files/pcx_image.h"
 #include "engine/files/raw_elevations.h"
 #include "engine/files/scenery_import.h"
 #include "engine/files/targa.h"
@@ -107,6 +109,9 @@ void load_scheme(int32_t, int32_t, int32_t, PanelRecord*) {
   status_show_landscape_name();
   load_scheme_dialog();
   derived_data.palette_stale = land_width;
+  // The status line names the landscape in memory again, not the reader's last progress, whether or not the scheme
+  // was read.
+  status_show_landscape_name();
 }
 
 void import_binary(int32_t, int32_t, int32_t, PanelRecord* panel) {
@@ -124,9 +129,14 @@ void import_scenery(int32_t, int32_t, int32_t, PanelRecord* panel) {
   map_preview_sender(panel);
 }
 
-// The PCX import failures: -1 cancelled says nothing, -3 is a picture of the wrong kind.
+// The PCX import failures: -1 cancelled says nothing, -3 is a picture of the wrong kind; a chosen name that is no
+// file (a named pipe, a device) is named with what it is.
 void pcx_import_failure(int32_t r) {
   if (r == -1) return;
+  if (not_a_file(pcx_path) != NotAFile::kNone) {
+    msg_error_reading(pcx_path);
+    return;
+  }
   requester(r == -3 ? "Wrong PCX file format." : "Error reading PCX file.", "  OK  ", nullptr);
 }
 

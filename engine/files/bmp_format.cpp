@@ -283,7 +283,7 @@ int32_t bmp_write_rows(const char* path, RowTable rows, int32_t width, int32_t h
 }
 
 ImageBuffer* bmp_load_image(const char* path) {
-  FILE* file = open_file(path, "rb");
+  FILE* file = open_file_to_read(path);
   if (!file) return nullptr;
   BmpLayout layout;
   ImageBuffer* image = nullptr;

@@ -22,7 +22,7 @@ int32_t bmp_save_render_image(const char* path) {
 
 int32_t bmp_load_render_image(const char* path) {
   if (!vidmem24.rows) return 0;
-  FILE* file = open_file(path, "rb");
+  FILE* file = open_file_to_read(path);
   if (!file) return 0;
   BmpLayout layout;
   int32_t result = 0;

@@ -101,7 +101,7 @@ bool have_frame() {
 
 int32_t dan_read_info(const char* path, DanFileInfo* info) {
   *info = DanFileInfo{};
-  FILE* f = path ? open_file(path, "rb") : nullptr;
+  FILE* f = path ? open_file_to_read(path) : nullptr;
   if (!f) return 0;
   const OpenHeader o = read_open_header(f);
   std::fclose(f);
@@ -111,7 +111,9 @@ int32_t dan_read_info(const char* path, DanFileInfo* info) {
 
 int32_t dan_file_fit(const char* path, int32_t width, int32_t height) {
   if (!path || !file_exists(path)) return kDanFileMissing;
-  FILE* f = open_file(path, "rb");
+  // A pipe or a device is never read: frames written to it make a new file.
+  if (only_written_to(path)) return kDanFileMissing;
+  FILE* f = open_file_to_read(path);
   if (!f) return kDanFileNotDanim;
   const int32_t fit = fit_of(f, width, height);
   std::fclose(f);
@@ -149,7 +151,7 @@ int32_t dan_append_frame_to(FILE* f) {
 int32_t dan_append_frame(const char* path) {
   if (!path) return 0;
   if (!have_frame()) return 0;
-  FILE* f = open_file(path, "r+b");
+  FILE* f = open_file_to_update(path);
   bool created = false;
   if (f && open_file_size(f) == 0) {
     // An empty file is no frame-sequence file to continue.

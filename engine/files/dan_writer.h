@@ -32,7 +32,8 @@ struct DanFileInfo {
 // Reads the header of an existing file; 0 when fewer than 256 bytes could be read.
 int32_t dan_read_info(const char* path, DanFileInfo* info);
 
-// What the file at a path is to frames of width by height: missing, a frame-sequence file of that size, not a
+// What the file at a path is to frames of width by height: missing (also a named pipe or a device, which is never
+// read: frames written to it make a new file), a frame-sequence file of that size, not a
 // frame-sequence file (no magic), one of another size, or one that is damaged: its header cut short, or its length
 // not the header and palette followed by whole frames (frames added to it would lie at the wrong places).
 enum DanFileFit : int32_t {

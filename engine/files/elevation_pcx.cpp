@@ -66,7 +66,7 @@ struct PcxIn {
     if (file) std::fclose(file);
   }
   int32_t open(const char* path) {
-    file = open_file(path, "rb");
+    file = open_file_to_read(path);
     if (!file) return kPcxCannotRead;
     return pcx_read_header(file, &width, &height, &row_bytes);
   }

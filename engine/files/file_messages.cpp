@@ -5,6 +5,7 @@
 
 #include "engine/core/path_names.h"
 #include "engine/core/text.h"
+#include "engine/files/file_open.h"
 #include "engine/host/system.h"
 #include "engine/ui/requesters.h"
 
@@ -21,11 +22,13 @@ std::string path_for_message(const char* path) {
 }
 
 namespace {
-int32_t file_message(const char* label, const char* path) {
+// why: a line saying why the file was not read, or null.
+int32_t file_message(const char* label, const char* path, const char* why = nullptr) {
   ++file_errors_shown;
   // The path as a file named it may hold any byte: its control bytes are shown escaped, so that the quoted name
   // stays on the message's line and shows what is there.
-  const std::string text = std::string(label) + " \"" + visible_text(path_for_message(path)) + "\"";
+  std::string text = std::string(label) + " \"" + visible_text(path_for_message(path)) + "\"";
+  if (why) text += std::string("\n") + why;
   requester(text.c_str(), "  OK  ", nullptr);
   return 0;
 }
@@ -36,8 +39,9 @@ int32_t plain_message(const char* text) {
 }
 }  // namespace
 
-int32_t msg_error_opening(const char* path) { return file_message("Error opening file:", path); }
-int32_t msg_error_reading(const char* path) { return file_message("Error reading file:", path); }
+// A path that names no file (a named pipe, a device, a folder) was refused by the reader: the message says so.
+int32_t msg_error_opening(const char* path) { return file_message("Error opening file:", path, not_a_file_reason(path)); }
+int32_t msg_error_reading(const char* path) { return file_message("Error reading file:", path, not_a_file_reason(path)); }
 int32_t msg_error_writing(const char* path) { return file_message("Error writing file:", path); }
 int32_t not_a_landscape_msg(const char*) { return plain_message("Not a Dalvenor Landscape file."); }
 int32_t msg_file_too_big(const char*) { return plain_message("Landscape file too big!"); }

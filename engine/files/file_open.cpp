@@ -7,6 +7,7 @@
 
 #include "engine/core/text.h"
 #include "engine/files/lookup_cache.h"
+#include "engine/host/system.h"
 
 namespace {
 
@@ -122,6 +123,58 @@ FILE* open_file(const char* path, const char* mode) {
   if (!resolve_path(path, resolved, sizeof resolved)) return nullptr;
   return std::fopen(resolved, mode);
 }
+
+namespace {
+NotAFile not_a_file_of(SystemNodeKind kind) {
+  switch (kind) {
+    case kNodeNothing:
+    case kNodeRegular: return NotAFile::kNone;
+    case kNodeFolder: return NotAFile::kFolder;
+    case kNodePipe: return NotAFile::kNamedPipe;
+    case kNodeCharDevice:
+    case kNodeBlockDevice: return NotAFile::kDevice;
+    case kNodeSocket: return NotAFile::kSocket;
+    default: return NotAFile::kOther;
+  }
+}
+
+FILE* open_regular(const char* path, bool for_update, NotAFile* refused) {
+  if (refused) *refused = NotAFile::kNone;
+  char resolved[4096];
+  if (!path || !resolve_path(path, resolved, sizeof resolved)) return nullptr;
+  SystemNodeKind kind = kNodeNothing;
+  FILE* file = system_open_regular_file(resolved, for_update, &kind);
+  if (!file && refused) *refused = not_a_file_of(kind);
+  return file;
+}
+}  // namespace
+
+NotAFile not_a_file(const char* path) {
+  char resolved[4096];
+  if (!path || !resolve_path(path, resolved, sizeof resolved)) return NotAFile::kNone;
+  return not_a_file_of(system_node_kind(resolved));
+}
+
+const char* not_a_file_reason(NotAFile what) {
+  switch (what) {
+    case NotAFile::kNone: return nullptr;
+    case NotAFile::kFolder: return "It is a folder, not a file.";
+    case NotAFile::kNamedPipe: return "It is a named pipe, not a file.";
+    case NotAFile::kDevice: return "It is a device, not a file.";
+    case NotAFile::kSocket: return "It is a socket, not a file.";
+    default: return "It is not a file.";
+  }
+}
+
+const char* not_a_file_reason(const char* path) { return not_a_file_reason(not_a_file(path)); }
+
+bool only_written_to(const char* path) {
+  const NotAFile what = not_a_file(path);
+  return what != NotAFile::kNone && what != NotAFile::kFolder;
+}
+
+FILE* open_file_to_read(const char* path, NotAFile* refused) { return open_regular(path, false, refused); }
+FILE* open_file_to_update(const char* path, NotAFile* refused) { return open_regular(path, true, refused); }
 
 int remove_file(const char* path) {
   char resolved[4096];

@@ -151,7 +151,7 @@ size_t flc_max_frame_size() {
 }
 
 int32_t flc_read_header(const char* path, uint8_t* header) {
-  FILE* f = path ? open_file(path, "rb") : nullptr;
+  FILE* f = path ? open_file_to_read(path) : nullptr;
   if (!f) return 0;
   const size_t got = std::fread(header, 1, kFlcHeaderSize, f);
   std::fclose(f);
@@ -159,7 +159,12 @@ int32_t flc_read_header(const char* path, uint8_t* header) {
 }
 
 namespace {
-// What the open file is to frames of width by height (its header into header when it fits).
+constexpr int32_t kFrameHeaderSize = 16;
+constexpr int32_t kChunkHeaderSize = 6;
+
+// What the open file is to frames of width by height (its header into header when it fits), from its header and
+// length: the size the header states is the file's length (frames follow the header back to back, and this writer
+// cuts a file back to its whole frames after any failure), and the frame count is not full.
 int32_t fit_of(FILE* f, int32_t width, int32_t height, int32_t* file_width, int32_t* file_height, uint8_t* header) {
   *file_width = *file_height = 0;
   if (std::fseek(f, 0, SEEK_SET) != 0) return kFlcFileNotFlc;
@@ -169,21 +174,61 @@ int32_t fit_of(FILE* f, int32_t width, int32_t height, int32_t* file_width, int3
   *file_width = static_cast<int32_t>(get16(header + 8));
   *file_height = static_cast<int32_t>(get16(header + 10));
   if (*file_width != width || *file_height != height) return kFlcFileWrongSize;
-  // The size the header states must lie inside the file; anything beyond it is a frame whose header rewrite failed,
-  // which the next frame replaces. A file shorter than its header says has lost frames.
   const int64_t size = static_cast<int64_t>(get32(header)), actual = open_file_size(f);
-  if (size < kFlcHeaderSize || actual < 0 || size > actual || get16(header + 6) == 0xFFFF) return kFlcFileDamaged;
+  if (size < kFlcHeaderSize || size != actual || get16(header + 6) == 0xFFFF) return kFlcFileDamaged;
   return kFlcFileFits;
+}
+
+bool read_at(FILE* f, int64_t offset, uint8_t* out, size_t n) {
+  return std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0 && std::fread(out, 1, n, f) == n;
+}
+
+// Whether the file after its header is whole frames, as many as the header says: each frame a frame header (its size,
+// the frame magic, its chunk count) whose chunks (each its size and type) fill it exactly, the frames filling the file
+// to its length. Bytes after the last frame, or a frame cut short, would put every frame added later where no player
+// finds it.
+bool frames_whole(FILE* f, int64_t length, uint32_t frames) {
+  int64_t at = kFlcHeaderSize;
+  uint32_t count = 0;
+  while (at < length) {
+    uint8_t h[kFrameHeaderSize];
+    if (count >= frames || !read_at(f, at, h, sizeof h) || get16(h + 4) != kFlcFrameMagic) return false;
+    const int64_t size = get32(h), end = at + size;
+    if (size < kFrameHeaderSize || size > length - at) return false;
+    int64_t chunk = at + kFrameHeaderSize;
+    for (uint32_t c = get16(h + 6); c > 0; --c) {
+      uint8_t ch[kChunkHeaderSize];
+      if (end - chunk < kChunkHeaderSize || !read_at(f, chunk, ch, sizeof ch)) return false;
+      const int64_t chunk_size = get32(ch);
+      if (chunk_size < kChunkHeaderSize || chunk_size > end - chunk) return false;
+      chunk += chunk_size;
+    }
+    if (chunk != end) return false;
+    at = end;
+    ++count;
+  }
+  return count == frames;
+}
+
+// fit_of, with the frames walked when the header fits.
+int32_t whole_fit_of(FILE* f, int32_t width, int32_t height, int32_t* file_width, int32_t* file_height) {
+  uint8_t header[kFlcHeaderSize];
+  const int32_t fit = fit_of(f, width, height, file_width, file_height, header);
+  if (fit == kFlcFileFits && !frames_whole(f, static_cast<int64_t>(get32(header)), get16(header + 6))) {
+    return kFlcFileDamaged;
+  }
+  return fit;
 }
 }  // namespace
 
 int32_t flc_file_fit(const char* path, int32_t width, int32_t height, int32_t* file_width, int32_t* file_height) {
   *file_width = *file_height = 0;
   if (!path || !file_exists(path)) return kFlcFileMissing;
-  FILE* f = open_file(path, "rb");
+  // A pipe or a device is never read: frames written to it make a new file.
+  if (only_written_to(path)) return kFlcFileMissing;
+  FILE* f = open_file_to_read(path);
   if (!f) return kFlcFileNotFlc;
-  uint8_t header[kFlcHeaderSize];
-  const int32_t fit = fit_of(f, width, height, file_width, file_height, header);
+  const int32_t fit = whole_fit_of(f, width, height, file_width, file_height);
   std::fclose(f);
   return fit;
 }
@@ -231,8 +276,9 @@ int32_t flc_append_frame_to(FILE* f, int32_t frames_per_second) {
   put32(header + 80, kFlcHeaderSize);
   put32(header + 84, kFlcHeaderSize);
   if (!write_at(f, 0, header, kFlcHeaderSize) || std::fflush(f) != 0) {
+    // The frame goes again: the file is what it was, its header and its length agreeing.
     std::clearerr(f);
-    if (created) cut_back(f, 0);
+    cut_back(f, created ? 0 : size);
     return 0;
   }
   if (file_size(f) > static_cast<long>(new_size)) cut_back(f, static_cast<long>(new_size));
@@ -241,7 +287,7 @@ int32_t flc_append_frame_to(FILE* f, int32_t frames_per_second) {
 
 int32_t flc_append_frame(const char* path, int32_t frames_per_second) {
   if (!path || !have_frame()) return 0;
-  FILE* f = open_file(path, "r+b");
+  FILE* f = open_file_to_update(path);
   bool created = false;
   if (!f) {
     if (file_exists(path)) return 0;
@@ -249,10 +295,13 @@ int32_t flc_append_frame(const char* path, int32_t frames_per_second) {
     f = open_file(path, "w+b");
     if (!f) return 0;
     created = true;
-  } else if (file_size(f) == 0) {
-    // An empty file is no animation to continue.
-    std::fclose(f);
-    return 0;
+  } else {
+    // Frames go only after whole frames of their own size; an empty file is no animation to continue either.
+    int32_t width = 0, height = 0;
+    if (file_size(f) == 0 || whole_fit_of(f, image_width, image_height, &width, &height) != kFlcFileFits) {
+      std::fclose(f);
+      return 0;
+    }
   }
   const int32_t r = flc_append_frame_to(f, frames_per_second);
   const bool closed = std::fclose(f) == 0;

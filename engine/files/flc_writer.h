@@ -36,19 +36,20 @@ size_t flc_next_frame(uint8_t* out);
 size_t flc_max_frame_size();
 
 // Appends the current 8-bit frame to the FLC file at path, creating it with header and palette when it
-// does not exist. An existing file must carry the FLC magic, the image's width and height and a
-// consistent size, else nothing is written. 1 appended; 0 on any failure, which leaves the file's
-// frames as they were.
+// does not exist. An existing file must fit as flc_file_fit says (an FLC of the image's size, whole frames only),
+// else nothing is written. 1 appended; 0 on any failure, which leaves the file's frames as they were.
 int32_t flc_append_frame(const char* path, int32_t frames_per_second);
-// The same into a file open for reading and writing: an empty file is started with header and palette; a file that
-// this frame started is empty again after a failure.
+// The same into a file open for reading and writing, whose frames were checked before (only its header and length
+// are checked here): an empty file is started with header and palette; after a failure the file is what it was.
 int32_t flc_append_frame_to(FILE* file, int32_t frames_per_second);
 // Reads the 128-byte header; 1 when all 128 bytes were read.
 int32_t flc_read_header(const char* path, uint8_t* header);
 
-// What the file at a path is to frames of width by height: missing, an FLC of that size, not an FLC (no magic), an
-// FLC of another size (its size into file_width and file_height), or a damaged one: its header cut short, its frame
-// count full, or a length shorter than its header states (frames are missing).
+// What the file at a path is to frames of width by height: missing (also a named pipe or a device, which is never
+// read: frames written to it make a new file), an FLC of that size, not an FLC (no magic, or no file that can be
+// read), an FLC of another size (its size into file_width and file_height), or a damaged one: its header cut short,
+// its frame count full, or anything but its header followed by whole frames, as many as the header says, that fill
+// the file to the length the header states.
 enum FlcFileFit : int32_t {
   kFlcFileMissing = 0,
   kFlcFileFits = 1,

@@ -146,7 +146,7 @@ int32_t read_body(ReadJob* job, const char* path, int32_t make_image, int32_t ma
                   RowTable rows) {
   jpeg_create_decompress(&job->cinfo);
   job->created = 1;
-  job->file = open_file(path, "rb");
+  job->file = open_file_to_read(path);
   if (!job->file) return 0;
   jpeg_stdio_src(&job->cinfo, job->file);
   jpeg_read_header(&job->cinfo, TRUE);

@@ -18,7 +18,7 @@ LandscapeFileReader::~LandscapeFileReader() {
 
 int32_t LandscapeFileReader::open(const char* file_path) {
   path = file_path ? file_path : "";
-  file = open_file(path, "rb");
+  file = open_file_to_read(path);
   if (!file) return 0;
   if (std::fseek(file, 0, SEEK_END) != 0) return 0;
   const long end = std::ftell(file);

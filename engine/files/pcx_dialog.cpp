@@ -26,7 +26,7 @@ int32_t load_pcx_dialog() {
   // A smaller picture leaves the rest of the 8-bit image at index 0; the image is cleared only once
   // the file has proved to be a PCX this reader takes, so a refused file leaves it as it was.
   int32_t result = kPcxCannotRead;
-  if (FILE* file = open_file(pcx_path, "rb")) {
+  if (FILE* file = open_file_to_read(pcx_path)) {
     result = pcx_read_header(file, nullptr, nullptr, nullptr);
     std::fclose(file);
   }

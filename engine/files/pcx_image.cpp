@@ -46,7 +46,7 @@ int32_t save_screen_pcx(const char* path) {
 }
 
 int32_t load_pcx_to_screen(const char* path) {
-  FILE* file = open_file(path, "rb");
+  FILE* file = open_file_to_read(path);
   if (!file) return kPcxCannotRead;
   int32_t width = 0, height = 0, row_bytes = 0;
   int32_t result = pcx_read_header(file, &width, &height, &row_bytes);
@@ -80,7 +80,7 @@ int32_t load_pcx_to_screen(const char* path) {
 }
 
 int32_t load_pcx_palette(const char* path) {
-  FILE* file = open_file(path, "rb");
+  FILE* file = open_file_to_read(path);
   if (!file) return kPcxCannotRead;
   const int32_t result = pcx_read_header(file, nullptr, nullptr, nullptr);
   uint8_t rgb[768];

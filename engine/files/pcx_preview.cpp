@@ -71,7 +71,7 @@ int64_t pcx_least_row_bytes(int32_t row_bytes) {
 }
 
 ImageBuffer* pcx_preview_image(const char* path, int32_t area_width, int32_t area_height) {
-  FILE* file = path ? open_file(path, "rb") : nullptr;
+  FILE* file = path ? open_file_to_read(path) : nullptr;
   if (!file) return nullptr;
   ImageBuffer* image = read_preview(file, area_width, area_height);
   std::fclose(file);

@@ -134,7 +134,7 @@ void draw_feature_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t c
 
 int32_t import_vector_file(const char* path, int32_t x_column, int32_t y_column, int32_t code, int32_t width) {
   const int32_t needed = std::max(x_column, y_column) + 1;
-  FILE* f = open_file(path, "r");
+  FILE* f = open_file_to_read(path);
   if (!f) {
     msg_error_opening(path);
     return -1;

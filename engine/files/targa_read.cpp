@@ -173,7 +173,7 @@ ImageBuffer* read_preview(FILE* f, int32_t area_width, int32_t area_height) {
 }  // namespace
 
 TargaCheck targa_check_file(const char* path, int32_t* width, int32_t* height) {
-  FILE* f = open_file(path, "rb");
+  FILE* f = open_file_to_read(path);
   if (!f) return kTargaUnreadable;
   TargaHeader h;
   if (!read_header(f, &h) || !header_acceptable(h)) {
@@ -197,7 +197,7 @@ int32_t targa_read_size(const char* path, int32_t* width, int32_t* height) {
 }
 
 TargaReadResult targa_read_into(const char* path, const TargaTarget& target, int32_t mode) {
-  FILE* f = open_file(path, "rb");
+  FILE* f = open_file_to_read(path);
   if (!f) return kTargaReadFailed;
   TargaHeader h;
   if (!read_header(f, &h) || !header_acceptable(h)) {

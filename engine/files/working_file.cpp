@@ -14,7 +14,7 @@ int32_t working_file_open(StandInFile* w, const char* target) {
 
 int32_t working_file_copy(const char* from, FILE* to) {
   if (!to) return kWorkingCopyWriteFailed;
-  FILE* in = open_file(from, "rb");
+  FILE* in = open_file_to_read(from);
   if (!in) return kWorkingCopyReadFailed;
   int32_t result = kWorkingCopyDone;
   std::vector<uint8_t> block(size_t{1} << 16);

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 extern char** environ;
 
@@ -200,6 +201,54 @@ size_t system_name_limit(const char* folder) {
   const long n = ::pathconf(folder && *folder ? folder : ".", _PC_NAME_MAX);
   if (n > 0) return static_cast<size_t>(n);
   return errno == 0 ? SIZE_MAX : kUsualNameLimit;  // -1 without an error: no limit
+}
+
+namespace {
+SystemNodeKind node_kind_of(mode_t mode) {
+  if (S_ISREG(mode)) return kNodeRegular;
+  if (S_ISDIR(mode)) return kNodeFolder;
+  if (S_ISFIFO(mode)) return kNodePipe;
+  if (S_ISCHR(mode)) return kNodeCharDevice;
+  if (S_ISBLK(mode)) return kNodeBlockDevice;
+  if (S_ISSOCK(mode)) return kNodeSocket;
+  return kNodeOther;
+}
+}  // namespace
+
+SystemNodeKind system_node_kind(const char* path) {
+  struct stat st {};
+  if (!path || ::stat(path, &st) != 0) return kNodeNothing;
+  return node_kind_of(st.st_mode);
+}
+
+FILE* system_open_regular_file(const char* path, bool for_update, SystemNodeKind* kind) {
+  *kind = system_node_kind(path);
+  if (*kind != kNodeRegular) return nullptr;
+  const int fd = ::open(path, (for_update ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  *kind = ::fstat(fd, &st) == 0 ? node_kind_of(st.st_mode) : kNodeOther;
+  const int flags = *kind == kNodeRegular ? ::fcntl(fd, F_GETFL) : -1;
+  FILE* file = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0
+                   ? ::fdopen(fd, for_update ? "r+b" : "rb")
+                   : nullptr;
+  if (!file) ::close(fd);
+  return file;
+}
+
+FILE* system_open_unnamed_file(const char* folder) {
+  int fd = folder && *folder ? ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR) : -1;
+  if (fd < 0) {
+    // A file system without unnamed files: a named one, removed at once.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/dalvenor.XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
+  }
+  if (fd < 0) return nullptr;
+  FILE* file = ::fdopen(fd, "w+b");
+  if (!file) ::close(fd);
+  return file;
 }
 
 bool system_sync_file(FILE* file) { return ::fsync(::fileno(file)) == 0 || errno == EINVAL; }

@@ -92,6 +92,28 @@ SystemReserve system_reserve_file_room(FILE* file, uint64_t size);
 // The longest name (one path component, in bytes) the file system of the existing folder takes: 255 where the
 // system cannot tell.
 size_t system_name_limit(const char* folder);
+// What stands at a path, more closely than SystemFileKind, for a reader that takes regular files only.
+enum SystemNodeKind : int32_t {
+  kNodeNothing = 0,  // nothing there, or it cannot be looked at
+  kNodeRegular = 1,
+  kNodeFolder = 2,
+  kNodePipe = 3,         // a named pipe
+  kNodeCharDevice = 4,   // a character device (a terminal, /dev/zero, ...)
+  kNodeBlockDevice = 5,  // a block device (a disk)
+  kNodeSocket = 6,
+  kNodeOther = 7,
+};
+// What stands at the path, the final symbolic link followed; nothing is opened.
+SystemNodeKind system_node_kind(const char* path);
+// Opens an existing regular file at path for reading (for_update: reading and writing, as "r+b") without ever waiting:
+// what stands there is looked at first, so that a device or a pipe is never opened; the file is then opened
+// non-blocking and what was opened is looked at again (something may have taken the name in between), and only a
+// regular file is handed over, switched back to blocking. Null otherwise, with *kind what stands there
+// (kNodeRegular when a regular file could not be opened, kNodeNothing when nothing is there).
+FILE* system_open_regular_file(const char* path, bool for_update, SystemNodeKind* kind);
+// Creates a file without a name in the folder (the system's temporary folder when that cannot hold one), open for
+// reading and writing; it goes when it is closed. Null when none can be made.
+FILE* system_open_unnamed_file(const char* folder);
 
 // Sync. Writes the open file's data through to the disk after a flush; true also where the file kind
 // cannot be synced.

@@ -45,7 +45,7 @@ void scheme_default_colors() {
 }
 
 int32_t load_scheme_old(const char* path) {
-  FILE* f = open_file(path, "rb");
+  FILE* f = open_file_to_read(path);
   if (!f) return 0;
   uint8_t block[kOldHeaderSize];
   const size_t n = std::fread(block, 1, sizeof block, f);

@@ -36,7 +36,7 @@ int32_t cloud_pattern_save_pcx(const char* path) {
 }
 
 int32_t cloud_pattern_load_pcx(const char* path) {
-  FILE* file = open_file(path, "rb");
+  FILE* file = open_file_to_read(path);
   if (!file) return kPcxCannotRead;
   int32_t width = 0, height = 0, row_bytes = 0;
   const int32_t result = pcx_read_header(file, &width, &height, &row_bytes);
@@ -82,7 +82,7 @@ int32_t cloud_pattern_load_pcx(const char* path) {
 
 int32_t load_cloud_pattern_file(const char* path) {
   if (cloud_pattern_load_pcx(path) == kPcxOk) return 1;
-  FILE* file = open_file(path, "rb");
+  FILE* file = open_file_to_read(path);
   if (!file) return 0;
   // Read into a copy first so that a read error part-way cannot leave half-copied garbage beyond what was read.
   std::vector<uint8_t> bytes(kCloudPatternBytes);

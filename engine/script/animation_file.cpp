@@ -25,7 +25,9 @@ namespace {
 
 // What makes a file to be continued damaged, as its message says.
 constexpr char kDanDamage[] = "its length is not its header and palette followed by whole frames";
-constexpr char kFlcDamage[] = "it is shorter than its header says, or its header is cut short or full";
+constexpr char kFlcDamage[] =
+    "it is not its header followed by whole frames, as many as its header counts, or it holds as many frames as an "
+    "FLC can";
 
 struct AnimationFileRun {
   bool active = false;
@@ -38,6 +40,7 @@ struct AnimationFileRun {
   int32_t written = 0;    // frames written in this run
   std::string target;     // as the caller names it
   StandInFile work{};     // a frame-sequence file's or FLC's working file, open from the first frame to the end
+  FILE* aside = nullptr;  // for a pipe or a device: the new file's frames, written to it whole when the run ends
 };
 
 AnimationFileRun run;
@@ -87,6 +90,31 @@ void report_not_in_place() {
   }
 }
 
+// The file the run's frames are appended to.
+FILE* frames_file() { return run.aside ? run.aside : run.work.file; }
+
+void close_aside() {
+  if (run.aside) std::fclose(run.aside);
+  run.aside = nullptr;
+}
+
+// The folder part of a path ("." when it has none).
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Writes the frames kept aside into the pipe or device, from the start; true when all of them went.
+bool write_aside() {
+  if (std::fflush(run.aside) != 0 || std::fseek(run.aside, 0, SEEK_SET) != 0) return false;
+  char block[1 << 16];
+  size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, run.aside)) > 0) {
+    if (std::fwrite(block, 1, got, run.work.file) != got) return false;
+  }
+  return !std::ferror(run.aside);
+}
+
 // Whether an existing frame-sequence file or FLC may be continued with frames of the image's size; the reason is
 // shown when not.
 bool target_can_continue() {
@@ -115,14 +143,23 @@ bool target_can_continue() {
 bool prepare_working_file() {
   run.prepared = true;
   if (!animation_file_may_write(run.target.c_str())) return false;
-  if (run.continuing && file_exists(run.target.c_str()) && !target_can_continue()) return false;
-  if (!working_file_open(&run.work, run.target.c_str())) {
-    msg_error_writing(run.target.c_str());
+  // Only a file is read to be continued: a named pipe or a device is written to as a new file, and never read.
+  const char* target = run.target.c_str();
+  if (run.continuing && file_exists(target) && !only_written_to(target) && !target_can_continue()) return false;
+  if (!working_file_open(&run.work, target)) {
+    msg_error_writing(target);
     return false;
   }
-  if (!run.continuing || !file_exists(run.target.c_str())) return true;
-  // A device is written directly: there is nothing to copy.
-  if (run.work.mode == kStandInDirect) return true;
+  if (run.work.mode == kStandInDirect) {
+    // A pipe or a device takes the new file whole when the run ends: its header is complete only after the last
+    // frame. Until then the frames are kept in a file without a name, beside it where the system allows.
+    run.aside = system_open_unnamed_file(folder_of(run.work.target).c_str());
+    if (run.aside) return true;
+    msg_error_writing(target);
+    stand_in_discard(&run.work);
+    return false;
+  }
+  if (!run.continuing || !file_exists(target)) return true;
   switch (working_file_copy(run.target.c_str(), run.work.file)) {
     case kWorkingCopyDone: return true;
     case kWorkingCopyReadFailed: msg_error_reading(run.target.c_str()); break;
@@ -143,7 +180,7 @@ int32_t write_in_run(int32_t frame) {
   if (is_movie(run.kind)) {
     r = avi_write_frame(frame);
   } else if (run.prepared ? run.work.file != nullptr : prepare_working_file()) {
-    r = append_frame_to(run.kind, run.work.file);
+    r = append_frame_to(run.kind, frames_file());
   } else {
     run.failed = true;  // the reason was shown
     return 0;
@@ -153,7 +190,7 @@ int32_t write_in_run(int32_t frame) {
     return 1;
   }
   run.failed = true;
-  if (run.written > 0) {
+  if (run.written > 0 && !run.aside) {
     report_frames_kept();
   } else {
     msg_error_writing(run.target.c_str());
@@ -163,6 +200,18 @@ int32_t write_in_run(int32_t frame) {
 
 // Ends a frame-sequence or FLC run: the working file goes, stays, or takes the target's place.
 int32_t end_file_run() {
+  if (run.aside) {
+    // A pipe or a device: the whole new file, or nothing when the run failed (reported at the frame) or wrote no
+    // frame.
+    const bool whole = run.written > 0 && !run.failed;
+    const bool written = whole && write_aside();
+    close_aside();
+    const bool closed = stand_in_close(&run.work) == 1;
+    if (!whole) return run.failed ? 0 : 1;
+    if (written && closed) return 1;
+    msg_error_writing(run.target.c_str());
+    return 0;
+  }
   if (run.written == 0) {
     stand_in_discard(&run.work);
     return run.failed ? 0 : 1;

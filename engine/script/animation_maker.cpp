@@ -65,11 +65,15 @@ void replace_extension(char* path, const char* extension) {
   std::snprintf(path + n, sizeof anim_path - n, "%s", extension);
 }
 
+// Whether there is a file of the animation's name that could be continued: a named pipe or a device is written to
+// as a new file, and never read.
+bool may_continue(const char* path) { return file_exists(path) && !only_written_to(path); }
+
 Setup setup_dan(int32_t* start) {
   replace_extension(anim_path, ".DAN");
   make_path_dirs(anim_path);
   if (!animation_file_may_write(anim_path)) return {false, kMakeAnimationReported};
-  if (!file_exists(anim_path) || !ask_continue_animation()) return {true, 0};
+  if (!may_continue(anim_path) || !ask_continue_animation()) return {true, 0};
   if (!dan_file_continuable(anim_path)) return {false, -1};
   DanFileInfo info;
   dan_read_info(anim_path, &info);
@@ -81,7 +85,7 @@ Setup setup_flc(int32_t* start) {
   replace_extension(anim_path, ".FLC");
   make_path_dirs(anim_path);
   if (!animation_file_may_write(anim_path)) return {false, kMakeAnimationReported};
-  if (!file_exists(anim_path) || !ask_continue_animation()) return {true, 0};
+  if (!may_continue(anim_path) || !ask_continue_animation()) return {true, 0};
   uint8_t header[kFlcHeaderSize];
   int32_t file_width = 0, file_height = 0;
   const int32_t fit = flc_file_fit(anim_path, image_width, image_height, &file_width, &file_height);
@@ -135,7 +139,7 @@ Setup setup_movie(int32_t kind, int32_t* start) {
   replace_extension(anim_path, kind == kOutputAvi ? ".AVI" : ".MPG");
   make_path_dirs(anim_path);
   if (!animation_file_may_write(anim_path)) return {false, kMakeAnimationReported};
-  const bool continuing = file_exists(anim_path) && ask_continue_animation();
+  const bool continuing = may_continue(anim_path) && ask_continue_animation();
   const int32_t r = animation_file_begin(kind, anim_path, continuing);
   if (r == 1) {
     if (continuing) *start = avi_frame_count();

@@ -117,7 +117,7 @@ int32_t path_script_new() {
 int32_t path_script_open() {
   char spare[256] = "";
   if (file_requester("Script Name:", spare, script_folder, script_name, "*.SCR", script_path, 0) != 1) return 1;
-  FILE* f = open_file(script_path, "r");
+  FILE* f = open_file_to_read(script_path);
   if (!f) {
     msg_error_opening(script_path);
     return 1;
@@ -128,7 +128,7 @@ int32_t path_script_open() {
 }
 
 int32_t path_script_add_keyframe() {
-  FILE* f = open_file(script_path, "r+");
+  FILE* f = open_file_to_update(script_path);
   if (!f) return msg_error_opening(script_path);
   if (!has_script_header(f)) {
     std::fclose(f);
@@ -189,7 +189,7 @@ int32_t preview_path_script(int32_t fps, int32_t record) {
   if (file_requester("Script Name:", spare, script_folder, script_name, "*.SCR", script_path, 0) != 1) return 0;
   const bool map_mode = requester("2D or 3D preview?", "2D", "3D") == 1;
   cursor_wait();
-  FILE* f = open_file(script_path, "r");
+  FILE* f = open_file_to_read(script_path);
   if (!f) {
     cursor_arrow();
     return msg_error_opening(script_path);

@@ -10,6 +10,7 @@
 #include "engine/files/background_image.h"
 #include "engine/files/bmp_image.h"
 #include "engine/files/file_messages.h"
+#include "engine/files/file_open.h"
 #include "engine/files/jpeg_image.h"
 #include "engine/files/pcx_image.h"
 #include "engine/files/targa.h"
@@ -64,6 +65,7 @@ int32_t picture_unreadable(const char* keyword, const char* what, const char* na
     text = "Landscape \"" + visible_text(landscape) + "\" names the " + what + " picture \"" + visible_text(name) +
            "\", which cannot be read";
   }
+  if (const char* why = not_a_file_reason(name)) text += std::string("\n") + why;
   return requester(text.c_str(), "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
 }
 }  // namespace

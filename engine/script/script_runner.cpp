@@ -245,7 +245,7 @@ int32_t run_script(const char* path, const char* base_name, int32_t first_frame)
   script_run_fault = ScriptRunFault{};
   script_exit_requested = 0;
   if (first_frame < 0) first_frame = 0;
-  FILE* file = path ? open_file(path, "r") : nullptr;
+  FILE* file = path ? open_file_to_read(path) : nullptr;
   if (!file) {
     msg_error_opening(path ? path : "");
     note_fault(0, "");

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/files/byte_order.h"
 #include "tests/app/program_run_fixture.h"
 #include "tests/files/image_test_support.h"
 #include "tests/files/movie_test_support.h"
@@ -48,6 +49,12 @@ class ProgramAnimationFiles : public ProgramRun {
     return run_program(DALVENOR_PROGRAM, "trap '' XFSZ; ulimit -f " + std::to_string(bytes / 512) + ";", arguments);
   }
   std::vector<uint8_t> bytes(const std::string& name) { return imgtest::read_bytes(here_ + name); }
+  // The message that refuses a damaged FLC, as an unattended run prints it.
+  std::string flc_damaged(const std::string& name) {
+    return "Error reading file: \"" + here_ + name + "\" The file is damaged: it is not its header followed by whole "
+           "frames, as many as its header counts, or it holds as many frames as an FLC can, so no frames are added to "
+           "it. [OK]";
+  }
   // The names of the entries of a folder under the run's folder, sorted.
   std::vector<std::string> entries(const std::string& folder) {
     std::vector<std::string> names;
@@ -125,16 +132,26 @@ TEST_F(ProgramAnimationFiles, AFileThatCannotBeContinuedIsRefusedWithItsReason) 
       {"-b -tv -ocut three.scr", "cut.DAN",
        "Error reading file: \"" + here_ + "cut.DAN\" The file is damaged: its length is not its header and palette "
        "followed by whole frames, so no frames are added to it. [OK]"},
-      {"-b -tf -ocut three.scr", "cut.FLC",
-       "Error reading file: \"" + here_ + "cut.FLC\" The file is damaged: it is shorter than its header says, or its "
-       "header is cut short or full, so no frames are added to it. [OK]"},
+      {"-b -tf -ocut three.scr", "cut.FLC", flc_damaged("cut.FLC")},
+      // An FLC whose header states its length, with bytes after its frames, or cut inside its last frame: frames
+      // added after either would lie where no player finds them.
+      {"-b -tf -ozeros three.scr", "zeros.FLC", flc_damaged("zeros.FLC")},
+      {"-b -tf -ocutlast three.scr", "cutlast.FLC", flc_damaged("cutlast.FLC")},
   };
-  ASSERT_EQ(run("-b -tv -ocut three.scr -tf -ocut three.scr"), 0) << err_;
+  ASSERT_EQ(run("-b -tv -ocut three.scr -tf -ocut three.scr -tf -ozeros three.scr -tf -ocutlast three.scr"), 0)
+      << err_;
   for (const char* name : {"cut.DAN", "cut.FLC"}) {
     std::vector<uint8_t> cut = bytes(name);
     cut.resize(500);
     imgtest::write_bytes(here_ + name, cut);
   }
+  // The header's size field set to the length in both.
+  std::vector<uint8_t> zeros = bytes("zeros.FLC"), cut_last = bytes("cutlast.FLC");
+  zeros.insert(zeros.end(), 100, 0);
+  cut_last.resize(cut_last.size() - 100);
+  for (auto* flc : {&zeros, &cut_last}) put32(flc->data(), static_cast<uint32_t>(flc->size()));
+  imgtest::write_bytes(here_ + "zeros.FLC", zeros);
+  imgtest::write_bytes(here_ + "cutlast.FLC", cut_last);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
     const std::vector<uint8_t> before = bytes(c.name);

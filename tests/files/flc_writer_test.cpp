@@ -129,6 +129,8 @@ TEST_F(FlcAppend, ForeignOrMismatchedFilesAreLeftAlone) {
   imgtest::fill_frames(1);
   const std::string good = dir.file("a.flc");
   ASSERT_EQ(flc_append_frame(good.c_str(), 15), 1);
+  imgtest::fill_frames(2);
+  ASSERT_EQ(flc_append_frame(good.c_str(), 15), 1);
   const std::vector<uint8_t> original = imgtest::read_bytes(good);
 
   // What the check before a continued run says of each; the writer adds no frame to any of them.
@@ -145,6 +147,27 @@ TEST_F(FlcAppend, ForeignOrMismatchedFilesAreLeftAlone) {
       {"cut in a frame", [](std::vector<uint8_t>& b) { b.resize(b.size() - 10); }, kFlcFileDamaged},
       {"short header", [](std::vector<uint8_t>& b) { b.resize(100); }, kFlcFileDamaged},
       {"frame count full", [](std::vector<uint8_t>& b) { put16(b.data() + 6, 0xFFFF); }, kFlcFileDamaged},
+      // Damaged too: anything but the header followed by whole frames, even where the header's size says the
+      // file's length. Frames added after it would lie where no player finds them.
+      {"bytes after the frames", [](std::vector<uint8_t>& b) { b.insert(b.end(), 40, 0xEE); }, kFlcFileDamaged},
+      {"zeros after the frames, the size set to match",
+       [](std::vector<uint8_t>& b) {
+         b.insert(b.end(), 100, 0);
+         put32(b.data(), static_cast<uint32_t>(b.size()));
+       },
+       kFlcFileDamaged},
+      {"cut in the last frame, the size set to match",
+       [](std::vector<uint8_t>& b) {
+         b.resize(b.size() - 10);
+         put32(b.data(), static_cast<uint32_t>(b.size()));
+       },
+       kFlcFileDamaged},
+      {"fewer frames than counted", [](std::vector<uint8_t>& b) { put16(b.data() + 6, 3); }, kFlcFileDamaged},
+      {"more frames than counted", [](std::vector<uint8_t>& b) { put16(b.data() + 6, 1); }, kFlcFileDamaged},
+      {"no frame magic", [](std::vector<uint8_t>& b) { put16(b.data() + 128 + 4, 0xF1FB); }, kFlcFileDamaged},
+      {"a chunk past its frame", [](std::vector<uint8_t>& b) { put32(b.data() + 128 + 16, 60000); }, kFlcFileDamaged},
+      {"a frame shorter than its chunks",
+       [](std::vector<uint8_t>& b) { put32(b.data() + 128, get32(b.data() + 128) - 2); }, kFlcFileDamaged},
       {"too short for the magic", [](std::vector<uint8_t>& b) { b.resize(5); }, kFlcFileNotFlc},
       {"empty", [](std::vector<uint8_t>& b) { b.clear(); }, kFlcFileNotFlc},
   };
@@ -166,21 +189,6 @@ TEST_F(FlcAppend, ForeignOrMismatchedFilesAreLeftAlone) {
   EXPECT_EQ(flc_file_fit(good.c_str(), 64, 48, &width, &height), kFlcFileFits);
   EXPECT_EQ(flc_file_fit(dir.file("missing.flc").c_str(), 64, 48, &width, &height), kFlcFileMissing);
   EXPECT_EQ(flc_read_header(dir.file("missing.flc").c_str(), std::vector<uint8_t>(128).data()), 0);
-}
-
-TEST_F(FlcAppend, AFrameBeyondTheStatedSizeIsReplaced) {
-  TempDir dir;
-  FrameScope frames(32, 16);
-  imgtest::fill_frames(2);
-  const std::string path = dir.file("a.flc");
-  ASSERT_EQ(flc_append_frame(path.c_str(), 15), 1);
-  std::vector<uint8_t> bytes = imgtest::read_bytes(path);
-  const size_t one = bytes.size();
-  bytes.insert(bytes.end(), 40, 0xEE);  // a frame whose header rewrite never happened
-  imgtest::write_bytes(path, bytes);
-  ASSERT_EQ(flc_append_frame(path.c_str(), 15), 1);
-  std::vector<uint8_t> frame(flc_max_frame_size());
-  EXPECT_EQ(imgtest::read_bytes(path).size(), one + flc_next_frame(frame.data()));
 }
 
 TEST_F(FlcAppend, NoFrameBufferWritesNothing) {
