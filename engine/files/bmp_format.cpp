@@ -424,7 +424,7 @@ ImageBuffer* read_preview(FILE* file, int32_t area_width, int32_t area_height) {
 }  // namespace
 
 ImageBuffer* bmp_preview_image(const char* path, int32_t area_width, int32_t area_height) {
-  FILE* file = open_file(path, "rb");
+  FILE* file = open_file_to_read(path);
   if (!file) return nullptr;
   ImageBuffer* image = read_preview(file, area_width, area_height);
   std::fclose(file);

@@ -33,8 +33,7 @@ extern char file_preview_path[260];
 ImageBuffer* load_preview_image(const char* path, int32_t type);
 // The file's preview fitted into an area of area_width by area_height, as fit_preview_image fits the whole picture,
 // read from the rows and columns it shows: no more memory than the preview's and its rows', and a file too short
-// for the picture its header claims gives none. Null as for load_preview_image. (A JPEG is decoded at the smallest
-// scale that covers the fitted picture.)
+// for the picture its header claims gives none. Null as for load_preview_image.
 ImageBuffer* load_preview_fitted(const char* path, int32_t type, int32_t area_width, int32_t area_height);
 void free_preview_image(ImageBuffer* image);
 // The picture fitted into an area of width by height, centred on black, nearest samples; the read

@@ -232,7 +232,7 @@ int64_t least_coded_bits(const jpeg_decompress_struct& c) {
 int32_t preview_body(ReadJob* job, const char* path, PreviewJob* p) {
   jpeg_create_decompress(&job->cinfo);
   job->created = 1;
-  job->file = open_file(path, "rb");
+  job->file = open_file_to_read(path);
   if (!job->file) return 0;
   if (std::fseek(job->file, 0, SEEK_END) != 0) return 0;
   const long size = std::ftell(job->file);

@@ -266,7 +266,7 @@ ImageBuffer* targa_load_image(const char* path) {
 }
 
 ImageBuffer* targa_preview_image(const char* path, int32_t area_width, int32_t area_height) {
-  FILE* f = open_file(path, "rb");
+  FILE* f = open_file_to_read(path);
   if (!f) return nullptr;
   ImageBuffer* image = read_preview(f, area_width, area_height);
   std::fclose(f);

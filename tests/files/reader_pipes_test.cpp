@@ -216,12 +216,16 @@ TEST_F(ReaderPipes, EveryReaderRefusesANamedPipeAtOnce) {
 
 // The previews of the file dialog read through the same check: no preview of a pipe, and at once.
 TEST_F(ReaderPipes, PreviewsShowNothingOfAPipe) {
+  constexpr int32_t kPaneWidth = 150, kPaneHeight = 105;  // the pane's preview area
   for (const char* name : {"pipe.tga", "pipe.bmp", "pipe.jpg", "pipe.pcx", "pipe.d4s", "pipe.dem"}) {
     SCOPED_TRACE(name);
     const std::string path = dir_.file(name);
     expect_returns_at_once([&] {
-      EXPECT_EQ(preview_pane_load(path.c_str()), nullptr);
-      EXPECT_EQ(pcx_preview_image(path.c_str()), nullptr);
+      EXPECT_EQ(preview_pane_load(path.c_str(), kPaneWidth, kPaneHeight), nullptr);
+      EXPECT_EQ(pcx_preview_image(path.c_str(), kPaneWidth, kPaneHeight), nullptr);
+      EXPECT_EQ(bmp_preview_image(path.c_str(), kPaneWidth, kPaneHeight), nullptr);
+      EXPECT_EQ(targa_preview_image(path.c_str(), kPaneWidth, kPaneHeight), nullptr);
+      EXPECT_EQ(jpeg_preview_image(path.c_str(), kPaneWidth, kPaneHeight), nullptr);
       EXPECT_EQ(bmp_load_image(path.c_str()), nullptr);
       EXPECT_EQ(read_jpeg_image(path.c_str()), nullptr);
       EXPECT_EQ(preview_dl4_dem(path.c_str()), nullptr);
