@@ -22,14 +22,12 @@ constexpr size_t kSignalCount = std::size(kInterruptSignals);
 
 struct sigaction previous_actions[kSignalCount];
 bool installed = false;
-// The first signal received, read by the engine's polls.
-volatile sig_atomic_t received = 0;
 // A pipe whose reading end wakes an event loop when the first signal comes: [0] read, [1] write.
 int wake_pipe[2] = {-1, -1};
 
 void on_interrupt(int number) {
-  if (received == 0) {
-    received = number;
+  if (interrupt_received == 0) {
+    interrupt_received = number;
     if (wake_pipe[1] >= 0) {
       const int saved_errno = errno;
       const char byte = 1;
@@ -46,8 +44,10 @@ void on_interrupt(int number) {
 
 }  // namespace
 
+volatile std::sig_atomic_t interrupt_received = 0;
+
 void install_interrupt_signals() {
-  received = 0;
+  interrupt_received = 0;
   if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) wake_pipe[0] = wake_pipe[1] = -1;
   drain_interrupt_wake();
   for (size_t i = 0; i < kSignalCount; ++i) {
@@ -72,11 +72,9 @@ void remove_interrupt_signals() {
     for (size_t i = 0; i < kSignalCount; ++i) sigaction(kInterruptSignals[i].number, &previous_actions[i], nullptr);
   }
   installed = false;
-  received = 0;
+  interrupt_received = 0;
   drain_interrupt_wake();
 }
-
-int interrupt_signal() { return received; }
 
 int interrupt_wake_descriptor() { return wake_pipe[0]; }
 
@@ -88,13 +86,13 @@ void drain_interrupt_wake() {
 
 const char* interrupt_signal_name() {
   for (const InterruptSignal& s : kInterruptSignals) {
-    if (s.number == received) return s.name;
+    if (s.number == interrupt_received) return s.name;
   }
   return "";
 }
 
 void end_by_interrupt_signal() {
-  const int number = received;
+  const int number = interrupt_received;
   if (number == 0) return;
   std::fflush(stdout);
   std::fflush(stderr);

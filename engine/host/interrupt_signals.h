@@ -3,14 +3,19 @@
 // ends by that signal once it has stopped cleanly. A second signal ends the program at once.
 #pragma once
 
+#include <csignal>
+
 // Installs the handlers of SIGINT and SIGTERM. Call once, early; the fatal signals' reports (crash_report.h) are not
 // touched.
 void install_interrupt_signals();
 // Gives the two signals back the handlers they had before install_interrupt_signals, and forgets a signal received.
 void remove_interrupt_signals();
 
-// The number of the first interrupting signal received (SIGINT or SIGTERM), or 0.
-int interrupt_signal();
+// The first interrupting signal received, set by the handler only. Read it through interrupt_signal.
+extern volatile std::sig_atomic_t interrupt_received;
+// The number of the first interrupting signal received (SIGINT or SIGTERM), or 0. Inline: the engine's abort polls
+// ask it at every step of a render.
+inline int interrupt_signal() { return interrupt_received; }
 // A descriptor that becomes readable when the first signal comes, for an event loop that waits for input to wake on
 // (drain_interrupt_wake takes what it holds); -1 before install_interrupt_signals or when none could be made.
 int interrupt_wake_descriptor();

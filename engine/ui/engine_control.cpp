@@ -1,6 +1,5 @@
 // Storage of the engine control globals.
 #include "engine/core/command_ids.h"
-#include "engine/host/interrupt_signals.h"
 #include "engine/ui/engine_control.h"
 
 int32_t current_panel = kCmdPanelCamera;
@@ -10,5 +9,3 @@ int32_t program_closing = 0;
 char text_buffer[1024];
 
 int32_t current_panel_id() { return current_panel; }
-
-bool run_interrupted() { return interrupt_signal() != 0; }
