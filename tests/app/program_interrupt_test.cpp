@@ -22,6 +22,7 @@
 #include "tests/app/program_run_fixture.h"
 #include "tests/files/image_test_support.h"
 #include "tests/files/movie_test_support.h"
+#include "tests/support/default_signal_actions.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ class ProgramInterrupt : public ProgramRun {
       if (!err || !out) _exit(91);
       dup2(fileno(err), STDERR_FILENO);
       dup2(fileno(out), STDOUT_FILENO);
+      // The program as a terminal starts it, with the two signals' default actions (kept past exec).
+      const DefaultSignalActions foreground;
       std::vector<char*> argv{const_cast<char*>(DALVENOR_PROGRAM), const_cast<char*>("-b")};
       for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/host/crash_report.h"
+#include "tests/support/default_signal_actions.h"
 #include "tests/support/text_file.h"
 
 namespace {
@@ -23,7 +24,8 @@ struct ChildEnd {
   std::string err;  // its standard error
 };
 
-// Runs body in a child process; its exit status (0 when body returns) and its standard error.
+// Runs body in a child process whose SIGINT and SIGTERM have their default actions, as a program started from a
+// terminal has; its exit status (0 when body returns) and its standard error.
 ChildEnd run_in_child(const std::function<void()>& body) {
   const std::string err_path =
       (std::filesystem::temp_directory_path() / ("interrupt_signals_" + std::to_string(getpid()) + ".err")).string();
@@ -33,6 +35,7 @@ ChildEnd run_in_child(const std::function<void()>& body) {
     std::FILE* err = std::fopen(err_path.c_str(), "w");
     if (!err) _exit(90);
     dup2(fileno(err), STDERR_FILENO);
+    const DefaultSignalActions foreground;
     body();
     _exit(0);
   }

@@ -8,6 +8,7 @@
 
 #include "engine/host/interrupt_signals.h"
 #include "engine/ui/engine_control.h"
+#include "tests/support/default_signal_actions.h"
 #include "tests/support/headless_host.h"
 
 TEST(Requesters, QuestionShowsLabelsUnchanged) {
@@ -82,6 +83,7 @@ TEST(Requesters, ControlBytesReachTheFrontEndEscaped) {
 TEST(Requesters, AnInterruptedRunTakesTheAnswerThatGoesNoFurther) {
   ScopedHeadlessHost h;
   h->unattended = true;
+  const DefaultSignalActions foreground;
   install_interrupt_signals();
   std::raise(SIGTERM);
   EXPECT_EQ(requester("Script error: Bogus", "Continue", "Cancel", Closing::kSecondAnswer), 0);

@@ -14,6 +14,7 @@
 #include "engine/ui/panel_record.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/screen.h"
+#include "tests/support/default_signal_actions.h"
 #include "tests/support/engine_test.h"
 
 namespace {
@@ -180,6 +181,7 @@ TEST_F(StatusTest, PollStopsOnUserAbortOnceAndOnRenderAbortUntilCleared) {
 
 // An interrupting signal (Ctrl-C, SIGTERM) stops every long operation at its next poll, as long as the run lasts.
 TEST_F(StatusTest, PollStopsAfterAnInterruptingSignal) {
+  const DefaultSignalActions foreground;
   install_interrupt_signals();
   EXPECT_EQ(poll_user_abort(), 1);
   std::raise(SIGINT);

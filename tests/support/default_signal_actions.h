@@ -1,0 +1,26 @@
+// Test support: SIGINT and SIGTERM with their default actions for the length of a scope, as a shell gives them to a
+// program run in the foreground. A test run started as a background command inherits SIGINT ignored, and the program
+// rightly keeps a signal ignored from its start ignored; the tests of what a signal does must not depend on that.
+#pragma once
+
+#include <signal.h>
+
+class DefaultSignalActions {
+ public:
+  DefaultSignalActions() {
+    struct sigaction action{};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &before_[0]);
+    sigaction(SIGTERM, &action, &before_[1]);
+  }
+  ~DefaultSignalActions() {
+    sigaction(SIGINT, &before_[0], nullptr);
+    sigaction(SIGTERM, &before_[1], nullptr);
+  }
+  DefaultSignalActions(const DefaultSignalActions&) = delete;
+  DefaultSignalActions& operator=(const DefaultSignalActions&) = delete;
+
+ private:
+  struct sigaction before_[2]{};
+};
