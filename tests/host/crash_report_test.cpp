@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "engine/host/running_work.h"
-#include "tests/support/text_file.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -37,37 +37,15 @@ constexpr bool kAddressSanitizer = false;
 constexpr char kRunning[] =
     "command 1160 (x 3, y 4) from panel \"Light\"; script \"/home/me/a.scr\" line 7: Render\n";
 
-struct ChildEnd {
-  int status = 0;
-  std::string err;  // its standard error
-};
-
 // Runs body in a child process with the crash reports installed and a command and a script line running.
 ChildEnd run_in_child(const std::function<void()>& body) {
-  const std::string err_path =
-      (std::filesystem::temp_directory_path() / ("crash_report_" + std::to_string(getpid()) + ".err")).string();
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::FILE* err = std::fopen(err_path.c_str(), "w");
-    if (!err) _exit(90);
-    dup2(fileno(err), STDERR_FILENO);
+  return run_child_process("crash_report", [&body] {
     install_crash_reports();
     RunningCommand command(1160, 3, 4, "Light");
     RunningScript script("/home/me/a.scr");
     script.line(7, "Render");
     body();
-    _exit(0);
-  }
-  ChildEnd end;
-  waitpid(pid, &end.status, 0);
-  end.err = read_text_file(err_path);
-  std::filesystem::remove(err_path);
-  return end;
-}
-
-bool ended_by(const ChildEnd& end, int signal_number) {
-  return WIFSIGNALED(end.status) && WTERMSIG(end.status) == signal_number;
+  });
 }
 
 size_t count(const std::string& text, const std::string& part) {

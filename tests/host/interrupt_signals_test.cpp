@@ -15,39 +15,17 @@
 
 #include "engine/host/crash_report.h"
 #include "tests/support/default_signal_actions.h"
-#include "tests/support/text_file.h"
+#include "tests/support/child_process.h"
 
 namespace {
-
-struct ChildEnd {
-  int status = 0;
-  std::string err;  // its standard error
-};
 
 // Runs body in a child process whose SIGINT and SIGTERM have their default actions, as a program started from a
 // terminal has; its exit status (0 when body returns) and its standard error.
 ChildEnd run_in_child(const std::function<void()>& body) {
-  const std::string err_path =
-      (std::filesystem::temp_directory_path() / ("interrupt_signals_" + std::to_string(getpid()) + ".err")).string();
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::FILE* err = std::fopen(err_path.c_str(), "w");
-    if (!err) _exit(90);
-    dup2(fileno(err), STDERR_FILENO);
+  return run_child_process("interrupt_signals", [&body] {
     const DefaultSignalActions foreground;
     body();
-    _exit(0);
-  }
-  ChildEnd end;
-  waitpid(pid, &end.status, 0);
-  end.err = read_text_file(err_path);
-  std::filesystem::remove(err_path);
-  return end;
-}
-
-bool ended_by(const ChildEnd& end, int signal_number) {
-  return WIFSIGNALED(end.status) && WTERMSIG(end.status) == signal_number;
+  });
 }
 
 bool exited_with(const ChildEnd& end, int code) { return WIFEXITED(end.status) && WEXITSTATUS(end.status) == code; }
