@@ -41,29 +41,38 @@ class ProgramInstalled : public ProgramRun {
   std::string program_;
 };
 
-// The help page, the pictures it shows, the quality presets and the examples are in the data folder, the modules in
-// the module folder; the program itself carries none of the build's paths. The help page is the README with the
-// program and the examples named where the installation put them.
+// The help page, the pictures it shows, the script language's reference it links to, the quality presets and the
+// examples are in the data folder, the modules in the module folder; the program itself carries none of the build's
+// paths. The help page and the reference are the project's, with the program and the examples named where the
+// installation put them.
 TEST_F(ProgramInstalled, EachFileLiesWhereTheInstalledProgramLooksForIt) {
   const fs::path source = fs::path(DALVENOR_EXAMPLES).parent_path();
   const std::string bin = (staged() / DALVENOR_INSTALL_BINDIR).string() + "/dalvenor";
   const std::string examples = (staged() / DALVENOR_INSTALL_DATADIR / "examples").string() + "/";
-  std::string expected = read_text(source / "README.md");
-  for (size_t at = 0; (at = expected.find("build/frontend/dalvenor", at)) != std::string::npos; at += bin.size())
-    expected.replace(at, std::strlen("build/frontend/dalvenor"), bin);
-  expected = std::regex_replace(expected, std::regex("([ `(])examples/"), "$1" + examples);
-  EXPECT_EQ(read_text(data_ / "README.md"), expected);
+  for (const char* help_page : {"README.md", "docs/script_language.md"}) {
+    std::string expected = read_text(source / help_page);
+    ASSERT_FALSE(expected.empty()) << help_page;
+    for (size_t at = 0; (at = expected.find("build/frontend/dalvenor", at)) != std::string::npos; at += bin.size())
+      expected.replace(at, std::strlen("build/frontend/dalvenor"), bin);
+    expected = std::regex_replace(expected, std::regex("([ `(])examples/"), "$1" + examples);
+    EXPECT_EQ(read_text(data_ / help_page), expected) << help_page;
+  }
   for (const auto& example : fs::directory_iterator(source / "examples"))
     EXPECT_TRUE(same_text(data_ / "examples" / example.path().filename(), example.path())) << example.path();
   for (const char* preset : {"iq_low.scr", "iq_med.scr", "iq_hi.scr", "iq_ultra.scr"})
     EXPECT_TRUE(same_text(data_ / "iq" / preset, source / "iq" / preset)) << preset;
-  // Every picture the help page shows, by its name relative to the page.
+  // Every picture the help page shows and every page it links to in docs/, by its name relative to the page.
   const std::string page = read_text(data_ / "README.md");
-  const std::regex picture(R"(\]\((docs/pictures/[^)\s]+)\))");
+  const std::regex linked(R"(\]\((docs/[^)\s#]+)[^)]*\))");
   int pictures = 0;
-  for (auto m = std::sregex_iterator(page.begin(), page.end(), picture); m != std::sregex_iterator(); ++m, ++pictures)
+  bool links_reference = false;
+  for (auto m = std::sregex_iterator(page.begin(), page.end(), linked); m != std::sregex_iterator(); ++m) {
     EXPECT_TRUE(fs::exists(data_ / (*m)[1].str())) << (*m)[1].str();
+    if ((*m)[1].str().rfind("docs/pictures/", 0) == 0) ++pictures;
+    if ((*m)[1].str() == "docs/script_language.md") links_reference = true;
+  }
   EXPECT_GT(pictures, 0);
+  EXPECT_TRUE(links_reference) << "the help page does not link the script language's reference";
   EXPECT_TRUE(fs::exists(modules_ / "dalvenor_movie.so"));
 #ifdef DALVENOR_HAS_DESKTOP
   EXPECT_TRUE(fs::exists(modules_ / "dalvenor_desktop.so"));

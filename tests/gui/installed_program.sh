@@ -66,6 +66,10 @@ grep -qF "$work/staged/bin/dalvenor -b $work/staged/share/dalvenor/examples/fore
 for picture in $(grep -o '](docs/pictures/[^)]*)' "$page" | sed 's/^](//; s/)$//'); do
   [ -f "$data/$picture" ] || fail "the help page shows $picture, which is not installed beside it"
 done
+# The script language's reference the page links to lies where the link leads, beside the page.
+grep -q '](docs/script_language.md)' "$page" || fail "the installed help page does not link the script reference"
+[ -f "$data/docs/script_language.md" ] || fail "the help page links docs/script_language.md, which is not installed beside it"
+grep -q '^# ' "$data/docs/script_language.md" || fail "the installed script reference is empty"
 # Once the program is at rest again, no message has come after the page.
 wait_idle "after the help page was handed over"
 question_shown && fail "a message came though the help page was shown"
