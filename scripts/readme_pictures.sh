@@ -53,6 +53,15 @@ unattended -tt -oflight ../examples/flight.scr
 small "$work/out/flight00018.TGA" 320x240 "$pictures/flight.png"
 unattended -tt -oisland ../examples/island_flight_setup.scr ../examples/island_flight.scr
 small "$work/out/island00030.TGA" 320x240 "$pictures/island_flight.png"
+# The dusk session: rendered by the sky example of the script reference, taken from the reference as it stands and
+# run beside the session it loads.
+awk '/^```$/ { if (inside && found) { printf "%s", block; exit } inside = !inside; block = ""; next }
+     inside { block = block $0 "\n"; if ($0 == "LoadLandscape moonrise.d4s") found = 1 }' \
+  "$root/docs/script_language.md" >"$work/out/moonrise.scr"
+[ -s "$work/out/moonrise.scr" ] || { echo "the script reference has no example that loads moonrise.d4s" >&2; exit 1; }
+cp "$root/examples/moonrise.d4s" "$work/out/"
+unattended moonrise.scr
+small "$work/out/moonrise.tga" 320x240 "$pictures/moonrise.png"
 # The larger render.
 small "$work/out/forest_close.tga" 640x480 "$pictures/render.png"
 
