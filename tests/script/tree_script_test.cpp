@@ -107,6 +107,59 @@ TEST_F(TreeScriptTest, MeanDensityRescalesAndMarksColoursStale) {
   EXPECT_TRUE(host->messages.empty());
 }
 
+// A change of the kinds after a frame was rendered takes effect at the next frame: the trees are scattered anew,
+// just as in a run that made the change before its first frame.
+TEST_F(TreeScriptTest, KindsChangedAfterARenderAreScatteredAtTheNext) {
+  const std::vector<std::vector<std::string>> changes = {
+      {"TreePineAll"}, {"TreeCactusAll"}, {"Tree2PalmOn"}, {"Tree3Off"}, {"Tree4None"},
+      {"Tree1OakOff", "Tree1CactusOn"},   {"TreeNone"},
+  };
+  for (const auto& change : changes) {
+    const std::string what = change[0];
+    forest();
+    ASSERT_EQ(line("TreeOakAll"), 1);
+    before_render();
+    for (const std::string& l : change) ASSERT_EQ(line(l), 1);
+    before_render();
+    const std::vector<uint8_t> after_a_render = objects();
+
+    forest();
+    ASSERT_EQ(line("TreeOakAll"), 1);
+    for (const std::string& l : change) ASSERT_EQ(line(l), 1);
+    before_render();
+    EXPECT_EQ(differing(after_a_render, objects()), 0) << what;
+  }
+  // The second frame indeed shows the new kinds.
+  forest();
+  ASSERT_EQ(line("TreeOakAll"), 1);
+  before_render();
+  ASSERT_EQ(line("TreePineAll"), 1);
+  before_render();
+  for (int32_t tree_class = kFirstTreeClass; tree_class <= kLastTreeClass; ++tree_class) {
+    EXPECT_EQ(trees_on(tree_class, kTreeOak), 0) << tree_class;
+    EXPECT_GT(trees_on(tree_class, kTreePine), 100) << tree_class;
+  }
+}
+
+// Only a change of some class's kinds makes the trees be scattered anew; a keyword that leaves every class as it
+// was keeps the colours and trees of the last frame.
+TEST_F(TreeScriptTest, KindKeywordsMarkColoursStaleOnlyWhenTheKindsChange) {
+  struct Case {
+    const char* keyword;
+    bool changes;
+  } cases[] = {
+      {"TreeOakAll", false}, {"Tree1OakOn", false}, {"Tree1PineOff", false}, {"TreePineAll", true},
+      {"Tree3PalmOn", true}, {"Tree2OakOff", true}, {"Tree4None", true},     {"TreeNone", true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(line("TreeOakAll"), 1);
+    derived_data.colors_done_step = derived_data.cliffs_done_step = 1;
+    ASSERT_EQ(line(c.keyword), 1);
+    EXPECT_EQ(derived_data.colors_done_step, c.changes ? land_width : 1) << c.keyword;
+    EXPECT_EQ(derived_data.cliffs_done_step, c.changes ? land_width : 1) << c.keyword;
+  }
+}
+
 // "TreeNone" then one kind on one class: that kind grows on that class and nothing on the others, whatever the
 // classes allowed before.
 TEST_F(TreeScriptTest, TreeNoneThenOneKindGrowsOnlyThatKindOnThatClass) {
