@@ -1,6 +1,9 @@
 // Random streams: x = x * 1103515245 + 12345 modulo 2^32, bit-exact draws and position hashes.
 #include "engine/core/random.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/host/host.h"
 #include "engine/core/settings.h"
 #include "engine/core/wrap.h"
@@ -47,16 +50,18 @@ void new_fractal_seed() {
   terrain_settings.fractal_seed = static_cast<int32_t>((r1 << 24) | (r2 << 16) | (r3 << 8) | r4);
 }
 
-int16_t rand_amplitude_i16(int16_t a) {
-  const int16_t lr = wrap16(terrain_settings.line_roughness);
+int32_t rand_amplitude_i16(int16_t a) {
+  const int32_t lr = terrain_settings.line_roughness;
   random8();
   const int32_t r2 = random8();
   const int32_t r3 = random8();
   int16_t t = mul_wrap16(r2, r3);
   t = wrap16((t >> 6) + 32);
   t = wrap16(mul_wrap32(t, a) >> 6);
-  t = wrap16(mul_wrap32(t, lr) >> 5);
-  return t;
+  if (lr >= INT16_MIN && lr <= INT16_MAX) return wrap16(mul_wrap32(t, lr) >> 5);
+  // Beyond 16 bits: the whole roughness, the jitter limited far beyond every elevation, tree line and snow line.
+  const int64_t whole = (int64_t{t} * lr) >> 5;
+  return static_cast<int32_t>(std::clamp<int64_t>(whole, -kMaxLineJitter, kMaxLineJitter));
 }
 
 int32_t rand_roughness_offset(int32_t a) {

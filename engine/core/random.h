@@ -51,5 +51,10 @@ inline int32_t rand_amplitude(int32_t a) {
   const int32_t t = ((r2 * r3) >> 6) + 32;
   return mul_wrap32(t, a) >> 6;
 }
-int16_t rand_amplitude_i16(int16_t a);
+// The band-edge jitter of amplitude a, scaled by the line roughness: three draws, the intermediates kept to 16
+// bits, then times the line roughness / 32. A line roughness that fits 16 bits keeps that arithmetic whole, the
+// product's low 16 bits included; a larger one is taken whole as well (not modulo 65536, where 65536 would act as
+// 0): its product is formed at 64 bits and limited to +-kMaxLineJitter.
+constexpr int32_t kMaxLineJitter = 1 << 28;
+int32_t rand_amplitude_i16(int16_t a);
 int32_t rand_roughness_offset(int32_t a);

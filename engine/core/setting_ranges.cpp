@@ -39,7 +39,8 @@ const SettingRange setting_ranges[] = {
     // The cliff classes lie in bands above the threshold, each a third of (67 - threshold) wide, up to three
     // band widths above it, in 32 bits.
     {"CliffThreshold", -1e9, 1e9, 1, {{kKwCliffThreshold, 0}}, i32(484), i32(420, 1, kOldBlock2)},
-    // The band dither multiplies the line roughness by up to 59 in 32 bits.
+    // The band dither multiplies the line roughness by up to 59 in 32 bits; the band-edge jitter of the colouring
+    // takes it whole (at 64 bits beyond 16), so every value of the range is its own. The landscape files carry it.
     {"Dither", -1e7, 1e7, 1, {{kKwDither, 0}}, i32(464), i32(244, 1, kOldBlock1)},
     // A tree's size grows by up to a quarter of itself in 32 bits.
     {"TreeSize",

@@ -120,7 +120,7 @@ int32_t save_session_dialog(int32_t ask) {
 
   const bool colors_ok = derived_valid(derived_data.colors_done_step, render_settings.grid_step);
   const bool cliffs_ok = derived_valid(derived_data.cliffs_done_step, render_settings.grid_step) || terrain_settings.cliff_angle == 0;
-  const bool shades_ok = derived_valid(derived_data.shades_done_step, render_settings.grid_step) && (derived_data.palette_stale == 0 || render_settings.palette_locked);
+  const bool shades_ok = derived_valid(derived_data.shades_done_step, render_settings.grid_step) && image_palette_kept() == 1;
   if (!colors_ok || !cliffs_ok || !shades_ok) {
     if (requester("Need to calculate colors/shades", "  OK  ", "Quit", Closing::kSecondAnswer) != 1) return -1;
     if (color_landscape() != 1 || color_cliffs() != 1 || shade_landscape() != 1 || make_palette() != 1) return -1;

@@ -151,6 +151,10 @@ void tree_candidates_place() {
     }
   }
   random8_state = x;
+  // The kinds follow the class masks as they are now: the pick tables are rebuilt from them here, so that trees
+  // scattered before a render's own rebuild (after the masks were cleared, or loaded with tables of their own)
+  // never take kinds a class no longer allows.
+  tree_tables_init();
   // On every worker, row by row: the scattered trees are cleared (in water and everywhere else alike, as clearing
   // both in turn leaves them) and the candidates that got a tree take its kind.
   parallel_rows(rows, [&](int32_t first, int32_t end) {

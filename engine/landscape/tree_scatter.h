@@ -9,7 +9,8 @@
 void clear_trees_in_water();
 // Removes every scattered tree (34..37) from the lattice samples; hand-placed objects stay.
 void clear_tree_marks();
-// Scatters trees anew over the tree classes 56..59 by their densities and kind masks, refusing steep cells.
+// Scatters trees anew over the tree classes 56..59 by their densities and kind masks (the pick tables are rebuilt
+// from the masks before the kinds are chosen), refusing steep cells.
 void scatter_trees();
 
 // scatter_trees in steps, for a pass that makes the colour classes row by row to find each row's candidates as

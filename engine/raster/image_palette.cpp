@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/settings.h"
 #include "engine/raster/frame_buffers.h"
@@ -86,6 +87,13 @@ void sort_palette() {
     image_palette[i].green = palette_hsv[i].g;
     image_palette[i].blue = palette_hsv[i].b;
   }
+}
+
+int32_t image_palette_empty() {
+  return std::all_of(std::begin(image_palette), std::end(image_palette),
+                     [](const PaletteEntry& e) { return e.red == 0 && e.green == 0 && e.blue == 0; })
+             ? 1
+             : 0;
 }
 
 void set_display_palette() { set_palette(image_palette, 0, 256); }

@@ -24,6 +24,10 @@ inline int32_t rgb555_of(uint32_t pixel) {
 }
 inline int32_t rgb555_of(int32_t r, int32_t g, int32_t b) { return ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3); }
 
+// 1 when every entry of the image palette is black: no palette was ever made, loaded or read from a file (the
+// start of a session), or the one there holds no colour to draw with.
+int32_t image_palette_empty();
+
 void rgb_to_hsv(ColorHSV& c);  // fills h, s, v from r, g, b
 void hsv_to_rgb(ColorHSV& c);  // fills r, g, b from h, s, v
 // Sorts entries 1 .. palette_colors - 1 by hue, then larger saturation, then larger value.

@@ -17,8 +17,13 @@ constexpr int32_t kWhite555 = 32767;  // (248, 248, 248)
 constexpr int32_t kGrey555 = 15855;   // (120, 120, 120)
 }  // namespace
 
+int32_t image_palette_kept() {
+  if (render_settings.palette_locked) return image_palette_empty() ? 0 : 1;
+  return derived_data.palette_stale == 0 ? 1 : 0;
+}
+
 int32_t make_palette() {
-  if (render_settings.palette_locked || derived_data.palette_stale == 0) return 1;
+  if (image_palette_kept()) return 1;
   clamp_palette_colors();
   show_progress("Palette", 0, 100);
   zero_color_cache();
@@ -42,7 +47,7 @@ void histogram_image() {
 }
 
 int32_t ui_make_palette() {
-  if (render_settings.palette_locked || derived_data.palette_stale == 0) return 1;
+  if (image_palette_kept()) return 1;
   clamp_palette_colors();
   show_progress("Palette", 0, 100);
   zero_color_cache();

@@ -8,9 +8,13 @@
 #include "engine/raster/palette_entry.h"
 #include "engine/raster/palette_remap.h"  // remap_to_palette
 
+// 1 when the image palette stays as it is: a locked palette that holds colours, or an unlocked one that is not
+// stale. A lock keeps the palette there is; with none there yet (all black) the palette is made even when
+// locked, once, and the lock keeps it from then on.
+int32_t image_palette_kept();
 // Predicts the picture's colours and picks the image palette; 1 done (or nothing to do), -1 stopped.
 int32_t make_palette();
-// Picks the image palette from the finished 32-bit image; 1 done (or locked), -1 stopped.
+// Picks the image palette from the finished 32-bit image; 1 done (or kept), -1 stopped.
 int32_t ui_make_palette();
 // Loads the image palette into the display and forgets every cached colour lookup.
 void reset_palette();

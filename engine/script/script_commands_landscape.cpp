@@ -63,8 +63,17 @@ int32_t cmd_cliff_threshold(int32_t, char* line) {
   return 1;
 }
 
+// The cliff classes are made while the ground is coloured: a strata setting that changes marks colours and cliffs
+// stale, so that the next render colours the cliffs by it, as a change of the cliff threshold does. A value stored
+// again unchanged marks nothing, and the next render keeps the colouring it has.
+void set_strata_setting(int32_t& setting, int32_t value) {
+  if (setting == value) return;
+  setting = value;
+  script_mark_colors_cliffs_stale();
+}
+
 int32_t cmd_cliff_strata(int32_t code, char*) {
-  terrain_settings.cliff_mode = code == kKwCliffStrataOn ? 2 : 1;
+  set_strata_setting(terrain_settings.cliff_mode, code == kKwCliffStrataOn ? 2 : 1);
   return 1;
 }
 
@@ -74,13 +83,13 @@ int32_t cmd_strata_value(int32_t code, char* line) {
   if (code == kKwTemporary) {
     ScriptNumbers args;
     if (!script_read_numbers(line, 1, &args)) return script_error(line);
-    terrain_settings.strata_warp = script_trunc(args.value[0]);
+    set_strata_setting(terrain_settings.strata_warp, script_trunc(args.value[0]));
     return 1;
   }
   if (!script_read_whole(line, &value)) return script_error(line);
   if (value < 1) value = 1;
-  if (code == kKwCliffStrataThickness) terrain_settings.strata_thickness = value;
-  if (code == kKwCliffStrataWarp) terrain_settings.strata_warp = value;
+  if (code == kKwCliffStrataThickness) set_strata_setting(terrain_settings.strata_thickness, value);
+  if (code == kKwCliffStrataWarp) set_strata_setting(terrain_settings.strata_warp, value);
   return 1;
 }
 

@@ -1,13 +1,35 @@
 // Script commands for the tree kinds of each tree class and the mean tree density.
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 #include "engine/script/script_arguments.h"
 #include "engine/core/script_codes.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_interpreter.h"
 #include "engine/landscape/tree_classes.h"
+#include "engine/core/settings.h"
 
 namespace {
+
+// The trees are scattered while the ground is coloured: a change of the kinds a class may grow marks colours and
+// cliffs stale, so that the next render scatters them anew, as the Tree Control Panel's toggles do. A command
+// that leaves every class's kinds as they were marks nothing, and the next render keeps the trees it has.
+class KindsChange {
+ public:
+  KindsChange() {
+    std::copy(std::begin(tree_settings.tree_class_masks), std::end(tree_settings.tree_class_masks), before_);
+  }
+  ~KindsChange() {
+    if (!std::equal(std::begin(before_), std::end(before_), std::begin(tree_settings.tree_class_masks)))
+      script_mark_colors_cliffs_stale();
+  }
+  KindsChange(const KindsChange&) = delete;
+  KindsChange& operator=(const KindsChange&) = delete;
+
+ private:
+  int32_t before_[4];
+};
 
 // TreeDensity, MeanTreeDensity: the four densities scaled to the rounded mean n.
 int32_t cmd_mean_tree_density(int32_t, char* line) {
@@ -20,12 +42,14 @@ int32_t cmd_mean_tree_density(int32_t, char* line) {
 
 // TreeNone.
 int32_t cmd_tree_none(int32_t, char*) {
+  const KindsChange change;
   clear_tree_masks();
   return 1;
 }
 
 // Tree1None/Tree1Off .. Tree4None/Tree4Off: every kind removed from the class, oak, pine, palm, cactus in turn.
 int32_t cmd_tree_class_none(int32_t code, char*) {
+  const KindsChange change;
   const int32_t tree_class = kFirstTreeClass + (code - kKwTree1None);
   for (int32_t bit : {kTreeBitOak, kTreeBitPine, kTreeBitPalm, kTreeBitCactus}) tree_mask_remove(tree_class, bit);
   return 1;
@@ -34,6 +58,7 @@ int32_t cmd_tree_class_none(int32_t code, char*) {
 // TreeOakAll, TreePineAll, TreePalmAll, TreeCactusAll (consecutive codes): that one kind on every class.
 int32_t cmd_tree_kind_all(int32_t code, char*) {
   static constexpr int32_t kBits[] = {kTreeBitOak, kTreeBitPine, kTreeBitPalm, kTreeBitCactus};
+  const KindsChange change;
   clear_tree_masks();
   for (int32_t c = kFirstTreeClass; c <= kLastTreeClass; ++c) tree_mask_add(c, kBits[code - kKwTreeOakAll]);
   return 1;
@@ -43,6 +68,7 @@ int32_t cmd_tree_kind_all(int32_t code, char*) {
 // On before Off.
 int32_t cmd_tree_class_kind(int32_t code, char*) {
   static constexpr int32_t kBits[] = {kTreeBitOak, kTreeBitPine, kTreeBitPalm, kTreeBitCactus};
+  const KindsChange change;
   const int32_t i = code - kKwTree1OakOn;
   const int32_t tree_class = kFirstTreeClass + i / 8;
   const int32_t bit = kBits[(i % 8) / 2];

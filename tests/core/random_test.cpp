@@ -1,12 +1,15 @@
 // Random streams: the worked values, position hashes independent of earlier draws, and the derived draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "tests/support/headless_host.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
+#include "engine/core/wrap.h"
 
 namespace {
 
@@ -115,6 +118,51 @@ TEST(RandomStreams, AmplitudeI16ScalesByLineRoughness) {
     const int32_t scaled = rand_amplitude_i16(50);
     random_seed(seed);
     EXPECT_EQ(scaled, rand_amplitude(50)) << seed;
+  }
+  reset_settings_defaults();
+}
+
+// The band-edge jitter for a line roughness of 16 bits is the 16-bit arithmetic, its product's low 16 bits kept;
+// a larger line roughness is taken whole, not modulo 65536: 65536 is no longer 0, nor 65636 the same as 100.
+TEST(RandomStreams, AmplitudeI16TakesTheWholeLineRoughness) {
+  reset_settings_defaults();
+  // The three draws and steps 1 to 3 of the 16-bit arithmetic, for the stream state at seed.
+  const auto t16 = [](uint32_t seed, int16_t a) {
+    random_seed(seed);
+    random8();
+    const int32_t r2 = random8(), r3 = random8();
+    int16_t t = mul_wrap16(r2, r3);
+    t = wrap16((t >> 6) + 32);
+    return wrap16(mul_wrap32(t, a) >> 6);
+  };
+  const int32_t a = 511;  // the largest jitter amplitude of the colouring: a 65535 m range shifted by 7
+  for (int32_t lr : {0, 1, 100, 456, 5000, 32767, -1, -32768}) {
+    terrain_settings.line_roughness = lr;
+    for (uint32_t seed = 1; seed < 300; ++seed) {
+      random_seed(seed);
+      const int32_t v = rand_amplitude_i16(a);
+      ASSERT_EQ(v, wrap16(mul_wrap32(t16(seed, a), lr) >> 5)) << lr << " " << seed;
+    }
+  }
+  for (int32_t lr : {32768, 65536, 65636, 100 + (1 << 21), 10000000, -32769, -10000000}) {
+    terrain_settings.line_roughness = lr;
+    int32_t differ_from_low_bits = 0;
+    for (uint32_t seed = 1; seed < 300; ++seed) {
+      random_seed(seed);
+      const int32_t v = rand_amplitude_i16(a);
+      const int64_t whole = (int64_t{t16(seed, a)} * lr) >> 5;
+      ASSERT_EQ(v, std::clamp<int64_t>(whole, -kMaxLineJitter, kMaxLineJitter)) << lr << " " << seed;
+      differ_from_low_bits += v != wrap16(mul_wrap32(t16(seed, a), wrap16(lr)) >> 5);
+    }
+    EXPECT_GT(differ_from_low_bits, 200) << lr;
+  }
+  // The limit holds for the largest products: the render takes the jitter of the whole elevation range.
+  terrain_settings.line_roughness = 10000000;
+  for (uint32_t seed = 1; seed < 300; ++seed) {
+    random_seed(seed);
+    const int32_t v = rand_amplitude_i16(32767);
+    EXPECT_LE(v, kMaxLineJitter);
+    EXPECT_GE(v, -kMaxLineJitter);
   }
   reset_settings_defaults();
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "tests/support/headless_host.h"
 #include "engine/landscape/color_landscape.h"
@@ -212,6 +213,39 @@ TEST_F(ColorClassTest, ColoringKeepsPlacedClassesAndSteps) {
   ASSERT_EQ(color_cliffs(), 1);
   EXPECT_EQ(cover_row(8)[20].color_class, 49);
   EXPECT_EQ(cover_row(9)[20].color_class, 53);
+}
+
+// The line roughness ("Dither") is taken whole by the colouring: values 65536 apart colour the ground apart, and the
+// largest the settings allow colours without overflow.
+TEST_F(ColorClassTest, LineRoughnessBeyondSixteenBitsIsTakenWhole) {
+  terrain_settings.roughness_enabled = 0;
+  // A slope from 0 to 1260 m across the tree, bare and snow bands.
+  for (int32_t r = 0; r < grid_height; ++r)
+    for (int32_t c = 0; c < grid_width; ++c) elevation_row(r)[c] = static_cast<int16_t>(c * 20 + (r & 3));
+  const auto classes = [](int32_t line_roughness) {
+    terrain_settings.line_roughness = line_roughness;
+    derived_data.colors_done_step = land_width;
+    EXPECT_EQ(color_landscape(), 1);
+    std::vector<uint8_t> out;
+    for (int32_t r = 0; r <= land_height; ++r)
+      for (int32_t c = 0; c <= land_width; ++c) out.push_back(cover_row(r)[c].color_class);
+    return out;
+  };
+  const auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int32_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+  };
+  EXPECT_GT(differing(classes(65536), classes(0)), 100);
+  EXPECT_GT(differing(classes(65636), classes(100)), 100);
+  EXPECT_GT(differing(classes(100 + (1 << 21)), classes(100)), 100);
+  EXPECT_EQ(differing(classes(100), classes(100)), 0);
+  for (int32_t extreme : {10000000, -10000000}) {
+    const std::vector<uint8_t> c = classes(extreme);
+    // Edges jittered far beyond the landscape's height: the classes of all three bands mix over the whole slope.
+    EXPECT_TRUE(std::count(c.begin(), c.end(), 56) + std::count(c.begin(), c.end(), 59) > 0) << extreme;
+    EXPECT_TRUE(std::count_if(c.begin(), c.end(), [](uint8_t k) { return k >= 42 && k <= 45; }) > 0) << extreme;
+  }
 }
 
 TEST_F(ColorClassTest, FlatLandHasNoCliffs) {

@@ -54,6 +54,24 @@ TEST_F(TreeScatterTest, EmptyMaskPlantsNothingUntilAKindIsAdded) {
   EXPECT_EQ(count_objects(34, 35) + count_objects(37, 37), 0);
 }
 
+// The kinds follow the masks as they are at the scatter, whatever the pick tables still hold: after the masks were
+// cleared, or with tables loaded that differ from the masks.
+TEST_F(TreeScatterTest, KindsFollowTheMasksWhateverThePickTablesHold) {
+  paint(57);
+  for (int32_t& d : tree_settings.tree_density) d = 255;
+  tree_mask_add(57, kTreeBitOak);
+  clear_tree_masks();  // the tables still hold oak
+  tree_mask_add(56, kTreeBitPalm);
+  scatter_trees();
+  EXPECT_EQ(count_objects(1, 255), 0);
+
+  tree_mask_add(57, kTreeBitCactus);
+  tree_pick_table_2[0] = tree_pick_table_2[1] = tree_pick_table_2[2] = tree_pick_table_2[3] = kTreeBitPine;
+  scatter_trees();
+  EXPECT_GT(count_objects(36, 36), 60000);
+  EXPECT_EQ(count_objects(34, 35) + count_objects(37, 37), 0);
+}
+
 TEST_F(TreeScatterTest, SteepCellsNeverGetATree) {
   paint(56);
   tree_mask_add(56, kTreeBitPalm);

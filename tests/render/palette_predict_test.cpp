@@ -212,6 +212,36 @@ TEST_F(PaletteTest, LockedOrCurrentPaletteIsKept) {
   }
 }
 
+// A lock keeps the palette there is; with none there yet (all black, as at the start of a session or from a
+// file that stored none), the palette is made, locked or not, current or stale, and the lock keeps it after.
+TEST_F(PaletteTest, LockMakesThePaletteWhenThereIsNoneAndKeepsItAfter) {
+  struct Case {
+    int32_t (*make)();
+    int32_t stale;
+  } cases[] = {{make_palette, 0}, {make_palette, 258}, {ui_make_palette, 0}, {ui_make_palette, 258}};
+  make_frame(16, 16);
+  for (const Case& c : cases) {
+    one_colour_scene();
+    fill_buffer(rgb(1, 10, 200, 30));
+    std::memset(image_palette, 0, sizeof image_palette);
+    render_settings.palette_locked = 1;
+    render_settings.palette_colors = 8;
+    derived_data.palette_stale = c.stale;
+    ASSERT_EQ(c.make(), 1);
+    EXPECT_EQ(image_palette_empty(), 0) << c.stale;
+    EXPECT_EQ(derived_data.palette_stale, 0);
+    EXPECT_EQ(render_settings.palette_locked, 1);
+    PaletteEntry made[256];
+    std::memcpy(made, image_palette, sizeof made);
+    // Other colours and a stale palette: the lock keeps the one made.
+    color_table[33] = color_table[76] = color_table[32] = {0, 200, 20, 20};
+    fill_buffer(rgb(1, 200, 10, 10));
+    derived_data.palette_stale = 258;
+    ASSERT_EQ(c.make(), 1);
+    EXPECT_EQ(std::memcmp(made, image_palette, sizeof made), 0) << c.stale;
+  }
+}
+
 TEST_F(PaletteTest, TwoColoursGiveBlackAndTheMostFrequentPrediction) {
   one_colour_scene();
   render_settings.palette_colors = 2;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/script/script_interpreter.h"
 #include "engine/core/color_classes.h"
@@ -11,6 +12,7 @@
 #include "engine/landscape/waves.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/render/lighting.h"
+#include "engine/script/script_frame_ops.h"
 #include "script_test_fixture.h"
 #include "tests/support/colour_shade_grids.h"
 
@@ -276,6 +278,73 @@ TEST_F(ScriptLandscape, NewLandscapeHasClearColoursAndShades) {
     mark_colours_and_shades();
     ASSERT_EQ(line(c.size), 1);
     EXPECT_EQ(colour_and_shade_bytes_set(), 0) << c.before << " then " << c.size;
+  }
+}
+
+// A strata setting that changes marks colours and cliffs stale, as the cliff threshold does; one stored again
+// unchanged marks nothing.
+TEST_F(ScriptLandscape, StrataSettingsMarkColoursAndCliffsStaleWhenTheyChange) {
+  struct Case {
+    const char* keyword;
+    bool changes;
+  } cases[] = {
+      {"CliffStrataOn", true},           {"CliffStrataOn", false},          {"CliffStrataOff", true},
+      {"CliffStrataOff", false},         {"CliffStrataThickness 200", true}, {"CliffStrataThickness 200", false},
+      {"CliffStrataWarp 2000", true},    {"CliffStrataWarp 2000", false},    {"Temporary -500", true},
+      {"Temporary -500", false},         {"CliffStrataWarp -3", true},       {"CliffStrataWarp 0", false},
+  };
+  for (const Case& c : cases) {
+    derived_data.colors_done_step = derived_data.cliffs_done_step = 1;
+    ASSERT_EQ(line(c.keyword), 1);
+    EXPECT_EQ(derived_data.colors_done_step, c.changes ? land_width : 1) << c.keyword;
+    EXPECT_EQ(derived_data.cliffs_done_step, c.changes ? land_width : 1) << c.keyword;
+  }
+}
+
+// A strata command after a rendered frame colours the cliffs of the next frame as in a run that gave it before
+// its first frame: every cliff by the new setting, none left as the last frame coloured it.
+TEST_F(ScriptLandscape, StrataCommandsAfterARenderColourTheNextFrameWhole) {
+  const auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int32_t n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+    return n + static_cast<int32_t>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+  };
+  const auto colour_classes = [] {
+    std::vector<uint8_t> out;
+    for (int32_t r = 0; r < grid_height; ++r)
+      for (int32_t c = 0; c < grid_width; ++c) out.push_back(cover_row(r)[c].color_class);
+    return out;
+  };
+  // A new steep landscape with cliffs coloured by slope or by strata of the start thickness and warp.
+  const auto landscape = [this](const char* strata) {
+    terrain_settings.strata_thickness = 20;
+    terrain_settings.strata_warp = 100;
+    ASSERT_EQ(line("FractalRoughness 120"), 1);
+    ASSERT_EQ(line("GenerateFractal 77"), 1);
+    ASSERT_EQ(line("EnableCliffs"), 1);
+    ASSERT_EQ(line(strata), 1);
+  };
+  struct Case {
+    const char* before;
+    const char* change;
+  } cases[] = {
+      {"CliffStrataOff", "CliffStrataOn"},  {"CliffStrataOn", "CliffStrataOff"},
+      {"CliffStrataOn", "CliffStrataThickness 200"}, {"CliffStrataOn", "CliffStrataWarp 2000"},
+      {"CliffStrataOn", "Temporary -500"},
+  };
+  for (const Case& c : cases) {
+    landscape(c.before);
+    ASSERT_EQ(script_frame_prepare(), 1);
+    const std::vector<uint8_t> first_frame = colour_classes();
+    ASSERT_EQ(line(c.change), 1);
+    ASSERT_EQ(script_frame_prepare(), 1);
+    const std::vector<uint8_t> next_frame = colour_classes();
+    EXPECT_GT(differing(next_frame, first_frame), 0) << c.change;
+
+    landscape(c.before);
+    ASSERT_EQ(line(c.change), 1);
+    ASSERT_EQ(script_frame_prepare(), 1);
+    EXPECT_EQ(differing(next_frame, colour_classes()), 0) << c.change;
   }
 }
 

@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 
 #include "engine/script/script_runner.h"
@@ -14,6 +18,7 @@
 #include "engine/files/targa.h"
 #include "engine/ui/engine_control.h"
 #include "engine/raster/frame_buffers.h"
+#include "engine/raster/image_palette.h"
 #include "engine/ui/screen.h"
 #include "script_test_fixture.h"
 
@@ -372,6 +377,42 @@ TEST_F(ScriptRunner, EachFrameIsShownInThePreview) {
                 "3800, 200, 900, 0, 0, 0,\n"),
             1);
   EXPECT_GT(red_pixels(), 5000);
+}
+
+// "LockPalette" before the first frame: the first frame still makes the 8-bit palette, which the lock then keeps;
+// the PCX frames and the FLC animation carry it, and the 8-bit picture shows more than one colour.
+TEST_F(ScriptRunner, LockPaletteBeforeTheFirstFrameStillMakesThePalette) {
+  struct Case {
+    int32_t kind;
+    const char* base;
+    const char* file;
+    size_t palette_from_end;  // where the palette lies: counted from the end (PCX), else from the start (FLC)
+    size_t palette_at;
+  } cases[] = {{4, "lk", "lk00000.PCX", 768, 0}, {8, "lk.FLC", "lk.FLC", 0, 128 + 16 + 10}};
+  for (const Case& c : cases) {
+    std::memset(image_palette, 0, sizeof image_palette);  // as at the start of a session
+    render_settings.palette_locked = 0;
+    animation_state.animation_output = c.kind;
+    const std::string base = (dir_ / c.base).string();
+    ASSERT_EQ(run("ImageSize 48 32\nCameraXYZ 3800 200 900\nTargetXYZ 3800 5000 0\nSkyOn\nHorizonOn\nLockPalette\n"
+                  "Render\n",
+                  base.c_str()),
+              1)
+        << c.file;
+    EXPECT_EQ(render_settings.palette_locked, 1);
+    std::set<uint8_t> indexes;
+    for (int32_t y = 0; y < image_height; ++y)
+      for (int32_t x = 0; x < image_width; ++x) indexes.insert(vidmem8_row(y)[x]);
+    EXPECT_GT(indexes.size(), 3u) << c.file;
+    std::ifstream in(dir_ / c.file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 768u + c.palette_at) << c.file;
+    const size_t at = c.palette_from_end ? bytes.size() - c.palette_from_end : c.palette_at;
+    const auto palette = bytes.substr(at, 768);
+    EXPECT_GT(std::count_if(palette.begin(), palette.end(), [](char b) { return b != 0; }), 30) << c.file;
+  }
+  EXPECT_TRUE(host->messages.empty());
+  render_settings.palette_locked = 0;
 }
 
 TEST_F(ScriptRunner, SaveTargaNeedsTheFrameBuffer) {
