@@ -123,6 +123,8 @@ struct ReadJob {
   BlockWindow* windows;
   size_t window_bytes;
   void (*library_realize)(j_common_ptr);
+  int32_t dc_only;  // every scan read brings DC coefficients alone: the others stay 0 in the windows
+  int32_t keep_dc;  // the DC coefficients of the rows that leave their windows are kept
 };
 
 void release_read_job(ReadJob* job) {
@@ -235,8 +237,13 @@ struct PreviewJob {
 // a pixel for each 8 by 8 block, which takes the block's DC coefficient (its mean) alone. So only the scans that
 // bring DC coefficients are read: the first scans of a progressive picture, up to its first scan of finer detail,
 // or every scan of a sequential picture of several scans (each a whole component). The library's coefficient arrays
-// are then windows of a few block rows, each row in a slot of its own, and of every row not held only its DC
-// coefficients are kept: a row taken again comes back with them. An access of more rows at once than a window holds
+// are then windows of a few block rows, each row in a slot of its own.
+//
+// A progressive picture whose first scan brings the DC coefficients of every component (the library's simple
+// progression, and every grey one) is shown from that scan alone, each block row as soon as the scan has brought it:
+// the library takes the rows in their order, so a row never comes back once it has left its window. Any other is read
+// scan after scan before it is shown, and of every row not held only its DC coefficients are kept: a row taken again
+// comes back with them. An access that a window cannot answer (more rows at once than it holds, a row gone for good)
 // is the library's error, never a read of memory that is not there.
 constexpr int kBlockScale = 8;
 
@@ -244,8 +251,10 @@ struct BlockWindow {
   JDIMENSION blocks_per_row, rows, window;
   JBLOCKARRAY slots;      // window rows of blocks: block row r is held in slot r % window
   JDIMENSION* slot_rows;  // the block row each slot holds; rows when none
-  JCOEF* dc;              // the DC coefficients of the rows not held, blocks_per_row a row
+  JDIMENSION rows_taken;  // one past the last block row taken so far
+  JCOEF* dc;              // the DC coefficients of the rows not held, blocks_per_row a row; null: rows go for good
   JBLOCKARRAY view;       // the rows handed out by the last access, in their order
+  int32_t dc_only;        // the blocks' other coefficients are never written: they stay 0
   BlockWindow* next;
 };
 
@@ -270,15 +279,19 @@ void realize_block_windows(j_common_ptr cinfo) {
   job->library_realize(cinfo);
   for (BlockWindow* w = job->windows; w; w = w->next) {
     if (w->slots) continue;
-    const size_t dc_bytes = static_cast<size_t>(w->rows) * w->blocks_per_row * sizeof(JCOEF);
+    const size_t dc_bytes = job->keep_dc ? static_cast<size_t>(w->rows) * w->blocks_per_row * sizeof(JCOEF) : 0;
     job->window_bytes += static_cast<size_t>(w->window) * w->blocks_per_row * sizeof(JBLOCK) + dc_bytes;
     if (job->window_bytes > static_cast<size_t>(kJpegPreviewLibraryBytes)) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
     w->slots = (*cinfo->mem->alloc_barray)(cinfo, JPOOL_IMAGE, w->blocks_per_row, w->window);
+    for (JDIMENSION i = 0; i < w->window; ++i) std::memset(w->slots[i], 0, w->blocks_per_row * sizeof(JBLOCK));
     w->slot_rows = static_cast<JDIMENSION*>((*cinfo->mem->alloc_small)(cinfo, JPOOL_IMAGE, w->window * sizeof(JDIMENSION)));
     for (JDIMENSION i = 0; i < w->window; ++i) w->slot_rows[i] = w->rows;
-    w->dc = static_cast<JCOEF*>((*cinfo->mem->alloc_large)(cinfo, JPOOL_IMAGE, std::max<size_t>(dc_bytes, 1)));
-    std::memset(w->dc, 0, dc_bytes);
+    if (job->keep_dc) {
+      w->dc = static_cast<JCOEF*>((*cinfo->mem->alloc_large)(cinfo, JPOOL_IMAGE, std::max<size_t>(dc_bytes, 1)));
+      std::memset(w->dc, 0, dc_bytes);
+    }
     w->view = static_cast<JBLOCKARRAY>((*cinfo->mem->alloc_small)(cinfo, JPOOL_IMAGE, w->window * sizeof(JBLOCKROW)));
+    w->dc_only = job->dc_only;
   }
 }
 
@@ -291,15 +304,22 @@ JBLOCKARRAY access_block_window(j_common_ptr cinfo, jvirt_barray_ptr array, JDIM
     const JDIMENSION r = start_row + i, slot = r % w->window;
     JBLOCKROW blocks = w->slots[slot];
     if (w->slot_rows[slot] != r) {
-      // The row held here leaves its DC coefficients behind; the row taken comes with its own, or zeros.
-      if (w->slot_rows[slot] < w->rows) {
+      if (!w->dc && r < w->rows_taken) ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);  // gone for good
+      // The row held here leaves its DC coefficients behind (when they are kept); the row taken comes with its own,
+      // or zeros.
+      if (w->dc && w->slot_rows[slot] < w->rows) {
         JCOEF* kept = w->dc + static_cast<size_t>(w->slot_rows[slot]) * w->blocks_per_row;
         for (JDIMENSION b = 0; b < w->blocks_per_row; ++b) kept[b] = blocks[b][0];
       }
-      std::memset(blocks, 0, w->blocks_per_row * sizeof(JBLOCK));
-      const JCOEF* kept = w->dc + static_cast<size_t>(r) * w->blocks_per_row;
-      for (JDIMENSION b = 0; b < w->blocks_per_row; ++b) blocks[b][0] = kept[b];
+      if (!w->dc_only) std::memset(blocks, 0, w->blocks_per_row * sizeof(JBLOCK));
+      if (w->dc) {
+        const JCOEF* kept = w->dc + static_cast<size_t>(r) * w->blocks_per_row;
+        for (JDIMENSION b = 0; b < w->blocks_per_row; ++b) blocks[b][0] = kept[b];
+      } else if (w->dc_only) {
+        for (JDIMENSION b = 0; b < w->blocks_per_row; ++b) blocks[b][0] = 0;
+      }
       w->slot_rows[slot] = r;
+      w->rows_taken = std::max(w->rows_taken, r + 1);
     }
     w->view[i] = blocks;
   }
@@ -371,13 +391,20 @@ int32_t preview_body(ReadJob* job, const char* path, PreviewJob* p) {
     c.do_block_smoothing = FALSE;  // each block its mean, nothing made up from its neighbours
     c.scale_num = 1;
     c.scale_denom = kBlockScale;
+    // A progressive picture's first scans are read only while they bring DC coefficients alone; a sequential
+    // picture's scans bring every coefficient of their components.
+    job->dc_only = c.progressive_mode && c.Se == 0;
+    job->keep_dc = !(job->dc_only && c.comps_in_scan == c.num_components);
     use_block_windows(job);
   }
   c.mem->max_memory_to_use = kJpegPreviewLibraryBytes;
   const int32_t cmyk = choose_output_space(&c);
   if (!p->preview.start(width, height, p->area_width, p->area_height)) return 0;
   jpeg_start_decompress(&c);
-  if (block_means) read_dc_scans(c);
+  if (block_means) {
+    if (job->keep_dc) read_dc_scans(c);
+    else jpeg_start_output(&c, 1);  // the first scan, read as it is shown
+  }
   const int32_t components = c.output_components;
   if ((cmyk && components != 4) || (!cmyk && components != 1 && components != 3)) return 0;
   jpeg_last_width = static_cast<int32_t>(width);
