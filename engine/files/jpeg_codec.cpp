@@ -125,6 +125,7 @@ struct ReadJob {
   void (*library_realize)(j_common_ptr);
   int32_t dc_only;  // every scan read brings DC coefficients alone: the others stay 0 in the windows
   int32_t keep_dc;  // the DC coefficients of the rows that leave their windows are kept
+  jpeg_progress_mgr progress;  // a preview's watch on the number of scans read
 };
 
 void release_read_job(ReadJob* job) {
@@ -336,13 +337,25 @@ void use_block_windows(ReadJob* job) {
   mem->access_virt_barray = access_block_window;
 }
 
-// Reads the scans that bring DC coefficients (see above) and starts the output of the last one read.
+// A preview reads no more scans than this: each scan passes over every block of its components, and a file can hold
+// thousands of scans of a few bytes each. The library's own progressions take ten or so.
+constexpr int kPreviewMostScans = 64;
+
+// The progress watch of a preview that reads the whole picture before it shows it: a picture of more scans is given
+// up.
+void refuse_many_scans(j_common_ptr cinfo) {
+  const int scans = reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number;
+  if (scans > kPreviewMostScans) ERREXIT1(cinfo, JERR_BAD_SCAN_SCRIPT, scans);
+}
+
+// Reads the scans that bring DC coefficients (see above), at most kPreviewMostScans of them, and starts the output of
+// the last one read.
 void read_dc_scans(jpeg_decompress_struct& c) {
   for (;;) {
     const int r = jpeg_consume_input(&c);
     if (r == JPEG_SUSPENDED || r == JPEG_REACHED_EOI) break;
-    // The scan just reached is of finer detail: it is not read.
-    if (r == JPEG_REACHED_SOS && c.progressive_mode && c.Se > 0) break;
+    // The scan just reached is of finer detail, or one too many: it is not read.
+    if (r == JPEG_REACHED_SOS && ((c.progressive_mode && c.Se > 0) || c.input_scan_number > kPreviewMostScans)) break;
   }
   jpeg_start_output(&c, jpeg_input_complete(&c) ? c.input_scan_number : c.input_scan_number - 1);
 }
@@ -398,6 +411,11 @@ int32_t preview_body(ReadJob* job, const char* path, PreviewJob* p) {
     use_block_windows(job);
   }
   c.mem->max_memory_to_use = kJpegPreviewLibraryBytes;
+  if (!block_means) {
+    // A picture of several scans is read whole before it is shown.
+    job->progress.progress_monitor = refuse_many_scans;
+    c.progress = &job->progress;
+  }
   const int32_t cmyk = choose_output_space(&c);
   if (!p->preview.start(width, height, p->area_width, p->area_height)) return 0;
   jpeg_start_decompress(&c);

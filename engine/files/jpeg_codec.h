@@ -60,6 +60,6 @@ ImageBuffer* read_jpeg_image(const char* path);
 // scans (progressive) too large to hold whole (kJpegPreviewWholeBytes) is shown from the scans that bring the means of
 // its 8 by 8 blocks, each point the mean of the block that holds the nearest pixel. Null when the file cannot be
 // opened or decoded, is larger than kJpegMaxPixels, is too short for the picture its header claims (every 8 by 8
-// block of every component takes at least one bit), or memory runs out. A file that ends early shows what could
-// be decoded.
+// block of every component takes at least one bit), would have more than 64 scans read, or memory runs out. A file
+// that ends early shows what could be decoded.
 ImageBuffer* jpeg_preview_image(const char* path, int32_t area_width, int32_t area_height);

@@ -475,3 +475,26 @@ TEST_F(PreviewReading, TheSmallestCodingOfAClaimedSizeIsShownAndOneByteLessIsNot
   EXPECT_EQ(runs->pixels[2 * 126 + 125], 0xFF222222u);
   image_free(runs);
 }
+
+TEST_F(PreviewReading, AJpegOfThousandsOfScansIsNotPreviewed) {
+  // A progressive grey picture small enough to be held whole, its first scan followed by scans of a few bytes each
+  // (refinements of the first, with no data): the library would take each over every block. Ten are shown; past 64
+  // the preview is given up.
+  jpegtest::PictureSpec spec;
+  spec.width = 1000, spec.height = 1000, spec.pixel = smooth, spec.grey = true;
+  ASSERT_TRUE(jpegtest::write_jpeg(file("scans.jpg"), spec));
+  const std::vector<uint8_t> whole = imgtest::read_bytes(file("scans.jpg"));
+  size_t second_scan = 0;
+  for (size_t i = 0, seen = 0; i + 1 < whole.size() && !second_scan; ++i)
+    if (whole[i] == 0xFF && whole[i + 1] == 0xDA && ++seen == 2) second_scan = i;
+  ASSERT_GT(second_scan, 0u);
+  for (const int extra : {10, 1000}) {
+    std::vector<uint8_t> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(second_scan));
+    for (int k = 0; k < extra; ++k) bytes.insert(bytes.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 0, 0x10});
+    bytes.insert(bytes.end(), {0xFF, 0xD9});
+    imgtest::write_bytes(file("scans.jpg"), bytes);
+    ImageBuffer* preview = jpeg_preview_image(file("scans.jpg").c_str(), 150, 105);
+    EXPECT_EQ(preview != nullptr, extra == 10) << extra << " scans after the first";
+    image_free(preview);
+  }
+}
