@@ -1,6 +1,7 @@
 // Writes the fuzz targets' seeds made by the program itself: small landscape files of both formats (one a busy
-// scene), a colour scheme, raw and Scenery Animator elevations, a cloud pattern and a surface-feature file.
-// Usage: fuzz_make_seeds <corpus folder>; the picture seeds come from ImageMagick (scripts/fuzz.sh).
+// scene), a colour scheme, raw and Scenery Animator elevations, a cloud pattern and a surface-feature file; and the
+// previews' progressive JPEG pictures too large to hold whole, made with the tests' JPEG writer.
+// Usage: fuzz_make_seeds <corpus folder>; the other picture seeds come from ImageMagick (scripts/fuzz.sh).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/files/background_image.h"
 #include "engine/scene/texture_slots.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/progressive_jpeg.h"
 
 namespace {
 void write(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -28,6 +30,32 @@ void write(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 void write_text(const std::string& path, const char* text) {
   write(path, std::vector<uint8_t>(text, text + std::strlen(text)));
+}
+std::vector<uint8_t> read(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(f);
+  }
+  return bytes;
+}
+// A gentle gradient, which codes in few bytes.
+uint32_t gentle(int32_t x, int32_t y) {
+  return static_cast<uint32_t>(40 + x / 8) << 16 | static_cast<uint32_t>(200 - y / 8) << 8 |
+         static_cast<uint32_t>(90 + (x + y) / 24);
+}
+// A progressive JPEG of 1184 by 1184 in full colour, whose coefficients (8.4 MB) are more than a preview holds
+// whole, as a seed of the previews' target: a JPEG (kind 3) in the pane's own area.
+void progressive_seed(const std::string& path, jpegtest::Scans scans) {
+  jpegtest::PictureSpec spec;
+  spec.width = 1184, spec.height = 1184, spec.pixel = gentle, spec.scans = scans, spec.quality = 75;
+  const std::string picture = path + ".jpg";
+  if (!jpegtest::write_jpeg(picture, spec)) return;
+  std::vector<uint8_t> bytes = {3, 0};
+  const std::vector<uint8_t> jpeg = read(picture);
+  bytes.insert(bytes.end(), jpeg.begin(), jpeg.end());
+  std::remove(picture.c_str());
+  write(path, bytes);
 }
 void fill(int32_t seed) {
   for (int32_t r = 0; r < grid_height; ++r)
@@ -148,5 +176,8 @@ int main(int argc, char** argv) {
   write(out + "/fuzz_cloud_pattern/short.cld", std::vector<uint8_t>(cloud.begin(), cloud.begin() + 300));
   // Surface features: columns 1 and 2, class 88 (road), thick; then lines of numbers.
   write_text(out + "/fuzz_surface_features/road.txt", "\x01\x02\x58\x01" "10 20\n30.5 40\n 60,80\n90 100 7\n");
+  // The library's simple progression, and the blocks' means in a scan for each component.
+  progressive_seed(out + "/fuzz_previews/progressive_1184x1184_jpg_pane", jpegtest::Scans::kSimpleProgression);
+  progressive_seed(out + "/fuzz_previews/progressive_dc_by_component_1184x1184_jpg_pane", jpegtest::Scans::kDcOneByOne);
   return 0;
 }

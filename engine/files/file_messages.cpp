@@ -42,6 +42,12 @@ int32_t plain_message(const char* text) {
 // A path that names no file (a named pipe, a device, a folder) was refused by the reader: the message says so.
 int32_t msg_error_opening(const char* path) { return file_message("Error opening file:", path, not_a_file_reason(path)); }
 int32_t msg_error_reading(const char* path) { return file_message("Error reading file:", path, not_a_file_reason(path)); }
+int32_t msg_error_opening_because(const char* path, const char* why) {
+  return why ? file_message("Error opening file:", path, why) : msg_error_opening(path);
+}
+int32_t msg_error_reading_because(const char* path, const char* why) {
+  return why ? file_message("Error reading file:", path, why) : msg_error_reading(path);
+}
 int32_t msg_error_writing(const char* path) { return file_message("Error writing file:", path); }
 int32_t not_a_landscape_msg(const char*) { return plain_message("Not a Dalvenor Landscape file."); }
 int32_t msg_file_too_big(const char*) { return plain_message("Landscape file too big!"); }

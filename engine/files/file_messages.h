@@ -17,6 +17,9 @@ std::string path_for_message(const char* path);
 int32_t msg_error_opening(const char* path);
 // The same with "Error reading file:".
 int32_t msg_error_reading(const char* path);
+// The same messages with the line below saying why the file was not read (null: as without it).
+int32_t msg_error_opening_because(const char* path, const char* why);
+int32_t msg_error_reading_because(const char* path, const char* why);
 // The same with "Error writing file:".
 int32_t msg_error_writing(const char* path);
 // "Not a Dalvenor Landscape file."; the path is not shown.

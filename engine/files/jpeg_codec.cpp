@@ -109,6 +109,8 @@ void release_write_job(WriteJob* job) {
   host().free_block(job);
 }
 
+struct BlockWindow;
+
 struct ReadJob {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
@@ -116,6 +118,14 @@ struct ReadJob {
   int32_t created;
   ImageBuffer* image;  // read_jpeg_image's result while it is being filled
   RowTable table;      // row pointers into the image
+  // A preview of the blocks' means: the coefficient arrays the library asked for, each a window of a few rows, with
+  // the bytes they take, and the library's own method that the windows' realization calls first.
+  BlockWindow* windows;
+  size_t window_bytes;
+  void (*library_realize)(j_common_ptr);
+  int32_t dc_only;  // every scan read brings DC coefficients alone: the others stay 0 in the windows
+  int32_t keep_dc;  // the DC coefficients of the rows that leave their windows are kept
+  jpeg_progress_mgr progress;  // a preview's watch on the number of scans read
 };
 
 void release_read_job(ReadJob* job) {
@@ -215,10 +225,152 @@ bool damaged(const ReadJob* job) { return job->err.warnings > 0; }
 // What a preview read fills, kept by the caller of the recovery point (it holds objects with destructors).
 struct PreviewJob {
   PreviewBuilder preview;
-  std::vector<uint32_t> shown;  // the shown pixels of one row
+  std::vector<uint32_t> shown;      // the shown pixels of one row
+  std::vector<size_t> row_columns;  // the column of the decoded row that each shown column takes
   int32_t area_width = 0, area_height = 0;
   int32_t rows_begun = 0;  // the library has started handing over rows
 };
+
+// A picture of several scans (a progressive one above all) is decoded by the library into the coefficients of the
+// whole picture, all of which it keeps until the last scan is in: two bytes for each of the 64 coefficients of every
+// 8 by 8 block of every component, 400 MB for a picture of 8192 by 8192 in full colour. A preview of a picture whose
+// whole coefficients take more than kJpegPreviewWholeBytes is decoded at an eighth of the picture's size instead,
+// a pixel for each 8 by 8 block, which takes the block's DC coefficient (its mean) alone. So only the scans that
+// bring DC coefficients are read: the first scans of a progressive picture, up to its first scan of finer detail,
+// or every scan of a sequential picture of several scans (each a whole component). The library's coefficient arrays
+// are then windows of a few block rows, each row in a slot of its own.
+//
+// A progressive picture whose first scan brings the DC coefficients of every component (the library's simple
+// progression, and every grey one) is shown from that scan alone, each block row as soon as the scan has brought it:
+// the library takes the rows in their order, so a row never comes back once it has left its window. Any other is read
+// scan after scan before it is shown, and of every row not held only its DC coefficients are kept: a row taken again
+// comes back with them. An access that a window cannot answer (more rows at once than it holds, a row gone for good)
+// is the library's error, never a read of memory that is not there.
+constexpr int kBlockScale = 8;
+
+struct BlockWindow {
+  JDIMENSION blocks_per_row, rows, window;
+  JBLOCKARRAY slots;      // window rows of blocks: block row r is held in slot r % window
+  JDIMENSION* slot_rows;  // the block row each slot holds; rows when none
+  JDIMENSION rows_taken;  // one past the last block row taken so far
+  JCOEF* dc;              // the DC coefficients of the rows not held, blocks_per_row a row; null: rows go for good
+  JBLOCKARRAY view;       // the rows handed out by the last access, in their order
+  int32_t dc_only;        // the blocks' other coefficients are never written: they stay 0
+  BlockWindow* next;
+};
+
+ReadJob* job_of(j_common_ptr cinfo) { return static_cast<ReadJob*>(cinfo->client_data); }
+
+jvirt_barray_ptr request_block_window(j_common_ptr cinfo, int pool_id, boolean, JDIMENSION blocks_per_row,
+                                      JDIMENSION rows, JDIMENSION max_access) {
+  if (pool_id != JPOOL_IMAGE) ERREXIT1(cinfo, JERR_BAD_POOL_ID, pool_id);
+  auto w = static_cast<BlockWindow*>((*cinfo->mem->alloc_small)(cinfo, pool_id, sizeof(BlockWindow)));
+  std::memset(w, 0, sizeof *w);
+  w->blocks_per_row = blocks_per_row;
+  w->rows = rows;
+  w->window = std::max<JDIMENSION>(1, std::min(max_access, rows));
+  ReadJob* job = job_of(cinfo);
+  w->next = job->windows;
+  job->windows = w;
+  return reinterpret_cast<jvirt_barray_ptr>(w);
+}
+
+void realize_block_windows(j_common_ptr cinfo) {
+  ReadJob* job = job_of(cinfo);
+  job->library_realize(cinfo);
+  for (BlockWindow* w = job->windows; w; w = w->next) {
+    if (w->slots) continue;
+    const size_t dc_bytes = job->keep_dc ? static_cast<size_t>(w->rows) * w->blocks_per_row * sizeof(JCOEF) : 0;
+    job->window_bytes += static_cast<size_t>(w->window) * w->blocks_per_row * sizeof(JBLOCK) + dc_bytes;
+    if (job->window_bytes > static_cast<size_t>(kJpegPreviewLibraryBytes)) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+    w->slots = (*cinfo->mem->alloc_barray)(cinfo, JPOOL_IMAGE, w->blocks_per_row, w->window);
+    for (JDIMENSION i = 0; i < w->window; ++i) std::memset(w->slots[i], 0, w->blocks_per_row * sizeof(JBLOCK));
+    w->slot_rows = static_cast<JDIMENSION*>((*cinfo->mem->alloc_small)(cinfo, JPOOL_IMAGE, w->window * sizeof(JDIMENSION)));
+    for (JDIMENSION i = 0; i < w->window; ++i) w->slot_rows[i] = w->rows;
+    if (job->keep_dc) {
+      w->dc = static_cast<JCOEF*>((*cinfo->mem->alloc_large)(cinfo, JPOOL_IMAGE, std::max<size_t>(dc_bytes, 1)));
+      std::memset(w->dc, 0, dc_bytes);
+    }
+    w->view = static_cast<JBLOCKARRAY>((*cinfo->mem->alloc_small)(cinfo, JPOOL_IMAGE, w->window * sizeof(JBLOCKROW)));
+    w->dc_only = job->dc_only;
+  }
+}
+
+JBLOCKARRAY access_block_window(j_common_ptr cinfo, jvirt_barray_ptr array, JDIMENSION start_row, JDIMENSION rows,
+                                boolean) {
+  auto w = reinterpret_cast<BlockWindow*>(array);
+  const JDIMENSION end = start_row + rows;
+  if (!w->slots || rows > w->window || end > w->rows || end < start_row) ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);
+  for (JDIMENSION i = 0; i < rows; ++i) {
+    const JDIMENSION r = start_row + i, slot = r % w->window;
+    JBLOCKROW blocks = w->slots[slot];
+    if (w->slot_rows[slot] != r) {
+      if (!w->dc && r < w->rows_taken) ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);  // gone for good
+      // The row held here leaves its DC coefficients behind (when they are kept); the row taken comes with its own,
+      // or zeros.
+      if (w->dc && w->slot_rows[slot] < w->rows) {
+        JCOEF* kept = w->dc + static_cast<size_t>(w->slot_rows[slot]) * w->blocks_per_row;
+        for (JDIMENSION b = 0; b < w->blocks_per_row; ++b) kept[b] = blocks[b][0];
+      }
+      if (!w->dc_only) std::memset(blocks, 0, w->blocks_per_row * sizeof(JBLOCK));
+      if (w->dc) {
+        const JCOEF* kept = w->dc + static_cast<size_t>(r) * w->blocks_per_row;
+        for (JDIMENSION b = 0; b < w->blocks_per_row; ++b) blocks[b][0] = kept[b];
+      } else if (w->dc_only) {
+        for (JDIMENSION b = 0; b < w->blocks_per_row; ++b) blocks[b][0] = 0;
+      }
+      w->slot_rows[slot] = r;
+      w->rows_taken = std::max(w->rows_taken, r + 1);
+    }
+    w->view[i] = blocks;
+  }
+  return w->view;
+}
+
+// The library's coefficient arrays become block windows.
+void use_block_windows(ReadJob* job) {
+  jpeg_memory_mgr* mem = job->cinfo.mem;
+  job->cinfo.client_data = job;
+  job->library_realize = mem->realize_virt_arrays;
+  mem->request_virt_barray = request_block_window;
+  mem->realize_virt_arrays = realize_block_windows;
+  mem->access_virt_barray = access_block_window;
+}
+
+// A preview reads no more scans than this: each scan passes over every block of its components, and a file can hold
+// thousands of scans of a few bytes each. The library's own progressions take ten or so.
+constexpr int kPreviewMostScans = 64;
+
+// The progress watch of a preview that reads the whole picture before it shows it: a picture of more scans is given
+// up.
+void refuse_many_scans(j_common_ptr cinfo) {
+  const int scans = reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number;
+  if (scans > kPreviewMostScans) ERREXIT1(cinfo, JERR_BAD_SCAN_SCRIPT, scans);
+}
+
+// Reads the scans that bring DC coefficients (see above), at most kPreviewMostScans of them, and starts the output of
+// the last one read.
+void read_dc_scans(jpeg_decompress_struct& c) {
+  for (;;) {
+    const int r = jpeg_consume_input(&c);
+    if (r == JPEG_SUSPENDED || r == JPEG_REACHED_EOI) break;
+    // The scan just reached is of finer detail, or one too many: it is not read.
+    if (r == JPEG_REACHED_SOS && ((c.progressive_mode && c.Se > 0) || c.input_scan_number > kPreviewMostScans)) break;
+  }
+  jpeg_start_output(&c, jpeg_input_complete(&c) ? c.input_scan_number : c.input_scan_number - 1);
+}
+
+// The bytes of the coefficients of the whole picture, as the library keeps them for a picture of several scans.
+int64_t whole_coefficient_bytes(const jpeg_decompress_struct& c) {
+  int64_t bytes = 0;
+  for (int i = 0; i < c.num_components; ++i) {
+    const jpeg_component_info& k = c.comp_info[i];
+    const int64_t h = std::max(k.h_samp_factor, 1), v = std::max(k.v_samp_factor, 1);
+    bytes += (int64_t{k.width_in_blocks} + h - 1) / h * h * ((int64_t{k.height_in_blocks} + v - 1) / v * v) *
+             int64_t{sizeof(JBLOCK)};
+  }
+  return bytes;
+}
 
 // The fewest bits in which any file can code the picture: each 8 by 8 block of each component takes at least one.
 int64_t least_coded_bits(const jpeg_decompress_struct& c) {
@@ -245,33 +397,61 @@ int32_t preview_body(ReadJob* job, const char* path, PreviewJob* p) {
   // A header claiming far more blocks than the file could code is refused before the library allocates or
   // decodes anything.
   if (least_coded_bits(c) > int64_t{size} * 8) return 0;
-  c.mem->max_memory_to_use = kJpegMaxLibraryBytes;
+  // A picture whose whole coefficients would take too much is shown from its blocks' means.
+  const bool block_means = jpeg_has_multiple_scans(&c) && whole_coefficient_bytes(c) > kJpegPreviewWholeBytes;
+  if (block_means) {
+    c.buffered_image = TRUE;
+    c.do_block_smoothing = FALSE;  // each block its mean, nothing made up from its neighbours
+    c.scale_num = 1;
+    c.scale_denom = kBlockScale;
+    // A progressive picture's first scans are read only while they bring DC coefficients alone; a sequential
+    // picture's scans bring every coefficient of their components.
+    job->dc_only = c.progressive_mode && c.Se == 0;
+    job->keep_dc = !(job->dc_only && c.comps_in_scan == c.num_components);
+    use_block_windows(job);
+  }
+  c.mem->max_memory_to_use = kJpegPreviewLibraryBytes;
+  if (!block_means) {
+    // A picture of several scans is read whole before it is shown.
+    job->progress.progress_monitor = refuse_many_scans;
+    c.progress = &job->progress;
+  }
   const int32_t cmyk = choose_output_space(&c);
   if (!p->preview.start(width, height, p->area_width, p->area_height)) return 0;
   jpeg_start_decompress(&c);
+  if (block_means) {
+    if (job->keep_dc) read_dc_scans(c);
+    else jpeg_start_output(&c, 1);  // the first scan, read as it is shown
+  }
   const int32_t components = c.output_components;
   if ((cmyk && components != 4) || (!cmyk && components != 1 && components != 3)) return 0;
   jpeg_last_width = static_cast<int32_t>(width);
   jpeg_last_height = static_cast<int32_t>(height);
   jpeg_last_bits = 24;
+  // A picture row or column y is decoded as row or column y / scale, the block that holds it.
+  const int64_t scale = block_means ? kBlockScale : 1;
   const std::vector<int64_t>& columns = p->preview.columns();
   p->shown.assign(columns.size(), 0);
+  p->row_columns.resize(columns.size());
+  for (size_t i = 0; i < columns.size(); ++i)
+    p->row_columns[i] = static_cast<size_t>(std::min<int64_t>(columns[i] / scale, int64_t{c.output_width} - 1));
   JSAMPARRAY line = (*c.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&c), JPOOL_IMAGE,
                                            c.output_width * static_cast<JDIMENSION>(components), 1);
   p->rows_begun = 1;
-  const int64_t last = p->preview.last_row();
+  const std::vector<int64_t>& rows = p->preview.rows();
+  size_t next = 0;  // the next shown picture row
   // The rows after the last one shown are never decoded: the decompressor is dropped without finishing.
-  while (static_cast<int64_t>(c.output_scanline) <= last) {
-    const int64_t y = c.output_scanline;
+  while (next < rows.size() && c.output_scanline < c.output_height) {
+    const int64_t decoded = c.output_scanline;
     if (jpeg_read_scanlines(&c, line, 1) != 1) break;
-    if (!p->preview.shows_row(y)) continue;
+    if (rows[next] / scale != decoded) continue;
     for (size_t i = 0; i < columns.size(); ++i) {
-      const size_t x = static_cast<size_t>(columns[i]);
+      const size_t x = p->row_columns[i];
       if (cmyk) unpack_cmyk_row(line[0] + 4 * x, &p->shown[i], 1, c.saw_Adobe_marker ? 1 : 0);
       else if (components == 3) unpack_rgb_row(line[0] + 3 * x, &p->shown[i], 1);
       else unpack_grey_row(line[0] + x, &p->shown[i], 1);
     }
-    p->preview.put_row(y, p->shown.data());
+    for (; next < rows.size() && rows[next] / scale == decoded; ++next) p->preview.put_row(rows[next], p->shown.data());
   }
   return 1;
 }

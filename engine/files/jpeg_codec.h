@@ -22,6 +22,11 @@ constexpr int64_t kJpegMaxPixels = int64_t{kMaxFrameSide} * kMaxFrameSide;
 // The most the library may allocate for one picture: whole-picture coefficients of four components at
 // two bytes each, with room for its row buffers.
 constexpr long kJpegMaxLibraryBytes = static_cast<long>(kJpegMaxPixels) * 8 + (long{64} << 20);
+// A file requester's preview holds less: a picture of several scans (a progressive one) whose coefficients would take
+// more than kJpegPreviewWholeBytes is previewed from the means of its 8 by 8 blocks, and the library's coefficients for
+// a preview never take more than kJpegPreviewLibraryBytes.
+constexpr long kJpegPreviewWholeBytes = long{8} << 20;
+constexpr long kJpegPreviewLibraryBytes = long{24} << 20;
 
 int32_t get_jpeg_quality();
 // The quality kept within 25 to 100.
@@ -51,8 +56,10 @@ int32_t read_jpeg_rows(const char* path, int32_t max_width, int32_t max_height, 
 ImageBuffer* read_jpeg_image(const char* path);
 // The file's preview: the picture fitted into an area of area_width by area_height as the file requester fits it
 // (pixels 0x00RRGGBB), each point the nearest pixel of the whole picture. The picture is decoded a row at a time,
-// only the shown pixels of a row are kept, and the rows below the last one shown are not decoded. Null when the file cannot be
+// only the shown pixels of a row are kept, and the rows below the last one shown are not decoded. A picture of several
+// scans (progressive) too large to hold whole (kJpegPreviewWholeBytes) is shown from the scans that bring the means of
+// its 8 by 8 blocks, each point the mean of the block that holds the nearest pixel. Null when the file cannot be
 // opened or decoded, is larger than kJpegMaxPixels, is too short for the picture its header claims (every 8 by 8
-// block of every component takes at least one bit), or memory runs out. A file that ends early shows what could
-// be decoded.
+// block of every component takes at least one bit), would have more than 64 scans read, or memory runs out. A file
+// that ends early shows what could be decoded.
 ImageBuffer* jpeg_preview_image(const char* path, int32_t area_width, int32_t area_height);

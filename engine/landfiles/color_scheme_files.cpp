@@ -2,9 +2,11 @@
 #include "engine/landfiles/color_scheme_files.h"
 
 #include <cstring>
+#include <string>
 
 #include "engine/files/default_dirs.h"
 #include "engine/landfiles/dl4_landscape_file.h"
+#include "engine/files/file_messages.h"
 #include "engine/files/file_open.h"
 #include "engine/files/file_utils.h"
 #include "engine/files/landscape_header.h"
@@ -44,17 +46,66 @@ void scheme_default_colors() {
   }
 }
 
-int32_t load_scheme_old(const char* path) {
+namespace {
+// What reading the colour table of an older-format file found.
+enum class OldTableRead : int32_t {
+  kLoaded,
+  kNotOpened,      // nothing at the path, no file there, or a file that cannot be opened
+  kTooShort,       // shorter than the header that holds the table
+  kCurrentFormat,  // a current-format landscape or colour-scheme file
+  kOtherKind,      // no landscape file at all
+};
+
+// Reads the colour table of an older-format file into color_table (with the sky colours and the default colours
+// it lacks); anything else leaves the table as it was. *size gets the bytes read of a file too short.
+OldTableRead read_old_table(const char* path, size_t* size) {
   FILE* f = open_file_to_read(path);
-  if (!f) return 0;
+  if (!f) return OldTableRead::kNotOpened;
   uint8_t block[kOldHeaderSize];
   const size_t n = std::fread(block, 1, sizeof block, f);
   std::fclose(f);
-  if (n != sizeof block || !header_has_magic(block, kOldMagic)) return 0;
+  *size = n;
+  if (n != sizeof block) return OldTableRead::kTooShort;
+  if (header_has_magic(block, kDl4Magic)) return OldTableRead::kCurrentFormat;
+  if (!header_has_magic(block, kOldMagic)) return OldTableRead::kOtherKind;
   std::memcpy(color_table, block + 1024, sizeof color_table);
   scheme_sky_colors();
   scheme_default_colors();
-  return 1;
+  return OldTableRead::kLoaded;
+}
+
+constexpr char kOnlyOlderFiles[] =
+    "a script takes colour tables only from older-format landscape files (\"Dalve DEM File\").";
+}  // namespace
+
+int32_t load_scheme_old(const char* path) {
+  size_t size = 0;
+  return read_old_table(path, &size) == OldTableRead::kLoaded ? 1 : 0;
+}
+
+int32_t load_color_map(const char* path) {
+  size_t size = 0;
+  switch (read_old_table(path, &size)) {
+    case OldTableRead::kLoaded:
+      return 1;
+    case OldTableRead::kNotOpened:
+      // A named pipe, a device or a folder is said to be one; else the file is missing or may not be read.
+      if (not_a_file(path) != NotAFile::kNone) return msg_error_opening(path);
+      return msg_error_opening_because(
+          path, file_exists(path) ? "The file cannot be opened for reading." : "There is no such file.");
+    case OldTableRead::kTooShort: {
+      const std::string why = "It is too short to hold a colour table: " + std::to_string(size) +
+                              " bytes, where an older-format landscape file has its colour table within its first " +
+                              std::to_string(kOldHeaderSize) + ".";
+      return msg_error_reading_because(path, why.c_str());
+    }
+    case OldTableRead::kCurrentFormat:
+      return msg_error_reading_because(
+          path, (std::string("It is a current-format landscape or colour-scheme file: ") + kOnlyOlderFiles).c_str());
+    case OldTableRead::kOtherKind:
+      break;
+  }
+  return msg_error_reading_because(path, (std::string("It is not a landscape file: ") + kOnlyOlderFiles).c_str());
 }
 
 int32_t load_scheme_file(const char* path) {

@@ -12,6 +12,10 @@ void scheme_default_colors();
 // Reads the colour table of an older-format file: 1, or 0 without a message (cannot be opened, shorter
 // than 2048 bytes, another magic) with the colour table unchanged.
 int32_t load_scheme_old(const char* path);
+// The colour-map load of a script: load_scheme_old, and when it fails a message with the file's whole path and why
+// (no such file, no file at all, too short, a current-format file, no landscape file), which counts as a file error
+// of the run. 1 loaded; 0 after the message, the colour table unchanged.
+int32_t load_color_map(const char* path);
 // Load Color Scheme: -1 cancelled, 1 loaded, 0 after a reported failure.
 int32_t load_scheme_dialog();
 // Save Color Scheme: -1 cancelled or refused, else 1 written or 0 after a reported failure.

@@ -5,8 +5,6 @@
 #include "engine/core/script_codes.h"
 #include "engine/script/script_commands.h"
 #include "engine/files/byte_order.h"
-#include "engine/files/file_messages.h"
-#include "engine/files/file_open.h"
 #include "engine/landfiles/color_scheme_files.h"
 #include "engine/files/landscape_header.h"
 #include "engine/landfiles/landscape_open_save.h"
@@ -44,16 +42,12 @@ int32_t cmd_load_landscape(int32_t, char* line) {
   return 1;
 }
 
-// "LoadCMap" name: the colour table of an older-format file; any other file changes nothing, silently. A name that
-// is no file at all (a named pipe, a device, a folder) is never read, and reported as a reader's refusal is.
+// "LoadCMap" name: the colour table of an older-format file. Any other file changes nothing and is reported with its
+// whole path and why, which fails an unattended run; the script goes on, as the message's one button has it.
 int32_t cmd_load_color_map(int32_t, char* line) {
   char name[256];
   script_read_word(line, 1, name, sizeof name);
-  if (load_scheme_old(name) == 1) {
-    script_mark_palette_stale();
-  } else if (not_a_file(name) != NotAFile::kNone) {
-    msg_error_opening(name);
-  }
+  if (load_color_map(name) == 1) script_mark_palette_stale();
   return 1;
 }
 

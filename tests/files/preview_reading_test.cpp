@@ -3,7 +3,9 @@
 // less is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -20,6 +22,7 @@
 #include "engine/landfiles/dl4_landscape_file.h"
 #include "engine/landfiles/old_landscape_file.h"
 #include "tests/files/landscape_file_fixture.h"
+#include "tests/support/progressive_jpeg.h"
 
 using namespace landtest;
 
@@ -237,23 +240,139 @@ TEST_F(PreviewReading, EveryPictureFormatShowsTheWholePictureFittedPixelForPixel
 
 TEST_F(PreviewReading, JpegPreviewsAreTheWholePictureFittedPixelForPixel) {
   // Pictures smaller and larger than the area, of its shape, and far taller or wider: every point of the preview is
-  // the nearest pixel of the whole decoded picture, black around it.
+  // the nearest pixel of the whole decoded picture, black around it. So it is for progressive pictures small enough
+  // to be held whole.
   const Size cases[][2] = {{{80, 40}, {150, 105}},  {{150, 105}, {150, 105}}, {{7, 5}, {40, 40}},
                            {{640, 480}, {150, 105}}, {{301, 211}, {150, 105}}, {{200, 1600}, {150, 105}},
-                           {{1200, 90}, {150, 105}}};
+                           {{1200, 90}, {150, 105}}, {{1000, 1000}, {150, 105}}};
   const long live_before = host_->live_blocks;
-  for (const auto& c : cases) {
-    const Size& picture = c[0];
-    const Size& area = c[1];
-    const std::string path = file("p.jpg");
-    write_jpeg(path, picture, smooth);
-    const std::vector<uint32_t> expected = fitted_whole(read_jpeg_image(path.c_str()), area);
-    const std::vector<uint32_t> preview = taken(jpeg_preview_image(path.c_str(), area.width, area.height));
-    const std::string what = std::to_string(picture.width) + "x" + std::to_string(picture.height);
-    ASSERT_EQ(preview.size(), expected.size()) << what;
-    EXPECT_TRUE(preview == expected) << what;
-  }
+  for (const bool progressive : {false, true})
+    for (const auto& c : cases) {
+      const Size& picture = c[0];
+      const Size& area = c[1];
+      const std::string path = file("p.jpg");
+      if (progressive) {
+        jpegtest::PictureSpec spec;
+        spec.width = picture.width, spec.height = picture.height, spec.pixel = smooth;
+        ASSERT_TRUE(jpegtest::write_jpeg(path, spec));
+      } else {
+        write_jpeg(path, picture, smooth);
+      }
+      const std::vector<uint32_t> expected = fitted_whole(read_jpeg_image(path.c_str()), area);
+      const std::vector<uint32_t> preview = taken(jpeg_preview_image(path.c_str(), area.width, area.height));
+      const std::string what =
+          std::to_string(picture.width) + "x" + std::to_string(picture.height) + (progressive ? " progressive" : "");
+      ASSERT_EQ(preview.size(), expected.size()) << what;
+      EXPECT_TRUE(preview == expected) << what;
+    }
   EXPECT_EQ(host_->live_blocks, live_before);
+}
+
+namespace {
+// A value of the process's /proc/self/status in kilobytes ("VmHWM": the peak resident memory, "VmRSS": what it holds).
+long status_kb(const char* name) {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  const size_t n = std::strlen(name);
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, name, n) == 0 && line[n] == ':') kb = std::atol(line + n + 1);
+  std::fclose(f);
+  return kb;
+}
+
+// How far the process's peak resident memory rose over what it held before while the preview was made, in
+// kilobytes (the system's "clear_refs" 5 brings the peak down to what is held); -1 when the system cannot tell.
+long preview_peak_rise_kb(const std::string& path, const Size& area, std::vector<uint32_t>* preview) {
+  FILE* f = std::fopen("/proc/self/clear_refs", "w");
+  const bool reset = f && std::fputs("5", f) >= 0;
+  if (f && std::fclose(f) != 0) return -1;
+  const long held = status_kb("VmRSS");
+  *preview = taken(jpeg_preview_image(path.c_str(), area.width, area.height));
+  const long peak = status_kb("VmHWM");
+  return reset && held >= 0 && peak >= 0 ? peak - held : -1;
+}
+
+uint32_t channel(uint32_t p, int shift) { return (p >> shift) & 0xFF; }
+}  // namespace
+
+TEST_F(PreviewReading, JpegPicturesOfManyScansTooLargeToHoldWholeAreShownFromTheirBlocksMeansInLittleMemory) {
+  // The library would hold the coefficients of every block of these pictures (56 MB for the first) until their last
+  // scan is in. Their previews are made from the means of their 8 by 8 blocks, which the first scans bring, a few
+  // block rows at a time: each point is the mean of the block that holds the nearest pixel, and the process's memory
+  // rises by little.
+  const Size area{150, 105};
+  struct Case {
+    const char* what;
+    Size picture;
+    jpegtest::Scans scans;
+    bool grey = false;
+    int32_t luma_sampling = 1;
+    double mean_within = 4, most_within = 24;  // of a point's channels from the nearest pixel's
+  };
+  const Case cases[] = {
+      {"simple progression, 4:4:4", {3072, 3072}, jpegtest::Scans::kSimpleProgression},
+      // Colours of 16 by 16 pixels.
+      {"simple progression, 4:2:0, wide", {3000, 1100}, jpegtest::Scans::kSimpleProgression, false, 2, 8, 32},
+      {"simple progression, grey, tall", {1100, 4000}, jpegtest::Scans::kSimpleProgression, true},
+      {"the means of each component in a scan of its own", {1600, 1000}, jpegtest::Scans::kDcOneByOne},
+      {"sequential, a scan a component", {1600, 1000}, jpegtest::Scans::kSequentialByComponent},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = file("big.jpg");
+    jpegtest::PictureSpec spec;
+    spec.width = c.picture.width, spec.height = c.picture.height, spec.pixel = smooth, spec.grey = c.grey;
+    spec.luma_h = spec.luma_v = c.luma_sampling;
+    spec.scans = c.scans;
+    ASSERT_TRUE(jpegtest::write_jpeg(path, spec));
+
+    std::vector<uint32_t> preview;
+    const long rise_kb = preview_peak_rise_kb(path, area, &preview);
+    ASSERT_EQ(preview.size(), static_cast<size_t>(area.width) * area.height);
+    if (rise_kb >= 0) {
+      EXPECT_LT(rise_kb, 16 * 1024) << "the peak resident memory rose by " << rise_kb << " kB";
+    }
+
+    // The whole picture decoded and fitted: the same points are black (around the picture), and every other point
+    // is close to the nearest pixel.
+    const std::vector<uint32_t> whole = fitted_whole(read_jpeg_image(path.c_str()), area);
+    ASSERT_EQ(whole.size(), preview.size());
+    double total = 0;
+    double most = 0;
+    size_t counted = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+      ASSERT_EQ(whole[i] == 0, preview[i] == 0) << "at " << i;
+      if (whole[i] == 0) continue;
+      for (const int shift : {16, 8, 0}) {
+        const double d = std::abs(static_cast<double>(channel(preview[i], shift)) - channel(whole[i], shift));
+        total += d, most = std::max(most, d), ++counted;
+      }
+    }
+    ASSERT_GT(counted, 0u);
+    EXPECT_LT(total / counted, c.mean_within);
+    EXPECT_LT(most, c.most_within);
+  }
+}
+
+TEST_F(PreviewReading, AJpegWhoseBlockRowsWouldTakeMoreThanThePreviewMayHoldShowsNothing) {
+  // 65000 pixels wide with its luminance sampled four rows to one: the windows of block rows its preview would need
+  // take over 24 MB. The picture itself is sound: it reads to its end. Half as wide, it is shown.
+  jpegtest::PictureSpec spec;
+  spec.width = 65000, spec.height = 320, spec.luma_v = 4;
+  spec.pixel = [](int32_t x, int32_t y) { return static_cast<uint32_t>(x / 256 * 0x010203 + y); };
+  ASSERT_TRUE(jpegtest::write_jpeg(file("wide.jpg"), spec));
+  EXPECT_EQ(jpeg_preview_image(file("wide.jpg").c_str(), 150, 105), nullptr);
+  RowTable corner = alloc_rows(1, 1, 4);
+  ASSERT_NE(corner, nullptr);
+  EXPECT_EQ(read_jpeg_rows(file("wide.jpg").c_str(), 1, 1, corner), 1);
+  free_rows(corner);
+  spec.width = 32500;
+  ASSERT_TRUE(jpegtest::write_jpeg(file("half.jpg"), spec));
+  ImageBuffer* shown = jpeg_preview_image(file("half.jpg").c_str(), 150, 105);
+  EXPECT_NE(shown, nullptr);
+  image_free(shown);
 }
 
 TEST_F(PreviewReading, LandscapeThumbnailsOfBothFormatsAreTheWholeThumbnailFitted) {
@@ -355,4 +474,27 @@ TEST_F(PreviewReading, TheSmallestCodingOfAClaimedSizeIsShownAndOneByteLessIsNot
   EXPECT_EQ(runs->pixels[0], 0xFF212121u);
   EXPECT_EQ(runs->pixels[2 * 126 + 125], 0xFF222222u);
   image_free(runs);
+}
+
+TEST_F(PreviewReading, AJpegOfThousandsOfScansIsNotPreviewed) {
+  // A progressive grey picture small enough to be held whole, its first scan followed by scans of a few bytes each
+  // (refinements of the first, with no data): the library would take each over every block. Ten are shown; past 64
+  // the preview is given up.
+  jpegtest::PictureSpec spec;
+  spec.width = 1000, spec.height = 1000, spec.pixel = smooth, spec.grey = true;
+  ASSERT_TRUE(jpegtest::write_jpeg(file("scans.jpg"), spec));
+  const std::vector<uint8_t> whole = imgtest::read_bytes(file("scans.jpg"));
+  size_t second_scan = 0;
+  for (size_t i = 0, seen = 0; i + 1 < whole.size() && !second_scan; ++i)
+    if (whole[i] == 0xFF && whole[i + 1] == 0xDA && ++seen == 2) second_scan = i;
+  ASSERT_GT(second_scan, 0u);
+  for (const int extra : {10, 1000}) {
+    std::vector<uint8_t> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(second_scan));
+    for (int k = 0; k < extra; ++k) bytes.insert(bytes.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 0, 0x10});
+    bytes.insert(bytes.end(), {0xFF, 0xD9});
+    imgtest::write_bytes(file("scans.jpg"), bytes);
+    ImageBuffer* preview = jpeg_preview_image(file("scans.jpg").c_str(), 150, 105);
+    EXPECT_EQ(preview != nullptr, extra == 10) << extra << " scans after the first";
+    image_free(preview);
+  }
 }

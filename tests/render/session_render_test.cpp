@@ -11,6 +11,7 @@
 
 #include "engine/flight/path_frames.h"
 #include "engine/files/default_dirs.h"
+#include "engine/landfiles/dl4_landscape_file.h"
 #include "engine/landfiles/landscape_open_save.h"
 #include "engine/landfiles/old_landscape_file.h"
 #include "tests/support/headless_host.h"
@@ -141,13 +142,62 @@ TEST_F(SessionRender, UnreadableLandscapeOnTheCommandLineKeepsTheStartUpLandscap
   EXPECT_TRUE(landtest::fingerprint().elevations == before.elevations);
 }
 
-TEST_F(SessionRender, LoadCMapTakesOnlyOlderColourTables) {
-  std::ofstream(work_ / "cmap.scr") << "Dalve Script File\nRem\nLoadCMap missing.dem\nLoadScheme session.d4s\n";
-  const auto before = landtest::fingerprint();
-  run_command_line(prog_, "cmap.scr");
-  EXPECT_EQ(startup_failures, 0);
-  EXPECT_TRUE(host_->messages.empty());
-  EXPECT_EQ(landtest::fingerprint().colors, before.colors);
+TEST_F(SessionRender, LoadCMapTakesOnlyOlderColourTablesAndReportsEveryOtherFile) {
+  // An older-format file whose sky (colour class 33) is 1, 2, 3; a current-format landscape; files of no kind.
+  color_table[33] = ColorEntry{0, 1, 2, 3};
+  color_table[77] = ColorEntry{0, 0, 0, 0};
+  ASSERT_EQ(write_old_dem((work_ / "old.dem").c_str(), 0, 0, grid_width, grid_height), 1);
+  ASSERT_EQ(save_dl4_file((work_ / "session.d4s").c_str(), 1, 0, 0, 1, 1, 1, 1, 1), 1);
+  landtest::reset_state();
+  std::ofstream(work_ / "short.col") << std::string(100, 'x');
+  std::ofstream(work_ / "text.col") << std::string(3000, 'a');
+  fs::create_directories(work_ / "folder.col");
+  const std::string only = "a script takes colour tables only from older-format landscape files (\"Dalve DEM File\").";
+  const struct {
+    const char* line;
+    std::string message;  // empty: loaded
+  } cases[] = {
+      {"LoadScheme old.dem", ""},
+      {"LoadCMap old.dem", ""},
+      {"LoadCMap missing.col", "Error opening file: \"" + (work_ / "missing.col").string() + "\"\nThere is no such file."},
+      {"LoadScheme folder.col", "Error opening file: \"" + (work_ / "folder.col").string() + "\"\nIt is a folder, not a file."},
+      {"LoadScheme short.col", "Error reading file: \"" + (work_ / "short.col").string() +
+                                   "\"\nIt is too short to hold a colour table: 100 bytes, where an older-format "
+                                   "landscape file has its colour table within its first 2048."},
+      {"LoadScheme session.d4s", "Error reading file: \"" + (work_ / "session.d4s").string() +
+                                     "\"\nIt is a current-format landscape or colour-scheme file: " + only},
+      {"LoadCMap text.col", "Error reading file: \"" + (work_ / "text.col").string() + "\"\nIt is not a landscape file: " + only},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    landtest::reset_state();
+    host_->messages.clear();
+    derived_data.palette_stale = 0;
+    // The line after the colour map runs whatever became of it: the script goes on.
+    std::ofstream(work_ / "cmap.scr") << "Dalve Script File\nRem\n" << c.line << "\nSetColorHaze 7 8 9\n";
+    const auto before = landtest::fingerprint();
+    run_command_line(prog_, "cmap.scr");
+    EXPECT_EQ(color_table[26].red, 7);
+    if (c.message.empty()) {
+      EXPECT_EQ(startup_failures, 0);
+      EXPECT_TRUE(host_->messages.empty()) << landtest::first_message(*host_);
+      EXPECT_EQ(color_table[33].red, 1);
+      EXPECT_EQ(color_table[33].blue, 3);
+      EXPECT_EQ(color_table[77].red, 255);  // the sun, which the file leaves empty, gets its default colour
+      continue;
+    }
+    // Reported with the file's whole path and why, and the run fails; the colours stay as they were.
+    EXPECT_EQ(startup_failures, 1);
+    ASSERT_GE(host_->messages.size(), 1u);
+    EXPECT_EQ(landtest::first_message(*host_), c.message);
+    EXPECT_EQ(host_->messages[0].button1, "  OK  ");
+    color_table[26] = ColorEntry{before.colors[4 * 26], before.colors[4 * 26 + 1], before.colors[4 * 26 + 2],
+                                 before.colors[4 * 26 + 3]};
+    EXPECT_EQ(landtest::fingerprint().colors, before.colors);
+    // The note of the failed run names the line.
+    EXPECT_NE(host_->messages.back().text.find(std::string("line 3: ") + c.line), std::string::npos)
+        << host_->messages.back().text;
+  }
 }
 
 TEST_F(SessionRender, LoadDemOfAnOlderFileWithoutSettingsTakesItsVerticalScale) {
