@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/script/animation_file.h"
 #include "engine/script/animation_maker.h"
@@ -13,6 +14,7 @@
 #include "engine/host/system.h"
 #include "engine/files/file_open.h"
 #include "engine/files/file_utils.h"
+#include "engine/files/new_file_check.h"
 #include "engine/files/lookup_cache.h"
 #include "engine/files/image_buffer.h"
 #include "engine/landscape/camera.h"
@@ -192,13 +194,25 @@ const SingleFileOutput* single_file_output(int32_t kind) {
 
 // The path the frames of a command-line script go to, from the base name given with "-o" (empty when none was): a
 // path under the start folder, so that frames and movies land where the user started the program, not in the
-// program folder; a single file gets its kind's extension unless the name has one. Any name the system takes fits;
-// false (out empty) when the name is longer.
-bool frames_path(const char* base_name, const SingleFileOutput* single, char* out) {
-  if (!command_line_path(base_name, out)) return false;
-  if (!single || add_extension(out, kStartupPathSize, single->extension)) return true;
-  out[0] = 0;
-  return false;
+// program folder; a single file gets its kind's extension unless the name has one. Of any length: what the system
+// cannot take is found before the run.
+std::string frames_path(const char* base_name, const SingleFileOutput* single) {
+  std::string path = is_whole_path(base_name) ? std::string(base_name) : std::string(launch_dir) + base_name;
+  if (!single) return path;
+  std::vector<char> named(path.size() + std::strlen(single->extension) + 1);
+  std::memcpy(named.data(), path.c_str(), path.size() + 1);
+  add_extension(named.data(), named.size(), single->extension);
+  return named.data();
+}
+
+// The longest name the run's frames are written under: the single file, or a series' first picture (every number
+// has five digits); empty when the output kind writes no file.
+std::string longest_frame_name(int32_t kind, const std::string& frames, const SingleFileOutput* single) {
+  if (single) return frames;
+  std::vector<char> first(frames.size() + 16);
+  return format_frame_file_name(kind, frames.c_str(), 0, first.data(), static_cast<int32_t>(first.size())) == 1
+             ? std::string(first.data())
+             : std::string();
 }
 
 void run_startup_script_argument(const char* path, const char* base_name) {
@@ -213,15 +227,17 @@ void run_startup_script_argument(const char* path, const char* base_name) {
     after_script();
     return;
   }
-  char frames[kStartupPathSize];
-  if (!frames_path(base_name, single, frames)) {
-    tell(std::string("Frame file name too long:\n\"") + visible_text(base_name) + "\"");
+  const std::string frames = frames_path(base_name, single);
+  // A name given for the frames that the system cannot take, or in a folder that may not be written to, is refused
+  // before the run: nothing is made (no folder, no working file), no question is asked and no frame rendered.
+  const std::string longest = base_name[0] ? longest_frame_name(kind, frames, single) : std::string();
+  if (!longest.empty() && !new_file_allowed(longest.c_str())) {
     ++startup_failures;
     return;
   }
-  const bool in_file = single && open_animation_file(kind, frames) == 1;
+  const bool in_file = single && open_animation_file(kind, frames.c_str()) == 1;
   // The script's own relative names (saved images, loaded files) mean the start folder too: it is the current one.
-  report_script_result(run_script(path, frames, 0), path, kCommandLineScript);
+  report_script_result(run_script(path, frames.c_str(), 0), path, kCommandLineScript);
   // A file whose frames could not all be put in place under its name fails the run (reported with where they are).
   if (in_file && !animation_file_end()) ++startup_failures;
   after_script();

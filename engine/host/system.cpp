@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -201,6 +202,13 @@ size_t system_name_limit(const char* folder) {
   const long n = ::pathconf(folder && *folder ? folder : ".", _PC_NAME_MAX);
   if (n > 0) return static_cast<size_t>(n);
   return errno == 0 ? SIZE_MAX : kUsualNameLimit;  // -1 without an error: no limit
+}
+
+size_t system_path_limit() { return PATH_MAX - 1; }
+
+bool system_can_write_folder(const char* folder) {
+  // The effective user's rights decide, as for the files the process makes.
+  return ::faccessat(AT_FDCWD, folder && *folder ? folder : ".", W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 namespace {

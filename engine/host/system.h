@@ -92,6 +92,11 @@ SystemReserve system_reserve_file_room(FILE* file, uint64_t size);
 // The longest name (one path component, in bytes) the file system of the existing folder takes: 255 where the
 // system cannot tell.
 size_t system_name_limit(const char* folder);
+// The longest whole path the system takes, in bytes without the closing zero.
+size_t system_path_limit();
+// True when this process may make and remove entries in the existing folder: it may write to it and pass through it,
+// and its file system is not mounted read-only (nothing is changed).
+bool system_can_write_folder(const char* folder);
 // What stands at a path, more closely than SystemFileKind, for a reader that takes regular files only.
 enum SystemNodeKind : int32_t {
   kNodeNothing = 0,  // nothing there, or it cannot be looked at

@@ -16,6 +16,7 @@
 #include "engine/files/file_utils.h"
 #include "engine/files/flc_writer.h"
 #include "engine/files/movie_writer.h"
+#include "engine/files/new_file_check.h"
 #include "engine/host/canvas.h"
 #include "engine/landscape/camera.h"
 #include "engine/core/settings.h"
@@ -30,7 +31,7 @@
 #include "engine/raster/frame_buffers.h"
 
 char anim_name[256] = "PIC";
-char anim_path[256];
+char anim_path[kWholePathSize];
 
 namespace {
 
@@ -71,8 +72,8 @@ bool may_continue(const char* path) { return file_exists(path) && !only_written_
 
 Setup setup_dan(int32_t* start) {
   replace_extension(anim_path, ".DAN");
+  if (!animation_file_may_write(anim_path) || !new_file_allowed(anim_path)) return {false, kMakeAnimationReported};
   make_path_dirs(anim_path);
-  if (!animation_file_may_write(anim_path)) return {false, kMakeAnimationReported};
   if (!may_continue(anim_path) || !ask_continue_animation()) return {true, 0};
   if (!dan_file_continuable(anim_path)) return {false, -1};
   DanFileInfo info;
@@ -83,8 +84,8 @@ Setup setup_dan(int32_t* start) {
 
 Setup setup_flc(int32_t* start) {
   replace_extension(anim_path, ".FLC");
+  if (!animation_file_may_write(anim_path) || !new_file_allowed(anim_path)) return {false, kMakeAnimationReported};
   make_path_dirs(anim_path);
-  if (!animation_file_may_write(anim_path)) return {false, kMakeAnimationReported};
   if (!may_continue(anim_path) || !ask_continue_animation()) return {true, 0};
   uint8_t header[kFlcHeaderSize];
   int32_t file_width = 0, file_height = 0;
@@ -122,8 +123,9 @@ Setup setup_series(int32_t kind, int32_t* start) {
     msg_error_opening(anim_folder);  // the folder leaves no room for the name
     return {false, -1};
   }
-  char first[300];
+  char first[kWholePathSize + 16];
   series_file(first, sizeof first, anim_path, 0, extension);
+  if (!new_file_allowed(first)) return {false, kMakeAnimationReported};
   make_path_dirs(first);
   if (!file_exists(first)) return {true, 0};
   if (ask_continue_animation()) {
@@ -137,8 +139,9 @@ Setup setup_series(int32_t kind, int32_t* start) {
 // The movie is opened here, before the run: its codec is asked for, and a continued movie's size is checked.
 Setup setup_movie(int32_t kind, int32_t* start) {
   replace_extension(anim_path, kind == kOutputAvi ? ".AVI" : ".MPG");
+  // Refused before the codec is asked for.
+  if (!animation_file_may_write(anim_path) || !new_file_allowed(anim_path)) return {false, kMakeAnimationReported};
   make_path_dirs(anim_path);
-  if (!animation_file_may_write(anim_path)) return {false, kMakeAnimationReported};
   const bool continuing = may_continue(anim_path) && ask_continue_animation();
   const int32_t r = animation_file_begin(kind, anim_path, continuing);
   if (r == 1) {
@@ -223,7 +226,7 @@ void base_name_max3(char* name) {
 }
 
 int32_t count_series_files(const char* base, const char* extension) {
-  char name[300];
+  char name[kWholePathSize + 16];
   int32_t n = 0;
   while (n < kMaxSeriesFiles) {
     series_file(name, sizeof name, base, n, extension);
@@ -234,7 +237,7 @@ int32_t count_series_files(const char* base, const char* extension) {
 }
 
 int32_t remove_series_files(const char* base, const char* extension) {
-  char name[300];
+  char name[kWholePathSize + 16];
   int32_t n = 0;
   while (n < kMaxSeriesFiles) {
     series_file(name, sizeof name, base, n, extension);

@@ -3,13 +3,15 @@
 
 #include <cstdint>
 
+#include "engine/core/path_names.h"
 #include "engine/script/motion_export.h"
 #include "engine/script/script_dialog_buffers.h"
 
-// Dialog buffers (256 characters each): the animation output name. The script chosen last is kept in
-// script_name and script_path with the camera path script dialogs.
+// Dialog buffers: the animation output name (256 characters) and its path, which holds any whole path, so that the
+// extension added to a chosen name is never cut off. The script chosen last is kept in script_name and script_path
+// with the camera path script dialogs.
 extern char anim_name[256];
-extern char anim_path[256];
+extern char anim_path[kWholePathSize];
 // Restores the names to their start values ("PIC", empty path).
 void reset_animation_maker_names();
 

@@ -1,6 +1,9 @@
 // The dalvenor program run as users run it: the name given with "-o" may be any name the system takes, from a start
-// folder of any length, and a single-file output without a name is refused by what it needs.
+// folder of any length; a name the system cannot take is refused before the first frame, and a single-file output
+// without a name is refused by what it needs.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -57,16 +60,62 @@ TEST_F(ProgramRun, OutputNamesTakeAnyLengthThatTheSystemTakes) {
   }
 }
 
-// A name longer than any path the system takes fails the run, naming it, and writes nothing.
+// The output kinds of the command line, each by its option and what follows the name given with "-o" in the name of
+// the file its first frame goes to; a series' names are all as long as its first.
+constexpr OutputCase kEveryOutput[] = {
+    {"-ta", ".AVI"},       {"-tf", ".FLC"},       {"-tv", ".DAN"}, {"-tt", "00000.TGA"},
+    {"-tj", "00000.JPG"}, {"-tb", "00000.BMP"}, {"", "00000.PCX"},
+};
+
+// What an unattended run prints for a name the system cannot take (why: what the system takes).
+std::string name_too_long(const std::string& path, const std::string& why) {
+  return "Error writing file: \"" + path + "\" The name is too long: " + why + "; nothing was made. [OK]";
+}
+
+// Only the scripts and the fixture's own files are in the folder: the run made nothing.
+void expect_nothing_made(const fs::path& dir) {
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_TRUE(entry.path().extension() == ".scr" || entry.path().extension() == ".txt") << entry.path();
+}
+
+// A name longer than any path the system takes fails the run before its first frame, naming the file, and writes
+// nothing.
 TEST_F(ProgramRun, AnOutputNameLongerThanAnyPathFailsTheRun) {
   script("tiny.scr", "ImageSize 32 24\nRender\n");
-  const std::string name(4100 - dir_.string().size(), 'm');  // a whole path of more than 4096 characters
-  for (const char* option : {"-ta", "-tt"}) {
-    SCOPED_TRACE(option);
-    EXPECT_EQ(run(std::string("-b ") + option + " -o" + name + " tiny.scr"), 1);
-    EXPECT_NE(err_.find("Frame file name too long: \"" + name + "\""), std::string::npos) << err_.substr(0, 300);
-    for (const auto& entry : fs::directory_iterator(dir_))
-      EXPECT_TRUE(entry.path().filename() == "tiny.scr" || entry.path().extension() == ".txt") << entry.path();
+  const std::string here = fs::canonical(dir_).string() + "/";
+  const std::string name(4100 - here.size(), 'm');  // a whole path of more than 4095 bytes
+  for (const OutputCase& c : kEveryOutput) {
+    SCOPED_TRACE(c.option);
+    EXPECT_EQ(run(std::string("-b ") + c.option + " -o" + name + " tiny.scr"), 1);
+    EXPECT_NE(err_.find(name_too_long(here + name + c.made, "the system takes paths of at most 4095 bytes")),
+              std::string::npos)
+        << err_.substr(0, 300);
+    EXPECT_EQ(err_.find("Frame 1"), std::string::npos) << err_.substr(0, 300);
+    expect_nothing_made(dir_);
+  }
+}
+
+// A name with a part longer than its folder takes (the file's own name, or a folder still to be made) is refused
+// before the first frame, with a message that names the file and says why: no frame is rendered, no folder nor
+// working file is made, and the run fails. A name that fits but for the extension or the frame number the run adds is
+// refused the same way.
+TEST_F(ProgramRun, AnOutputNameWithAPartLongerThanItsFolderTakesIsRefusedBeforeTheFirstFrame) {
+  script("three.scr", "ImageSize 32 24\nRender\nRender\nRender\n");
+  const std::string here = fs::canonical(dir_).string() + "/";
+  const long limit = ::pathconf(here.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(limit, 10);
+  const std::string why = "its folder takes names of at most " + std::to_string(limit) + " bytes";
+  const std::string just_fits(static_cast<size_t>(limit) - 3, 'j');  // fits alone, not with what the run adds
+  for (const OutputCase& c : kEveryOutput) {
+    SCOPED_TRACE(c.option);
+    for (const std::string& name : {std::string(300, 'b'), std::string(300, 'd') + "/f", just_fits}) {
+      SCOPED_TRACE(name.size());
+      EXPECT_EQ(run(std::string("-b ") + c.option + " -o" + name + " three.scr"), 1);
+      EXPECT_NE(err_.find(name_too_long(here + name + c.made, why)), std::string::npos) << err_;
+      EXPECT_EQ(err_.find("Frame 1"), std::string::npos) << err_;
+      EXPECT_EQ(err_.find("Error running script"), std::string::npos) << err_;
+      expect_nothing_made(dir_);
+    }
   }
 }
 

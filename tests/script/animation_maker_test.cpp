@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -344,6 +345,39 @@ TEST_F(AnimationMaker, AWriteFailureLeavesTheAnimationOfThatNameAsItWas) {
       }
       fs::remove(working);
     }
+  }
+}
+
+
+// A name chosen in the dialog that fits, but not with the extension the animation adds to it (a working folder of a
+// short path lets the dialog give such a name), is refused before anything is made or asked: the message names the
+// file with its extension whole and says why; nothing is rendered and no file of a shorter name is made.
+TEST_F(AnimationMaker, ANameTooLongForItsExtensionIsRefusedBeforeAnythingIsAsked) {
+  struct WorkingFolder {
+    fs::path before = fs::current_path();
+    ~WorkingFolder() { fs::current_path(before); }
+  } restored;
+  fs::current_path(dir_);
+  const std::string here = fs::canonical(dir_).string() + "/";
+  const long limit = ::pathconf(here.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(limit, 10);
+  const std::string name(static_cast<size_t>(limit) - 3, 'n');  // the dialog gives it relative to the working folder
+  const struct {
+    int32_t kind;
+    const char* extension;
+  } kinds[] = {{kOutputAvi, ".AVI"}, {kOutputFlc, ".FLC"}, {kOutputFrameSequence, ".DAN"}, {kOutputMpeg, ".MPG"}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.extension);
+    host->messages.clear();
+    animation_state.animation_output = k.kind;
+    host->file_choices = {script("Render\n"), name};
+    EXPECT_EQ(make_animation(0), kMakeAnimationReported);
+    ASSERT_EQ(host->messages.size(), 1u);  // no codec, no question whether to continue
+    EXPECT_EQ(host->messages[0].text, "Error writing file: \"" + here + name + k.extension +
+                                          "\"\nThe name is too long: its folder takes names of at most " +
+                                          std::to_string(limit) + " bytes; nothing was made.");
+    EXPECT_TRUE(host->progress_texts.empty());
+    for (const auto& entry : fs::directory_iterator(dir_)) EXPECT_EQ(entry.path().filename(), "run.scr");
   }
 }
 
