@@ -219,12 +219,10 @@ void run_startup_script_argument(const char* path, const char* base_name) {
   const int32_t kind = animation_state.animation_output;
   const SingleFileOutput* single = single_file_output(kind);
   if (single && !base_name[0]) {
-    // A single file cannot be made without its name. The script still runs, and stops at its first frame line,
-    // which has nowhere to go; the run fails either way.
+    // A single file cannot be made without its name: the script is refused before it runs, as a name the system
+    // cannot take is, so that no frame is rendered only to find it has nowhere to go.
     tell(std::string("No movie name for ") + single->called + " output: give one with -o before the script.");
     ++startup_failures;
-    report_script_result(run_script(path, "", 0), path, kCommandLineScript);
-    after_script();
     return;
   }
   const std::string frames = frames_path(base_name, single);

@@ -119,9 +119,9 @@ TEST_F(ProgramRun, AnOutputNameWithAPartLongerThanItsFolderTakesIsRefusedBeforeT
   }
 }
 
-// "-ta", "-tf" and "-tv" without "-o": the message says what is missing, the script still runs (and stops at its
-// first frame, which has nowhere to go), no file is made and the run fails; no message names the start folder as
-// a file that could not be written.
+// "-ta", "-tf" and "-tv" without "-o": the message says what is missing, the script is refused before it runs (no
+// frame is rendered), no file is made and the run fails; no message names the start folder as a file that could not
+// be written.
 TEST_F(ProgramRun, ASingleFileWithoutANameIsAskedFor) {
   script("tiny.scr", "ImageSize 32 24\nRender\n");
   script("frameless.scr", "ImageSize 32 24\n");
@@ -135,9 +135,9 @@ TEST_F(ProgramRun, ASingleFileWithoutANameIsAskedFor) {
         std::string("No movie name for ") + c.called + " output: give one with -o before the script. [OK]\n";
     EXPECT_EQ(run(std::string("-b ") + c.option + " tiny.scr"), 1);
     EXPECT_NE(err_.find(asked), std::string::npos) << err_;
-    EXPECT_EQ(err_.find("Error writing file"), std::string::npos) << err_;
-    EXPECT_NE(err_.find("Error running script! (frame 1 of 1)"), std::string::npos) << err_;
-    // A script without frames runs to its end; the run still fails, as the file asked for was not made.
+    EXPECT_EQ(err_.find("Error"), std::string::npos) << err_;
+    EXPECT_EQ(err_.find("Render"), std::string::npos) << "a frame was rendered:\n" << err_;
+    // A script without frames is refused too; the run fails, as the file asked for cannot be made.
     EXPECT_EQ(run(std::string("-b ") + c.option + " frameless.scr"), 1);
     EXPECT_NE(err_.find(asked), std::string::npos) << err_;
     EXPECT_EQ(err_.find("Error"), std::string::npos) << err_;

@@ -306,22 +306,19 @@ TEST_F(StartupTest, ArgumentsAfterTheSixteenthAreRefusedByName) {
 
 TEST_F(StartupTest, AviOutputNeedsANamedMovieAndOnlyActsOnLaterScripts) {
   write_script(work_ / "a.scr", "Script");
-  // "-ta" without "-o": the movie cannot be named; the script still runs.
+  // "-ta" without "-o": the movie cannot be named; the script is refused before it runs.
   start("-ta a.scr");
-  ASSERT_EQ(host_->messages.size(), 3u);
+  ASSERT_EQ(host_->messages.size(), 1u);
   EXPECT_EQ(host_->messages[0].text, "No movie name for AVI output: give one with -o before the script.");
-  EXPECT_EQ(shown()[1], "Script");
 
-  // A script that renders into the unnamed movie stops at its first frame, which has nowhere to go; no message
-  // takes the start folder for a file that could not be written.
+  // A script that would render into the unnamed movie renders nothing; no message takes the start folder for a
+  // file that could not be written.
   host_->messages.clear();
   std::ofstream(work_ / "r.scr") << "Dalve Script File\n\nImageSize 32 24\nRender\nRender\n";
   ASSERT_EQ(::chdir(work_.c_str()), 0);
   start("-ta r.scr");
-  ASSERT_EQ(host_->messages.size(), 3u);
+  ASSERT_EQ(host_->messages.size(), 1u);
   EXPECT_EQ(host_->messages[0].text, "No movie name for AVI output: give one with -o before the script.");
-  EXPECT_EQ(host_->messages[1].text, "Error running script! (frame 1 of 2)");
-  EXPECT_NE(host_->messages[2].text.find("r.scr\", line 4: Render"), std::string::npos) << host_->messages[2].text;
   free_vidmem24();
   free_vidmem8();
 
