@@ -61,6 +61,26 @@ int32_t script_read_numbers(const char* line, int32_t max_count, ScriptNumbers* 
   return 1;
 }
 
+int32_t script_read_decimals(const char* line, int32_t max_count, ScriptDecimals* out) {
+  for (double& v : out->value) v = 0.0;
+  out->count = 0;
+  if (!line) return 1;
+  if (max_count > ScriptNumbers::kMax) max_count = ScriptNumbers::kMax;
+  const char* p = after_keyword(line);
+  while (out->count < max_count) {
+    while (is_space(*p)) ++p;
+    if (!*p) break;
+    const char* end = p;
+    double d = 0.0;
+    const Decimal read = read_decimal(p, &end, &d);
+    if (read == Decimal::kNone) break;
+    if (read == Decimal::kOutOfRange || !std::isfinite(d)) return 0;
+    out->value[out->count++] = d;
+    p = end;
+  }
+  return 1;
+}
+
 int32_t script_read_whole(const char* line, int32_t* value) {
   *value = 0;
   if (!line) return 1;

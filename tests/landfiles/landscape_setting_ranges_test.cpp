@@ -56,7 +56,7 @@ TEST_F(LandscapeFileTest, CurrentFormatSettingsOutOfRangeRefuseTheFile) {
       {"line roughness", 464, 10000001u, "Dither: 10000001 is out of range (-10000000 to 10000000)"},
       {"pine size", 572, static_cast<uint32_t>(-1000000001), "TreeSize: -1000000001 is out of range"},
       {"dither amount", 716, 20000000u, "PixelDither: 20000000 is out of range"},
-      {"no lens", 276, f32_bits(0.0f), "FocalLength: 0 is out of range (1 to 2147483647)"},
+      {"no lens", 276, f32_bits(0.0f), "FocalLength: 0 is out of range (1 to 2147483520)"},
       {"lens not a number", 276, f32_bits(std::numeric_limits<float>::quiet_NaN()), "FocalLength: nan is out of range"},
       {"lens of a focal length 0.5", 276, f32_bits(0.5f / 16.0f), "FocalLength: 0.5 is out of range"},
       {"camera altitude", 244, f32_bits(2e9f), "CameraZ: 2000000000 is out of range (-1000000000 to 1000000000)"},
@@ -109,6 +109,9 @@ TEST_F(LandscapeFileTest, OlderFormatSettingsOutOfRangeRefuseTheFileWhenTheirBlo
   const OldCase cases[] = {
       {"tree line", 1 | 2 | 8, 236, 300000000u, false, "TreeLine: 300000000 is out of range"},
       {"no focal length", 1 | 2 | 8, 228, 0u, false, "FocalLength: 0 is out of range"},
+      // Past the largest single below 2^31: the lens scale made of it would be saved as a focal length of 2^31.
+      {"focal length past a single's", 1 | 2 | 8, 228, 2147483600u, false,
+       "FocalLength: 2147483600 is out of range (1 to 2147483520)"},
       {"camera altitude", 1 | 2 | 8, 200, static_cast<uint32_t>(-2000000000), false, "CameraZ: -2000000000 is out"},
       {"tree size, stored little-endian", 1 | 2 | 8, 616, 2000000000u, true, "TreeSize: 2000000000 is out of range"},
       {"dither amount without block 1", 1 | 8, 284, 20000000u, false, nullptr},
