@@ -194,3 +194,31 @@ TEST_F(LandscapeFileTest, SettingsAtTheEdgesOfTheirRangesLoadAndRender) {
     EXPECT_EQ(render_frame(0, 1), 1);
   }
 }
+
+// A contrast beyond 0 to 255 in a file loads as it is stored, and lights the frame as the nearer end of that range
+// does: above 255 the ambient share would go negative and the frame would come out white.
+TEST_F(LandscapeFileTest, AContrastBeyondItsRangeLightsAsTheNearerEnd) {
+  fill_grids(6);
+  const std::string path = file("contrast.d4s");
+  ASSERT_EQ(save_dl4_file(path.c_str(), 1, 1, 0, 1, 1, 1, 1, 1), 1);
+  const Bytes original = imgtest::read_bytes(path);
+  struct Lit {
+    int32_t sun[3], ambient[3];
+    bool operator==(const Lit&) const = default;
+  };
+  const auto lit_at = [&](int32_t stored) {
+    Bytes bytes = original;
+    patch32(bytes, 304, static_cast<uint32_t>(stored));
+    imgtest::write_bytes(path, bytes);
+    host_->messages.clear();
+    EXPECT_EQ(load_landscape(path.c_str()), 2);
+    EXPECT_TRUE(host_->messages.empty()) << first_message(*host_);
+    EXPECT_EQ(light_state.contrast, stored);
+    const LightState& l = light_state;
+    return Lit{{l.sun_light_r, l.sun_light_g, l.sun_light_b}, {l.ambient_light_r, l.ambient_light_g, l.ambient_light_b}};
+  };
+  const Lit full = lit_at(255), none = lit_at(0);
+  for (const int32_t above : {256, 300, INT_MAX}) EXPECT_TRUE(lit_at(above) == full) << above;
+  for (const int32_t below : {-1, INT_MIN}) EXPECT_TRUE(lit_at(below) == none) << below;
+  for (const int32_t factor : full.ambient) EXPECT_GE(factor, 0);
+}
