@@ -1,5 +1,6 @@
 // The Light and Sky panels' commands: sun presets and angles, shadows and shading, contrast and brightness, sky,
 // horizon, haze, clouds, stars and moon, and the sizes and positions of sun and moon.
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/core/command_ids.h"
@@ -82,9 +83,11 @@ void exaggeration(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   palette_stale();
 }
 
+// The contrast field takes what its slider offers, 0 to 255: a number typed beyond is held at the nearer end, which
+// the field then shows.
 void contrast_brightness(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   const int32_t v = gadget_value(panel, id);
-  if (id == kCmdContrast || id == kCmdContrastSlider) light_state.contrast = v;
+  if (id == kCmdContrast || id == kCmdContrastSlider) light_state.contrast = std::clamp(v, 0, 255);
   else light_state.brightness = v;
   scheme_sky_colors();
   redraw_panel(panel);

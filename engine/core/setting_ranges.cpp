@@ -5,7 +5,8 @@
 // else is stored as it comes (angles, haze, the sun, clouds, waves, sea level, tree densities, ...),
 // and the commands that clamp (field of view, cloud density and hardness, strata thickness and warp, colour
 // bytes, the image size) clamp. Each bound lies well inside the point where the arithmetic named beside it
-// would leave 32 bits.
+// would leave 32 bits, and is a number a single holds exactly: a script's number within a range stays within it when
+// the command rounds it to a single.
 #include "engine/core/setting_ranges.h"
 
 #include <cmath>
@@ -17,7 +18,8 @@ namespace {
 constexpr uint32_t kOldBlock1 = 2;  // presence bits of the older header's settings blocks
 constexpr uint32_t kOldBlock2 = 4;
 constexpr uint32_t kOldBlock3 = 8;
-constexpr double kWhole = 2147483647.0;
+// The largest single below 2^31: the largest number a script line's single holds that a 32-bit whole number takes.
+constexpr double kLargestSingle = 2147483520.0;
 
 constexpr HeaderSettingUse none() { return {0, 0, 0, 1.0, 0}; }
 constexpr HeaderSettingUse i32(int32_t offset, int32_t count = 1, uint32_t block = 0) {
@@ -28,7 +30,9 @@ constexpr HeaderSettingUse f32(int32_t offset, double factor = 1.0) { return {of
 
 const SettingRange setting_ranges[] = {
     // The inverse lens scale is 16 / focal length: below 1 it is infinite, negative or too large to project with.
-    {"FocalLength", 1.0, kWhole, 0, {{kKwFocalLength, 0}}, f32(276, 16.0), i32(228, 1, kOldBlock1)},
+    // The lens scale is a single, stored as one: above its largest single below 2^31 a focal length no longer fits
+    // 32 bits, and a script cannot write it.
+    {"FocalLength", 1.0, kLargestSingle, 0, {{kKwFocalLength, 0}}, f32(276, 16.0), i32(228, 1, kOldBlock1)},
     // The sight lines of back-face culling step from the ground to the camera in 32-bit whole metres.
     {"CameraZ", -1e9, 1e9, 0, {{kKwCameraZ, 0}, {kKwCameraXYZ, 2}}, f32(244), i32(200, 1, kOldBlock1)},
     {"CameraHeight", -1e9, 1e9, 1, {{kKwCameraHeight, 0}}, f32(260), none()},

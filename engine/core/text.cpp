@@ -67,17 +67,22 @@ void append_hex_escape(std::string& out, unsigned char c) {
   out += kHexDigits[c & 0x0F];
 }
 
-// The code point of a valid three-byte UTF-8 sequence.
-uint32_t three_byte_code_point(std::string_view sequence) {
-  return (static_cast<uint32_t>(static_cast<unsigned char>(sequence[0]) & 0x0F) << 12) |
-         (static_cast<uint32_t>(static_cast<unsigned char>(sequence[1]) & 0x3F) << 6) |
-         (static_cast<uint32_t>(static_cast<unsigned char>(sequence[2]) & 0x3F));
+// The code point of a valid UTF-8 sequence of two or three bytes.
+uint32_t code_point_of(std::string_view sequence) {
+  const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(sequence[i])); };
+  if (sequence.size() == 2) return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+  return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
 }
 
-// The embeddings and overrides (U+202A to U+202E) and the isolates (U+2066 to U+2069): they reorder what follows
-// them on the line.
-bool is_bidirectional_control(uint32_t code_point) {
-  return (code_point >= 0x202A && code_point <= 0x202E) || (code_point >= 0x2066 && code_point <= 0x2069);
+// Characters shown as nothing, or that reorder what follows them, so that a name or a line could look like another:
+// the bidirectional controls (the embeddings and overrides U+202A to U+202E, the isolates U+2066 to U+2069 and the
+// marks U+061C, U+200E and U+200F), and the invisible format characters (the soft hyphen U+00AD, the zero-width
+// space and joiners U+200B to U+200D, the word joiner and invisible operators U+2060 to U+2064, and the zero-width
+// no-break space U+FEFF, which a file may carry at its start as a byte-order mark).
+bool is_hidden_character(uint32_t code_point) {
+  return code_point == 0x00AD || code_point == 0x061C || (code_point >= 0x200B && code_point <= 0x200F) ||
+         (code_point >= 0x202A && code_point <= 0x202E) || (code_point >= 0x2060 && code_point <= 0x2064) ||
+         (code_point >= 0x2066 && code_point <= 0x2069) || code_point == 0xFEFF;
 }
 
 void append_code_point_escape(std::string& out, uint32_t code_point) {
@@ -120,8 +125,8 @@ std::string visible_text(std::string_view text, LineBreaks line_breaks) {
       i += n;
       continue;
     }
-    if (length == 3 && is_bidirectional_control(three_byte_code_point(text.substr(i, 3)))) {
-      append_code_point_escape(out, three_byte_code_point(text.substr(i, 3)));
+    if (length <= 3 && is_hidden_character(code_point_of(text.substr(i, length)))) {
+      append_code_point_escape(out, code_point_of(text.substr(i, length)));
     } else {
       out.append(text.substr(i, length));
     }

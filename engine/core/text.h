@@ -19,9 +19,11 @@ enum class LineBreaks { kEscape, kKeep };
 // move a terminal's cursor, change its colours or retitle its window, nor break a message into lines of its own:
 // "\n", "\r" and "\t" for line feed, carriage return and tab, "\x" and two hex digits for the other bytes below
 // 0x20 and 0x7F, for the C1 controls (U+0080 to U+009F, each of their two bytes) and for every byte that is not
-// part of valid UTF-8. The bidirectional controls (U+202A to U+202E, U+2066 to U+2069), which would show a name or a
-// line reversed or make one name look like another, are shown as "\u" and four lowercase hex digits ("\u202e").
-// Other valid UTF-8 (names with accents) and backslashes stay as they are. With LineBreaks::kKeep a line feed stays
+// part of valid UTF-8. The bidirectional controls (U+202A to U+202E, U+2066 to U+2069, U+061C, U+200E, U+200F),
+// which would show a name or a line reversed or make one name look like another, and the characters that show as
+// nothing (U+00AD, U+200B to U+200D, U+2060 to U+2064, and U+FEFF, the byte-order mark), which would hide what is
+// really there, are shown as "\u" and four lowercase hex digits ("\u202e", "\ufeff"). Other valid UTF-8 (names
+// with accents) and backslashes stay as they are. With LineBreaks::kKeep a line feed stays
 // a line feed. Escaping an escaped text changes nothing.
 std::string visible_text(std::string_view text, LineBreaks line_breaks = LineBreaks::kEscape);
 // The same for a C text; null gives an empty text.

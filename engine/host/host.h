@@ -76,9 +76,9 @@ class Host {
   // opener ended at once with a failure (no program for the file, or the file could not be opened).
   virtual int open_with_program(const char* path) = 0;
   // Process services that scripts ask for: end the program once control returns to the event loop,
-  // and run the engine thread below normal (1) or at normal (0) priority.
+  // and run the program's work below normal (1) or at normal (0) priority: 1 done, 0 when the system refuses it.
   virtual void post_quit() {}
-  virtual void set_engine_priority(int32_t) {}
+  virtual int32_t set_engine_priority(int32_t) { return 1; }
 
   // Zero-filled memory.
   virtual void* alloc_zeroed(size_t size) = 0;  // null when memory runs out

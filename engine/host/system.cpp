@@ -10,10 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 extern char** environ;
@@ -260,6 +262,56 @@ FILE* system_open_unnamed_file(const char* folder) {
 }
 
 bool system_sync_file(FILE* file) { return ::fsync(::fileno(file)) == 0 || errno == EINVAL; }
+
+namespace {
+// Low priority is this many nice steps below the normal level, as the nice command lowers a program by default.
+constexpr int kLowPrioritySteps = 10;
+constexpr int kLowestNice = 19;
+// The level of the first caller's thread when the priority was first set: the program's normal priority.
+constexpr int kNiceUnknown = INT_MIN;
+int normal_nice = kNiceUnknown;
+std::mutex priority_mutex;
+
+// The nice level of a thread of this process; false when it has ended.
+bool thread_nice(id_t tid, int* nice) {
+  errno = 0;
+  *nice = ::getpriority(PRIO_PROCESS, tid);
+  return !(*nice == -1 && errno != 0);
+}
+
+// Gives each thread of the process the nice level; true when each has it. A thread started while the threads are
+// listed takes its level from the thread that starts it, which may not have had the new level yet: the threads are
+// listed again until one pass finds each of them at the level.
+bool set_every_thread_nice(int level) {
+  for (int pass = 0; pass < 4; ++pass) {
+    bool changed = false, refused = false;
+    const bool listed = system_list_folder("/proc/self/task", [&](const char* name) {
+      char* end = nullptr;
+      const long tid = std::strtol(name, &end, 10);
+      int now = 0;
+      if (end == name || *end != 0 || tid <= 0 || !thread_nice(static_cast<id_t>(tid), &now)) return true;
+      if (now == level) return true;
+      changed = true;
+      if (::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), level) != 0 && errno != ESRCH) refused = true;
+      return !refused;
+    });
+    // Without the list of threads (no /proc), the calling thread alone.
+    if (!listed) return ::setpriority(PRIO_PROCESS, 0, level) == 0;
+    if (refused) return false;
+    if (!changed) return true;
+  }
+  return true;
+}
+}  // namespace
+
+bool system_set_low_priority(bool low) {
+  std::lock_guard<std::mutex> lock(priority_mutex);
+  if (normal_nice == kNiceUnknown) {
+    int now = 0;
+    normal_nice = thread_nice(0, &now) ? now : 0;
+  }
+  return set_every_thread_nice(low ? std::min(normal_nice + kLowPrioritySteps, kLowestNice) : normal_nice);
+}
 
 uint64_t system_raise_stack_limit(uint64_t bytes) {
   rlimit limit{};

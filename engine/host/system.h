@@ -1,5 +1,6 @@
 // The operating-system calls of the engine: processes, working folder, environment, file status, folder
-// listing and creation, temporary files, sync and the stack limit. No file outside engine/host makes them.
+// listing and creation, temporary files, sync, the scheduling priority and the stack limit. No file outside
+// engine/host makes them.
 #pragma once
 
 #include <cstddef>
@@ -123,6 +124,12 @@ FILE* system_open_unnamed_file(const char* folder);
 // Sync. Writes the open file's data through to the disk after a flush; true also where the file kind
 // cannot be synced.
 bool system_sync_file(FILE* file);
+
+// Scheduling priority. low: every thread of the process runs ten nice steps below the level the calling thread had
+// when the priority was first set here (at most at the lowest level); otherwise each runs at that level again. Threads
+// started later take the level of the thread that starts them. True when every thread has the level; false when the
+// system refuses it: an ordinary user may lower a priority but not raise it again.
+bool system_set_low_priority(bool low);
 
 // Stack limit. Raises the stack limit to at least bytes where the system allows; the limit in force
 // (UINT64_MAX: unlimited, 0: it cannot be read).

@@ -2,6 +2,7 @@
 #include "engine/host/system_host.h"
 
 #include "engine/host/memory_pages.h"
+#include "engine/host/system.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -75,6 +76,8 @@ void SystemHost::pointer_position(int32_t* x, int32_t* y) {
   if (x) *x = 0;
   if (y) *y = 0;
 }
+
+int32_t SystemHost::set_engine_priority(int32_t low) { return system_set_low_priority(low != 0) ? 1 : 0; }
 
 int SystemHost::open_with_program(const char* path) {
   if (!path || !*path) return -1;

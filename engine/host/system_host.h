@@ -36,6 +36,9 @@ class SystemHost : public Host {
   void invalidate_current_window() override {}
   int choose_file(const HostFileChoice&, char*, size_t) override { return -1; }
   int open_with_program(const char* path) override;
+  // Low priority lowers every thread of the program (the engine's and the render workers'); normal gives each its
+  // level back where the system allows it.
+  int32_t set_engine_priority(int32_t low) override;
   void* alloc_zeroed(size_t size) override;
   void free_block(void* block) override;
   void render_row24(int32_t, int32_t, int32_t, const uint32_t*) override {}

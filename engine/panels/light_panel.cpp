@@ -1,6 +1,7 @@
 // The Light control panel's gadget table, synchronisation and drawing.
 #include "engine/panels/light_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -112,7 +113,8 @@ int32_t light_panel_sync() {
   set_value(kCmdLightIrregularity, render_settings.light_roughness);
   set_state(kCmdExaggeration, render_settings.exaggerate_shading != 0);
   set_value(kCmdContrast, l.contrast);
-  set_value(kCmdContrastSlider, l.contrast);
+  // The slider shows 0 to 255; a contrast beyond (from a script or a file) is lit as the nearer end, where it stands.
+  set_value(kCmdContrastSlider, std::clamp(l.contrast, 0, 255));
   set_value(kCmdBrightness, l.brightness);
   set_value(kCmdBrightnessSlider, l.brightness);
   return 1;

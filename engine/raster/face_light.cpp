@@ -8,8 +8,9 @@
 
 Vec3f shadow_light = {0.0f, 0.0f, 0.1f};
 
+// No contrast (0, or below, which the light split counts as 0) turns the lighting off: every face gets full light.
 int32_t light_intensity(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2) {
-  if (light_state.contrast == 0) return 255;
+  if (light_state.contrast <= 0) return 255;
   double l = normal_from_edges(x1, y1, z1, x2, y2, z2, light_state.light_x, light_state.light_y, light_state.light_z);
   if (!(l >= 0.0)) l = 0.0;  // also turns NaN into 0
   if (render_settings.exaggerate_shading) {
@@ -21,7 +22,7 @@ int32_t light_intensity(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t 
 }
 
 int32_t light_intensity_secondary(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2) {
-  if (light_state.contrast == 0) return 255;
+  if (light_state.contrast <= 0) return 255;
   const double l = normal_from_edges(x1, y1, z1, x2, y2, z2, shadow_light.x, shadow_light.y, shadow_light.z);
   return clamp_i32(trunc_to_i32(l * 256.0), 0, 255);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/files/file_messages.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/files/background_image.h"
@@ -50,8 +51,10 @@ void show_render_window(int32_t mode) {
 void scheme_sky_colors() {
   const ColorHSV sun = full_brightness(color_table[kClassSun]);
   const ColorHSV ambient = full_brightness(color_table[kClassAmbient]);
-  // A negative contrast (from a damaged or hostile file) counts as none: its root has no value.
-  const int32_t contrast = light_state.contrast > 0 ? light_state.contrast : 0;
+  // The contrast splits the light between sun and ambient from 0 (ambient only) to 255 (sun only). A value beyond
+  // (a script's, or a landscape file's) counts as the nearer end: a negative one has no root, and one above 255 would
+  // make the ambient share negative, which the shading would turn into a white picture.
+  const int32_t contrast = std::clamp(light_state.contrast, 0, 255);
   const double f = std::sqrt(std::sqrt(static_cast<double>(contrast) / 255.0));
   light_state.sun_light_r = static_cast<int32_t>(sun.r * f);
   light_state.sun_light_g = static_cast<int32_t>(sun.g * f);

@@ -40,8 +40,8 @@ bool fits_int32(float v) { return std::isfinite(v) && v >= -2147483648.0f && v <
 
 }  // namespace
 
-int32_t script_read_numbers(const char* line, int32_t max_count, ScriptNumbers* out) {
-  for (float& v : out->value) v = 0.0f;
+int32_t script_read_decimals(const char* line, int32_t max_count, ScriptDecimals* out) {
+  for (double& v : out->value) v = 0.0;
   out->count = 0;
   if (!line) return 1;
   if (max_count > ScriptNumbers::kMax) max_count = ScriptNumbers::kMax;
@@ -53,10 +53,22 @@ int32_t script_read_numbers(const char* line, int32_t max_count, ScriptNumbers* 
     double d = 0.0;
     const Decimal read = read_decimal(p, &end, &d);
     if (read == Decimal::kNone) break;
-    const float f = static_cast<float>(d);
-    if (read == Decimal::kOutOfRange || !std::isfinite(d) || !fits_int32(f)) return 0;
-    out->value[out->count++] = f;
+    if (read == Decimal::kOutOfRange || !std::isfinite(d)) return 0;
+    out->value[out->count++] = d;
     p = end;
+  }
+  return 1;
+}
+
+int32_t script_read_numbers(const char* line, int32_t max_count, ScriptNumbers* out) {
+  for (float& v : out->value) v = 0.0f;
+  out->count = 0;
+  ScriptDecimals read;
+  if (!script_read_decimals(line, max_count, &read)) return 0;
+  for (int32_t i = 0; i < read.count; ++i) {
+    const float f = static_cast<float>(read.value[i]);
+    if (!fits_int32(f)) return 0;
+    out->value[out->count++] = f;
   }
   return 1;
 }

@@ -14,6 +14,14 @@ struct ScriptNumbers {
 // Returns 1, or 0 when a number that was read is not finite or does not fit a 32-bit whole number,
 // so that no such value reaches a setting or an integer conversion.
 int32_t script_read_numbers(const char* line, int32_t max_count, ScriptNumbers* out);
+// The numbers of a line as written, in double precision: what a range check compares and a message names.
+struct ScriptDecimals {
+  double value[ScriptNumbers::kMax];
+  int32_t count;  // how many numbers were read before the first item that is not a number
+};
+// Reads up to max_count numbers as script_read_numbers does, without rounding them to singles. Returns 1, or 0 when a
+// number that was read is not finite.
+int32_t script_read_decimals(const char* line, int32_t max_count, ScriptDecimals* out);
 // Reads one whole number after the keyword into value (0 when missing). Returns 0 when it does not
 // fit a 32-bit whole number.
 int32_t script_read_whole(const char* line, int32_t* value);

@@ -32,3 +32,8 @@ void script_mark_palette_stale();
 // sea level 0, the default view and levels, everything derived marked stale, the panels redrawn. grids_new: the
 // grids were allocated for this landscape, so their colours and shades are zero already and are not cleared again.
 void script_landscape_replaced(bool grids_new = false);
+
+// What "LoadStereoRedBlue" says in a run without windows, where it cannot ask for its pictures.
+constexpr char kStereoDialogsUnattended[] =
+    "Script error: LoadStereoRedBlue chooses its two pictures in file dialogs, which only the desktop program shows: "
+    "name them with LoadStereoPair <left> <right>";

@@ -15,6 +15,7 @@
 #include "engine/files/targa.h"
 #include "engine/core/settings.h"
 #include "engine/raster/frame_buffers.h"
+#include "engine/ui/requesters.h"
 
 namespace {
 
@@ -72,8 +73,13 @@ int32_t cmd_load_stereo_pair(int32_t, char* line) {
   return stereo_compose_anaglyph(left, right);
 }
 
-// Asks for both pictures; a cancelled requester stops the script.
-int32_t cmd_load_stereo_red_blue(int32_t, char*) { return load_stereo_dialog(); }
+// Asks for both pictures; a cancelled requester stops the script. A run without windows shows no file dialog: the
+// line is an error of the script, which says what to write instead, and goes on or stops as the message is answered.
+int32_t cmd_load_stereo_red_blue(int32_t, char*) {
+  if (!questions_answered_unattended()) return load_stereo_dialog();
+  ++script_errors_shown;
+  return requester(kStereoDialogsUnattended, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
+}
 
 }  // namespace
 

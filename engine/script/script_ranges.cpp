@@ -16,10 +16,12 @@ int32_t script_check_ranges(int32_t code, const char* line, int32_t* result) {
     for (const ScriptNumberUse& use : row->script) {
       if (use.code == 0) break;
       if (use.code != code) continue;
-      // Read as far as the command reads; a number that does not even fit 32 bits is left to the command's
-      // own reading, which refuses it.
-      ScriptNumbers args;
-      if (!script_read_numbers(line, use.number + 1, &args)) return 1;
+      // Read as far as the command reads, in double precision: the command rounds the number to a single, which may
+      // carry a number just past an edge onto it, so the check looks at the number as written. Every edge of the
+      // table is a single, so a number within a range stays within it once rounded. A number beyond any double is
+      // left to the command's own reading, which refuses it.
+      ScriptDecimals args;
+      if (!script_read_decimals(line, use.number + 1, &args)) return 1;
       const double value = args.value[use.number];
       if (setting_in_range(*row, value)) continue;
       char keyword[64];

@@ -62,8 +62,14 @@ int32_t dos_command(const char* text) {
   return run_and_wait(argv);
 }
 
-void priority_low() { host().set_engine_priority(1); }
-void priority_normal() { host().set_engine_priority(0); }
+// The system may refuse a change of priority: an ordinary user can lower a program's priority but not raise it
+// again. The program's work goes on either way, at the priority it has; the message says which that is.
+void priority_low() {
+  if (host().set_engine_priority(1) != 1) requester(kPriorityNotLowered, "  OK  ", nullptr);
+}
+void priority_normal() {
+  if (host().set_engine_priority(0) != 1) requester(kPriorityNotRaised, "  OK  ", nullptr);
+}
 
 void priority_dialog() {
   if (requester("Select priority level", "Low", "Normal") == 1) {

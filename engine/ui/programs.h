@@ -19,7 +19,12 @@ int32_t dos_shell();
 // dos_shell.
 int32_t dos_command(const char* text);
 
-// The engine's thread below normal or at normal priority; the dialog "Select priority level" asks which.
+// The program's work (the engine's thread and the render workers) below normal or at normal priority; the dialog
+// "Select priority level" asks which. A change the system refuses is reported with one of these messages.
+constexpr char kPriorityNotLowered[] = "The system refused a lower priority: the program runs at normal priority.";
+constexpr char kPriorityNotRaised[] =
+    "The priority cannot be raised back to normal: the system lets only a privileged user raise a priority, so the "
+    "program runs at low priority until it ends.";
 void priority_low();
 void priority_normal();
 void priority_dialog();

@@ -77,6 +77,20 @@ TEST_F(ProgramRun, AnUnknownKeywordFailsTheRunAndNamesItsLine) {
   EXPECT_NE(err_.find("bad.scr\", line 4: FlyToTheMoon 3"), std::string::npos) << err_;
 }
 
+// A line that would ask for its files in file dialogs, which a run without windows cannot show, says so and what to
+// write instead; no user aborted anything. The script goes on past it ("Continue") and the run fails, naming the line.
+TEST_F(ProgramRun, AFileDialogInARunWithoutWindowsIsAScriptError) {
+  script("stereo.scr", "ImageSize 32 24\nLoadStereoRedBlue\nRender\nSaveTarga after.tga\n");
+  EXPECT_EQ(run("-b stereo.scr"), 1);
+  EXPECT_NE(err_.find("Script error: LoadStereoRedBlue chooses its two pictures in file dialogs, which only the "
+                      "desktop program shows: name them with LoadStereoPair <left> <right> [Continue]"),
+            std::string::npos)
+      << err_;
+  EXPECT_NE(err_.find("stereo.scr\", line 4: LoadStereoRedBlue [OK]"), std::string::npos) << err_;
+  EXPECT_EQ(err_.find("User aborted script!"), std::string::npos) << err_;
+  EXPECT_TRUE(fs::exists(dir_ / "after.tga"));
+}
+
 TEST_F(ProgramRun, ASaveThatFailsFailsTheRun) {
   std::ofstream(dir_ / "plain") << "a file, not a folder";
   script("save.scr", "ImageSize 32 24\nRender\nSaveTarga24 plain/picture.tga\n");

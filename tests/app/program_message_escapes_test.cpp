@@ -53,6 +53,16 @@ TEST_F(ProgramRun, DamagedScriptsAndOddNamesPrintNoControlByte) {
   EXPECT_NE(err_.find("\"" + land + "\""), std::string::npos) << err_;
 }
 
+// A script saved with a byte-order mark before its header is no script; the note that closes the report shows the
+// mark, so that the header quoted does not look right. Names with characters that show as nothing show them too.
+TEST_F(ProgramRun, AByteOrderMarkAndInvisibleCharactersAreShown) {
+  std::ofstream(dir_ / "marked.scr", std::ios::binary) << "\xef\xbb\xbf" << kHeader << "ImageSize 32 24\n";
+  EXPECT_EQ(run("-b marked.scr 'zero\xe2\x80\x8bwidth.scr'"), 1);
+  EXPECT_NE(err_.find("marked.scr\", line 1: \\ufeffDalve Script File [OK]"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("Error opening file: \"" + (dir_ / "zero\\u200bwidth.scr").string() + "\""), std::string::npos)
+      << err_;
+}
+
 // An abnormal end during a damaged script's line names the script and the line with their control bytes escaped.
 TEST_F(ProgramRun, AnAbnormalEndQuotesTheScriptAndItsLineEscaped) {
   const std::string name = "crash\x1b]0;x\x07.scr";

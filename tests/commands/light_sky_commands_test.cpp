@@ -73,6 +73,9 @@ TEST_F(LightSkyCommands, EveryIdReachesItsOperation) {
        [] { EXPECT_EQ(render_settings.exaggerate_shading, 1); }},
       {"contrast field", L, [&] { enter(L, kCmdContrast, 100); }, [] { EXPECT_EQ(light_state.contrast, 100); }},
       {"contrast slider", L, [&] { enter(L, kCmdContrastSlider, 90); }, [] { EXPECT_EQ(light_state.contrast, 90); }},
+      // The field takes what the slider offers: a number beyond is held at the nearer end.
+      {"contrast above", L, [&] { enter(L, kCmdContrast, 300); }, [] { EXPECT_EQ(light_state.contrast, 255); }},
+      {"contrast below", L, [&] { enter(L, kCmdContrast, -20); }, [] { EXPECT_EQ(light_state.contrast, 0); }},
       {"brightness field", L, [&] { enter(L, kCmdBrightness, 30); }, [] { EXPECT_EQ(light_state.brightness, 30); }},
       {"brightness slider", L, [&] { enter(L, kCmdBrightnessSlider, 31); },
        [] { EXPECT_EQ(light_state.brightness, 31); }},

@@ -80,6 +80,16 @@ TEST(VisibleText, EscapesEveryControlByte) {
       // Their neighbours are ordinary characters: a narrow no-break space, an en dash, U+2065 and U+206A.
       {"\xe2\x80\xaf\xe2\x80\x93\xe2\x81\xa5\xe2\x81\xaa", LineBreaks::kEscape,
        "\xe2\x80\xaf\xe2\x80\x93\xe2\x81\xa5\xe2\x81\xaa"},
+      // The bidirectional marks, which reorder what is around them without showing.
+      {"a\xe2\x80\x8e" "b\xe2\x80\x8f" "c\xd8\x9c" "d", LineBreaks::kEscape, "a\\u200eb\\u200fc\\u061cd"},
+      // Characters that show as nothing: a byte-order mark before a script's header would make the header look right.
+      {"\xef\xbb\xbf" "Dalve Script File", LineBreaks::kEscape, "\\ufeffDalve Script File"},
+      {"my\xe2\x80\x8b" "land\xe2\x80\x8c.d\xe2\x80\x8d" "4s", LineBreaks::kKeep, "my\\u200bland\\u200c.d\\u200d4s"},
+      {"a\xe2\x81\xa0" "b\xe2\x81\xa4" "c\xc2\xad" "d", LineBreaks::kEscape, "a\\u2060b\\u2064c\\u00add"},
+      // Their neighbours are ordinary characters: a hyphen U+2010, U+200A (a hair space), U+FEFE and an inverted
+      // exclamation mark U+00A1 beside the soft hyphen, U+061B beside the Arabic letter mark.
+      {"\xe2\x80\x90\xe2\x80\x8a\xef\xbb\xbe\xc2\xa1\xd8\x9b", LineBreaks::kEscape,
+       "\xe2\x80\x90\xe2\x80\x8a\xef\xbb\xbe\xc2\xa1\xd8\x9b"},
   };
   for (const Case& c : cases) {
     const std::string shown = visible_text(std::string_view(c.in), c.line_breaks);

@@ -730,7 +730,8 @@ type_into_field() {
   local w="$1" x="$2" y="$3" text="$4"
   click_until_taken "$w" "$x" "$y" || fail "clicks on the field at $x,$y opened no editing"
   keys_to "$w" space
-  xdotool type --delay 80 "$text"
+  # "--": a text that begins with a minus sign is typed, not taken for an option.
+  xdotool type --delay 80 -- "$text"
   xdotool key Return
 }
 

@@ -56,7 +56,7 @@ TEST_F(LandscapeFileTest, CurrentFormatSettingsOutOfRangeRefuseTheFile) {
       {"line roughness", 464, 10000001u, "Dither: 10000001 is out of range (-10000000 to 10000000)"},
       {"pine size", 572, static_cast<uint32_t>(-1000000001), "TreeSize: -1000000001 is out of range"},
       {"dither amount", 716, 20000000u, "PixelDither: 20000000 is out of range"},
-      {"no lens", 276, f32_bits(0.0f), "FocalLength: 0 is out of range (1 to 2147483647)"},
+      {"no lens", 276, f32_bits(0.0f), "FocalLength: 0 is out of range (1 to 2147483520)"},
       {"lens not a number", 276, f32_bits(std::numeric_limits<float>::quiet_NaN()), "FocalLength: nan is out of range"},
       {"lens of a focal length 0.5", 276, f32_bits(0.5f / 16.0f), "FocalLength: 0.5 is out of range"},
       {"camera altitude", 244, f32_bits(2e9f), "CameraZ: 2000000000 is out of range (-1000000000 to 1000000000)"},
@@ -109,6 +109,9 @@ TEST_F(LandscapeFileTest, OlderFormatSettingsOutOfRangeRefuseTheFileWhenTheirBlo
   const OldCase cases[] = {
       {"tree line", 1 | 2 | 8, 236, 300000000u, false, "TreeLine: 300000000 is out of range"},
       {"no focal length", 1 | 2 | 8, 228, 0u, false, "FocalLength: 0 is out of range"},
+      // Past the largest single below 2^31: the lens scale made of it would be saved as a focal length of 2^31.
+      {"focal length past a single's", 1 | 2 | 8, 228, 2147483600u, false,
+       "FocalLength: 2147483600 is out of range (1 to 2147483520)"},
       {"camera altitude", 1 | 2 | 8, 200, static_cast<uint32_t>(-2000000000), false, "CameraZ: -2000000000 is out"},
       {"tree size, stored little-endian", 1 | 2 | 8, 616, 2000000000u, true, "TreeSize: 2000000000 is out of range"},
       {"dither amount without block 1", 1 | 8, 284, 20000000u, false, nullptr},
@@ -190,4 +193,32 @@ TEST_F(LandscapeFileTest, SettingsAtTheEdgesOfTheirRangesLoadAndRender) {
     ASSERT_EQ(set_image_size(16, 16), 1);
     EXPECT_EQ(render_frame(0, 1), 1);
   }
+}
+
+// A contrast beyond 0 to 255 in a file loads as it is stored, and lights the frame as the nearer end of that range
+// does: above 255 the ambient share would go negative and the frame would come out white.
+TEST_F(LandscapeFileTest, AContrastBeyondItsRangeLightsAsTheNearerEnd) {
+  fill_grids(6);
+  const std::string path = file("contrast.d4s");
+  ASSERT_EQ(save_dl4_file(path.c_str(), 1, 1, 0, 1, 1, 1, 1, 1), 1);
+  const Bytes original = imgtest::read_bytes(path);
+  struct Lit {
+    int32_t sun[3], ambient[3];
+    bool operator==(const Lit&) const = default;
+  };
+  const auto lit_at = [&](int32_t stored) {
+    Bytes bytes = original;
+    patch32(bytes, 304, static_cast<uint32_t>(stored));
+    imgtest::write_bytes(path, bytes);
+    host_->messages.clear();
+    EXPECT_EQ(load_landscape(path.c_str()), 2);
+    EXPECT_TRUE(host_->messages.empty()) << first_message(*host_);
+    EXPECT_EQ(light_state.contrast, stored);
+    const LightState& l = light_state;
+    return Lit{{l.sun_light_r, l.sun_light_g, l.sun_light_b}, {l.ambient_light_r, l.ambient_light_g, l.ambient_light_b}};
+  };
+  const Lit full = lit_at(255), none = lit_at(0);
+  for (const int32_t above : {256, 300, INT_MAX}) EXPECT_TRUE(lit_at(above) == full) << above;
+  for (const int32_t below : {-1, INT_MIN}) EXPECT_TRUE(lit_at(below) == none) << below;
+  for (const int32_t factor : full.ambient) EXPECT_GE(factor, 0);
 }

@@ -53,6 +53,14 @@ TEST_F(LightPanel, CompassFollowsTheSunAndFieldsShowTheSettings) {
   EXPECT_EQ(g(kCmdBrightness).value, 17);
   EXPECT_FLOAT_EQ(gadget_value_float(g(kCmdSunDeclination)), 45);
   EXPECT_TRUE(write_canvas_png(canvas_, artifacts_folder() + "/light_panel.png"));
+  // A contrast beyond the slider's 0 to 255 (a script's or a file's) stands in the field as it is; the slider, which
+  // cannot show it, stands at the nearer end, as the frame is lit.
+  for (const int32_t contrast : {300, -7}) {
+    light_state.contrast = contrast;
+    light_panel_sync();
+    EXPECT_EQ(g(kCmdContrast).value, contrast);
+    EXPECT_EQ(g(kCmdContrastSlider).value, contrast > 0 ? 255 : 0);
+  }
 }
 
 }  // namespace

@@ -65,10 +65,12 @@ TEST_F(LightingTest, FaceLightLevels) {
   // A light vector slightly longer than 1 must not push acos out of its domain.
   light_state.light_z = 1.01f;
   EXPECT_EQ(light_intensity(60, 0, 0, 0, 60, 0), 255);
-  // Contrast 0 switches lighting off for both.
-  light_state.contrast = 0;
-  EXPECT_EQ(light_intensity(60, 0, 600, 0, 60, 0), 255);
-  EXPECT_EQ(light_intensity_secondary(60, 0, 600, 0, 60, 0), 255);
+  // Contrast 0 switches lighting off for both; so does a negative one, which the light split counts as 0.
+  for (const int32_t contrast : {0, -1, -5, INT32_MIN}) {
+    light_state.contrast = contrast;
+    EXPECT_EQ(light_intensity(60, 0, 600, 0, 60, 0), 255) << contrast;
+    EXPECT_EQ(light_intensity_secondary(60, 0, 600, 0, 60, 0), 255) << contrast;
+  }
 }
 
 TEST_F(LightingTest, VectorHelpers) {

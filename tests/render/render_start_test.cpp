@@ -143,8 +143,11 @@ TEST_F(RenderStartTest, LightFactorsSplitByContrast) {
     int32_t contrast;
     int32_t sun, ambient_red;
   };
-  // f = (contrast / 255) ^ (1 / 4): 255 gives 1, 0 gives 0, 16 gives 0.50047.
-  const Case cases[] = {{255, 255, 0}, {0, 0, 255}, {16, 127, 127}, {192, 237, 17}};
+  // f = (contrast / 255) ^ (1 / 4): 255 gives 1, 0 gives 0, 16 gives 0.50047. Beyond 255 (a script's or a file's)
+  // counts as 255: the ambient share never goes negative, which would light every pixel white.
+  const Case cases[] = {{255, 255, 0},     {0, 0, 255},      {16, 127, 127},
+                        {192, 237, 17},    {256, 255, 0},    {260, 255, 0},
+                        {100000, 255, 0},  {INT32_MAX, 255, 0}};
   for (const Case& c : cases) {
     light_state.contrast = c.contrast;
     scheme_sky_colors();

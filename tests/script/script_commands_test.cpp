@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/script/script_commands.h"
 #include "engine/script/script_interpreter.h"
 #include "engine/core/color_classes.h"
 #include "engine/landscape/sun.h"
@@ -389,6 +390,28 @@ TEST_F(ScriptPictures, BackgroundAndForegroundNames) {
   // The stereo dialog cancelled (no file chosen) stops the script.
   EXPECT_EQ(line("LoadStereoRedBlue"), -1);
   background_name[0] = foreground_name[0] = 0;
+}
+
+// A run without windows shows no file dialog: the stereo dialogs' line is a script error saying what to write
+// instead, answered as any other (Continue goes on, Cancel stops), and no dialog is asked for.
+TEST_F(ScriptPictures, StereoDialogsUnattendedAreAScriptError) {
+  host->unattended = true;
+  const int32_t errors = script_errors_shown;
+  EXPECT_EQ(line("LoadStereoRedBlue"), 1);
+  ASSERT_EQ(host->messages.size(), 1u);
+  EXPECT_EQ(host->messages[0].text, kStereoDialogsUnattended);
+  EXPECT_EQ(host->messages[0].button1, "Continue");
+  EXPECT_EQ(host->messages[0].button2, "Cancel");
+  EXPECT_EQ(host->messages[0].unattended_answer, 1);
+  EXPECT_TRUE(host->file_choice_folders.empty());
+  EXPECT_EQ(script_errors_shown, errors + 1);
+  host->unattended = false;
+  host->file_choices = {"left.tga"};
+  host->messages.clear();
+  // With windows the dialogs are shown: the first one answered, the second cancelled, stops the script.
+  EXPECT_EQ(line("LoadStereoRedBlue"), -1);
+  EXPECT_EQ(host->file_choice_folders.size(), 2u);
+  EXPECT_TRUE(host->messages.empty());
 }
 
 // Saving into a folder that cannot exist and loading a missing file are reported with the path; the

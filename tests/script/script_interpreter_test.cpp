@@ -110,6 +110,19 @@ TEST_F(ScriptInterpreter, ArgumentReaders) {
   EXPECT_EQ(script_read_numbers("K 2147483648", 1, &n), 0);
   EXPECT_EQ(script_read_numbers("K -2147483648", 1, &n), 1);
   EXPECT_EQ(script_trunc(n.value[0]), INT32_MIN);
+  // 2147483647 rounds to the single 2^31, which no 32-bit whole number holds.
+  EXPECT_EQ(script_read_numbers("K 2147483647", 1, &n), 0);
+  // As written, in double precision: nothing rounded, nothing beyond 32 bits refused; only what no double holds.
+  ScriptDecimals d;
+  ASSERT_EQ(script_read_decimals("K 2147483647 -0.99999999 3e9 x 4", 8, &d), 1);
+  EXPECT_EQ(d.count, 3);
+  EXPECT_EQ(d.value[0], 2147483647.0);
+  EXPECT_EQ(d.value[1], -0.99999999);
+  EXPECT_EQ(d.value[2], 3e9);
+  EXPECT_EQ(d.value[3], 0.0);
+  EXPECT_EQ(script_read_decimals("K 1 1e400", 2, &d), 0);
+  EXPECT_EQ(script_read_decimals("K 1 inf", 2, &d), 0);
+  EXPECT_EQ(script_read_decimals("K 1 1e400", 1, &d), 1);  // the number after those asked for is not read
 
   int32_t w = 7;
   EXPECT_EQ(script_read_whole("K 2147483647", &w), 1);

@@ -47,9 +47,19 @@ double lens() { return lens_state.focal_length; }
 
 TEST_F(ScriptRanges, OverflowingValuesAreRefusedAndOthersStoredOrClamped) {
   const Case cases[] = {
-      // Refused: the value would overflow (or, for the focal length, divide by zero). Numbers are read as
-      // IEEE singles, so the values just past an edge of 1e8 or 1e9 are a whole step of the single away.
+      // Refused: the value would overflow (or, for the focal length, divide by zero). The range is checked on the
+      // number as written, so a number just past an edge is refused even where the single a command takes would
+      // round it onto the edge.
       {"TreeLine 2147483520", Kind::kRefused, [] { return terrain_settings.tree_line; }, 0},
+      {"TreeLine 100000001", Kind::kRefused, [] { return terrain_settings.tree_line; }, 0},
+      {"CameraZ 1000000010", Kind::kRefused, [] { return camera_state.camera_z; }, 0},
+      {"FocalLength 0.99999999", Kind::kRefused, lens, 0},
+      // Past the largest single below 2^31, which no command takes: refused as out of range, not as a line that
+      // cannot be read.
+      {"FocalLength 2147483647", Kind::kRefused, lens, 0},
+      {"FocalLength 2147483584", Kind::kRefused, lens, 0},
+      {"FocalLength 3e9", Kind::kRefused, lens, 0},
+      {"TreeLine 2147483647", Kind::kRefused, [] { return terrain_settings.tree_line; }, 0},
       {"SnowLine -100000008", Kind::kRefused, [] { return terrain_settings.snow_line; }, 0},
       {"Dither 10000001", Kind::kRefused, [] { return terrain_settings.line_roughness; }, 0},
       {"CameraZ 2e9", Kind::kRefused, [] { return camera_state.camera_z; }, 0},
@@ -114,6 +124,16 @@ TEST_F(ScriptRanges, OverflowingValuesAreRefusedAndOthersStoredOrClamped) {
   EXPECT_EQ(line("TreeLine 2147483520"), -1);
   ASSERT_EQ(host->messages.size(), 1u);
   EXPECT_EQ(host->messages[0].text, "Script error: TreeLine: 2147483520 is out of range (-100000000 to 100000000)");
+  // The range the message states is what the command takes: its high edge is taken, the whole number above refused.
+  host->messages.clear();
+  host->yes_no_answers = {1};
+  EXPECT_EQ(line("FocalLength 2147483647"), 1);
+  ASSERT_EQ(host->messages.size(), 1u);
+  EXPECT_EQ(host->messages[0].text, "Script error: FocalLength: 2147483647 is out of range (1 to 2147483520)");
+  host->messages.clear();
+  EXPECT_EQ(line("FocalLength 2147483520"), 1);
+  EXPECT_TRUE(host->messages.empty());
+  EXPECT_EQ(lens_state.focal_length, 2147483520);
 }
 
 // The image size is clamped to 16..8192 a side; a size whose buffers cannot be had (anti-aliasing doubles them
@@ -141,6 +161,13 @@ TEST_F(ScriptRanges, TableRowsAreWellFormed) {
   for (const SettingRange* r = setting_ranges; r->name; ++r, ++rows) {
     SCOPED_TRACE(r->name);
     EXPECT_LT(r->low, r->high);
+    // Each edge is a single, and a whole 32-bit number: a number within the range, rounded to the single a
+    // command takes, stays within it.
+    for (const double edge : {r->low, r->high}) {
+      EXPECT_EQ(static_cast<double>(static_cast<float>(edge)), edge);
+      EXPECT_GE(edge, -2147483648.0);
+      EXPECT_LT(edge, 2147483648.0);
+    }
     EXPECT_TRUE(r->script[0].code != 0 || r->current.offset != 0 || r->older.offset != 0);
     for (const ScriptNumberUse& use : r->script) {
       if (use.code == 0) break;

@@ -136,10 +136,17 @@ class HeadlessHost : public Host {
   }
   int choose_file(const HostFileChoice& choice, char* result, size_t result_size) override;
   // Process services: recorded only (quit_posts counts the requests to end, engine_priority_low is the last priority asked).
+  // With priority_raise_refused set, a request for normal priority is refused, as the system refuses it to an ordinary
+  // user after a lowering.
   int32_t quit_posts = 0;
   int32_t engine_priority_low = 0;
+  int32_t priority_raise_refused = 0;
   void post_quit() override { ++quit_posts; }
-  void set_engine_priority(int32_t low) override { engine_priority_low = low; }
+  int32_t set_engine_priority(int32_t low) override {
+    if (low == 0 && priority_raise_refused) return 0;
+    engine_priority_low = low;
+    return 1;
+  }
   int open_with_program(const char* path) override;
   void* alloc_zeroed(size_t size) override;
   void free_block(void* block) override;

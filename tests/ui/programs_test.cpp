@@ -69,4 +69,23 @@ TEST(Programs, PriorityQuestionAndQuitGoThroughTheHost) {
   EXPECT_EQ(host->quit_posts, 1);
 }
 
+// Normal priority refused (an ordinary user cannot raise a priority again) is said, and the program goes on at low
+// priority; asked when nothing was refused, nothing is said.
+TEST(Programs, ARefusedNormalPriorityIsReported) {
+  ScopedHeadlessHost host;
+  host->yes_no_answers = {1, 0, 1};
+  host->priority_raise_refused = 1;
+  priority_dialog();
+  priority_dialog();
+  EXPECT_EQ(host->engine_priority_low, 1);
+  ASSERT_EQ(host->messages.size(), 3u);
+  EXPECT_EQ(host->messages[2].text, kPriorityNotRaised);
+  EXPECT_EQ(host->messages[2].button1, "  OK  ");
+  host->priority_raise_refused = 0;
+  host->messages.clear();
+  priority_normal();
+  EXPECT_EQ(host->engine_priority_low, 0);
+  EXPECT_TRUE(host->messages.empty());
+}
+
 }  // namespace
