@@ -49,8 +49,12 @@ int32_t msg_error_reading_because(const char* path, const char* why) {
   return why ? file_message("Error reading file:", path, why) : msg_error_reading(path);
 }
 int32_t msg_error_writing(const char* path) { return file_message("Error writing file:", path); }
-int32_t not_a_landscape_msg(const char*) { return plain_message("Not a Dalvenor Landscape file."); }
-int32_t msg_file_too_big(const char*) { return plain_message("Landscape file too big!"); }
+// A file of another kind, or a landscape that does not fit the grid, is a load that failed as any other: named and
+// counted, so that an unattended run fails for it.
+int32_t not_a_landscape_msg(const char* path) {
+  return file_message("Error reading file:", path, "Not a Dalvenor Landscape file.");
+}
+int32_t msg_file_too_big(const char* path) { return file_message("Error reading file:", path, "Landscape file too big!"); }
 int32_t msg_view_buffer_unavailable() { return plain_message("View buffer not available!"); }
 int32_t msg_landscape_outside_region() {
   ++file_errors_shown;
