@@ -25,10 +25,17 @@ namespace {
 // why: a line saying why the file was not read, or null.
 int32_t file_message(const char* label, const char* path, const char* why = nullptr) {
   ++file_errors_shown;
-  // The path as a file named it may hold any byte: its control bytes are shown escaped, so that the quoted name
-  // stays on the message's line and shows what is there.
-  std::string text = std::string(label) + " \"" + visible_text(path_for_message(path)) + "\"";
-  if (why) text += std::string("\n") + why;
+  std::string text = label;
+  if (!path || !path[0]) {
+    // No name at all (a script line that names no file): the message says so, rather than quote an empty name or
+    // give a reason that fits only a file looked for.
+    text += " no file name was given.";
+  } else {
+    // The path as a file named it may hold any byte: its control bytes are shown escaped, so that the quoted name
+    // stays on the message's line and shows what is there.
+    text += " \"" + visible_text(path_for_message(path)) + "\"";
+    if (why) text += std::string("\n") + why;
+  }
   requester(text.c_str(), "  OK  ", nullptr);
   return 0;
 }

@@ -15,6 +15,7 @@ extern int32_t file_errors_shown;
 std::string path_for_message(const char* path);
 
 // "Error opening file:", a blank and the path (whole, as path_for_message shows it) in double quotes, with "  OK  ".
+// An empty or null path gives "Error opening file: no file name was given." (so for every file message).
 int32_t msg_error_opening(const char* path);
 // The same with "Error reading file:".
 int32_t msg_error_reading(const char* path);

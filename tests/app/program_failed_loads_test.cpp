@@ -1,8 +1,9 @@
 // Loads that fail, run by the dalvenor program without windows: a landscape file of another kind, one too big for a
 // fixed landscape size and a damaged one fail the run alike, whether a script loads them or the command line names
-// them, each named whole.
+// them, each named whole; a line that names no file says so and fails the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -71,4 +72,48 @@ TEST_F(ProgramFailedLoads, ALandscapeThatDoesNotLoadFailsTheRunNamedWhole) {
   // The same landscape that fits loads, and the run succeeds.
   script("fits.scr", "LoadDEM big.d4s\n");
   EXPECT_EQ(run("-b fits.scr"), 0) << err_;
+}
+
+// A line that names no file does not quote an empty name: the message says that no file name was given, nothing is
+// written, and the run fails. A picture switched on with no name is a script error that says so.
+TEST_F(ProgramFailedLoads, ALineThatNamesNoFileSaysSo) {
+  const struct {
+    const char* line;
+    std::string said;
+  } cases[] = {
+      {"SaveTarga", "Error writing file: no file name was given. [OK]"},
+      {"SaveBMP24", "Error writing file: no file name was given. [OK]"},
+      {"SaveJPG", "Error writing file: no file name was given. [OK]"},
+      {"SavePCX", "Error writing file: no file name was given. [OK]"},
+      {"LoadTarga", "Error reading file: no file name was given. [OK]"},
+      {"LoadBMP", "Error reading file: no file name was given. [OK]"},
+      {"LoadJPG24", "Error reading file: no file name was given. [OK]"},
+      {"LoadStereoPair", "Error reading file: no file name was given. [OK]"},
+      {"CloudLoad", "Error reading file: no file name was given. [OK]"},
+      {"LoadBinaryDEM", "Error reading file: no file name was given. [OK]"},
+      {"LoadDEM", "Error opening file: no file name was given. [OK]"},
+      {"LoadScheme", "Error opening file: no file name was given. [OK]"},
+      {"BackgroundOn\nRender",
+       "Script error: the background picture is on, but no file name was given (BackgroundFile) [Continue]"},
+      {"ForegroundOn\nRender",
+       "Script error: the foreground picture is on, but no file name was given (ForegroundFile) [Continue]"},
+  };
+  // The files in the folder but the run's own standard streams (hidden stand-in files among them).
+  const auto files = [this] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename() != "out.txt" && e.path().filename() != "err.txt") names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    script("none.scr", std::string("ImageSize 32 24\nAutoSaveOff\nRender\n") + c.line + "\n");
+    const std::vector<std::string> before = files();
+    EXPECT_EQ(run("-b none.scr"), 1) << err_;
+    EXPECT_NE(err_.find(c.said), std::string::npos) << err_;
+    EXPECT_EQ(err_.find("\"\""), std::string::npos) << err_;
+    EXPECT_EQ(err_.find(" : "), std::string::npos) << err_;
+    EXPECT_EQ(files(), before) << "no file is made";
+  }
 }

@@ -10,8 +10,8 @@
 #include "tests/support/headless_host.h"
 
 // A file message names the whole path: a relative one with the working folder in front; a file of another kind and
-// a landscape too big are such messages with the system's text as the reason. Each but the view buffer's counts as a
-// file error.
+// a landscape too big are such messages with the system's text as the reason; no name at all is said as such. Each
+// but the view buffer's counts as a file error.
 TEST(FileMessages, TextsButtonsAndResults) {
   const std::string work = std::filesystem::current_path().string() + "/";
   struct Case {
@@ -26,7 +26,11 @@ TEST(FileMessages, TextsButtonsAndResults) {
       {[] { return msg_error_writing("DEM\\b c.d4s"); }, "Error writing file: \"" + work + "DEM\\b c.d4s\""},
       {[] { return msg_error_writing("/x/DEM/b c.d4s"); }, "Error writing file: \"/x/DEM/b c.d4s\""},
       {[] { return msg_error_writing("C:\\DEM\\b.d4s"); }, "Error writing file: \"C:\\DEM\\b.d4s\""},
-      {[] { return msg_error_reading(nullptr); }, "Error reading file: \"\""},
+      {[] { return msg_error_reading(nullptr); }, "Error reading file: no file name was given."},
+      {[] { return msg_error_opening(""); }, "Error opening file: no file name was given."},
+      {[] { return msg_error_writing(""); }, "Error writing file: no file name was given."},
+      {[] { return msg_error_opening_because("", "There is no such file."); },
+       "Error opening file: no file name was given."},
       {[] { return msg_error_reading_because("a.dem", "Cut short."); },
        "Error reading file: \"" + work + "a.dem\"\nCut short."},
       // A name with control bytes (a line break among them) stays on the message's line, each byte escaped.
