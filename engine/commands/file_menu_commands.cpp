@@ -130,14 +130,14 @@ void import_scenery(int32_t, int32_t, int32_t, PanelRecord* panel) {
 }
 
 // The PCX import failures: -1 cancelled says nothing, -3 is a picture of the wrong kind; a chosen name that is no
-// file (a named pipe, a device) is named with what it is.
+// file (a named pipe, a device) is named with what it is. Every failure names the file whole.
 void pcx_import_failure(int32_t r) {
   if (r == -1) return;
   if (not_a_file(pcx_path) != NotAFile::kNone) {
     msg_error_reading(pcx_path);
     return;
   }
-  requester(r == -3 ? "Wrong PCX file format." : "Error reading PCX file.", "  OK  ", nullptr);
+  msg_error_reading_because(pcx_path, r == -3 ? "Wrong PCX file format." : "Error reading PCX file.");
 }
 
 void import_pcx_elevations(int32_t, int32_t, int32_t, PanelRecord* panel) {

@@ -120,11 +120,9 @@ void load_stereo_command(int32_t, int32_t, int32_t, PanelRecord* panel) {
     return;
   }
   const bool red_blue = requester("Red/Blue or Cyberscope?", "Red/Blue", "Cyberscope") == 1;
+  // The composers name the picture that failed, or say why the pair cannot be made.
   const int32_t r = guarded_load(red_blue ? load_stereo_dialog : stereo_compose_cyberscope);
-  if (r != 1 && r != -1) {
-    msg_error_reading("Stereo image");
-    loaded_image_width = loaded_image_height = loaded_image_bits = 0;
-  }
+  if (r != 1 && r != -1) loaded_image_width = loaded_image_height = loaded_image_bits = 0;
   if (r == 1) {
     loaded_image_width = targa_header.width;
     loaded_image_height = targa_header.height;
@@ -154,7 +152,8 @@ void picture_toggle_command(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   kept.take(FrameSnapshot::kBothFrames);
   if (targa_load_into_frame(background ? background_name : foreground_name, kTargaOpaque) == 0) {
     kept.restore();
-    requester(background ? "Error loading background image." : "Error loading foreground image.", "  OK  ", nullptr);
+    msg_error_reading_because(background ? background_name : foreground_name,
+                              background ? "Error loading background image." : "Error loading foreground image.");
     gadget_deselect(panel, id);
     enabled = 0;
     return;

@@ -20,12 +20,12 @@ ClassAttributes class_attributes[256];
 
 namespace {
 
-void set_colors(int first, const uint8_t (*rgb)[3], int count) {
-  for (int i = 0; i < count; ++i) color_table[first + i] = {0, rgb[i][0], rgb[i][1], rgb[i][2]};
+void set_colors(ColorEntry* table, int first, const uint8_t (*rgb)[3], int count) {
+  for (int i = 0; i < count; ++i) table[first + i] = {0, rgb[i][0], rgb[i][1], rgb[i][2]};
 }
 
-void set_color_range(int first, int last, uint8_t r, uint8_t g, uint8_t b) {
-  for (int i = first; i <= last; ++i) color_table[i] = {0, r, g, b};
+void set_color_range(ColorEntry* table, int first, int last, uint8_t r, uint8_t g, uint8_t b) {
+  for (int i = first; i <= last; ++i) table[i] = {0, r, g, b};
 }
 
 void set_attr_range(int first, int last, uint8_t a0, uint8_t a1, uint8_t a2, uint8_t a3, uint8_t a4) {
@@ -34,7 +34,7 @@ void set_attr_range(int first, int last, uint8_t a0, uint8_t a1, uint8_t a2, uin
 
 }  // namespace
 
-void reset_color_table() {
+void fill_start_color_table(ColorEntry* table) {
   static const uint8_t c1[15][3] = {{176, 176, 176}, {32, 32, 32},  {160, 160, 144}, {160, 144, 112}, {128, 128, 96},
                                     {96, 112, 64},   {96, 80, 64},  {80, 80, 64},    {80, 112, 64},   {48, 64, 32},
                                     {48, 64, 16},    {0, 32, 0},    {96, 96, 144},   {96, 96, 112},   {16, 32, 48}};
@@ -47,30 +47,32 @@ void reset_color_table() {
   static const uint8_t ground[4][3] = {{48, 128, 16}, {80, 112, 16}, {56, 80, 32}, {80, 112, 64}};
   static const uint8_t placed[4][3] = {{48, 112, 16}, {144, 48, 16}, {56, 80, 32}, {80, 112, 64}};
 
-  std::memset(color_table, 0, sizeof color_table);
-  set_colors(1, c1, 15);
-  set_colors(16, c16, 9);
-  set_color_range(25, 26, 192, 192, 192);
-  set_color_range(32, 32, 48, 112, 16);
-  set_color_range(33, 33, 64, 128, 192);
-  set_colors(34, leaves, 4);
-  set_colors(38, bare, 4);
-  set_color_range(42, 45, 192, 192, 192);
-  set_colors(46, cliff, 4);
-  set_color_range(50, 50, 176, 160, 128);
-  set_colors(51, water, 5);
-  set_colors(56, ground, 4);
-  set_colors(60, placed, 4);
-  set_color_range(64, 67, 80, 64, 48);
-  set_color_range(68, 71, 128, 128, 128);
-  set_color_range(72, 75, 48, 48, 48);
-  set_color_range(76, 76, 192, 192, 192);
-  set_color_range(77, 77, 255, 248, 240);
-  set_color_range(78, 78, 240, 248, 255);
-  set_color_range(79, 79, 128, 128, 128);
-  set_color_range(80, 87, 48, 48, 48);
-  set_color_range(88, 91, 160, 144, 112);
+  std::memset(table, 0, sizeof(ColorEntry) * 256);
+  set_colors(table, 1, c1, 15);
+  set_colors(table, 16, c16, 9);
+  set_color_range(table, 25, 26, 192, 192, 192);
+  set_color_range(table, 32, 32, 48, 112, 16);
+  set_color_range(table, 33, 33, 64, 128, 192);
+  set_colors(table, 34, leaves, 4);
+  set_colors(table, 38, bare, 4);
+  set_color_range(table, 42, 45, 192, 192, 192);
+  set_colors(table, 46, cliff, 4);
+  set_color_range(table, 50, 50, 176, 160, 128);
+  set_colors(table, 51, water, 5);
+  set_colors(table, 56, ground, 4);
+  set_colors(table, 60, placed, 4);
+  set_color_range(table, 64, 67, 80, 64, 48);
+  set_color_range(table, 68, 71, 128, 128, 128);
+  set_color_range(table, 72, 75, 48, 48, 48);
+  set_color_range(table, 76, 76, 192, 192, 192);
+  set_color_range(table, 77, 77, 255, 248, 240);
+  set_color_range(table, 78, 78, 240, 248, 255);
+  set_color_range(table, 79, 79, 128, 128, 128);
+  set_color_range(table, 80, 87, 48, 48, 48);
+  set_color_range(table, 88, 91, 160, 144, 112);
 }
+
+void reset_color_table() { fill_start_color_table(color_table); }
 
 void reset_class_attributes() {
   set_attr_range(0, 32, 0, 0, 0, 0, 100);

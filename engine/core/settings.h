@@ -188,6 +188,8 @@ extern ClassAttributes class_attributes[256];
 void reset_settings_defaults();
 // Fills the colour table and the class attributes with their start values.
 void reset_color_table();
+// The colour table's start values (the start-up scheme) into table, 256 entries.
+void fill_start_color_table(ColorEntry* table);
 void reset_class_attributes();
 
 // Marks colours, cliffs and shading stale for every grid step (stores land_width in the markers).

@@ -25,10 +25,17 @@ namespace {
 // why: a line saying why the file was not read, or null.
 int32_t file_message(const char* label, const char* path, const char* why = nullptr) {
   ++file_errors_shown;
-  // The path as a file named it may hold any byte: its control bytes are shown escaped, so that the quoted name
-  // stays on the message's line and shows what is there.
-  std::string text = std::string(label) + " \"" + visible_text(path_for_message(path)) + "\"";
-  if (why) text += std::string("\n") + why;
+  std::string text = label;
+  if (!path || !path[0]) {
+    // No name at all (a script line that names no file): the message says so, rather than quote an empty name or
+    // give a reason that fits only a file looked for.
+    text += " no file name was given.";
+  } else {
+    // The path as a file named it may hold any byte: its control bytes are shown escaped, so that the quoted name
+    // stays on the message's line and shows what is there.
+    text += " \"" + visible_text(path_for_message(path)) + "\"";
+    if (why) text += std::string("\n") + why;
+  }
   requester(text.c_str(), "  OK  ", nullptr);
   return 0;
 }
@@ -49,8 +56,12 @@ int32_t msg_error_reading_because(const char* path, const char* why) {
   return why ? file_message("Error reading file:", path, why) : msg_error_reading(path);
 }
 int32_t msg_error_writing(const char* path) { return file_message("Error writing file:", path); }
-int32_t not_a_landscape_msg(const char*) { return plain_message("Not a Dalvenor Landscape file."); }
-int32_t msg_file_too_big(const char*) { return plain_message("Landscape file too big!"); }
+// A file of another kind, or a landscape that does not fit the grid, is a load that failed as any other: named and
+// counted, so that an unattended run fails for it.
+int32_t not_a_landscape_msg(const char* path) {
+  return file_message("Error reading file:", path, "Not a Dalvenor Landscape file.");
+}
+int32_t msg_file_too_big(const char* path) { return file_message("Error reading file:", path, "Landscape file too big!"); }
 int32_t msg_view_buffer_unavailable() { return plain_message("View buffer not available!"); }
 int32_t msg_landscape_outside_region() {
   ++file_errors_shown;

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <string>
 
-// How many file errors were reported since the program started: the three file-error messages, a landscape
-// that cannot be placed, and the pictures, textures and clouds a run without windows could not read. An unattended
-// run reports failure through its exit code when any was.
+// How many file errors were reported since the program started: the three file-error messages (a file of another
+// kind and a landscape too big for the grid among them), a landscape that cannot be placed, and the pictures,
+// textures and clouds a run without windows could not read. An unattended run reports failure through its exit code
+// when any was.
 extern int32_t file_errors_shown;
 
 // A path as messages show it: whole, the working folder in front of a relative one (as given when the working folder
@@ -14,6 +15,7 @@ extern int32_t file_errors_shown;
 std::string path_for_message(const char* path);
 
 // "Error opening file:", a blank and the path (whole, as path_for_message shows it) in double quotes, with "  OK  ".
+// An empty or null path gives "Error opening file: no file name was given." (so for every file message).
 int32_t msg_error_opening(const char* path);
 // The same with "Error reading file:".
 int32_t msg_error_reading(const char* path);
@@ -22,9 +24,9 @@ int32_t msg_error_opening_because(const char* path, const char* why);
 int32_t msg_error_reading_because(const char* path, const char* why);
 // The same with "Error writing file:".
 int32_t msg_error_writing(const char* path);
-// "Not a Dalvenor Landscape file."; the path is not shown.
+// "Error reading file:" with the path and the line "Not a Dalvenor Landscape file.".
 int32_t not_a_landscape_msg(const char* path);
-// "Landscape file too big!"; the path is not shown.
+// "Error reading file:" with the path and the line "Landscape file too big!".
 int32_t msg_file_too_big(const char* path);
 // "View buffer not available!".
 int32_t msg_view_buffer_unavailable();

@@ -2,14 +2,11 @@
 #include "engine/files/landscape_file_reader.h"
 
 #include <cstring>
-#include <string>
 
 #include "engine/files/file_messages.h"
 #include "engine/files/file_open.h"
 #include "engine/files/landscape_row_codecs.h"
 #include "engine/core/cloud_pattern_size.h"
-#include "engine/core/text.h"
-#include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
 
 LandscapeFileReader::~LandscapeFileReader() {
@@ -58,11 +55,7 @@ int32_t LandscapeFileReader::read_packed_row(uint8_t* out, int32_t max_out) {
 }
 
 int32_t msg_damaged_file(const char* path, const char* reason) {
-  if (!reason) return msg_error_reading(path);
-  ++file_errors_shown;
-  const std::string text = "Error reading file: \"" + visible_text(path) + "\"\n" + reason;
-  requester(text.c_str(), "  OK  ", nullptr);
-  return 0;
+  return reason ? msg_error_reading_because(path, reason) : msg_error_reading(path);
 }
 
 namespace {

@@ -25,7 +25,8 @@ struct LandscapeFileReader {
   int32_t read_packed_row(uint8_t* out, int32_t max_out);
 };
 
-// Shows "Error reading file:" with the path, and the reason on the next line when there is one; returns 0.
+// Shows "Error reading file:" with the path (whole, as every file message shows it), and the reason on the next line
+// when there is one; returns 0.
 int32_t msg_damaged_file(const char* path, const char* reason);
 
 // Decodes rows coded with the elevation row coding (packed) or raw little-endian samples into

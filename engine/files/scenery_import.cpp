@@ -13,7 +13,6 @@
 #include "engine/files/file_messages.h"
 #include "engine/files/file_requester.h"
 #include "engine/files/landscape_file_reader.h"
-#include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
 
 char scenery_dir[256], scenery_name[256], scenery_path[256];
@@ -148,10 +147,8 @@ int32_t load_scenery_animator(const char* path) {
   if (r.size > kMaxFileBytes) return refuse(path, "The file is larger than any landscape of this kind can be.");
   std::vector<uint8_t> file(static_cast<size_t>(r.size));
   if (!file.empty() && !r.read_at(0, file.data(), file.size())) return msg_error_reading(path);
-  if (file.size() < 4 || std::memcmp(file.data(), "SANM", 4) != 0) {
-    requester("Not a Scenery Animator file!", "  OK  ", nullptr);
-    return 0;
-  }
+  if (file.size() < 4 || std::memcmp(file.data(), "SANM", 4) != 0)
+    return msg_error_reading_because(path, "Not a Scenery Animator file!");
   const size_t n = file.size();
   const int64_t header_at = find_chunk(file.data(), "DEMH", n);
   const int64_t dem_at = find_chunk(file.data(), "DEM ", n);

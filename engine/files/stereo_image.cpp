@@ -2,6 +2,7 @@
 #include "engine/files/stereo_image.h"
 
 #include <cstring>
+#include <string>
 
 #include "engine/core/text.h"
 #include "engine/files/default_dirs.h"
@@ -40,6 +41,16 @@ int32_t load_half(const char* path, int32_t* width, int32_t* height) {
   *width = targa_header.width;
   *height = targa_header.height;
   return result;
+}
+
+// Two pictures of different sizes: the pair fails as a file that cannot be used does, naming both pictures whole
+// with their sizes; 0.
+int32_t sizes_differ(const char* left, int32_t lw, int32_t lh, const char* right, int32_t rw, int32_t rh) {
+  const std::string why = std::string(kStereoSizesDiffer) + "\nThe left picture \"" +
+                          visible_text(path_for_message(left)) + "\" is " + std::to_string(lw) + " by " +
+                          std::to_string(lh) + " pixels, this one " + std::to_string(rw) + " by " +
+                          std::to_string(rh) + ".";
+  return msg_error_reading_because(right, why.c_str());
 }
 
 int32_t ask_half(const char* title, char* path_out, size_t path_size) {
@@ -85,8 +96,7 @@ int32_t stereo_compose_anaglyph(const char* left_path, const char* right_path) {
   }
   if (result == 1 && (lw != rw || lh != rh)) {
     cursor_arrow();
-    requester(kStereoSizesDiffer, "  OK  ", nullptr);
-    result = 0;
+    result = sizes_differ(left_path, lw, lh, right_path, rw, rh);
   }
   if (result == 1) {
     for (int32_t y = 0; y < h; ++y) {
@@ -112,14 +122,16 @@ int32_t stereo_compose_cyberscope() {
     return 0;
   }
   const int32_t half = W / 2, r0 = (H - half) / 2, c0 = (W - H) / 2;
-  char path[256];
-  if (ask_half("Left Image", path, sizeof path) != 1) return -1;
+  char left_path[256], path[256];
+  if (ask_half("Left Image", left_path, sizeof left_path) != 1) return -1;
   show_status("Load Targa");
   cursor_wait();
   int32_t lw = 0, lh = 0, rw = 0, rh = 0;
-  int32_t result = load_half(path, &lw, &lh);
+  int32_t result = load_half(left_path, &lw, &lh);
   cursor_arrow();
   status_show_landscape_name();
+  // A picture that cannot be read is named, as the red/blue pair names it.
+  if (result != 1) msg_error_reading(left_path);
   auto left = static_cast<uint32_t*>(take(int64_t{H} * half * 4));
   auto right = left ? static_cast<uint32_t*>(take(int64_t{H} * half * 4)) : nullptr;
   if (!left || !right) {
@@ -138,10 +150,8 @@ int32_t stereo_compose_cyberscope() {
       result = load_half(path, &rw, &rh);
       cursor_arrow();
       status_show_landscape_name();
-      if (result == 1 && (lw != rw || lh != rh)) {
-        requester(kStereoSizesDiffer, "  OK  ", nullptr);
-        result = 0;
-      }
+      if (result != 1) msg_error_reading(path);
+      if (result == 1 && (lw != rw || lh != rh)) result = sizes_differ(left_path, lw, lh, path, rw, rh);
     }
   }
   if (result == 1) {

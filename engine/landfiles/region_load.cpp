@@ -15,6 +15,7 @@
 #include "engine/core/settings.h"
 #include "engine/files/byte_order.h"
 #include "engine/files/default_dirs.h"
+#include "engine/files/file_messages.h"
 #include "engine/files/file_requester.h"
 #include "engine/files/folder_scan.h"
 #include "engine/files/landscape_file_reader.h"
@@ -154,8 +155,8 @@ int32_t load_region_dialog() {
     }
     replicate_grid_edges();
   } else {
-    // Nothing was placed: the landscape stays as it was.
-    requester("Region tiles must be older-format landscape files.", "  OK  ", nullptr);
+    // Nothing was placed: the landscape stays as it was. The chosen file is named, as any file that was not read.
+    msg_error_reading_because(landscape_path, "Region tiles must be older-format landscape files.");
   }
   region_mode = saved_mode;
   return 1;

@@ -2,7 +2,6 @@
 #include "engine/scene/star_field.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/host/host.h"
 #include "engine/landscape/camera.h"
@@ -24,7 +23,9 @@ namespace {
 constexpr int32_t kSkyClass = 33, kHazeClass = 26, kSkyHazeClass = 25;
 constexpr int32_t kStarDistance = 16000;
 
-// Red, green and blue of Sky, Haze and SkyHaze as the last stars_on found them.
+// Red, green and blue of Sky, Haze and SkyHaze as the last stars_on found them; until then those of the start-up
+// scheme (reset_star_field_state), so that switching the night sky off never gives back a black sky the user did not
+// choose: a loaded session with the night sky on keeps no copy of its day colours.
 uint8_t saved_sky_colors[9];
 bool starmap_failure_reported = false;
 
@@ -72,7 +73,16 @@ void build_starmap() {
   }
 }
 
-void reset_star_field_state() { std::memset(saved_sky_colors, 0, sizeof saved_sky_colors); }
+void reset_star_field_state() {
+  ColorEntry start[256];
+  fill_start_color_table(start);
+  const int32_t entries[3] = {kSkyClass, kHazeClass, kSkyHazeClass};
+  for (int32_t i = 0; i < 3; ++i) {
+    saved_sky_colors[3 * i] = start[entries[i]].red;
+    saved_sky_colors[3 * i + 1] = start[entries[i]].green;
+    saved_sky_colors[3 * i + 2] = start[entries[i]].blue;
+  }
+}
 
 void free_starmap() {
   if (starmap) host().free_block(starmap);

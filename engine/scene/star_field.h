@@ -17,7 +17,8 @@ extern StarRecord* starmap;
 // Allocates (once) and fills the star map from the random stream seeded with fractal_seed. When the block cannot
 // be had, says "Insufficient memory (starmap)" (only the first time) and leaves the star field empty.
 void build_starmap();
-// Forgets the sky colours the last stars_on saved (they read as black again), as at program start.
+// Forgets the sky colours the last stars_on saved: until the next stars_on, stars_off gives back the start-up
+// scheme's Sky, Haze and SkyHaze, as at program start.
 void reset_star_field_state();
 // Releases the star map (tests; the program keeps it for the whole run).
 void free_starmap();
@@ -29,7 +30,8 @@ void draw_star(int32_t x, int32_t y, int32_t z, uint32_t color);
 // One pixel of the square projection through the span output; pixels outside the image are dropped.
 void plot_star_pixel(int32_t column, int32_t row, uint32_t color);
 
-// Night sky on: saves the Sky, Haze and SkyHaze colours and darkens them; off: puts the saved colours back.
+// Night sky on: saves the Sky, Haze and SkyHaze colours and darkens them; off: puts the saved colours back (those of
+// the start-up scheme when the night sky was not switched on in this run, as after loading a session that has it on).
 void stars_on();
 void stars_off();
 void moon_on();

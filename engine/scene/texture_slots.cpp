@@ -83,11 +83,16 @@ void texture_build_mip_level(const uint32_t* src, uint32_t* dst, int32_t w, int3
 }
 
 namespace {
-void show_ok(const char* text) { requester(text, "  OK  ", nullptr); }
+// A texture map that is not loaded is a failed load as a file that cannot be read is: counted with the file errors,
+// so that an unattended run fails for it.
+void report_not_loaded(const char* text) {
+  ++file_errors_shown;
+  requester(text, "  OK  ", nullptr);
+}
 
 // The reason a texture map is refused, with its path whole (as the file messages show it) at the end.
 void refuse(const std::string& reason, const char* name) {
-  show_ok((reason + ": \"" + visible_text(path_for_message(name)) + "\"").c_str());
+  report_not_loaded((reason + ": \"" + visible_text(path_for_message(name)) + "\"").c_str());
 }
 }  // namespace
 
@@ -125,7 +130,7 @@ int32_t texture_slot_load(int32_t n, char* name) {
     s.loaded = 0;
     std::snprintf(text_buffer, sizeof text_buffer, "Insufficient memory  (%lld bytes needed).",
                   static_cast<long long>(bytes));
-    show_ok(text_buffer);
+    report_not_loaded(text_buffer);
     name[0] = '\0';
     return 0;
   }

@@ -20,11 +20,12 @@
 namespace {
 
 // Each command acts only when the frame buffer it uses exists. A file that cannot be written or read is
-// reported with the path, so that no failure passes as success, and the script goes on.
+// reported with the path, so that no failure passes as success, and the script goes on. A line that names no file
+// is reported as such (the report says that no name was given) without trying one.
 int32_t with_name(char* line, bool buffer_exists, int32_t (*operation)(const char*), int32_t (*report)(const char*)) {
   char name[256];
   script_read_word(line, 1, name, sizeof name);
-  if (buffer_exists && operation(name) != 1) report(name);
+  if (buffer_exists && (!name[0] || operation(name) != 1)) report(name);
   return 1;
 }
 

@@ -51,14 +51,18 @@ int32_t write_series_frame(int32_t kind, const char* name) {
 
 namespace {
 // A background or foreground picture that cannot be read: named by a landscape file, a file error naming the
-// landscape and the picture; set by the script, a script error naming the keyword and the file. "Continue" renders
-// the frame without it, "Cancel" stops the script (-1).
+// landscape and the picture; set by the script, a script error naming the keyword and the file (whole, as the file
+// messages show it); switched on with no name at all, a script error saying so. "Continue" renders the frame without
+// it, "Cancel" stops the script (-1).
 int32_t picture_unreadable(const char* keyword, const char* what, const char* name) {
   const std::string landscape = landscape_naming_picture(name);
   std::string text;
-  if (landscape.empty()) {
+  if (!name[0]) {
     ++script_errors_shown;
-    text = std::string("Script error: ") + visible_text(keyword) + " " + visible_text(name) +
+    text = std::string("Script error: the ") + what + " picture is on, but no file name was given (" + keyword + ")";
+  } else if (landscape.empty()) {
+    ++script_errors_shown;
+    text = std::string("Script error: ") + visible_text(keyword) + " " + visible_text(path_for_message(name)) +
            ": the picture cannot be read";
   } else {
     ++file_errors_shown;

@@ -85,7 +85,7 @@ int32_t is_frame_line(char* line) {
 bool is_header(const char* line, bool ended_by_lf) { return ended_by_lf && std::strcmp(line, kScriptHeader) == 0; }
 
 void report_not_a_script(const char* path) {
-  const std::string text = format_text("\"%s\" is not a script file", visible_text(path).c_str());
+  const std::string text = format_text("\"%s\" is not a script file", visible_text(path_for_message(path)).c_str());
   requester(text.c_str(), "  OK  ", nullptr);
 }
 

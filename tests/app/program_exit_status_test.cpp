@@ -191,14 +191,19 @@ TEST_F(ProgramRun, EachArgumentIsOneArgumentAsItIs) {
   EXPECT_TRUE(fs::exists(dir_ / "frames \"one\" 'two'" / "f00000.TGA"));
 }
 
-// A background or foreground picture that cannot be read fails an unattended run, naming it.
+// A background or foreground picture that cannot be read fails an unattended run, naming it whole.
 TEST_F(ProgramRun, AMissingBackgroundPictureIsAScriptError) {
+  const std::string here = fs::canonical(dir_).string() + "/";
   script("bg.scr", "ImageSize 32 24\nBackgroundFile nothing_here.tga\nRender\n");
   EXPECT_NE(run("-oframe bg.scr"), 0);
-  EXPECT_NE(err_.find("Script error: BackgroundFile nothing_here.tga"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("Script error: BackgroundFile " + here + "nothing_here.tga: the picture cannot be read"),
+            std::string::npos)
+      << err_;
   script("fg.scr", "ImageSize 32 24\nForegroundFile nothing_here.tga\nRender\n");
   EXPECT_NE(run("-oframe fg.scr"), 0);
-  EXPECT_NE(err_.find("Script error: ForegroundFile nothing_here.tga"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("Script error: ForegroundFile " + here + "nothing_here.tga: the picture cannot be read"),
+            std::string::npos)
+      << err_;
 }
 
 }  // namespace

@@ -97,10 +97,12 @@ TEST_F(ProgramPipeInputs, AScriptLineThatReadsAPipeFailsAtOnceAndChangesNothing)
       {"CloudLoad pipe.cld", refused("Error reading file:", "pipe.cld")},
       {"LoadBinaryDEM pipe.bin 20 20", refused("Error reading file:", "pipe.bin")},
       {"BackgroundFile pipe.tga\nRender",
-       "Script error: BackgroundFile pipe.tga: the picture cannot be read It is a named pipe, not a file. [Continue]",
+       "Script error: BackgroundFile " + here_ +
+           "pipe.tga: the picture cannot be read It is a named pipe, not a file. [Continue]",
        true},
       {"ForegroundFile pipe.tga\nRender",
-       "Script error: ForegroundFile pipe.tga: the picture cannot be read It is a named pipe, not a file. [Continue]",
+       "Script error: ForegroundFile " + here_ +
+           "pipe.tga: the picture cannot be read It is a named pipe, not a file. [Continue]",
        true},
   };
   const auto reads = [this](const std::string& line) {

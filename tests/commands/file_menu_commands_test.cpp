@@ -225,15 +225,16 @@ TEST_F(FileMenuCommands, ElevationsAndGroundColoursAsPcx) {
   host_->file_choices.assign({dir.file("elev.PCX")});
   send(kCmdImportElevationsPcx);
   EXPECT_EQ(at(30, 30), 160);
-  // Import failures.
+  // Import failures: each names the file whole, with the reason below.
   host_->messages.clear();
   host_->file_choices.assign({dir.file("missing.pcx")});
   send(kCmdImportElevationsPcx);
-  EXPECT_TRUE(asked("Error reading PCX file."));
+  EXPECT_TRUE(asked("Error reading file: \"" + dir.file("missing.pcx") + "\"\nError reading PCX file."));
   imgtest::write_bytes(dir.file("odd.pcx"), std::vector<uint8_t>(300, 0x0A));
   host_->file_choices.assign({dir.file("odd.pcx")});
   send(kCmdImportElevationsPcx);
-  EXPECT_TRUE(asked("Wrong PCX file format.") || asked("Error reading PCX file."));
+  const std::string odd = "Error reading file: \"" + dir.file("odd.pcx") + "\"\n";
+  EXPECT_TRUE(asked(odd + "Wrong PCX file format.") || asked(odd + "Error reading PCX file."));
 
   // Ground colours: out, then in as terrain types (Gouraud left alone) and as colours (Gouraud on).
   host_->file_choices.assign({dir.file("ground")});

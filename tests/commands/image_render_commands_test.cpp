@@ -389,7 +389,7 @@ TEST_F(ImageRenderCommands, BackgroundAndForegroundPictures) {
   image.on(kCmdForeground);
   host_->file_choices.assign({dir.file("cut.tga")});
   engine_command(kCmdForeground, 0, 0, image.get());
-  EXPECT_TRUE(asked("Error loading foreground image."));
+  EXPECT_TRUE(asked("Error reading file: \"" + dir.file("cut.tga") + "\"\nError loading foreground image."));
   EXPECT_EQ(image.state(kCmdForeground), kGadgetOff);
   EXPECT_EQ(render_settings.foreground_enabled, 0);
   EXPECT_EQ(pixels24(), before);
@@ -401,7 +401,7 @@ TEST_F(ImageRenderCommands, StereoAsksForTheKindThenItsPictures) {
   engine_command(kCmdLoadStereo, 0, 0, image.get());
   EXPECT_TRUE(asked("Red/Blue or Cyberscope?"));
   EXPECT_EQ(host_->messages.size(), 1u);  // the picture requesters were cancelled: nothing else
-  // Pictures of different sizes: the composition's own message, then the reading error; the picture stays.
+  // Pictures of different sizes: one message, naming both pictures whole with their sizes; the picture stays.
   ASSERT_EQ(targa_save_frame(dir.file("left.tga").c_str()), 1);
   {
     imgtest::FrameScope other(20, 10);
@@ -414,8 +414,14 @@ TEST_F(ImageRenderCommands, StereoAsksForTheKindThenItsPictures) {
   host_->yes_no_answers.push_back(1);
   host_->file_choices.assign({dir.file("left.tga"), dir.file("right.tga")});
   engine_command(kCmdLoadStereo, 0, 0, image.get());
-  ASSERT_FALSE(host_->messages.empty());
-  EXPECT_EQ(host_->messages.back().text.rfind("Error reading file:", 0), 0u);
+  ASSERT_EQ(host_->messages.size(), 2u);  // the question, then the refusal
+  const std::string& said = host_->messages.back().text;
+  EXPECT_EQ(said.rfind("Error reading file: \"" + dir.file("right.tga") + "\"\nFiles must be same dimensions.\n", 0),
+            0u)
+      << said;
+  const std::string left = dir.file("left.tga");
+  EXPECT_NE(said.find("The left picture \"" + left + "\" is "), std::string::npos) << said;
+  EXPECT_NE(said.find("this one 20 by 10."), std::string::npos) << said;
   EXPECT_EQ(loaded_image_width, 0);
   EXPECT_EQ(pixels24(), before);
 }

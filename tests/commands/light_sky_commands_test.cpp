@@ -1,12 +1,15 @@
 // The Light and Sky panels' commands: every id reaches its operation, with the edge cases of the haze field,
 // the compass buttons and the stars and moon switch.
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/commands/command_dispatch_internal.h"
 #include "engine/commands/command_rows.h"
 #include "engine/core/command_ids.h"
+#include "engine/landfiles/landscape_open_save.h"
+#include "engine/scene/star_field.h"
 #include "engine/panels/light_panel.h"
 #include "engine/panels/sky_panel.h"
 #include "engine/scene/cloud_pattern.h"
@@ -212,6 +215,61 @@ TEST_F(LightSkyCommands, StarsOffRestoresTheSkyColours) {
   EXPECT_EQ(color_table[33].red, sky.red);
   EXPECT_EQ(color_table[33].green, sky.green);
   EXPECT_EQ(color_table[33].blue, sky.blue);
+}
+
+// Red, green and blue of the sky (33), haze (26) and sky haze (25) colours.
+std::vector<int32_t> sky_colours() {
+  std::vector<int32_t> out;
+  for (int32_t e : {33, 26, 25}) out.insert(out.end(), {color_table[e].red, color_table[e].green, color_table[e].blue});
+  return out;
+}
+
+// A session saved with the night sky on keeps only the darkened colours: switching stars and moon off after loading
+// it gives the start-up scheme's sky, haze and sky haze, not black. Switched on in this run, off gives back the
+// colours from before, as ever (a session loaded between the two included).
+TEST_F(LightSkyCommands, StarsOffAfterALoadedNightSessionGivesADaySky) {
+  const std::string moonrise = std::string(DALVENOR_EXAMPLES) + "/moonrise.d4s";
+  const std::vector<int32_t> start_up = {64, 128, 192, 192, 192, 192, 192, 192, 192};
+  const std::vector<int32_t> night = {0, 0, 1, 16, 16, 16, 16, 16, 24};
+  const std::vector<int32_t> own = {10, 20, 30, 40, 50, 60, 70, 80, 90};
+  const auto set_own = [&] {
+    for (int32_t i = 0; i < 3; ++i) {
+      ColorEntry& e = color_table[i == 0 ? 33 : i == 1 ? 26 : 25];
+      e.red = static_cast<uint8_t>(own[3 * i]);
+      e.green = static_cast<uint8_t>(own[3 * i + 1]);
+      e.blue = static_cast<uint8_t>(own[3 * i + 2]);
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    bool load;
+    std::vector<int32_t> after_off;
+  };
+  const Case cases[] = {
+      {"the session loaded at start", [] {}, true, start_up},
+      {"own colours, then the session", [&] { set_own(); }, true, start_up},
+      {"own colours switched on, then the session", [&] { set_own(); press(kPanelSky, kCmdStarsAndMoon, 1); }, true,
+       own},
+      {"own colours switched on", [&] { set_own(); press(kPanelSky, kCmdStarsAndMoon, 1); }, false, own},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // As at start: the start-up scheme, the night sky never switched on.
+    reset_color_table();
+    reset_star_field_state();
+    c.before();
+    if (c.load) {
+      ASSERT_EQ(load_landscape(moonrise.c_str()), 2);
+      ASSERT_EQ(sun_moon_state.stars_enabled, 1) << "the example is a session saved with the night sky on";
+    }
+    ASSERT_EQ(sky_colours(), night);
+    press(kPanelSky, kCmdStarsAndMoon, 0);
+    EXPECT_EQ(sun_moon_state.stars_enabled, 0);
+    EXPECT_EQ(sun_moon_state.moon_enabled, 0);
+    EXPECT_EQ(sky_colours(), c.after_off);
+    EXPECT_EQ(derived_data.palette_stale, land_width);
+  }
 }
 
 // The sun knob's picker draws only in its own window, its fields showing the light's direction; a click on the dial

@@ -198,6 +198,6 @@ TEST_F(LandscapeFileTest, LargerCurrentFileInFixedSizeModeIsTooBig) {
   ASSERT_EQ(set_landscape_size(34, 34), 1);
   region_mode = 2;
   EXPECT_EQ(load_landscape(path.c_str()), 0);
-  EXPECT_EQ(first_message(*host_), "Landscape file too big!");
+  EXPECT_EQ(first_message(*host_), "Error reading file: \"" + path + "\"\nLandscape file too big!");
   EXPECT_EQ(grid_width, 34);
 }

@@ -147,7 +147,7 @@ TEST_F(SceneryTest, FixedSizeRefusesTooWideAndPlacesSmallerFiles) {
   imgtest::write_bytes(wide, scenery_file(300, 10));
   EXPECT_EQ(load_scenery_animator(wide.c_str()), 0);
   ASSERT_EQ(host_->messages.size(), 1u);
-  EXPECT_EQ(host_->messages[0].text, "Landscape file too big!");
+  EXPECT_EQ(host_->messages[0].text, "Error reading file: \"" + wide + "\"\nLandscape file too big!");
   EXPECT_TRUE(fingerprint() == before);
   const std::string small = file("small.dem");
   imgtest::write_bytes(small, scenery_file(40, 30));
@@ -185,14 +185,23 @@ TEST_F(SceneryTest, DamagedAndHostileFilesLeaveTheLandscapeAsItWas) {
       {"more rows than the elevations can hold", patched(rows_at, {0, 0, 0x10, 0})},
       {"truncated elevations", Bytes(good.begin(), good.end() - 10)},
   };
+  // Each refusal names the file whole, with its reason below, and counts as a file error.
   for (const Case& c : cases) {
     host_->messages.clear();
     const std::string path = file("bad.dem");
     imgtest::write_bytes(path, c.bytes);
+    const int32_t errors = file_errors_shown;
     EXPECT_EQ(load_scenery_animator(path.c_str()), 0) << c.what;
-    EXPECT_EQ(host_->messages.size(), 1u) << c.what;
+    ASSERT_EQ(host_->messages.size(), 1u) << c.what;
+    EXPECT_EQ(host_->messages[0].text.rfind("Error reading file: \"" + path + "\"\n", 0), 0u) << c.what;
+    EXPECT_EQ(file_errors_shown, errors + 1) << c.what;
     EXPECT_TRUE(fingerprint() == before) << c.what;
   }
+  host_->messages.clear();
+  imgtest::write_bytes(file("bad.dem"), patched(0, {'S', 'A', 'N', 'X'}));
+  EXPECT_EQ(load_scenery_animator(file("bad.dem").c_str()), 0);
+  EXPECT_EQ(landtest::first_message(*host_),
+            "Error reading file: \"" + file("bad.dem") + "\"\nNot a Scenery Animator file!");
   EXPECT_EQ(load_scenery_animator(file("missing.dem").c_str()), 0);
   EXPECT_TRUE(fingerprint() == before);
 }

@@ -1,7 +1,11 @@
 // Background and foreground pictures and stereo pairs composed from Targa files.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/files/background_image.h"
+#include "engine/files/file_messages.h"
 #include "engine/files/stereo_image.h"
 #include "engine/files/targa.h"
 #include "tests/support/headless_host.h"
@@ -84,9 +88,15 @@ TEST(StereoPairs, AnaglyphTakesRedFromTheLeftAndGreenBlueFromTheRight) {
       const uint32_t l = grey(imgtest::pattern_rgb(x, y, 1)), r = grey(imgtest::pattern_rgb(x, y, 2));
       ASSERT_EQ(vidmem24_row(y)[x], l << 16 | r << 8 | r) << x << "," << y;
     }
+  // Pictures of two sizes fail as a file that cannot be used: named whole, both of them, and counted.
+  int32_t errors = file_errors_shown;
   EXPECT_EQ(stereo_compose_anaglyph(dir.file("l.tga").c_str(), dir.file("big.tga").c_str()), 0);
-  EXPECT_TRUE(shown(*host, kStereoSizesDiffer));
+  EXPECT_TRUE(shown(*host, "Error reading file: \"" + dir.file("big.tga") + "\"\n" + kStereoSizesDiffer +
+                               "\nThe left picture \"" + dir.file("l.tga") +
+                               "\" is 12 by 6 pixels, this one 14 by 6."));
+  EXPECT_EQ(file_errors_shown, errors + 1);
   EXPECT_EQ(stereo_compose_anaglyph(dir.file("l.tga").c_str(), dir.file("none.tga").c_str()), 0);
+  EXPECT_TRUE(shown(*host, "Error reading file: \"" + dir.file("none.tga") + "\""));
   // Cancelling the right requester leaves the frame untouched.
   imgtest::fill_frames(4);
   host->file_choices.push_back(dir.file("l.tga"));
@@ -121,6 +131,37 @@ TEST(StereoPairs, CyberscopeTurnsBothBlocksAndDrawsTheDivider) {
   EXPECT_EQ(stereo_compose_cyberscope(), -1);
   EXPECT_EQ(vidmem24_row(5)[3] & 0xFFFFFF, imgtest::pattern_rgb(3, 5, 1));
   EXPECT_EQ(host->live_blocks, 4) << "only the frame buffers' blocks remain";
+}
+
+// A picture of the pair that cannot be read is named whole, and pictures of two sizes name both; each is counted
+// with the file errors, as the red/blue pair's are.
+TEST(StereoPairs, CyberscopeNamesThePictureThatFails) {
+  ScopedHeadlessHost host;
+  TempDir dir;
+  write_targa(dir.file("l.tga"), 64, 48, pattern, 1);
+  write_targa(dir.file("small.tga"), 32, 48, pattern, 2);
+  FrameScope frame(64, 48);
+  const struct {
+    std::vector<std::string> chosen;
+    std::string said;
+  } cases[] = {
+      {{dir.file("none.tga")}, "Error reading file: \"" + dir.file("none.tga") + "\""},
+      {{dir.file("l.tga"), dir.file("none.tga")}, "Error reading file: \"" + dir.file("none.tga") + "\""},
+      {{dir.file("l.tga"), dir.file("small.tga")},
+       "Error reading file: \"" + dir.file("small.tga") + "\"\n" + kStereoSizesDiffer + "\nThe left picture \"" +
+           dir.file("l.tga") + "\" is 64 by 48 pixels, this one 32 by 48."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    host->messages.clear();
+    host->file_choices.assign(c.chosen.begin(), c.chosen.end());
+    const int32_t errors = file_errors_shown;
+    EXPECT_EQ(stereo_compose_cyberscope(), 0);
+    ASSERT_EQ(host->messages.size(), 1u);
+    EXPECT_EQ(host->messages[0].text, c.said);
+    EXPECT_EQ(file_errors_shown, errors + 1);
+    EXPECT_EQ(host->live_blocks, 4) << "only the frame buffers' blocks remain";
+  }
 }
 
 TEST(StereoPairs, CyberscopeRefusesShapesItCannotTurn) {

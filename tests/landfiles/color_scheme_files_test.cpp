@@ -111,7 +111,7 @@ TEST_F(LandscapeFileTest, SchemeDialogMessagesForForeignFiles) {
   imgtest::write_bytes(file("tiny.scm"), std::vector<uint8_t>(500, 'a'));
   host_->file_choices = {file("text.scm")};
   EXPECT_EQ(load_scheme_dialog(), 0);
-  EXPECT_EQ(first_message(*host_), "Not a Dalvenor Landscape file.");
+  EXPECT_EQ(first_message(*host_), "Error reading file: \"" + file("text.scm") + "\"\nNot a Dalvenor Landscape file.");
   host_->messages.clear();
   host_->file_choices = {file("tiny.scm")};
   EXPECT_EQ(load_scheme_dialog(), 0);

@@ -18,7 +18,8 @@ using Damage = std::function<void(Bytes&)>;
 struct Case {
   const char* what;
   Damage damage;
-  const char* message;  // start of the first message
+  const char* message;            // start of the first message
+  const char* reason = nullptr;   // its line saying why, when the test names it
 };
 
 // Offset of the first packed row of a section and the length field of row k (k = 0 or 1).
@@ -31,12 +32,16 @@ size_t row_length_at(const Bytes& b, size_t section, int32_t k) {
 void check_refused(const Case& c, const std::string& path, HeadlessHost& host, const Fingerprint& before) {
   SCOPED_TRACE(c.what);
   host.messages.clear();
+  const int32_t errors = file_errors_shown;
   EXPECT_EQ(load_landscape(path.c_str()), 0);
   const std::string shown = first_message(host);
   EXPECT_EQ(shown.rfind(c.message, 0), 0u) << shown;
-  if (std::string(c.message).rfind("Error", 0) == 0) {
-    EXPECT_NE(shown.find(path), std::string::npos) << shown;
+  // Every refusal names the file whole and counts as a file error (an unattended run fails for it).
+  EXPECT_EQ(shown.rfind(std::string(c.message) + " \"" + path + "\"", 0), 0u) << shown;
+  if (c.reason) {
+    EXPECT_NE(shown.find(std::string("\n") + c.reason), std::string::npos) << shown;
   }
+  EXPECT_EQ(file_errors_shown, errors + 1);
   EXPECT_TRUE(fingerprint() == before);
 }
 }  // namespace
@@ -54,8 +59,8 @@ TEST_F(LandscapeFileTest, DamagedCurrentFormatFilesChangeNothing) {
       {"header cut short", [](Bytes& b) { b.resize(1000); }, "Error reading file:"},
       {"cut inside the elevations", [elev](Bytes& b) { b.resize(elev + 40); }, "Error reading file:"},
       {"cut inside the path block", [path_at](Bytes& b) { b.resize(path_at + 100); }, "Error reading file:"},
-      {"foreign magic", [](Bytes& b) { b[0] = 'X'; }, "Not a Dalvenor Landscape file."},
-      {"columns beyond 8194", [](Bytes& b) { patch32(b, 136, 9000); }, "Landscape file too big!"},
+      {"foreign magic", [](Bytes& b) { b[0] = 'X'; }, "Error reading file:", "Not a Dalvenor Landscape file."},
+      {"columns beyond 8194", [](Bytes& b) { patch32(b, 136, 9000); }, "Error reading file:", "Landscape file too big!"},
       {"columns below 3", [](Bytes& b) { patch32(b, 136, 2); }, "Error reading file:"},
       {"negative rows", [](Bytes& b) { patch32(b, 140, static_cast<uint32_t>(-4)); }, "Error reading file:"},
       {"more columns than the rows hold", [](Bytes& b) { patch32(b, 136, 40); }, "Error reading file:"},
@@ -105,7 +110,8 @@ TEST_F(LandscapeFileTest, DamagedOlderFormatFilesChangeNothing) {
   const Case cases[] = {
       {"header cut short", [](Bytes& b) { b.resize(2000); }, "Error reading file:"},
       {"rows cut short", [](Bytes& b) { b.resize(b.size() - 10); }, "Error reading file:"},
-      {"columns beyond 8194", [be32](Bytes& b) { be32(b, 136, 10000); }, "Landscape file too big!"},
+      {"columns beyond 8194", [be32](Bytes& b) { be32(b, 136, 10000); }, "Error reading file:",
+       "Landscape file too big!"},
       {"columns below 3", [be32](Bytes& b) { be32(b, 136, 1); }, "Error reading file:"},
       {"terrain map offset past the end", [be32](Bytes& b) { be32(b, 152, 0x7FFFFFF0); }, "Error reading file:"},
       {"palette section cut", [be32](Bytes& b) { be32(b, 160, static_cast<uint32_t>(b.size() - 10)); },

@@ -168,7 +168,7 @@ TEST_F(LandscapeFileTest, OpeningForeignFilesKeepsTheLandscapeAndItsName) {
     std::string path, message;
   };
   const Case cases[] = {
-      {file("text.d4s"), "Not a Dalvenor Landscape file."},
+      {file("text.d4s"), "Error reading file: \"" + file("text.d4s") + "\"\nNot a Dalvenor Landscape file."},
       {file("short.d4s"), "Error reading file: \"" + file("short.d4s") + "\""},
       {file("missing.d4s"), "Error opening file: \"" + file("missing.d4s") + "\""},
   };

@@ -83,7 +83,8 @@ TEST_F(RegionTest, FixedSizeKeepsTheGridAndCancelRestoresTheMode) {
   host_->messages.clear();
   EXPECT_EQ(load_region_dialog(), 1);
   ASSERT_EQ(host_->messages.size(), 1u);
-  EXPECT_EQ(host_->messages[0].text, "Region tiles must be older-format landscape files.");
+  EXPECT_EQ(host_->messages[0].text,
+            "Error reading file: \"" + file("notes.dem") + "\"\nRegion tiles must be older-format landscape files.");
   EXPECT_TRUE(fingerprint().elevations == before.elevations);
 }
 

@@ -138,7 +138,8 @@ TEST_F(SessionRender, UnreadableLandscapeOnTheCommandLineKeepsTheStartUpLandscap
   const auto before = landtest::fingerprint();
   run_command_line(prog_, "bad.d4s");
   EXPECT_EQ(startup_failures, 1);
-  EXPECT_EQ(landtest::first_message(*host_), "Not a Dalvenor Landscape file.");
+  EXPECT_EQ(landtest::first_message(*host_),
+            "Error reading file: \"" + (work_ / "bad.d4s").string() + "\"\nNot a Dalvenor Landscape file.");
   EXPECT_TRUE(landtest::fingerprint().elevations == before.elevations);
 }
 

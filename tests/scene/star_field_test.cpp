@@ -134,10 +134,20 @@ TEST_F(StarFieldTest, PixelsOutsideTheImageAreDropped) {
 }
 
 TEST_F(StarFieldTest, SwitchesSaveAndRestoreTheSkyColours) {
-  // Off before any on: the saved colours are black.
+  // Off before any on (a session loaded with the night sky on keeps no day colours): the start-up scheme's sky, haze
+  // and sky haze, never black.
   reset_star_field_state();
+  color_table[33] = {0, 0, 0, 1};
+  color_table[26] = {0, 16, 16, 16};
+  color_table[25] = {0, 16, 16, 24};
   stars_off();
-  EXPECT_EQ(color_table[33].red + color_table[33].green + color_table[33].blue, 0);
+  EXPECT_EQ(sun_moon_state.stars_enabled, 0);
+  const auto rgb = [](int32_t e) {
+    return std::vector<int32_t>{color_table[e].red, color_table[e].green, color_table[e].blue};
+  };
+  EXPECT_EQ(rgb(33), (std::vector<int32_t>{64, 128, 192}));
+  EXPECT_EQ(rgb(26), (std::vector<int32_t>{192, 192, 192}));
+  EXPECT_EQ(rgb(25), (std::vector<int32_t>{192, 192, 192}));
   color_table[33] = {0, 10, 20, 30};
   color_table[26] = {0, 40, 50, 60};
   color_table[25] = {0, 70, 80, 90};

@@ -101,12 +101,15 @@ TEST_F(TextureSlotTest, EmptyNameMissingFileAndRefusals) {
   EXPECT_EQ(host_->messages.back().text, "Error reading file: \"" + path("nope.tga") + "\"");
   EXPECT_EQ(host_->messages.back().button1, "  OK  ");
 
-  // Sizes from the header: 0 is refused with its own message, a huge one before any allocation.
+  // Sizes from the header: 0 is refused with its own message, a huge one before any allocation. Each refusal is a
+  // texture not loaded, counted with the file errors (an unattended run fails for it).
+  const int32_t errors = file_errors_shown;
   write_bytes(path("zero.tga"), header(2, 0, 16, 24));
   char zero[256];
   std::strcpy(zero, path("zero.tga").c_str());
   EXPECT_EQ(texture_slot_load(38, zero), 0);
   EXPECT_NE(host_->messages.back().text.find("width or height 0"), std::string::npos);
+  EXPECT_EQ(file_errors_shown, errors + 1);
   write_bytes(path("huge.tga"), header(2, 65535, 65535, 32));
   char huge[256];
   std::strcpy(huge, path("huge.tga").c_str());
@@ -114,6 +117,7 @@ TEST_F(TextureSlotTest, EmptyNameMissingFileAndRefusals) {
   EXPECT_EQ(texture_slot_load(38, huge), 0);
   EXPECT_NE(host_->messages.back().text.find("too large"), std::string::npos);
   EXPECT_EQ(texture_slots[38].loaded, 0);
+  EXPECT_EQ(file_errors_shown, errors + 2);
 
   // Memory refused: the message gives the block size (the nine levels of 4 by 4 need 108 bytes, more than 96).
   std::string p = write24("m.tga", 4, 4, std::vector<uint32_t>(16, 0x102030));
@@ -124,6 +128,7 @@ TEST_F(TextureSlotTest, EmptyNameMissingFileAndRefusals) {
   host_->fail_at_size = 0;
   EXPECT_EQ(host_->messages.back().text, "Insufficient memory  (108 bytes needed).");
   EXPECT_EQ(name[0], '\0');
+  EXPECT_EQ(file_errors_shown, errors + 3);
 }
 
 TEST_F(TextureSlotTest, SlotZeroAndFreeing) {
