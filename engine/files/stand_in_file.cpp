@@ -43,6 +43,7 @@ void clear(StandInFile* s) {
   s->id = SystemFileId{};
   s->target[0] = 0;
   s->temp[0] = 0;
+  s->sudden_end = -1;
   s->end = -1;
   s->aside = nullptr;
   s->delivery = 0;
@@ -226,10 +227,16 @@ int32_t copy_into_target(FILE* in, const char* target) {
   return ok;
 }
 
+void forget_sudden_end(StandInFile* s) {
+  keep_on_sudden_end(s->sudden_end);
+  s->sudden_end = -1;
+}
+
 // Removes the stand-in when its name still leads to the file this record made.
 void remove_own(StandInFile* s) {
   if (s->made && s->temp[0] && system_path_is_file(s->temp, s->id)) system_remove_file(s->temp);
   s->made = 0;
+  forget_sudden_end(s);
 }
 
 }  // namespace
@@ -266,6 +273,8 @@ int32_t stand_in_open(StandInFile* s, const char* path, int32_t naming) {
     s->temp[0] = 0;
     return 0;
   }
+  // Nobody would want a picture's or a landscape's part: a sudden end removes it.
+  if (naming == kStandInHidden) s->sudden_end = remove_on_sudden_end(s->temp, s->id.device, s->id.inode);
   // The stand-in is private until here; it now takes the permissions (and owner) of the file it replaces, or those
   // of a new file, before anything is written into it.
   if (status.kind == kSystemRegular) {
@@ -315,6 +324,7 @@ int32_t stand_in_place(StandInFile* s) {
   }
   s->made = 0;
   s->temp[0] = 0;
+  forget_sudden_end(s);
   return 1;
 }
 
@@ -337,4 +347,5 @@ void stand_in_keep(StandInFile* s) {
   s->file = nullptr;
   close_direct(s);
   s->made = 0;
+  forget_sudden_end(s);
 }

@@ -10,7 +10,8 @@
 // overwritten), and what is not a regular file (a device, a pipe) cannot be replaced: it is opened for writing only
 // and takes the whole new file at the end, which is made until then in a file without a name. The stand-in is removed
 // or renamed only while its name still leads to the file this record made, so no other file of that name is ever
-// touched. The record is plain data (no destructor), so it may live in functions that hold a recovery point (setjmp).
+// touched; a hidden stand-in is removed also when a second interrupting signal ends the program while it is written.
+// The record is plain data (no destructor), so it may live in functions that hold a recovery point (setjmp).
 #pragma once
 
 #include <cstddef>
@@ -39,6 +40,7 @@ struct StandInFile {
   SystemFileId id;     // that file's identity
   char target[4096];   // the file to replace, as resolved on this system with its links followed
   char temp[4096];     // the stand-in beside it (empty in direct mode)
+  int32_t sudden_end;  // the hidden stand-in's registration for removal at a sudden end, else -1
   // Direct mode only.
   int32_t end;         // the pipe's or device's writing end, else -1
   FILE* aside;         // the new file without a name, from stand_in_close until it is copied into the writing end

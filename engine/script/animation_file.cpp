@@ -37,6 +37,7 @@ struct AnimationFileRun {
   bool active = false;
   int32_t kind = 0;
   bool continuing = false;
+  bool target_existed = false;  // a file of the target's name was there when the run began
   bool prepared = false;  // the working file was set up at the first frame
   bool failed = false;    // a frame was not written
   bool reported = false;  // the failure's message named the working file
@@ -66,12 +67,16 @@ void report_with_working(const char* line) {
 
 void report_frames_kept() { report_with_working("The frames made so far are in"); }
 
-// The run was interrupted by a signal: the file of the name is left as it was, and the message says where the
-// frames made so far are.
+// The run was interrupted by a signal: a file of the name that was there is left as it was, and the message says
+// where the frames made so far are (only that, for a new file: there is nothing of that name to speak of).
 void report_interrupted() {
   const std::string text =
-      format_text("Interrupted by %s: \"%s\" is left as it was.\nThe frames made so far are in \"%s\".",
-                  interrupt_signal_name(), visible_text(run.target).c_str(), visible_text(working_name()).c_str());
+      run.target_existed
+          ? format_text("Interrupted by %s: \"%s\" is left as it was.\nThe frames made so far are in \"%s\".",
+                        interrupt_signal_name(), visible_text(run.target).c_str(),
+                        visible_text(working_name()).c_str())
+          : format_text("Interrupted by %s: the frames made so far are in \"%s\".", interrupt_signal_name(),
+                        visible_text(working_name()).c_str());
   requester(text.c_str(), "  OK  ", nullptr);
   run.reported = true;
 }
@@ -344,6 +349,7 @@ bool is_single_file_output(int32_t kind) { return kind == kOutputFrameSequence |
 int32_t animation_file_begin(int32_t kind, const char* target, bool continuing) {
   animation_file_end();
   if (!is_single_file_output(kind) || !target) return 0;
+  const bool existed = file_exists(target);  // asked before the movie's own opening may make the file
   if (is_movie(kind) && !animation_file_may_write(target)) {
     // Refused before the codec is asked for; the run's frames for this file are refused without a further message.
     run.kind = kind;
@@ -364,6 +370,7 @@ int32_t animation_file_begin(int32_t kind, const char* target, bool continuing) 
   run = AnimationFileRun{};
   run.kind = kind;
   run.continuing = continuing;
+  run.target_existed = existed;
   run.target = target;
   run.active = true;
   return 1;

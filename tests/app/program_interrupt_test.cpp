@@ -112,6 +112,52 @@ TEST_F(ProgramInterrupt, AnInterruptedAnimationKeepsItsWholeFramesInTheWorkingFi
   }
 }
 
+// A new animation (no file of its name before the run), interrupted: the message says only where the frames made so
+// far are, and speaks of no file of that name being left as it was.
+TEST_F(ProgramInterrupt, AnInterruptedNewAnimationSaysOnlyWhereTheFramesAre) {
+  const struct {
+    const char* option;
+    const char* name;
+  } cases[] = {{"-tv", "new.DAN"}, {"-tf", "new.FLC"}, {"-ta", "new.AVI"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    const std::string working = here_ + c.name + ".partial";
+    start({c.option, "-onew", "slow.scr"});
+    ASSERT_TRUE(wait_for([&] { return fs::exists(working) && movietest::frame_count(working) > 0; })) << err_;
+    ASSERT_EQ(kill(pid_, SIGINT), 0);
+    ASSERT_TRUE(wait_for_end());
+    EXPECT_TRUE(ended_by(SIGINT)) << status_ << "\n" << err_;
+    EXPECT_NE(err_.find("Interrupted by SIGINT: the frames made so far are in \"" + working + "\". [OK]"),
+              std::string::npos)
+        << err_;
+    EXPECT_EQ(err_.find("is left as it was"), std::string::npos) << err_;
+    EXPECT_FALSE(fs::exists(here_ + c.name));
+    fs::remove(working);
+  }
+}
+
+// A second signal while a picture is being saved (the first lets the save finish) ends the program at once, and the
+// hidden stand-in the picture was being written into goes with it. The second signal must come while the save is
+// under way, so a run whose save finished first is tried again.
+TEST_F(ProgramInterrupt, ASecondSignalDuringAPictureSaveLeavesNoStandIn) {
+  script("save.scr", "ImageSize 2048 1536\nGenerateFractal 7\nAutoSaveOff\nRender\nSaveTarga pic.tga\n");
+  int cut = 0;
+  for (int attempt = 0; attempt < 10 && cut == 0; ++attempt) {
+    SCOPED_TRACE(attempt);
+    fs::remove(dir_ / "pic.tga");
+    start({"save.scr"});
+    ASSERT_TRUE(wait_for([&] { return !hidden_files().empty(); })) << err_;
+    ASSERT_EQ(kill(pid_, SIGINT), 0);
+    ASSERT_TRUE(wait_until_taken(SIGINT));
+    ASSERT_EQ(kill(pid_, SIGTERM), 0);
+    ASSERT_TRUE(wait_for_end());
+    EXPECT_TRUE(ended_by(SIGTERM) || ended_by(SIGINT)) << status_ << "\n" << err_;
+    EXPECT_EQ(hidden_files(), std::vector<std::string>{});
+    if (ended_by(SIGTERM) && !fs::exists(dir_ / "pic.tga")) ++cut;
+  }
+  EXPECT_EQ(cut, 1) << "no second signal came while the picture was being saved";
+}
+
 // A run without an animation (a Targa series, a PCX series) stops at once, ends by the signal and leaves no hidden
 // stand-in of a picture save behind.
 TEST_F(ProgramInterrupt, AnInterruptedRunWithoutAnAnimationStopsAtOnce) {

@@ -9,11 +9,13 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -167,7 +169,7 @@ TEST_F(ProgramPipeOutputs, AReaderThatGoesWhileTheFramesAreMadeEndsTheRunAtOnce)
     const std::string path = pipe(kind);
     hold_reader(path);
     start({kind.option, "-om", "slow.scr"});
-    ASSERT_TRUE(wait_for_message("Saving frame 2\n")) << err_;
+    ASSERT_TRUE(wait_for_message("Frame 2 of 3000 took")) << err_;
     let_reader_go();
     ASSERT_TRUE(wait_for_end());
     EXPECT_TRUE(exited_with(1)) << status_ << "\n" << err_;
@@ -253,6 +255,21 @@ TEST_F(ProgramPipeOutputs, TheFirstSignalEndsTheWaitForTheReaderToTakeTheFile) {
   }
 }
 
+// The program's main thread waits in poll(), as it does only for a pipe's reader: the kernel's name for where it
+// sleeps, or the number of the call it is in.
+bool program_waits_in_poll(pid_t pid) {
+  const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/";
+  std::string where;
+  std::ifstream(task + "wchan") >> where;
+  if (where.find("poll") != std::string::npos) return true;
+  long call = -1;
+  std::ifstream(task + "syscall") >> call;
+#ifdef SYS_poll
+  if (call == SYS_poll) return true;
+#endif
+  return call == SYS_ppoll;
+}
+
 // No reader opens the pipe: the run waits for one at its first frame, and the first signal ends the wait.
 TEST_F(ProgramPipeOutputs, TheFirstSignalEndsTheWaitForAReader) {
   const struct {
@@ -263,7 +280,7 @@ TEST_F(ProgramPipeOutputs, TheFirstSignalEndsTheWaitForAReader) {
     SCOPED_TRACE(c.kind.option);
     const std::string path = pipe(c.kind);
     start({c.kind.option, "-om", "three.scr"});
-    ASSERT_TRUE(wait_for_message("Saving frame 1\n")) << err_;
+    ASSERT_TRUE(wait_for([&] { return program_waits_in_poll(pid_); })) << err_;
     ASSERT_EQ(kill(pid_, c.signal), 0);
     ASSERT_TRUE(wait_for_end());
     EXPECT_TRUE(ended_by(c.signal)) << status_ << "\n" << err_;
@@ -272,7 +289,7 @@ TEST_F(ProgramPipeOutputs, TheFirstSignalEndsTheWaitForAReader) {
               std::string::npos)
         << err_;
     EXPECT_NE(err_.find("User aborted script! [OK]"), std::string::npos) << err_;
-    EXPECT_EQ(err_.find("Saving frame 2"), std::string::npos) << err_;
+    EXPECT_EQ(err_.find("Frame 1 of 3 took"), std::string::npos) << err_;
   }
 }
 
@@ -289,7 +306,7 @@ TEST_F(ProgramPipeOutputs, AnInterruptedRunGivesItsReaderTheFramesMadeSoFar) {
     const std::string got = here_ + "got." + c.kind.extension;
     start_copying_reader(path, got);
     start({c.kind.option, "-om", "slow.scr"});
-    ASSERT_TRUE(wait_for_message("Saving frame 3\n")) << err_;
+    ASSERT_TRUE(wait_for_message("Frame 3 of 3000 took")) << err_;
     ASSERT_EQ(kill(pid_, c.signal), 0);
     ASSERT_TRUE(wait_for_end());
     EXPECT_TRUE(ended_by(c.signal)) << status_ << "\n" << err_;
