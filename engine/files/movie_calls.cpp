@@ -49,6 +49,8 @@ int32_t avi_height() { return loaded ? loaded->height() : 0; }
 int32_t avi_is_open() { return loaded ? loaded->is_open() : 0; }
 const char* avi_working_file() { return loaded ? loaded->working_file() : ""; }
 int32_t avi_close_kept() { return loaded ? loaded->close_kept() : kMovieClosedNothing; }
+MovieDelivery avi_delivery() { return loaded ? loaded->delivery() : MovieDelivery{}; }
+int32_t avi_reader_gone() { return loaded ? loaded->reader_gone() : 0; }
 
 int32_t movie_codecs_for(const char* container, MovieCodecChoice* out, int32_t max) {
   const MovieLibrary* l = library();

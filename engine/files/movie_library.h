@@ -18,6 +18,8 @@ struct MovieLibrary {
   int32_t (*codecs_for)(const char* container, MovieCodecChoice* out, int32_t max);
   const char* (*working_file)();
   int32_t (*close_kept)();
+  MovieDelivery (*delivery)();
+  int32_t (*reader_gone)();
 };
 
 // The module's file, beside the program, and the name of its one exported function.

@@ -10,10 +10,12 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/files/file_open.h"
 #include "engine/files/movie_library.h"
@@ -47,6 +49,7 @@ struct MovieWriterState {
   int32_t header_written = 0;
   int32_t failed = 0;        // a frame was not written after the open: the movie is not put in place
   int64_t whole_size = 0;    // bytes of the working file that hold whole frames only
+  std::vector<int64_t> frame_ends;  // where each frame written since the open ends in the working file
   StandInFile work{};        // the working file the movie is written to, held open until the movie is closed
   AVIOContext* io = nullptr; // the libraries' writes into the working file
   std::string path;          // the movie as named by the caller
@@ -56,6 +59,7 @@ struct MovieWriterState {
 
 MovieWriterState state;
 char last_working_file[sizeof state.work.temp] = "";  // the working file made last, named after the movie is closed
+MovieDelivery last_delivery{};  // what the reader of the movie opened last got, when it went to a pipe or a device
 int32_t existing_width = 0, existing_height = 0;
 
 struct CodecRow {
@@ -143,27 +147,38 @@ int32_t choose_codec(const char* container, const char* path, const char* only_c
   return 1;
 }
 
-// Releases everything; the working file is removed unless keep_work is set (it is then closed and left for the user,
-// or has been put in place already).
-void release(bool keep_work) {
+// Releases the libraries' part of the movie: the container, the encoder, the conversion and the frame buffers. The
+// working file stays open.
+void release_coding() {
   if (state.out) {
     state.out->pb = nullptr;  // the working file's writer is this module's own
     avformat_free_context(state.out);
+    state.out = nullptr;
+    state.stream = nullptr;
   }
   if (state.io) {
     av_freep(&state.io->buffer);
     avio_context_free(&state.io);
   }
+  sws_freeContext(state.scaler);
+  state.scaler = nullptr;
+  av_frame_free(&state.picture);
+  av_packet_free(&state.packet);
+  avcodec_free_context(&state.encoder);
+  av_free(state.rows);
+  state.rows = nullptr;
+  state.header_written = 0;
+}
+
+// Releases everything; the working file is removed unless keep_work is set (it is then closed and left for the user,
+// or has been put in place already).
+void release(bool keep_work) {
+  release_coding();
   if (keep_work) {
     stand_in_keep(&state.work);
   } else {
     stand_in_discard(&state.work);
   }
-  sws_freeContext(state.scaler);
-  av_frame_free(&state.picture);
-  av_packet_free(&state.packet);
-  avcodec_free_context(&state.encoder);
-  av_free(state.rows);
   state = MovieWriterState{};
 }
 
@@ -293,11 +308,39 @@ int32_t start_output() {
 // Makes the movie's own working file beside path, held open until the movie is closed.
 bool open_working_file(const char* path) {
   last_working_file[0] = 0;
+  last_delivery = MovieDelivery{};
   if (!working_file_open(&state.work, path)) return false;
   std::snprintf(last_working_file, sizeof last_working_file, "%s", state.work.temp);
+  last_delivery.to_pipe = state.work.mode == kStandInDirect ? 1 : 0;
   // Every write reaches the file as the libraries hand it over, so that a failure shows at the write.
   std::setvbuf(state.work.file, nullptr, _IONBF, 0);
   return true;
+}
+
+// The container, encoder and frame buffers of a new movie, its header written into the open working file; 1, or a
+// MovieOpenResult (what was made is then for the caller to release).
+int32_t start_new(const char* container, const AVCodec* codec, int32_t width, int32_t height,
+                  int32_t frames_per_second) {
+  int32_t r = make_output(container);
+  if (r != 1) return r;
+  const AVPixelFormat format = pixel_format_for(codec, AV_PIX_FMT_NONE);
+  int32_t cw, ch;
+  coded_size(format, width, height, &cw, &ch);
+  if ((r = open_encoder(codec, format, cw, ch, AVRational{frames_per_second, 1})) != 1) return r;
+  if (avcodec_parameters_from_context(state.stream->codecpar, state.encoder) < 0) return kMovieNoStream;
+  // Quality-driven encoders state no bit rate; the MPEG system stream sizes its buffers from one, so
+  // it is given a generous estimate (a compressed frame never reaches a third of the raw one).
+  if (state.stream->codecpar->bit_rate <= 0) {
+    state.stream->codecpar->bit_rate = static_cast<int64_t>(cw) * ch * 8 * frames_per_second;
+  }
+  state.stream->time_base = state.encoder->time_base;
+  state.stream->avg_frame_rate = state.encoder->framerate;
+  if ((r = open_frames(width, height)) != 1) return r;
+  if ((r = start_output()) != 1) return r;
+  state.frame_count = 0;
+  state.next_pts = 0;
+  state.key_frame = 0;
+  return 1;
 }
 
 // A new movie; the codec is asked for unless one is given.
@@ -314,26 +357,9 @@ int32_t open_new(const char* path, int32_t width, int32_t height, int32_t frames
   if (!codec) return kMovieNoEncoder;
   make_path_dirs(path);
   if (!open_working_file(path)) return kMovieCannotOpen;
-  int32_t r = make_output(container);
-  if (r != 1) return fail(r);
-  const AVPixelFormat format = pixel_format_for(codec, AV_PIX_FMT_NONE);
-  int32_t cw, ch;
-  coded_size(format, width, height, &cw, &ch);
   if (frames_per_second < 1) frames_per_second = 1;
-  if ((r = open_encoder(codec, format, cw, ch, AVRational{frames_per_second, 1})) != 1) return fail(r);
-  if (avcodec_parameters_from_context(state.stream->codecpar, state.encoder) < 0) return fail(kMovieNoStream);
-  // Quality-driven encoders state no bit rate; the MPEG system stream sizes its buffers from one, so
-  // it is given a generous estimate (a compressed frame never reaches a third of the raw one).
-  if (state.stream->codecpar->bit_rate <= 0) {
-    state.stream->codecpar->bit_rate = static_cast<int64_t>(cw) * ch * 8 * frames_per_second;
-  }
-  state.stream->time_base = state.encoder->time_base;
-  state.stream->avg_frame_rate = state.encoder->framerate;
-  if ((r = open_frames(width, height)) != 1) return fail(r);
-  if ((r = start_output()) != 1) return fail(r);
-  state.frame_count = 0;
-  state.next_pts = 0;
-  state.key_frame = 0;
+  const int32_t r = start_new(container, codec, width, height, frames_per_second);
+  if (r != 1) return fail(r);
   state.path = path;
   state.codec = codec_name;
   state.rate = frames_per_second;
@@ -466,7 +492,31 @@ void keep_whole_frames() {
   if (state.whole_size > 0 && open_file_size(f) > state.whole_size) cut_open_file(f, state.whole_size);
 }
 
+// A movie made for a pipe or a device: finished, and copied whole into it (after a frame that was not written, the
+// reader gets nothing). What the reader got is kept for avi_delivery.
+int32_t close_into_pipe() {
+  last_delivery.frames_made = state.written;
+  if (!state.header_written || state.written == 0 || state.failed) {
+    release(false);
+    return kMovieClosedNothing;
+  }
+  bool intact = encode(nullptr) == 1;
+  if (av_write_trailer(state.out) < 0) intact = false;
+  avio_flush(state.io);
+  if (!output_intact()) intact = false;
+  int32_t result = kMovieClosedKept;
+  if (intact && stand_in_close(&state.work) == 1 && stand_in_place(&state.work) == 1) result = kMovieClosedInPlace;
+  last_delivery.result = state.work.delivery;
+  const uint64_t got = state.work.delivered;
+  last_delivery.frames_got = static_cast<int32_t>(
+      std::count_if(state.frame_ends.begin(), state.frame_ends.end(),
+                    [got](int64_t end) { return static_cast<uint64_t>(end) <= got; }));
+  release(false);
+  return result;
+}
+
 int32_t close_movie() {
+  if (state.work.mode == kStandInDirect) return close_into_pipe();
   if (!state.header_written || state.written == 0) {
     release(false);
     return kMovieClosedNothing;
@@ -492,6 +542,8 @@ int32_t close_movie() {
 
 // The movie finished in its working file, which keeps its name: the file at path is not replaced.
 int32_t close_movie_kept() {
+  // A pipe or a device keeps nothing: its reader gets the frames made so far.
+  if (state.work.mode == kStandInDirect) return close_into_pipe();
   if (!state.header_written || state.written == 0) {
     release(false);
     return kMovieClosedNothing;
@@ -519,6 +571,17 @@ int32_t open_movie(const char* path, int32_t width, int32_t height, int32_t mode
 
 int32_t write_frame_now(int32_t frame);
 
+// The new movie, which has no frame yet, made again for frames of width by height: what was written of it goes.
+int32_t restart_at(int32_t width, int32_t height) {
+  const AVCodec* codec = avcodec_find_encoder_by_name(state.codec.c_str());
+  release_coding();
+  if (!codec || !state.work.file || cut_open_file(state.work.file, 0) != 1 ||
+      std::fseek(state.work.file, 0, SEEK_SET) != 0) {
+    return 0;
+  }
+  return start_new(movie_container_for(state.path.c_str()), codec, width, height, state.rate);
+}
+
 // A frame not written fails the movie once it is open: the file of its name is then left as it was.
 int32_t write_frame(int32_t frame) {
   if (!state.header_written || !state.encoder) return 0;
@@ -530,13 +593,12 @@ int32_t write_frame(int32_t frame) {
 
 int32_t write_frame_now(int32_t frame) {
   // A script may set its image size after the movie was opened: a new movie that has no frame yet
-  // starts again at the size of its first frame, with the codec already chosen.
+  // starts again at the size of its first frame, with the codec already chosen, in the same working file (a pipe's
+  // reader gets one movie).
   if (state.frame_count == 0 && state.written == 0 && !state.path.empty() &&
-      (image_width != state.width || image_height != state.height) && image_width > 0 && image_height > 0) {
-    const std::string path = state.path, codec = state.codec;
-    const int32_t rate = state.rate;
-    release(false);
-    if (open_new(path.c_str(), image_width, image_height, rate, codec.c_str()) != kMovieOpened) return 0;
+      (image_width != state.width || image_height != state.height) && image_width > 0 && image_height > 0 &&
+      restart_at(image_width, image_height) != 1) {
+    return 0;
   }
   if (!vidmem24.rows || image_width != state.width || image_height != state.height || vidmem24.width < state.width ||
       vidmem24.height < state.height) {
@@ -567,6 +629,7 @@ int32_t write_frame_now(int32_t frame) {
   avio_flush(state.out->pb);
   if (!output_intact()) return 0;
   state.whole_size = avio_tell(state.out->pb);
+  state.frame_ends.push_back(state.whole_size);
   state.last_pts = pts;
   ++state.written;
   return 1;
@@ -577,11 +640,14 @@ int32_t width() { return existing_width; }
 int32_t height() { return existing_height; }
 int32_t is_open() { return state.header_written; }
 const char* working_file() { return last_working_file; }
+MovieDelivery delivery() { return last_delivery; }
+int32_t reader_gone() { return stand_in_reader_gone(&state.work); }
 
 }  // namespace
 
 extern "C" const MovieLibrary* dalvenor_movie_library() {
-  static const MovieLibrary table = {open_movie, write_frame, close_movie, frame_count, width, height, is_open,
-                                     codecs_for, working_file, close_movie_kept};
+  static const MovieLibrary table = {open_movie,   write_frame,      close_movie, frame_count, width,
+                                     height,       is_open,          codecs_for,  working_file, close_movie_kept,
+                                     delivery,     reader_gone};
   return &table;
 }

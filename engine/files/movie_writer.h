@@ -53,13 +53,27 @@ enum MovieCloseResult : int32_t {
   kMovieClosedNotRenamed = 3,  // the movie is finished but could not take its name: it is in the working file
 };
 // Finishes the movie (the frames written so far stay playable) and releases everything; harmless when
-// nothing is open. Returns a MovieCloseResult.
+// nothing is open. Returns a MovieCloseResult (for a pipe or a device, kMovieClosedInPlace when its reader got the
+// whole movie).
 int32_t avi_close();
 // Finishes the movie as avi_close does, but leaves it in its working file, so that the file at path stays as it was
 // (a run that was interrupted). Returns kMovieClosedKept when frames were written (the working file then holds whole
 // frames: cut back to them when the movie's end could not be written), else kMovieClosedNothing (the working file is
-// gone).
+// gone). A movie for a pipe or a device has no working file to stay in: it is closed as avi_close closes it.
 int32_t avi_close_kept();
+// What the reader of a pipe or a device named as the movie got. Such a movie is made in a file without a name and
+// copied into it whole when it is closed (avi_close, or avi_close_kept after an interrupting signal: the frames made so
+// far); a frame not written gives the reader nothing.
+struct MovieDelivery {
+  int32_t to_pipe;      // 1 when the movie opened last went to a pipe or a device
+  int32_t result;       // how the copy went: a WritingEndResult, 0 when there was none
+  int32_t frames_made;  // frames written into the movie
+  int32_t frames_got;   // of them, the frames that reached the reader whole
+};
+// For the movie closed last.
+MovieDelivery avi_delivery();
+// 1 while the open movie goes to a pipe whose reader has gone.
+int32_t avi_reader_gone();
 // Frames the movie had when it was opened (0 for a new one).
 int32_t avi_frame_count();
 // The existing stream's width and height as read by the last continuing open.

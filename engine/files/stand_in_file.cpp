@@ -7,6 +7,8 @@
 
 #include "engine/files/file_open.h"
 #include "engine/host/file_handles.h"
+#include "engine/host/interrupt_signals.h"
+#include "engine/host/writing_end.h"
 
 namespace {
 
@@ -41,6 +43,59 @@ void clear(StandInFile* s) {
   s->id = SystemFileId{};
   s->target[0] = 0;
   s->temp[0] = 0;
+  s->sudden_end = -1;
+  s->end = -1;
+  s->aside = nullptr;
+  s->delivery = 0;
+  s->delivered = 0;
+}
+
+// The folder part of a resolved path ("/" for the root's files).
+std::string folder_of(const char* resolved) {
+  const char* slash = std::strrchr(resolved, '/');
+  return !slash ? "." : slash == resolved ? "/" : std::string(resolved, slash);
+}
+
+// Direct mode: the writing end of the pipe or device, and the file without a name that the new file is made in.
+int32_t open_direct(StandInFile* s) {
+  s->mode = kStandInDirect;
+  s->end = writing_end_open(s->target, &s->delivery);
+  if (s->end < 0) return 0;
+  // Beside it where the system allows, so that a large file does not fill a small temporary folder.
+  s->file = system_open_unnamed_file(folder_of(s->target).c_str());
+  if (s->file) return 1;
+  writing_end_close(s->end);
+  s->end = -1;
+  s->delivery = kEndFailed;
+  return 0;
+}
+
+void close_direct(StandInFile* s) {
+  if (s->aside) std::fclose(s->aside);
+  s->aside = nullptr;
+  writing_end_close(s->end);
+  s->end = -1;
+}
+
+// Copies the new file whole into the writing end. Begun after the first interrupting signal, it goes on while the
+// reader takes the data (the frames made before the signal are the reader's); begun before, that signal ends it.
+int32_t deliver(StandInFile* s) {
+  const bool finishing = interrupt_signal() != 0;
+  int32_t r = kEndFailed;
+  if (s->aside && std::fseek(s->aside, 0, SEEK_SET) == 0) {
+    std::vector<uint8_t> block(kCopyBlock);
+    r = kEndWritten;
+    size_t got = 0;
+    while (r == kEndWritten && (got = std::fread(block.data(), 1, block.size(), s->aside)) > 0) {
+      r = writing_end_write(s->end, block.data(), got, finishing, &s->delivered);
+    }
+    if (r == kEndWritten && std::ferror(s->aside)) r = kEndFailed;
+    // Only a reader that took every byte got the file.
+    if (r == kEndWritten) r = writing_end_drain(s->end, finishing, &s->delivered);
+  }
+  s->delivery = r;
+  close_direct(s);
+  return r == kEndWritten ? 1 : 0;
 }
 
 // The stand-in's name goes in the target's folder, so that the rename stays on one file system. Its room: the
@@ -172,10 +227,16 @@ int32_t copy_into_target(FILE* in, const char* target) {
   return ok;
 }
 
+void forget_sudden_end(StandInFile* s) {
+  keep_on_sudden_end(s->sudden_end);
+  s->sudden_end = -1;
+}
+
 // Removes the stand-in when its name still leads to the file this record made.
 void remove_own(StandInFile* s) {
   if (s->made && s->temp[0] && system_path_is_file(s->temp, s->id)) system_remove_file(s->temp);
   s->made = 0;
+  forget_sudden_end(s);
 }
 
 }  // namespace
@@ -191,18 +252,12 @@ int32_t stand_in_open(StandInFile* s, const char* path, int32_t naming) {
   const size_t n = std::strlen(s->target);
   if (n == 0 || s->target[n - 1] == '/') return 0;
   const SystemFileStatus status = system_file_status(s->target);
-  if (naming == kStandInHidden) {
-    if (status.kind == kSystemFolder) return 0;
-    if (status.kind != kSystemNothing && !system_can_write(s->target)) return 0;
-  } else if (status.kind == kSystemRegular && !system_can_write(s->target)) {
-    return 0;
-  }
-  if (status.kind == kSystemOther) {
-    // A device or a pipe cannot be replaced, only written to.
-    s->mode = kStandInDirect;
-    s->file = std::fopen(s->target, "w+b");
-    return s->file ? 1 : 0;
-  }
+  if (naming == kStandInHidden && status.kind == kSystemFolder) return 0;
+  // A file this process could not open for writing is never replaced. A pipe or a device is not opened to find that
+  // out (a pipe's reader would take the probe's close for the end of its input): opening it to write into it tells.
+  if (status.kind == kSystemRegular && !system_can_write(s->target)) return 0;
+  // A device or a pipe cannot be replaced, only written to.
+  if (status.kind == kSystemOther) return open_direct(s);
   make_folders(s->target);
   FILE* f = naming == kStandInPartial ? open_partial(s) : open_hidden(s);
   if (!f) {
@@ -218,6 +273,8 @@ int32_t stand_in_open(StandInFile* s, const char* path, int32_t naming) {
     s->temp[0] = 0;
     return 0;
   }
+  // Nobody would want a picture's or a landscape's part: a sudden end removes it.
+  if (naming == kStandInHidden) s->sudden_end = remove_on_sudden_end(s->temp, s->id.device, s->id.inode);
   // The stand-in is private until here; it now takes the permissions (and owner) of the file it replaces, or those
   // of a new file, before anything is written into it.
   if (status.kind == kSystemRegular) {
@@ -239,6 +296,12 @@ int32_t stand_in_write_protected(const char* path) {
 int32_t stand_in_close(StandInFile* s) {
   if (!s || !s->file) return 0;
   int32_t ok = std::fflush(s->file) == 0 && !std::ferror(s->file) ? 1 : 0;
+  if (s->mode == kStandInDirect) {
+    // The file without a name stays open for the copy: closed, it would be gone.
+    s->aside = s->file;
+    s->file = nullptr;
+    return ok;
+  }
   if (ok && !system_sync_file(s->file)) ok = 0;
   if (std::fclose(s->file) != 0) ok = 0;
   s->file = nullptr;
@@ -247,7 +310,7 @@ int32_t stand_in_close(StandInFile* s) {
 
 int32_t stand_in_place(StandInFile* s) {
   if (!s || s->file) return 0;
-  if (s->mode == kStandInDirect) return 1;
+  if (s->mode == kStandInDirect) return deliver(s);
   if (!s->made || !s->temp[0] || !system_path_is_file(s->temp, s->id)) return 0;
   if (s->mode == kStandInCopy) {
     FILE* in = std::fopen(s->temp, "rb");
@@ -261,13 +324,19 @@ int32_t stand_in_place(StandInFile* s) {
   }
   s->made = 0;
   s->temp[0] = 0;
+  forget_sudden_end(s);
   return 1;
+}
+
+int32_t stand_in_reader_gone(const StandInFile* s) {
+  return s && s->mode == kStandInDirect && writing_end_reader_gone(s->end) ? 1 : 0;
 }
 
 void stand_in_discard(StandInFile* s) {
   if (!s) return;
   if (s->file) std::fclose(s->file);
   s->file = nullptr;
+  close_direct(s);
   remove_own(s);
   s->temp[0] = 0;
 }
@@ -276,5 +345,7 @@ void stand_in_keep(StandInFile* s) {
   if (!s) return;
   if (s->file) std::fclose(s->file);
   s->file = nullptr;
+  close_direct(s);
   s->made = 0;
+  forget_sudden_end(s);
 }

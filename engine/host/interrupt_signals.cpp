@@ -1,14 +1,18 @@
 // The handlers of SIGINT and SIGTERM: the first signal is recorded for the engine's abort polls (and wakes an event
-// loop through a pipe), a second one ends the program at once. A handler only records the signal and writes one byte,
-// or restores the default action and sends the signal again.
+// loop and any other wait through two pipes), a second one removes the files registered for it and ends the program
+// at once. A handler only records the signal and writes two bytes, or removes files, restores the default action and
+// sends the signal again. SIGPIPE gets a handler that does nothing, so that a write into a pipe without a reader fails.
 #include "engine/host/interrupt_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -21,26 +25,66 @@ constexpr InterruptSignal kInterruptSignals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "
 constexpr size_t kSignalCount = std::size(kInterruptSignals);
 
 struct sigaction previous_actions[kSignalCount];
+struct sigaction previous_broken_pipe_action;
 bool installed = false;
-// A pipe whose reading end wakes an event loop when the first signal comes: [0] read, [1] write.
+// A pipe whose reading end wakes an event loop when the first signal comes (the loop drains it): [0] read, [1] write.
 int wake_pipe[2] = {-1, -1};
+// A pipe whose reading end is readable from the first signal on; nothing but a new installation drains it.
+int stop_pipe[2] = {-1, -1};
+
+// The files a sudden end removes. A registration is filled while its state is kFilling and seen by the handler only
+// once it is kRegistered.
+constexpr int32_t kRemovalSlots = 8;
+constexpr int kFree = 0, kFilling = 1, kRegistered = 2;
+struct Removal {
+  std::atomic<int> state{kFree};
+  char path[4096];
+  uint64_t device;
+  uint64_t inode;
+};
+Removal removals[kRemovalSlots];
+
+void remove_registered_files() {
+  for (Removal& r : removals) {
+    if (r.state.load(std::memory_order_acquire) != kRegistered) continue;
+    struct stat st {};
+    if (lstat(r.path, &st) == 0 && static_cast<uint64_t>(st.st_dev) == r.device &&
+        static_cast<uint64_t>(st.st_ino) == r.inode) {
+      unlink(r.path);
+    }
+  }
+}
+
+void wake(int descriptor) {
+  if (descriptor < 0) return;
+  const char byte = 1;
+  (void)!write(descriptor, &byte, 1);
+}
+
+void drain(int descriptor) {
+  char bytes[16];
+  while (descriptor >= 0 && read(descriptor, bytes, sizeof bytes) > 0) {
+  }
+}
 
 void on_interrupt(int number) {
   if (interrupt_received == 0) {
     interrupt_received = number;
-    if (wake_pipe[1] >= 0) {
-      const int saved_errno = errno;
-      const char byte = 1;
-      (void)!write(wake_pipe[1], &byte, 1);
-      errno = saved_errno;
-    }
+    const int saved_errno = errno;
+    wake(wake_pipe[1]);
+    wake(stop_pipe[1]);
+    errno = saved_errno;
     return;
   }
-  // A second signal: the program ends by it now, as it would have without this handler. The signal is blocked
-  // while its handler runs, so it is taken as soon as the handler returns.
+  // A second signal: the program ends by it now, as it would have without this handler, leaving no file that was
+  // registered for this. The signal is blocked while its handler runs, so it is taken as soon as the handler returns.
+  remove_registered_files();
   signal(number, SIG_DFL);
   raise(number);
 }
+
+// A write into a pipe whose reader has gone fails with EPIPE, which the writer reports; the program goes on.
+void on_broken_pipe(int) {}
 
 }  // namespace
 
@@ -49,7 +93,23 @@ volatile std::sig_atomic_t interrupt_received = 0;
 void install_interrupt_signals() {
   interrupt_received = 0;
   if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) wake_pipe[0] = wake_pipe[1] = -1;
+  if (stop_pipe[0] < 0 && pipe2(stop_pipe, O_NONBLOCK | O_CLOEXEC) != 0) stop_pipe[0] = stop_pipe[1] = -1;
   drain_interrupt_wake();
+  drain(stop_pipe[0]);
+  {
+    struct sigaction before{};
+    sigaction(SIGPIPE, nullptr, &before);
+    if (!installed) previous_broken_pipe_action = before;
+    // Ignored by whoever started the program, it stays ignored: a write then fails all the same. A handler, unlike
+    // an ignored signal, is not handed down to the programs a script starts.
+    if ((before.sa_flags & SA_SIGINFO) || before.sa_handler != SIG_IGN) {
+      struct sigaction action{};
+      action.sa_handler = on_broken_pipe;
+      action.sa_flags = SA_RESTART;
+      sigemptyset(&action.sa_mask);
+      sigaction(SIGPIPE, &action, nullptr);
+    }
+  }
   for (size_t i = 0; i < kSignalCount; ++i) {
     struct sigaction before{};
     sigaction(kInterruptSignals[i].number, nullptr, &before);
@@ -70,18 +130,37 @@ void install_interrupt_signals() {
 void remove_interrupt_signals() {
   if (installed) {
     for (size_t i = 0; i < kSignalCount; ++i) sigaction(kInterruptSignals[i].number, &previous_actions[i], nullptr);
+    sigaction(SIGPIPE, &previous_broken_pipe_action, nullptr);
   }
   installed = false;
   interrupt_received = 0;
   drain_interrupt_wake();
+  drain(stop_pipe[0]);
 }
 
 int interrupt_wake_descriptor() { return wake_pipe[0]; }
 
-void drain_interrupt_wake() {
-  char bytes[16];
-  while (wake_pipe[0] >= 0 && read(wake_pipe[0], bytes, sizeof bytes) > 0) {
+void drain_interrupt_wake() { drain(wake_pipe[0]); }
+
+int interrupt_stop_descriptor() { return stop_pipe[0]; }
+
+int32_t remove_on_sudden_end(const char* path, uint64_t device, uint64_t inode) {
+  if (!path || std::strlen(path) >= sizeof removals[0].path) return -1;
+  for (int32_t i = 0; i < kRemovalSlots; ++i) {
+    int expected = kFree;
+    if (!removals[i].state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire)) continue;
+    std::memcpy(removals[i].path, path, std::strlen(path) + 1);
+    removals[i].device = device;
+    removals[i].inode = inode;
+    removals[i].state.store(kRegistered, std::memory_order_release);
+    return i;
   }
+  return -1;
+}
+
+void keep_on_sudden_end(int32_t registration) {
+  if (registration < 0 || registration >= kRemovalSlots) return;
+  removals[registration].state.store(kFree, std::memory_order_release);
 }
 
 const char* interrupt_signal_name() {

@@ -1,14 +1,17 @@
 // Stopping the program when it is interrupted (Ctrl-C, SIGINT) or asked to end (SIGTERM). The first such signal is
 // only recorded: the engine's abort polls then see a stop, what runs stops as at the user's own stop, and the program
-// ends by that signal once it has stopped cleanly. A second signal ends the program at once.
+// ends by that signal once it has stopped cleanly. A second signal ends the program at once, removing first the files
+// that nobody would want to find (the hidden stand-in of a picture being saved).
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 
 // Installs the handlers of SIGINT and SIGTERM. Call once, early; the fatal signals' reports (crash_report.h) are not
-// touched.
+// touched. A write into a pipe whose reader has gone then fails (EPIPE) instead of ending the program by SIGPIPE; a
+// program started from here gets SIGPIPE's default action all the same.
 void install_interrupt_signals();
-// Gives the two signals back the handlers they had before install_interrupt_signals, and forgets a signal received.
+// Gives the signals back the handlers they had before install_interrupt_signals, and forgets a signal received.
 void remove_interrupt_signals();
 
 // The first interrupting signal received, set by the handler only. Read it through interrupt_signal.
@@ -21,8 +24,19 @@ inline int interrupt_signal() { return interrupt_received; }
 int interrupt_wake_descriptor();
 // Reads what the wake descriptor holds, so that it wakes the loop no more.
 void drain_interrupt_wake();
+// A descriptor that is readable from the first signal on and stays so (nothing drains it), for any wait of any thread
+// that the first signal must end: a wait in poll() on it wakes however the signal came; -1 before
+// install_interrupt_signals or when none could be made.
+int interrupt_stop_descriptor();
 // "SIGINT" or "SIGTERM" for the signal received; empty when none was.
 const char* interrupt_signal_name();
+// The file at path, of that identity (device and inode), is removed should a second signal end the program while it
+// is registered, and only while its name still leads to that file. For a file being written that nobody would want if
+// the program ended before it was complete. Returns the registration (-1 when none is free: the file is then left).
+int32_t remove_on_sudden_end(const char* path, uint64_t device, uint64_t inode);
+// Ends a registration of remove_on_sudden_end (harmless for -1).
+void keep_on_sudden_end(int32_t registration);
+
 // Ends the program by the signal received, as if it had not been caught: standard output and error are flushed, the
 // signal's default action is restored and the signal raised again, so that whoever started the program (a shell)
 // sees a death by that signal (status 128 and its number). Returns only when no signal was received.

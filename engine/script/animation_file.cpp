@@ -1,8 +1,10 @@
 // Single-file animations written through a working file: the run's frames, its failures and the file put in place.
 #include "engine/script/animation_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/settings.h"
 #include "engine/core/text.h"
@@ -14,8 +16,10 @@
 #include "engine/files/landscape_file_reader.h"
 #include "engine/files/movie_writer.h"
 #include "engine/files/working_file.h"
+#include "engine/host/file_handles.h"
 #include "engine/host/interrupt_signals.h"
 #include "engine/host/system.h"
+#include "engine/host/writing_end.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/script/script_runner.h"
 #include "engine/ui/engine_control.h"
@@ -33,6 +37,7 @@ struct AnimationFileRun {
   bool active = false;
   int32_t kind = 0;
   bool continuing = false;
+  bool target_existed = false;  // a file of the target's name was there when the run began
   bool prepared = false;  // the working file was set up at the first frame
   bool failed = false;    // a frame was not written
   bool reported = false;  // the failure's message named the working file
@@ -40,7 +45,7 @@ struct AnimationFileRun {
   int32_t written = 0;    // frames written in this run
   std::string target;     // as the caller names it
   StandInFile work{};     // a frame-sequence file's or FLC's working file, open from the first frame to the end
-  FILE* aside = nullptr;  // for a pipe or a device: the new file's frames, written to it whole when the run ends
+  std::vector<int64_t> frame_ends;  // for a pipe or a device: where each frame ends in the file made for it
 };
 
 AnimationFileRun run;
@@ -62,14 +67,63 @@ void report_with_working(const char* line) {
 
 void report_frames_kept() { report_with_working("The frames made so far are in"); }
 
-// The run was interrupted by a signal: the file of the name is left as it was, and the message says where the
-// frames made so far are.
+// The run was interrupted by a signal: a file of the name that was there is left as it was, and the message says
+// where the frames made so far are (only that, for a new file: there is nothing of that name to speak of).
 void report_interrupted() {
   const std::string text =
-      format_text("Interrupted by %s: \"%s\" is left as it was.\nThe frames made so far are in \"%s\".",
-                  interrupt_signal_name(), visible_text(run.target).c_str(), visible_text(working_name()).c_str());
+      run.target_existed
+          ? format_text("Interrupted by %s: \"%s\" is left as it was.\nThe frames made so far are in \"%s\".",
+                        interrupt_signal_name(), visible_text(run.target).c_str(),
+                        visible_text(working_name()).c_str())
+          : format_text("Interrupted by %s: the frames made so far are in \"%s\".", interrupt_signal_name(),
+                        visible_text(working_name()).c_str());
   requester(text.c_str(), "  OK  ", nullptr);
   run.reported = true;
+}
+
+// "1 frame", "3 frames".
+std::string frames_text(int32_t n) { return n == 1 ? "1 frame" : std::to_string(n) + " frames"; }
+
+// A pipe's reader has gone: the run fails, and the message says what the reader got. Counts as a file error.
+void report_reader_gone(int32_t got, int32_t made) {
+  ++file_errors_shown;
+  const std::string text = format_text("Error writing file: \"%s\"\nIts reader has gone: it got %d of the %s made.",
+                                       visible_text(run.target).c_str(), got, frames_text(made).c_str());
+  requester(text.c_str(), "  OK  ", nullptr);
+  run.reported = true;
+}
+
+// The first signal came while a pipe was waited for: no reader opened it, so nothing was written.
+void report_no_reader(const char* target) {
+  const std::string text = format_text("Interrupted by %s: no reader opened \"%s\", so it got no frames.",
+                                       interrupt_signal_name(), visible_text(target).c_str());
+  requester(text.c_str(), "  OK  ", nullptr);
+}
+
+// The first signal ended a run into a pipe or a device: what the reader got of the frames made so far (whole: all of
+// them).
+void report_pipe_interrupted(bool whole, int32_t got, int32_t made) {
+  const std::string target = visible_text(run.target);
+  const std::string text =
+      whole ? format_text("Interrupted by %s: the reader of \"%s\" got only the %s made so far.",
+                          interrupt_signal_name(), target.c_str(), frames_text(made).c_str())
+            : format_text("Interrupted by %s: the reader of \"%s\" got only %d of the %s made so far.",
+                          interrupt_signal_name(), target.c_str(), got, frames_text(made).c_str());
+  requester(text.c_str(), "  OK  ", nullptr);
+  run.reported = true;
+}
+
+// The end of a run into a pipe or a device that did not give its reader the whole animation (whole: it got all the
+// frames made, but the run was interrupted before it had made them all). Reports it; 0.
+int32_t report_pipe_end(bool whole, int32_t result, int32_t got, int32_t made) {
+  if (result == kEndReaderGone) {
+    report_reader_gone(got, made);
+  } else if (whole || result == kEndInterrupted || result == kEndStalled) {
+    report_pipe_interrupted(whole, got, made);
+  } else {
+    msg_error_writing(run.target.c_str());
+  }
+  return 0;
 }
 
 void report_not_renamed() { report_with_working("The file could not take that name; its frames are in"); }
@@ -90,29 +144,19 @@ void report_not_in_place() {
   }
 }
 
-// The file the run's frames are appended to.
-FILE* frames_file() { return run.aside ? run.aside : run.work.file; }
+// Whether the run's frames go to a pipe or a device, which takes the whole new file when the run ends.
+bool to_pipe() { return is_movie(run.kind) ? avi_delivery().to_pipe != 0 : run.work.mode == kStandInDirect; }
 
-void close_aside() {
-  if (run.aside) std::fclose(run.aside);
-  run.aside = nullptr;
+// Whether the run goes to a pipe whose reader has gone.
+bool pipe_reader_gone() {
+  return is_movie(run.kind) ? avi_reader_gone() != 0 : stand_in_reader_gone(&run.work) != 0;
 }
 
-// The folder part of a path ("." when it has none).
-std::string folder_of(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Writes the frames kept aside into the pipe or device, from the start; true when all of them went.
-bool write_aside() {
-  if (std::fflush(run.aside) != 0 || std::fseek(run.aside, 0, SEEK_SET) != 0) return false;
-  char block[1 << 16];
-  size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, run.aside)) > 0) {
-    if (std::fwrite(block, 1, got, run.work.file) != got) return false;
-  }
-  return !std::ferror(run.aside);
+// Of the frames in the file made for a pipe, those whose bytes all reached it.
+int32_t frames_reached(uint64_t delivered) {
+  return static_cast<int32_t>(std::count_if(run.frame_ends.begin(), run.frame_ends.end(), [delivered](int64_t end) {
+    return static_cast<uint64_t>(end) <= delivered;
+  }));
 }
 
 // Whether an existing frame-sequence file or FLC may be continued with frames of the image's size; the reason is
@@ -146,20 +190,17 @@ bool prepare_working_file() {
   // Only a file is read to be continued: a named pipe or a device is written to as a new file, and never read.
   const char* target = run.target.c_str();
   if (run.continuing && file_exists(target) && !only_written_to(target) && !target_can_continue()) return false;
+  // A pipe or a device takes the new file whole when the run ends (an FLC's header is complete only after the last
+  // frame); until then the frames go to a file without a name.
   if (!working_file_open(&run.work, target)) {
-    msg_error_writing(target);
+    if (run.work.delivery == kEndInterrupted) {
+      report_no_reader(target);
+    } else {
+      msg_error_writing(target);
+    }
     return false;
   }
-  if (run.work.mode == kStandInDirect) {
-    // A pipe or a device takes the new file whole when the run ends: its header is complete only after the last
-    // frame. Until then the frames are kept in a file without a name, beside it where the system allows.
-    run.aside = system_open_unnamed_file(folder_of(run.work.target).c_str());
-    if (run.aside) return true;
-    msg_error_writing(target);
-    stand_in_discard(&run.work);
-    return false;
-  }
-  if (!run.continuing || !file_exists(target)) return true;
+  if (run.work.mode == kStandInDirect || !run.continuing || !file_exists(target)) return true;
   switch (working_file_copy(run.target.c_str(), run.work.file)) {
     case kWorkingCopyDone: return true;
     case kWorkingCopyReadFailed: msg_error_reading(run.target.c_str()); break;
@@ -176,21 +217,24 @@ int32_t append_frame_to(int32_t kind, FILE* f) {
 
 int32_t write_in_run(int32_t frame) {
   if (run.failed) return 0;
-  int32_t r = 0;
-  if (is_movie(run.kind)) {
-    r = avi_write_frame(frame);
-  } else if (run.prepared ? run.work.file != nullptr : prepare_working_file()) {
-    r = append_frame_to(run.kind, frames_file());
-  } else {
+  if (!is_movie(run.kind) && !(run.prepared ? run.work.file != nullptr : prepare_working_file())) {
     run.failed = true;  // the reason was shown
     return 0;
   }
+  // A pipe whose reader has gone ends the run at once: nobody would take its frames.
+  if (pipe_reader_gone()) {
+    run.failed = true;
+    report_reader_gone(0, run.written);
+    return 0;
+  }
+  const int32_t r = is_movie(run.kind) ? avi_write_frame(frame) : append_frame_to(run.kind, run.work.file);
   if (r == 1) {
     ++run.written;
+    if (run.work.mode == kStandInDirect) run.frame_ends.push_back(open_file_size(run.work.file));
     return 1;
   }
   run.failed = true;
-  if (run.written > 0 && !run.aside) {
+  if (run.written > 0 && !to_pipe()) {
     report_frames_kept();
   } else {
     msg_error_writing(run.target.c_str());
@@ -198,20 +242,25 @@ int32_t write_in_run(int32_t frame) {
   return 0;
 }
 
+// Ends a frame-sequence or FLC run into a pipe or a device: it gets the whole new file (after an interrupting signal,
+// the frames made so far), or nothing when the run failed (reported at the frame) or wrote no frame.
+int32_t end_pipe_run() {
+  if (run.written == 0 || run.failed) {
+    stand_in_discard(&run.work);
+    return run.failed ? 0 : 1;
+  }
+  const bool interrupted = run_interrupted();
+  const bool whole = stand_in_close(&run.work) == 1 && stand_in_place(&run.work) == 1;
+  const int32_t result = run.work.delivery;
+  const int32_t got = frames_reached(run.work.delivered);
+  stand_in_discard(&run.work);
+  if (whole && !interrupted) return 1;
+  return report_pipe_end(whole, result, got, run.written);
+}
+
 // Ends a frame-sequence or FLC run: the working file goes, stays, or takes the target's place.
 int32_t end_file_run() {
-  if (run.aside) {
-    // A pipe or a device: the whole new file, or nothing when the run failed (reported at the frame) or wrote no
-    // frame.
-    const bool whole = run.written > 0 && !run.failed;
-    const bool written = whole && write_aside();
-    close_aside();
-    const bool closed = stand_in_close(&run.work) == 1;
-    if (!whole) return run.failed ? 0 : 1;
-    if (written && closed) return 1;
-    msg_error_writing(run.target.c_str());
-    return 0;
-  }
+  if (run.work.mode == kStandInDirect) return end_pipe_run();
   if (run.written == 0) {
     stand_in_discard(&run.work);
     return run.failed ? 0 : 1;
@@ -243,6 +292,16 @@ int32_t end_file_run() {
 }
 
 int32_t end_movie_run() {
+  if (avi_delivery().to_pipe) {
+    // A pipe or a device gets the movie whole (after an interrupting signal, the frames made so far), or nothing when
+    // the run failed (reported at the frame) or wrote no frame.
+    const bool interrupted = run_interrupted();
+    const bool whole = avi_close() == kMovieClosedInPlace;
+    const MovieDelivery d = avi_delivery();
+    if (d.frames_made == 0 || run.failed) return run.failed ? 0 : 1;
+    if (whole && !interrupted) return 1;
+    return report_pipe_end(whole, d.result, d.frames_got, d.frames_made);
+  }
   if (run_interrupted()) {
     // The movie is finished in its working file, which keeps its name: an interrupted run replaces nothing.
     if (avi_close_kept() != kMovieClosedKept) return run.failed ? 0 : 1;
@@ -290,6 +349,7 @@ bool is_single_file_output(int32_t kind) { return kind == kOutputFrameSequence |
 int32_t animation_file_begin(int32_t kind, const char* target, bool continuing) {
   animation_file_end();
   if (!is_single_file_output(kind) || !target) return 0;
+  const bool existed = file_exists(target);  // asked before the movie's own opening may make the file
   if (is_movie(kind) && !animation_file_may_write(target)) {
     // Refused before the codec is asked for; the run's frames for this file are refused without a further message.
     run.kind = kind;
@@ -300,11 +360,17 @@ int32_t animation_file_begin(int32_t kind, const char* target, bool continuing) 
   if (is_movie(kind)) {
     const int32_t r = avi_open(target, image_width, image_height, continuing ? kMovieContinue : kMovieCreate,
                                animation_state.frame_rate);
+    if (r != kMovieOpened && run_interrupted() && only_written_to(target)) {
+      // The first signal came while the pipe waited for a reader: said here, and taken as refused.
+      report_no_reader(target);
+      return kAnimationFileRefused;
+    }
     if (r != kMovieOpened) return r;
   }
   run = AnimationFileRun{};
   run.kind = kind;
   run.continuing = continuing;
+  run.target_existed = existed;
   run.target = target;
   run.active = true;
   return 1;

@@ -164,7 +164,11 @@ int32_t run_line(char* line, LineRead read, const char* base_name, int32_t first
     char status[64];
     std::snprintf(status, sizeof status, "Saving frame %d", *frame + 1);
     script_frame_status(status);
-    if (script_frame_write(animation_state.animation_output, base_name, *frame) != 1) return kScriptRunFailed;
+    // A frame that the first interrupting signal kept from its file (a pipe waiting for its reader) stops the run as
+    // the signal stops it anywhere else.
+    if (script_frame_write(animation_state.animation_output, base_name, *frame) != 1) {
+      return run_interrupted() ? kScriptRunStopped : kScriptRunFailed;
+    }
     ++*frame;
     if (*frame > kLastFrameNumber) return kScriptRunDone;
   }

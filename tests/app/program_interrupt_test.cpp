@@ -19,26 +19,20 @@
 #include <vector>
 
 #include "engine/files/dan_writer.h"
-#include "tests/app/program_run_fixture.h"
+#include "tests/app/started_program.h"
 #include "tests/files/image_test_support.h"
 #include "tests/files/movie_test_support.h"
-#include "tests/support/default_signal_actions.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-// Long enough for any state a test waits for, on a busy machine and under the sanitizers.
-constexpr auto kPatience = std::chrono::seconds(120);
 
 const char* signal_name(int number) { return number == SIGINT ? "SIGINT" : "SIGTERM"; }
 
-class ProgramInterrupt : public ProgramRun {
+class ProgramInterrupt : public StartedProgram {
  protected:
   void SetUp() override {
-    ProgramRun::SetUp();
-    here_ = fs::canonical(dir_).string() + "/";
+    StartedProgram::SetUp();
     // Many frames: a run is interrupted long before its end.
     std::string frames = "ImageSize 96 72\nGenerateFractal 7\n";
     for (int32_t k = 0; k < 3000; ++k) {
@@ -47,98 +41,6 @@ class ProgramInterrupt : public ProgramRun {
     }
     script("slow.scr", frames);
   }
-  void TearDown() override {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    ProgramRun::TearDown();
-  }
-
-  // Starts the program unattended in the run's folder with the arguments, its standard error going to err.txt.
-  void start(const std::vector<std::string>& arguments) {
-    std::fflush(nullptr);
-    pid_ = fork();
-    ASSERT_GE(pid_, 0);
-    if (pid_ == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(90);
-      setenv("XDG_CONFIG_HOME", config_home_.c_str(), 1);
-      setenv("SHELL", "/bin/sh", 1);
-      std::FILE* err = std::fopen((dir_ / "err.txt").c_str(), "w");
-      std::FILE* out = std::fopen((dir_ / "out.txt").c_str(), "w");
-      if (!err || !out) _exit(91);
-      dup2(fileno(err), STDERR_FILENO);
-      dup2(fileno(out), STDOUT_FILENO);
-      // The program as a terminal starts it, with the two signals' default actions (kept past exec).
-      const DefaultSignalActions foreground;
-      std::vector<char*> argv{const_cast<char*>(DALVENOR_PROGRAM), const_cast<char*>("-b")};
-      for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(DALVENOR_PROGRAM, argv.data());
-      _exit(92);
-    }
-  }
-
-  // Waits until ready() holds while the program runs; false when the program ended first or it took too long.
-  bool wait_for(const std::function<bool()>& ready) {
-    const auto until = Clock::now() + kPatience;
-    while (Clock::now() < until) {
-      if (ready()) return true;
-      if (waitpid(pid_, &status_, WNOHANG) == pid_) {
-        pid_ = 0;
-        err_ = read_text(dir_ / "err.txt");
-        return false;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-  }
-
-  // Waits until the signal sent to the program has been taken by it (it is no longer pending).
-  bool wait_until_taken(int number) {
-    const uint64_t bit = uint64_t{1} << (number - 1);
-    return wait_for([&] {
-      std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-      uint64_t pending = 0;
-      for (std::string line; std::getline(status, line);) {
-        if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0)
-          pending |= std::stoull(line.substr(7), nullptr, 16);
-      }
-      return (pending & bit) == 0;
-    });
-  }
-
-  // Waits for the program's end; true when it ended within the patience (its status in status_, its standard
-  // error in err_).
-  bool wait_for_end() {
-    const auto until = Clock::now() + kPatience;
-    while (Clock::now() < until) {
-      if (waitpid(pid_, &status_, WNOHANG) == pid_) {
-        pid_ = 0;
-        err_ = read_text(dir_ / "err.txt");
-        expect_no_sanitizer_report("an interrupted run");
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-  }
-
-  bool ended_by(int number) const { return WIFSIGNALED(status_) && WTERMSIG(status_) == number; }
-
-  // Hidden files of the folder (the stand-ins a picture save writes before it puts them in place).
-  std::vector<std::string> hidden_files() const {
-    std::vector<std::string> hidden;
-    for (const auto& e : fs::directory_iterator(dir_)) {
-      const std::string name = e.path().filename().string();
-      if (name[0] == '.') hidden.push_back(name);
-    }
-    return hidden;
-  }
-
-  pid_t pid_ = 0;
-  int status_ = 0;
-  std::string here_;
 };
 
 // ffprobe's count of the frames it decodes in the file, and what it said about them on its standard error (nothing
@@ -208,6 +110,52 @@ TEST_F(ProgramInterrupt, AnInterruptedAnimationKeepsItsWholeFramesInTheWorkingFi
     }
     fs::remove(working);
   }
+}
+
+// A new animation (no file of its name before the run), interrupted: the message says only where the frames made so
+// far are, and speaks of no file of that name being left as it was.
+TEST_F(ProgramInterrupt, AnInterruptedNewAnimationSaysOnlyWhereTheFramesAre) {
+  const struct {
+    const char* option;
+    const char* name;
+  } cases[] = {{"-tv", "new.DAN"}, {"-tf", "new.FLC"}, {"-ta", "new.AVI"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    const std::string working = here_ + c.name + ".partial";
+    start({c.option, "-onew", "slow.scr"});
+    ASSERT_TRUE(wait_for([&] { return fs::exists(working) && movietest::frame_count(working) > 0; })) << err_;
+    ASSERT_EQ(kill(pid_, SIGINT), 0);
+    ASSERT_TRUE(wait_for_end());
+    EXPECT_TRUE(ended_by(SIGINT)) << status_ << "\n" << err_;
+    EXPECT_NE(err_.find("Interrupted by SIGINT: the frames made so far are in \"" + working + "\". [OK]"),
+              std::string::npos)
+        << err_;
+    EXPECT_EQ(err_.find("is left as it was"), std::string::npos) << err_;
+    EXPECT_FALSE(fs::exists(here_ + c.name));
+    fs::remove(working);
+  }
+}
+
+// A second signal while a picture is being saved (the first lets the save finish) ends the program at once, and the
+// hidden stand-in the picture was being written into goes with it. The second signal must come while the save is
+// under way, so a run whose save finished first is tried again.
+TEST_F(ProgramInterrupt, ASecondSignalDuringAPictureSaveLeavesNoStandIn) {
+  script("save.scr", "ImageSize 2048 1536\nGenerateFractal 7\nAutoSaveOff\nRender\nSaveTarga pic.tga\n");
+  int cut = 0;
+  for (int attempt = 0; attempt < 10 && cut == 0; ++attempt) {
+    SCOPED_TRACE(attempt);
+    fs::remove(dir_ / "pic.tga");
+    start({"save.scr"});
+    ASSERT_TRUE(wait_for([&] { return !hidden_files().empty(); })) << err_;
+    ASSERT_EQ(kill(pid_, SIGINT), 0);
+    ASSERT_TRUE(wait_until_taken(SIGINT));
+    ASSERT_EQ(kill(pid_, SIGTERM), 0);
+    ASSERT_TRUE(wait_for_end());
+    EXPECT_TRUE(ended_by(SIGTERM) || ended_by(SIGINT)) << status_ << "\n" << err_;
+    EXPECT_EQ(hidden_files(), std::vector<std::string>{});
+    if (ended_by(SIGTERM) && !fs::exists(dir_ / "pic.tga")) ++cut;
+  }
+  EXPECT_EQ(cut, 1) << "no second signal came while the picture was being saved";
 }
 
 // A run without an animation (a Targa series, a PCX series) stops at once, ends by the signal and leaves no hidden

@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
 
 #include <cstdio>
 #include <filesystem>
@@ -112,4 +118,75 @@ TEST(InterruptSignals, TheFatalSignalsAreStillReported) {
   });
   EXPECT_NE(end.err.find("dalvenor: ends abnormally: signal SIGABRT (abort)\n"), std::string::npos) << end.err;
   EXPECT_TRUE(ended_by(end, SIGABRT)) << end.status;
+}
+
+// From the first signal on, the stop descriptor is readable for any wait, and stays so: an event loop draining its wake
+// descriptor does not take it away.
+TEST(InterruptSignals, TheStopDescriptorStaysReadableFromTheFirstSignalOn) {
+  const ChildEnd end = run_in_child([] {
+    install_interrupt_signals();
+    pollfd stop{interrupt_stop_descriptor(), POLLIN, 0};
+    if (stop.fd < 0) _exit(1);
+    if (poll(&stop, 1, 0) != 0) _exit(2);  // nothing to end yet
+    raise(SIGTERM);
+    drain_interrupt_wake();
+    if (poll(&stop, 1, 0) != 1 || poll(&stop, 1, 0) != 1) _exit(3);
+    remove_interrupt_signals();
+    install_interrupt_signals();
+    if (poll(&stop, 1, 0) != 0) _exit(4);  // a new installation starts without a signal
+    _exit(0);
+  });
+  EXPECT_TRUE(exited_with(end, 0)) << end.status;
+}
+
+// A write into a pipe whose reader has gone fails with EPIPE instead of ending the process; a program started from
+// here gets SIGPIPE's default action all the same (a handler is not handed down, an ignored signal would be).
+TEST(InterruptSignals, AWriteIntoAPipeWithoutItsReaderFailsAndTheProcessGoesOn) {
+  const ChildEnd end = run_in_child([] {
+    signal(SIGPIPE, SIG_DFL);
+    install_interrupt_signals();
+    int ends[2];
+    if (pipe(ends) != 0) _exit(1);
+    close(ends[0]);
+    errno = 0;
+    if (write(ends[1], "x", 1) != -1 || errno != EPIPE) _exit(2);
+    // SIGPIPE is bit 13 of the mask of ignored signals that the started shell reports.
+    const int status = std::system("test $(( 0x$(awk '/^SigIgn/{print $2}' /proc/$$/status) & 0x1000 )) -eq 0");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) _exit(3);
+    _exit(0);
+  });
+  EXPECT_TRUE(exited_with(end, 0)) << end.status << " " << end.err;
+}
+
+// A second signal removes each file registered for a sudden end while its name still leads to the file registered,
+// and no other: not one whose registration ended, nor a file that has taken a registered name since.
+TEST(InterruptSignals, ASecondSignalRemovesTheFilesRegisteredForIt) {
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / ("sudden_end_" + std::to_string(getpid()))).string();
+  std::filesystem::create_directories(dir);
+  const auto make = [&](const std::string& name) {
+    std::ofstream(dir + "/" + name) << name;
+    struct stat st {};
+    stat((dir + "/" + name).c_str(), &st);
+    return st;
+  };
+  const struct stat part = make("part"), kept = make("kept"), replaced = make("replaced");
+  const ChildEnd end = run_in_child([&] {
+    install_interrupt_signals();
+    if (remove_on_sudden_end((dir + "/part").c_str(), part.st_dev, part.st_ino) < 0) _exit(1);
+    const int32_t k = remove_on_sudden_end((dir + "/kept").c_str(), kept.st_dev, kept.st_ino);
+    keep_on_sudden_end(k);
+    if (remove_on_sudden_end((dir + "/replaced").c_str(), replaced.st_dev, replaced.st_ino) < 0) _exit(2);
+    // Moved aside, not removed, so that the new file cannot be given the old one's inode.
+    std::filesystem::rename(dir + "/replaced", dir + "/replaced.old");
+    std::ofstream(dir + "/replaced") << "another file of that name";
+    raise(SIGINT);
+    raise(SIGINT);
+    _exit(3);
+  });
+  EXPECT_TRUE(ended_by(end, SIGINT)) << end.status;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/part"));
+  EXPECT_TRUE(std::filesystem::exists(dir + "/kept"));
+  EXPECT_TRUE(std::filesystem::exists(dir + "/replaced"));
+  std::filesystem::remove_all(dir);
 }
