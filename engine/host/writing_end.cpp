@@ -26,6 +26,8 @@ constexpr int kFlagLookMs = 100;
 // its pipe is empty).
 constexpr int kDrainLookMs = 10;
 
+bool readers_waited_for = true;
+
 bool is_regular_or_folder(mode_t mode) { return S_ISREG(mode) || S_ISDIR(mode); }
 
 // Waits up to ms milliseconds, or until the first interrupting signal.
@@ -98,6 +100,8 @@ int32_t wait_for_room(int descriptor, bool patient) {
 
 }  // namespace
 
+void writing_end_wait_for_readers(bool wait) { readers_waited_for = wait; }
+
 int writing_end_open(const char* path, int32_t* result) {
   *result = kEndFailed;
   if (!path) return -1;
@@ -117,7 +121,7 @@ int writing_end_open(const char* path, int32_t* result) {
     }
     if (errno == EINTR) continue;
     // A named pipe that no reader has opened yet: looked at again until one does, or the first signal comes.
-    if (errno != ENXIO || !S_ISFIFO(st.st_mode)) return -1;
+    if (errno != ENXIO || !S_ISFIFO(st.st_mode) || !readers_waited_for) return -1;
     if (interrupt_signal() != 0) {
       *result = kEndInterrupted;
       return -1;

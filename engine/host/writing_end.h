@@ -17,8 +17,12 @@ enum WritingEndResult : int32_t {
 // Finishing after the first signal, how long a reader that takes nothing is waited for.
 constexpr int32_t kEndFinishPatienceMs = 2000;
 
+// Whether a named pipe without a reader is waited for (as at start) or refused at once. A run from a terminal waits,
+// and the first interrupting signal ends the wait; the desktop program refuses, as nothing it shows could end it.
+void writing_end_wait_for_readers(bool wait);
 // Opens the pipe or device at path for writing only; a regular file or a folder is never opened here. A named pipe
-// without a reader is waited for until one opens it, a wait that the first interrupting signal ends. The descriptor,
+// without a reader is waited for until one opens it, a wait that the first interrupting signal ends (unless such
+// waits are refused: then it fails at once, errno ENXIO). The descriptor,
 // or -1 with *result telling why (kEndInterrupted, kEndFailed).
 int writing_end_open(const char* path, int32_t* result);
 // Writes the n bytes into the writing end, waiting for room as long as the reader takes them. A wait is ended by the

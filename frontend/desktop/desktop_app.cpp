@@ -12,6 +12,7 @@
 #include "engine/files/movie_writer.h"
 #include "engine/host/canvas.h"
 #include "engine/host/interrupt_signals.h"
+#include "engine/host/writing_end.h"
 #include "engine/panels/control_panels.h"
 #include "engine/panels/scene_panels.h"
 #include "engine/raster/render_window.h"
@@ -71,6 +72,9 @@ void place(Frame* frame, int x, int y) {
 bool MainApp::OnInit() {
   DesktopHost& host = desktop_host();
   set_host(&host);
+  // A file saved onto a named pipe that no program reads fails at once instead of freezing the windows until a
+  // reader comes: nothing in them could end that wait.
+  writing_end_wait_for_readers(false);
   // The render window is placed on the screen the program runs on, whatever its size.
   const wxRect screen = wxDisplay(0u).GetClientArea();
   render_screen_width = screen.width;

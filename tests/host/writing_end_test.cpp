@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +153,24 @@ TEST_F(WritingEnd, AReaderGetsTheWholeFileFromAnEndOpenForWritingOnly) {
   std::ostringstream plain;
   plain << std::ifstream(dir_ / "plain").rdbuf();
   EXPECT_EQ(plain.str(), "old");
+}
+
+// Where readers are not waited for (the desktop program), a pipe without a reader fails at once, and one with a reader
+// opens as ever.
+TEST_F(WritingEnd, WithoutWaitsForReadersAPipeWithoutOneFailsAtOnce) {
+  writing_end_wait_for_readers(false);
+  int32_t result = 0;
+  errno = 0;
+  EXPECT_EQ(writing_end_open(fifo_.c_str(), &result), -1);
+  EXPECT_EQ(errno, ENXIO);
+  EXPECT_EQ(result, kEndFailed);
+  reader_ = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader_, 0);
+  const int end = writing_end_open(fifo_.c_str(), &result);
+  EXPECT_GE(end, 0);
+  EXPECT_EQ(result, kEndWritten);
+  writing_end_close(end);
+  writing_end_wait_for_readers(true);
 }
 
 // A reader that goes makes the next write fail, or the wait for it to take what the pipe holds end, with what it took
