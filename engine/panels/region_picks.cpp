@@ -93,7 +93,9 @@ int32_t pick_region_corner(int32_t* column, int32_t* row) {
     result = poll_map_pick(&x, &y);
     if (x != last_x || y != last_y) {
       band_draw(x, y, x + kTopoSize / 2, y - kTopoSize / 2);
-      show_cursor_position(x, y);
+      // The prompt the caller put on the status line stays until the pointer moves: on a slow machine the first
+      // pass comes after the status line's throttle has passed, and would replace it at once.
+      if (last_x != INT32_MIN) show_cursor_position(x, y);
       last_x = x;
       last_y = y;
     }

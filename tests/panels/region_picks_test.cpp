@@ -4,6 +4,8 @@
 
 #include <deque>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/command_ids.h"
 #include "engine/landscape/resample.h"
@@ -253,6 +255,26 @@ TEST_F(RegionPicksTest, EscLeavesEveryPick) {
   pointer_.keys = {0, 0, kKeyEsc};
   EXPECT_EQ(mark_landscape_region(), -1);
   EXPECT_EQ(map_rubber_band.visible, 0);
+}
+
+// "Mark Region:" stays on the status line until the pointer moves, however long the map takes to be redrawn before
+// the pick's first look at the pointer (a slow machine: each clock read here is 100 ms on); then the position shows.
+TEST_F(RegionPicksTest, TheRegionPromptStaysUntilThePointerMoves) {
+  hills();
+  pointer_.tick_step = 100;
+  for (int32_t k = 0; k < 5; ++k) move(500, 100);  // off the map, still
+  move(120, 180);
+  click(30 + 200, 280 - 8);
+  pointer_.yes_no_answers = {0};
+  pointer_.status_texts.clear();
+  EXPECT_EQ(enlarge_section_command(kCmdEnlargeSection), 1);
+  // The pointer stands still where the pick first finds it, then is at two other places: only those two are shown,
+  // after the prompt.
+  ASSERT_FALSE(pointer_.status_texts.empty());
+  EXPECT_NE(pointer_.status_texts.front().find("Mark Region:"), std::string::npos) << pointer_.status_texts.front();
+  int32_t positions = 0;
+  for (const std::string& t : pointer_.status_texts) positions += t.find("X=") != std::string::npos;
+  EXPECT_EQ(positions, 2);
 }
 
 TEST_F(RegionPicksTest, EnlargeSectionFromAPickedCornerInTheEastHalf) {
