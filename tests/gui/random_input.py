@@ -1016,7 +1016,9 @@ class Driver:
             popups = self.of_kind("popup")
             main = self.first("main")
             tries += 1
-            menus = self.of_kind("menu")
+            # A menu left alone while the input ran is still a menu to a user who quits: while it is open its grab
+            # keeps every close request from the windows under it, so it is shut first like any other.
+            menus = self.of_kind("menu") + [w for w in self.windows if w.id in self.left_alone]
             if menus and tries <= 6:
                 # Esc shuts a menu; a click outside it, on the empty screen, as well.
                 self.note("quit: %s to the open menu %r" % ("Esc" if tries % 2 else "a click outside", menus[-1]))
