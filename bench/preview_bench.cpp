@@ -14,6 +14,7 @@
 
 #include "engine/files/jpeg_codec.h"
 #include "tests/support/headless_host.h"
+#include "tests/support/process_memory.h"
 #include "tests/support/progressive_jpeg.h"
 
 namespace {
@@ -53,18 +54,7 @@ std::string picture(int32_t width, int32_t height, jpegtest::Scans scans) {
   return path;
 }
 
-// A value of /proc/self/status in kilobytes ("VmHWM", "VmRSS").
-long status_kb(const char* name) {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long kb = -1;
-  const size_t n = std::strlen(name);
-  while (std::fgets(line, sizeof line, f))
-    if (std::strncmp(line, name, n) == 0 && line[n] == ':') kb = std::atol(line + n + 1);
-  std::fclose(f);
-  return kb;
-}
+using memtest::status_kb;
 
 // Brings the process's peak resident memory down to what it holds now (the system's "clear_refs" 5).
 bool reset_peak() {

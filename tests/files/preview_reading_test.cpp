@@ -22,6 +22,7 @@
 #include "engine/landfiles/dl4_landscape_file.h"
 #include "engine/landfiles/old_landscape_file.h"
 #include "tests/files/landscape_file_fixture.h"
+#include "tests/support/process_memory.h"
 #include "tests/support/progressive_jpeg.h"
 
 using namespace landtest;
@@ -269,18 +270,7 @@ TEST_F(PreviewReading, JpegPreviewsAreTheWholePictureFittedPixelForPixel) {
 }
 
 namespace {
-// A value of the process's /proc/self/status in kilobytes ("VmHWM": the peak resident memory, "VmRSS": what it holds).
-long status_kb(const char* name) {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long kb = -1;
-  const size_t n = std::strlen(name);
-  while (std::fgets(line, sizeof line, f))
-    if (std::strncmp(line, name, n) == 0 && line[n] == ':') kb = std::atol(line + n + 1);
-  std::fclose(f);
-  return kb;
-}
+using memtest::status_kb;
 
 // How far the process's peak resident memory rose over what it held before while the preview was made, in
 // kilobytes (the system's "clear_refs" 5 brings the peak down to what is held); -1 when the system cannot tell.
