@@ -70,10 +70,11 @@ int32_t open_direct(StandInFile* s) {
   return 0;
 }
 
+// Only a record in direct mode holds a writing end: any other closes no descriptor, whatever its end field says.
 void close_direct(StandInFile* s) {
   if (s->aside) std::fclose(s->aside);
   s->aside = nullptr;
-  writing_end_close(s->end);
+  if (s->mode == kStandInDirect) writing_end_close(s->end);
   s->end = -1;
 }
 

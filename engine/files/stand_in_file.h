@@ -33,19 +33,21 @@ enum StandInMode : int32_t {
   kStandInDirect = 2,  // a pipe or a device: written to, never read; the new file is copied into it whole
 };
 
+// The start values are those of a record that was never opened: closing or dropping it closes and releases nothing
+// (descriptor 0 and removal registration 0 belong to others).
 struct StandInFile {
-  FILE* file;          // open for reading and writing until closed, else null
-  int32_t mode;        // a StandInMode
-  int32_t made;        // 1 while the file at temp is the one this record made
-  SystemFileId id;     // that file's identity
-  char target[4096];   // the file to replace, as resolved on this system with its links followed
-  char temp[4096];     // the stand-in beside it (empty in direct mode)
-  int32_t sudden_end;  // the hidden stand-in's registration for removal at a sudden end, else -1
+  FILE* file = nullptr;           // open for reading and writing until closed, else null
+  int32_t mode = kStandInRename;  // a StandInMode
+  int32_t made = 0;               // 1 while the file at temp is the one this record made
+  SystemFileId id{};              // that file's identity
+  char target[4096] = {};         // the file to replace, as resolved on this system with its links followed
+  char temp[4096] = {};           // the stand-in beside it (empty in direct mode)
+  int32_t sudden_end = -1;        // the hidden stand-in's registration for removal at a sudden end, else -1
   // Direct mode only.
-  int32_t end;         // the pipe's or device's writing end, else -1
-  FILE* aside;         // the new file without a name, from stand_in_close until it is copied into the writing end
-  int32_t delivery;    // how the opening or the copy into the writing end went (a WritingEndResult), 0 before either
-  uint64_t delivered;  // bytes of the copy that its reader took
+  int32_t end = -1;          // the pipe's or device's writing end, else -1
+  FILE* aside = nullptr;     // the new file without a name, from stand_in_close until it is copied into the end
+  int32_t delivery = 0;      // how the opening or the copy into the end went (a WritingEndResult), 0 before either
+  uint64_t delivered = 0;    // bytes of the copy that its reader took
 };
 
 // Makes the stand-in for the file at path (its folders created) and opens it; 1, or 0 when it cannot be made (then

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -246,4 +247,39 @@ TEST(StandInFile, NamesAtTheSystemsLimitTakeAShorterStandInName) {
       std::remove(c.target.c_str());
     }
   }
+}
+
+// A record that was never opened (or whose opening failed) closes no descriptor and ends no registration when it is
+// dropped or kept: descriptor 0 is another's, here a file standing in for the program's standard input.
+TEST(StandInFile, ARecordNeverOpenedClosesNoDescriptorOfAnothers) {
+  TempDir dir;
+  imgtest::write_bytes(dir.file("input"), bytes_of("hello"));
+  const int saved = ::dup(0);
+  ASSERT_GE(saved, 0);
+  const int held = ::open(dir.file("input").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::dup2(held, 0), 0);
+  ::close(held);
+  struct stat before {};
+  ASSERT_EQ(::fstat(0, &before), 0);
+  for (int32_t k = 0; k < 4; ++k) {
+    StandInFile value{};
+    StandInFile plain;
+    StandInFile failed;
+    EXPECT_EQ(stand_in_open(&failed, dir.path().c_str(), kStandInHidden), 0);  // a folder
+    for (StandInFile* s : {&value, &plain, &failed}) {
+      if (k % 2 == 0) {
+        stand_in_discard(s);
+      } else {
+        stand_in_keep(s);
+      }
+    }
+  }
+  struct stat after {};
+  const bool open = ::fstat(0, &after) == 0;
+  ::dup2(saved, 0);
+  ::close(saved);
+  ASSERT_TRUE(open) << "descriptor 0 was closed";
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_dev, before.st_dev);
 }
