@@ -45,13 +45,17 @@ void set_pair(char* requester_folder, char* spare, const char* folder) {
   set_one(spare, folder);
 }
 
-// Sets the pair to base + sub when that folder exists; the folder, or null.
+// Sets the pair to base + sub when that folder exists, whatever the letter case of its name; the folder, or null.
+// The pair takes the name as it is on the disk ("jpg" for "JPG"), so that the file dialogs open in that folder.
 const char* find_pair(char* requester_folder, char* spare, const char* base, const char* sub) {
   char candidate[kDirBufferSize];
   const int n = std::snprintf(candidate, sizeof candidate, "%s%s", base ? base : "", sub);
-  if (n < 0 || static_cast<size_t>(n) >= sizeof candidate || !file_exists(candidate)) return nullptr;
-  std::memcpy(requester_folder, candidate, static_cast<size_t>(n) + 1);
-  std::memcpy(spare, candidate, static_cast<size_t>(n) + 1);
+  if (n < 0 || static_cast<size_t>(n) >= sizeof candidate) return nullptr;
+  char real[kDirBufferSize];
+  if (!find_existing_path(candidate, real, sizeof real)) return nullptr;
+  const size_t length = std::strlen(real);
+  std::memcpy(requester_folder, real, length + 1);
+  std::memcpy(spare, real, length + 1);
   return requester_folder;
 }
 

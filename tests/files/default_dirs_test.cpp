@@ -79,23 +79,33 @@ TEST(DefaultDirs, StartValues) {
   EXPECT_STREQ(dem_dir_work, "");
 }
 
-TEST(DefaultDirs, StartUpFindersTakeExistingFoldersOnly) {
+// The finders take a folder whatever the letter case of its name, and keep the name as it is on the disk, so that
+// the file dialogs open in it.
+TEST(DefaultDirs, StartUpFindersTakeExistingFoldersOnlyUnderTheirNamesOnTheDisk) {
   namespace fs = std::filesystem;
   std::string pattern = (fs::temp_directory_path() / "dalvenor_dirs_XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   const fs::path root = pattern;
   fs::create_directories(root / "texture" / "Ground");
-  fs::create_directories(root / "JPG");
+  fs::create_directories(root / "texture" / "foregr");
+  fs::create_directories(root / "texture" / "BackGr");
+  fs::create_directories(root / "jpg");
   const std::string base = root.string() + "/";
   reset_default_dirs();
 
   ASSERT_NE(find_ground_texture_dir(base.c_str()), nullptr);
-  EXPECT_EQ(std::string(ground_texture_dir), base + "TEXTURE\\GROUND");  // as found, no backslash added
+  EXPECT_EQ(std::string(ground_texture_dir), base + "texture/Ground");  // as on the disk, no separator added
   EXPECT_STREQ(ground_texture_dir_default, ground_texture_dir);
   EXPECT_EQ(find_house_texture_dir(base.c_str()), nullptr);
   EXPECT_STREQ(house_texture_dir, "TEXTURE\\HOUSE");  // unchanged when missing
   init_jpeg_dir(base.c_str());
-  EXPECT_EQ(std::string(jpeg_dir), base + "JPG");
+  EXPECT_EQ(std::string(jpeg_dir), base + "jpg");
+  EXPECT_STREQ(jpeg_dir_default, jpeg_dir);
+  find_picture_texture_dirs(base.c_str());
+  EXPECT_EQ(std::string(foreground_dir), base + "texture/foregr");
+  EXPECT_EQ(std::string(background_dir), base + "texture/BackGr");
+  for (const char* folder : {ground_texture_dir, jpeg_dir, foreground_dir, background_dir})
+    EXPECT_TRUE(fs::is_directory(folder)) << folder;
   const std::string overlong(300, 'x');
   EXPECT_EQ(find_sky_texture_dir(overlong.c_str()), nullptr);
 
