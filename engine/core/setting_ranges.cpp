@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/script_codes.h"
 
@@ -74,6 +75,20 @@ int32_t setting_in_range(const SettingRange& row, double value) {
   return v >= row.low && v <= row.high ? 1 : 0;
 }
 
+namespace {
+// The number with ten significant digits, or as many more (up to seventeen) as it takes to read back as itself: a
+// number refused just past an edge (1000000000.5) is never shown as the edge, which the range takes.
+void format_number(double value, char* out, size_t size) {
+  constexpr int kFewestDigits = 10, kMostDigits = 17;
+  for (int digits = kFewestDigits; digits <= kMostDigits; ++digits) {
+    std::snprintf(out, size, "%.*g", digits, value);
+    if (std::strtod(out, nullptr) == value) return;
+  }
+}
+}  // namespace
+
 void format_out_of_range(const char* name, const SettingRange& row, double value, char* out, size_t size) {
-  std::snprintf(out, size, "%s: %.10g is out of range (%.10g to %.10g)", name, value, row.low, row.high);
+  char number[32];
+  format_number(value, number, sizeof number);
+  std::snprintf(out, size, "%s: %s is out of range (%.10g to %.10g)", name, number, row.low, row.high);
 }

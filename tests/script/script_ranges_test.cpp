@@ -130,6 +130,11 @@ TEST_F(ScriptRanges, OverflowingValuesAreRefusedAndOthersStoredOrClamped) {
   EXPECT_EQ(line("FocalLength 2147483647"), 1);
   ASSERT_EQ(host->messages.size(), 1u);
   EXPECT_EQ(host->messages[0].text, "Script error: FocalLength: 2147483647 is out of range (1 to 2147483520)");
+  // A number refused just past an edge is shown as it was given, never as the edge the range takes.
+  host->messages.clear();
+  EXPECT_EQ(line("CameraZ 1000000000.5"), 1);
+  ASSERT_EQ(host->messages.size(), 1u);
+  EXPECT_EQ(host->messages[0].text, "Script error: CameraZ: 1000000000.5 is out of range (-1000000000 to 1000000000)");
   host->messages.clear();
   EXPECT_EQ(line("FocalLength 2147483520"), 1);
   EXPECT_TRUE(host->messages.empty());
