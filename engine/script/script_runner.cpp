@@ -96,7 +96,8 @@ size_t whole_characters_of(const char* head) {
   for (size_t back = 1; back <= 3 && back <= n; ++back) {
     const unsigned char c = static_cast<unsigned char>(head[n - back]);
     if ((c & 0xC0) == 0x80) continue;  // a byte inside a character: look further back for its first
-    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    // The first byte of a character of two, three or four bytes (0xC0, 0xC1 and 0xF5 on begin none).
+    const size_t length = c >= 0xF5 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 1;
     return length > back ? n - back : n;
   }
   return n;
