@@ -1,7 +1,8 @@
 // The program run unattended and interrupted by a real signal (SIGINT as Ctrl-C sends it, SIGTERM, or SIGHUP as a
-// closing terminal sends it): it stops as at a user's stop, keeps an animation's frames in the working file under that file's own name (whole frames, the
-// file of the animation's name as it was), says where they are, and ends by the signal; a run without an animation
-// stops at once and leaves no hidden file of a picture save; a second signal ends the program at once.
+// closing terminal sends it): it stops as at a user's stop, keeps an animation's frames in the working file under
+// that file's own name (whole frames, the file of the animation's name as it was), says where they are, and ends by
+// the signal; a run without an animation stops at once and leaves no hidden file of a picture save (one being saved
+// is finished first); a second signal ends the program at once.
 #include <gtest/gtest.h>
 
 #include <signal.h>

@@ -207,7 +207,8 @@ TEST_F(ProgramPipeOutputs, AReaderThatLeavesEarlyIsToldWhatItGotInWholeFrames) {
     const char* script;
     bool at_once;  // the reader goes as soon as the program has opened the pipe, else after all but the last byte
     const char* told;
-  } cases[] = {{kAvi, "three.scr", false, "Its reader has gone: it got all 3 frames made, but not the end of the file."},
+  } cases[] = {{kAvi, "three.scr", false,
+                "Its reader has gone: it got all 3 frames made, but not the end of the file."},
                {kFlc, "three.scr", false, "Its reader has gone: it got 2 of the 3 frames made."},
                {kAvi, "big_frame.scr", true, "Its reader has gone before the first frame was made."}};
   for (const auto& c : cases) {

@@ -83,7 +83,7 @@ wait_for "the movie's working file did not grow" movie_grown
 kill -TERM "$app_pid"
 wait_exit
 status=$?
-[ "$status" -eq 143 ] || fail "exit status $status after SIGTERM during a movie, not 143 (stderr: $(tail -3 program.err))"
+[ "$status" -eq 143 ] || fail "exit status $status after SIGTERM during a movie, not 143: $(tail -3 program.err)"
 message="Interrupted by SIGTERM: the frames made so far are in \"$work/sig1.AVI.partial\". [OK]"
 grep -qF "$message" program.err || fail "no message naming the movie's working file whole: $(tail -3 program.err)"
 [ ! -e sig1.AVI ] || fail "the interrupted movie took its name"
@@ -100,7 +100,7 @@ screenshot pause_box
 kill -TERM "$app_pid"
 wait_exit
 status=$?
-[ "$status" -eq 143 ] || fail "exit status $status after SIGTERM at the Pause box, not 143 (stderr: $(tail -3 program.err))"
+[ "$status" -eq 143 ] || fail "exit status $status after SIGTERM at the Pause box, not 143: $(tail -3 program.err)"
 message="Interrupted by SIGTERM: the frames made so far are in \"$work/sig2.AVI.partial\". [OK]"
 grep -qF "$message" program.err || fail "no message naming the working file after the Pause box: $(tail -3 program.err)"
 [ -z "$(find_windows '^(Dalvenor|Select|Topo|Preview|Camera|Animation)$')" ] || fail "windows left after SIGTERM"

@@ -1,6 +1,7 @@
-// Test support: SIGINT, SIGTERM and SIGHUP with their default actions for the length of a scope, as a shell gives them
-// to a program run in the foreground. A test run started as a background command inherits SIGINT ignored, and the program
-// rightly keeps a signal ignored from its start ignored; the tests of what a signal does must not depend on that.
+// Test support: SIGINT, SIGTERM and SIGHUP with their default actions for the length of a scope, as a shell gives
+// them to a program run in the foreground. A test run started as a background command inherits SIGINT ignored (one
+// under nohup SIGHUP), and the program rightly keeps a signal ignored from its start ignored; the tests of what a
+// signal does must not depend on that.
 #pragma once
 
 #include <signal.h>
