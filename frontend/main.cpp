@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
     default:
       break;
   }
-  // Ctrl-C or SIGTERM stops what runs as a user's stop does (an animation's frames stay in its working file, which a
-  // message names), and the program then ends by that signal; a second one ends it at once.
+  // Ctrl-C, SIGTERM or SIGHUP (a closing terminal) stops what runs as a user's stop does (an animation's frames stay in
+  // its working file, which a message names), and the program then ends by that signal; a second one ends it at once.
   install_interrupt_signals();
   // "-b" asks for an unattended run; it is taken off the command line the engine sees.
   std::vector<char*> args;

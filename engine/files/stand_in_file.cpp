@@ -79,20 +79,21 @@ void close_direct(StandInFile* s) {
 }
 
 // Copies the new file whole into the writing end. Begun after the first interrupting signal, it goes on while the
-// reader takes the data (the frames made before the signal are the reader's); begun before, that signal ends it.
+// reader takes the data (the frames made before the signal are the reader's), for a few seconds at most; begun
+// before, that signal ends it.
 int32_t deliver(StandInFile* s) {
-  const bool finishing = interrupt_signal() != 0;
+  const int64_t finish_limit = interrupt_signal() != 0 ? writing_end_finish_limit() : kEndNotFinishing;
   int32_t r = kEndFailed;
   if (s->aside && std::fseek(s->aside, 0, SEEK_SET) == 0) {
     std::vector<uint8_t> block(kCopyBlock);
     r = kEndWritten;
     size_t got = 0;
     while (r == kEndWritten && (got = std::fread(block.data(), 1, block.size(), s->aside)) > 0) {
-      r = writing_end_write(s->end, block.data(), got, finishing, &s->delivered);
+      r = writing_end_write(s->end, block.data(), got, finish_limit, &s->delivered);
     }
     if (r == kEndWritten && std::ferror(s->aside)) r = kEndFailed;
     // Only a reader that took every byte got the file.
-    if (r == kEndWritten) r = writing_end_drain(s->end, finishing, &s->delivered);
+    if (r == kEndWritten) r = writing_end_drain(s->end, finish_limit, &s->delivered);
   }
   s->delivery = r;
   close_direct(s);

@@ -67,7 +67,8 @@ int32_t stand_in_close(StandInFile* s);
 // Puts the closed stand-in in the target's place; 1 done. 0 leaves the stand-in where it was (and the target as it
 // was, also a file of several names on a disk without room for the new data). A pipe or a device is given the whole
 // new file (delivery and delivered say how that went), waiting for its reader to take it: after the first interrupting
-// signal only while the reader takes data, before it until that signal comes; then nothing is left.
+// signal only while the reader takes data and for a few seconds at most (kEndFinishMostMs), before it until that
+// signal comes; then nothing is left.
 int32_t stand_in_place(StandInFile* s);
 // 1 when the stand-in writes into a pipe whose reader has gone; else 0.
 int32_t stand_in_reader_gone(const StandInFile* s);

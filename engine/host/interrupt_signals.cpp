@@ -1,7 +1,8 @@
-// The handlers of SIGINT and SIGTERM: the first signal is recorded for the engine's abort polls (and wakes an event
-// loop and any other wait through two pipes), a second one removes the files registered for it and ends the program
-// at once. A handler only records the signal and writes two bytes, or removes files, restores the default action and
-// sends the signal again. SIGPIPE gets a handler that does nothing, so that a write into a pipe without a reader fails.
+// The handlers of SIGINT, SIGTERM and SIGHUP: the first signal is recorded for the engine's abort polls (and wakes an
+// event loop and any other wait through two pipes), a second one removes the files registered for it and ends the
+// program at once. A handler only records the signal and writes two bytes, or removes files, restores the default
+// action and sends the signal again. SIGPIPE gets a handler that does nothing, so that a write into a pipe without a
+// reader fails.
 #include "engine/host/interrupt_signals.h"
 
 #include <fcntl.h>
@@ -21,7 +22,7 @@ struct InterruptSignal {
   int number;
   const char* name;
 };
-constexpr InterruptSignal kInterruptSignals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}};
+constexpr InterruptSignal kInterruptSignals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
 constexpr size_t kSignalCount = std::size(kInterruptSignals);
 
 struct sigaction previous_actions[kSignalCount];
@@ -76,6 +77,9 @@ void on_interrupt(int number) {
     errno = saved_errno;
     return;
   }
+  // A closing terminal tells its hang-up twice: the terminal to the job in its foreground, and the shell to each of
+  // its jobs. The second is the same hang-up, not a second signal: the stop it asked for goes on.
+  if (number == SIGHUP && interrupt_received == SIGHUP) return;
   // A second signal: the program ends by it now, as it would have without this handler, leaving no file that was
   // registered for this. The signal is blocked while its handler runs, so it is taken as soon as the handler returns.
   remove_registered_files();

@@ -1,23 +1,24 @@
-// Stopping the program when it is interrupted (Ctrl-C, SIGINT) or asked to end (SIGTERM). The first such signal is
-// only recorded: the engine's abort polls then see a stop, what runs stops as at the user's own stop, and the program
-// ends by that signal once it has stopped cleanly. A second signal ends the program at once, removing first the files
-// that nobody would want to find (the hidden stand-in of a picture being saved).
+// Stopping the program when it is interrupted (Ctrl-C, SIGINT), asked to end (SIGTERM) or loses its terminal (SIGHUP,
+// as a closing terminal window sends it). The first such signal is only recorded: the engine's abort polls then see a
+// stop, what runs stops as at the user's own stop, and the program ends by that signal once it has stopped cleanly. A
+// second signal ends the program at once, removing first the files that nobody would want to find (the hidden
+// stand-in of a picture being saved); a SIGHUP after a SIGHUP is the same hang-up told again, and ends nothing.
 #pragma once
 
 #include <csignal>
 #include <cstdint>
 
-// Installs the handlers of SIGINT and SIGTERM. Call once, early; the fatal signals' reports (crash_report.h) are not
-// touched. A write into a pipe whose reader has gone then fails (EPIPE) instead of ending the program by SIGPIPE; a
-// program started from here gets SIGPIPE's default action all the same.
+// Installs the handlers of SIGINT, SIGTERM and SIGHUP. Call once, early; the fatal signals' reports (crash_report.h)
+// are not touched. A write into a pipe whose reader has gone then fails (EPIPE) instead of ending the program by
+// SIGPIPE; a program started from here gets SIGPIPE's default action all the same.
 void install_interrupt_signals();
 // Gives the signals back the handlers they had before install_interrupt_signals, and forgets a signal received.
 void remove_interrupt_signals();
 
 // The first interrupting signal received, set by the handler only. Read it through interrupt_signal.
 extern volatile std::sig_atomic_t interrupt_received;
-// The number of the first interrupting signal received (SIGINT or SIGTERM), or 0. Inline: the engine's abort polls
-// ask it at every step of a render.
+// The number of the first interrupting signal received (SIGINT, SIGTERM or SIGHUP), or 0. Inline: the engine's abort
+// polls ask it at every step of a render.
 inline int interrupt_signal() { return interrupt_received; }
 // A descriptor that becomes readable when the first signal comes, for an event loop that waits for input to wake on
 // (drain_interrupt_wake takes what it holds); -1 before install_interrupt_signals or when none could be made.
@@ -28,7 +29,7 @@ void drain_interrupt_wake();
 // that the first signal must end: a wait in poll() on it wakes however the signal came; -1 before
 // install_interrupt_signals or when none could be made.
 int interrupt_stop_descriptor();
-// "SIGINT" or "SIGTERM" for the signal received; empty when none was.
+// "SIGINT", "SIGTERM" or "SIGHUP" for the signal received; empty when none was.
 const char* interrupt_signal_name();
 // The file at path, of that identity (device and inode), is removed should a second signal end the program while it
 // is registered, and only while its name still leads to that file. For a file being written that nobody would want if

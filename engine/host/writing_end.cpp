@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 
 #include "engine/host/interrupt_signals.h"
@@ -27,6 +28,17 @@ constexpr int kFlagLookMs = 100;
 constexpr int kDrainLookMs = 10;
 
 bool readers_waited_for = true;
+
+int64_t now_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Milliseconds left before a finishing writer's time limit (0 once it has passed).
+int64_t left_ms(int64_t finish_limit) { return std::max<int64_t>(0, finish_limit - now_ms()); }
+
+// Whether the writer is finishing now: it was given a time limit, and the signal that makes it one has come.
+bool is_patient(int64_t finish_limit) { return finish_limit != kEndNotFinishing && interrupt_signal() != 0; }
 
 bool is_regular_or_folder(mode_t mode) { return S_ISREG(mode) || S_ISDIR(mode); }
 
@@ -78,13 +90,19 @@ int32_t less_unread(int descriptor, uint64_t* written, int32_t result) {
 }
 
 // Waits until the writing end takes more. kEndWritten when it may (or the write will tell what went wrong),
-// kEndInterrupted when the first signal ended the wait, kEndStalled when a patient wait saw nothing taken.
-int32_t wait_for_room(int descriptor, bool patient) {
+// kEndInterrupted when the first signal ended the wait, kEndStalled when a patient wait (one that is finishing) saw
+// nothing taken for the patience, or its time limit passed.
+int32_t wait_for_room(int descriptor, bool patient, int64_t finish_limit) {
   pollfd fds[2] = {{descriptor, POLLOUT, 0}, {interrupt_stop_descriptor(), POLLIN, 0}};
   const bool watch_stop = !patient && fds[1].fd >= 0;
-  const int timeout = patient ? kEndFinishPatienceMs : watch_stop ? -1 : kFlagLookMs;
   for (;;) {
     if (!patient && interrupt_signal() != 0) return kEndInterrupted;
+    int timeout = watch_stop ? -1 : kFlagLookMs;
+    if (patient) {
+      const int64_t left = left_ms(finish_limit);
+      if (left == 0) return kEndStalled;
+      timeout = static_cast<int>(std::min<int64_t>(kEndFinishPatienceMs, left));
+    }
     const int r = poll(fds, watch_stop ? 2 : 1, timeout);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return kEndFailed;
@@ -101,6 +119,9 @@ int32_t wait_for_room(int descriptor, bool patient) {
 }  // namespace
 
 void writing_end_wait_for_readers(bool wait) { readers_waited_for = wait; }
+
+// The clock counts whole milliseconds: one more makes the limit kEndFinishMostMs away at least.
+int64_t writing_end_finish_limit() { return now_ms() + kEndFinishMostMs + 1; }
 
 int writing_end_open(const char* path, int32_t* result) {
   *result = kEndFailed;
@@ -130,14 +151,15 @@ int writing_end_open(const char* path, int32_t* result) {
   }
 }
 
-int32_t writing_end_write(int descriptor, const void* data, size_t n, bool finishing, uint64_t* written) {
+int32_t writing_end_write(int descriptor, const void* data, size_t n, int64_t finish_limit, uint64_t* written) {
   if (descriptor < 0) return kEndFailed;
   BrokenPipeHeld held;
   const auto* p = static_cast<const unsigned char*>(data);
   while (n > 0) {
     // Finishing counts only once the signal has come; until then a wait ends at the signal as any other does.
-    const bool patient = finishing && interrupt_signal() != 0;
+    const bool patient = is_patient(finish_limit);
     if (!patient && interrupt_signal() != 0) return less_unread(descriptor, written, kEndInterrupted);
+    if (patient && left_ms(finish_limit) == 0) return less_unread(descriptor, written, kEndStalled);
     const ssize_t w = ::write(descriptor, p, n);
     if (w > 0) {
       p += w;
@@ -151,7 +173,7 @@ int32_t writing_end_write(int descriptor, const void* data, size_t n, bool finis
       return less_unread(descriptor, written, kEndReaderGone);
     }
     if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      const int32_t r = wait_for_room(descriptor, patient);
+      const int32_t r = wait_for_room(descriptor, patient, finish_limit);
       if (r != kEndWritten) return less_unread(descriptor, written, r);
       continue;
     }
@@ -160,7 +182,7 @@ int32_t writing_end_write(int descriptor, const void* data, size_t n, bool finis
   return kEndWritten;
 }
 
-int32_t writing_end_drain(int descriptor, bool finishing, uint64_t* written) {
+int32_t writing_end_drain(int descriptor, int64_t finish_limit, uint64_t* written) {
   struct stat st {};
   if (descriptor < 0 || ::fstat(descriptor, &st) != 0 || !S_ISFIFO(st.st_mode)) return kEndWritten;
   int last_unread = -1;
@@ -170,12 +192,12 @@ int32_t writing_end_drain(int descriptor, bool finishing, uint64_t* written) {
     if (::ioctl(descriptor, FIONREAD, &unread) != 0) return kEndWritten;  // cannot tell: the writes went
     if (unread <= 0) return kEndWritten;
     if (writing_end_reader_gone(descriptor)) return less_unread(descriptor, written, kEndReaderGone);
-    const bool patient = finishing && interrupt_signal() != 0;
+    const bool patient = is_patient(finish_limit);
     if (!patient && interrupt_signal() != 0) return less_unread(descriptor, written, kEndInterrupted);
     if (patient) {
-      // Only a reader that takes nothing at all for the whole patience is given up.
+      // A reader that takes nothing at all for the whole patience is given up, and any reader at the time limit.
       waited_ms = unread == last_unread ? waited_ms + kDrainLookMs : 0;
-      if (waited_ms >= static_cast<uint64_t>(kEndFinishPatienceMs)) {
+      if (waited_ms >= static_cast<uint64_t>(kEndFinishPatienceMs) || left_ms(finish_limit) == 0) {
         return less_unread(descriptor, written, kEndStalled);
       }
       (void)!::poll(nullptr, 0, kDrainLookMs);

@@ -55,12 +55,16 @@ bool is_movie(int32_t kind) { return kind == kOutputAvi || kind == kOutputMpeg; 
 // The file that holds the run's frames until it takes the target's place.
 std::string working_name() { return is_movie(run.kind) ? avi_working_file() : run.work.temp; }
 
+// A path as the run's messages show it: whole (the working folder in front of a relative one, as the desktop program
+// names its files), its control bytes escaped.
+std::string shown(const std::string& path) { return visible_text(path_for_message(path.c_str())); }
+
 // "Error writing file:" with the target, followed by a line that names the working file. Counts as a file error.
 void report_with_working(const char* line) {
   ++file_errors_shown;
   // Both paths are given whole, however long: the working file's name is where the user learns where the frames are.
-  const std::string text = format_text("Error writing file: \"%s\"\n%s \"%s\".", visible_text(run.target).c_str(), line,
-                                       visible_text(working_name()).c_str());
+  const std::string text = format_text("Error writing file: \"%s\"\n%s \"%s\".", shown(run.target).c_str(), line,
+                                       shown(working_name()).c_str());
   requester(text.c_str(), "  OK  ", nullptr);
   run.reported = true;
 }
@@ -73,10 +77,9 @@ void report_interrupted() {
   const std::string text =
       run.target_existed
           ? format_text("Interrupted by %s: \"%s\" is left as it was.\nThe frames made so far are in \"%s\".",
-                        interrupt_signal_name(), visible_text(run.target).c_str(),
-                        visible_text(working_name()).c_str())
+                        interrupt_signal_name(), shown(run.target).c_str(), shown(working_name()).c_str())
           : format_text("Interrupted by %s: the frames made so far are in \"%s\".", interrupt_signal_name(),
-                        visible_text(working_name()).c_str());
+                        shown(working_name()).c_str());
   requester(text.c_str(), "  OK  ", nullptr);
   run.reported = true;
 }
@@ -84,11 +87,23 @@ void report_interrupted() {
 // "1 frame", "3 frames".
 std::string frames_text(int32_t n) { return n == 1 ? "1 frame" : std::to_string(n) + " frames"; }
 
+// What a reader that did not get the whole file got of the frames made, counted in whole frames: "0 of the 3 frames
+// made"; when it got every frame but not the end of the file (a movie's index), "all 3 frames made, but not the end of
+// the file". made_what is "made" or "made so far".
+std::string got_text(int32_t got, int32_t made, const char* made_what) {
+  if (got < made) return format_text("%d of the %s %s", got, frames_text(made).c_str(), made_what);
+  const std::string every = made == 1 ? "the frame" : "all " + frames_text(made);
+  return format_text("%s %s, but not the end of the file", every.c_str(), made_what);
+}
+
 // A pipe's reader has gone: the run fails, and the message says what the reader got. Counts as a file error.
 void report_reader_gone(int32_t got, int32_t made) {
   ++file_errors_shown;
-  const std::string text = format_text("Error writing file: \"%s\"\nIts reader has gone: it got %d of the %s made.",
-                                       visible_text(run.target).c_str(), got, frames_text(made).c_str());
+  const std::string text =
+      made == 0 ? format_text("Error writing file: \"%s\"\nIts reader has gone before the first frame was made.",
+                              shown(run.target).c_str())
+                : format_text("Error writing file: \"%s\"\nIts reader has gone: it got %s.", shown(run.target).c_str(),
+                              got_text(got, made, "made").c_str());
   requester(text.c_str(), "  OK  ", nullptr);
   run.reported = true;
 }
@@ -96,19 +111,19 @@ void report_reader_gone(int32_t got, int32_t made) {
 // The first signal came while a pipe was waited for: no reader opened it, so nothing was written.
 void report_no_reader(const char* target) {
   const std::string text = format_text("Interrupted by %s: no reader opened \"%s\", so it got no frames.",
-                                       interrupt_signal_name(), visible_text(target).c_str());
+                                       interrupt_signal_name(), shown(target).c_str());
   requester(text.c_str(), "  OK  ", nullptr);
 }
 
 // The first signal ended a run into a pipe or a device: what the reader got of the frames made so far (whole: all of
 // them).
 void report_pipe_interrupted(bool whole, int32_t got, int32_t made) {
-  const std::string target = visible_text(run.target);
+  const std::string target = shown(run.target);
   const std::string text =
       whole ? format_text("Interrupted by %s: the reader of \"%s\" got only the %s made so far.",
                           interrupt_signal_name(), target.c_str(), frames_text(made).c_str())
-            : format_text("Interrupted by %s: the reader of \"%s\" got only %d of the %s made so far.",
-                          interrupt_signal_name(), target.c_str(), got, frames_text(made).c_str());
+            : format_text("Interrupted by %s: the reader of \"%s\" got %s%s.", interrupt_signal_name(),
+                          target.c_str(), got < made ? "only " : "", got_text(got, made, "made so far").c_str());
   requester(text.c_str(), "  OK  ", nullptr);
   run.reported = true;
 }

@@ -89,15 +89,30 @@ void report_not_a_script(const char* path) {
   requester(text.c_str(), "  OK  ", nullptr);
 }
 
-// "Script error: %s" for a line longer than the line buffer, naming its beginning.
+// The length of a long line's beginning without the character its end cut in two: the line buffer ends after a byte
+// count, which may fall inside a UTF-8 character.
+size_t whole_characters_of(const char* head) {
+  const size_t n = std::strlen(head);
+  for (size_t back = 1; back <= 3 && back <= n; ++back) {
+    const unsigned char c = static_cast<unsigned char>(head[n - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a byte inside a character: look further back for its first
+    // The first byte of a character of two, three or four bytes (0xC0, 0xC1 and 0xF5 on begin none).
+    const size_t length = c >= 0xF5 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 1;
+    return length > back ? n - back : n;
+  }
+  return n;
+}
+
+// "Script error: %s" for a line longer than the line buffer, naming its beginning (whole characters only).
 int32_t report_long_line(const char* head) {
   ++script_errors_shown;
   char shown[kScriptLineMax + 1];
   std::snprintf(shown, sizeof shown, "%s", head);
+  shown[whole_characters_of(shown)] = 0;
   cut_at_newline(shown);
   tabs_to_blanks(shown);
-  const std::string text = format_text("Script error: %s... (line longer than %d characters)",
-                                       visible_text(shown).c_str(), kScriptLineMax);
+  const std::string text = format_text("Script error: %s... (line longer than %d bytes)", visible_text(shown).c_str(),
+                                       kScriptLineMax);
   return requester(text.c_str(), "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
 }
 

@@ -14,9 +14,10 @@ extern int32_t user_abort;     // a stop requested while a command runs
 extern int32_t program_closing;
 extern char text_buffer[1024];  // shared buffer for formatting messages
 
-// The program was interrupted (SIGINT) or asked to end (SIGTERM) (interrupt_signals.h): every abort poll says stop,
-// as a user's stop does, a question gets the answer that does not go on, and no further file of the command line is
-// run; the program then ends by that signal. An animation's working file keeps its frames and its own name.
+// The program was interrupted (SIGINT), asked to end (SIGTERM) or lost its terminal (SIGHUP) (interrupt_signals.h):
+// every abort poll says stop, as a user's stop does, a question gets the answer that does not go on, and no further
+// file of the command line is run; the program then ends by that signal. An animation's working file keeps its frames
+// and its own name.
 inline bool run_interrupted() { return interrupt_signal() != 0; }
 
 int32_t current_panel_id();

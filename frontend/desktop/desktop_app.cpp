@@ -30,16 +30,17 @@
 #include "frontend/desktop_entry.h"
 
 namespace {
-// Wakes when an interrupting signal (Ctrl-C, SIGTERM) comes: the program then closes as on a quit, once what the
-// engine runs has stopped (an animation keeps its frames in its working file, which the standard error stream names),
-// and ends by the signal. With a dialog waiting for the user it ends at once, as it always did.
+// Wakes when an interrupting signal (Ctrl-C, SIGTERM, SIGHUP) comes: the program then closes as on a quit, once what
+// the engine runs has stopped (an animation keeps its frames in its working file, which the standard error stream
+// names), and ends by the signal. A dialog that waits for the user is closed as if cancelled, so that what asked stops
+// the same way (a script at its Pause box, say).
 class InterruptWatch : public wxEventLoopSourceHandler {
  public:
   void OnReadWaiting() override {
     drain_interrupt_wake();
     if (taken_ || !run_interrupted()) return;
     taken_ = true;
-    if (desktop_host().waiting_for_user()) end_by_interrupt_signal();
+    desktop_host().close_dialog_for_stop();
     request_quit();
   }
   void OnWriteWaiting() override {}

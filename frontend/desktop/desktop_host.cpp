@@ -56,8 +56,8 @@ int run_pending(int max_count) {
 
 // Counts a dialog of the engine on the screen for its scope.
 struct DialogShown {
-  explicit DialogShown(DesktopHost& host) : host_(host) { ++host_.dialogs_shown_; }
-  ~DialogShown() { --host_.dialogs_shown_; }
+  DialogShown(DesktopHost& host, wxDialog& dialog) : host_(host) { host_.dialogs_.push_back(&dialog); }
+  ~DialogShown() { host_.dialogs_.pop_back(); }
   DialogShown(const DialogShown&) = delete;
   DialogShown& operator=(const DialogShown&) = delete;
   DesktopHost& host_;
@@ -115,8 +115,11 @@ int DesktopHost::ask_yes_no(const char* message, const char* button1, const char
   // The user quits: what the engine still asks on its way out gets the answer that does not go on.
   if (quit_requested) return button2 ? 0 : 1;
   QuestionDialog dialog(main_frame, message ? message : "", button1 ? button1 : "  OK  ", button2, closable);
-  const DialogShown on_screen(*this);
-  return dialog.ShowModal() == wxID_YES ? 1 : 0;
+  const DialogShown on_screen(*this, dialog);
+  const int answer = dialog.ShowModal();
+  // Closed by an interrupting signal: the answer that does not go on, as when quitting.
+  if (run_interrupted()) return button2 ? 0 : 1;
+  return answer == wxID_YES ? 1 : 0;
 }
 
 int DesktopHost::ask_value(const char* message, const char* button1, const char* button2, int32_t* value,
@@ -124,8 +127,10 @@ int DesktopHost::ask_value(const char* message, const char* button1, const char*
   if (quit_requested || run_interrupted()) return button2 ? 0 : 1;  // quitting: the value stays as it is
   int32_t shown = value ? *value : 0;
   ValueDialog dialog(main_frame, message ? message : "", button1 ? button1 : "  OK  ", button2, &shown, closable);
-  const DialogShown on_screen(*this);
-  if (dialog.ShowModal() != wxID_YES) return 0;
+  const DialogShown on_screen(*this, dialog);
+  const int answer = dialog.ShowModal();
+  if (run_interrupted()) return button2 ? 0 : 1;  // closed by an interrupting signal: the value stays as it is
+  if (answer != wxID_YES) return 0;
   if (value) *value = dialog.Value();
   return 1;
 }
@@ -222,8 +227,8 @@ int DesktopHost::choose_file(const HostFileChoice& choice, char* result, size_t 
   // Open dialogs of pictures and landscapes show the selected file's preview beside the file list.
   if (!choice.save && preview_pane_kind(choice.filter)) dialog.SetExtraControlCreator(&FilePreviewPane::Create);
   keep_chooser_off_recent_files(dialog.GetHandle());  // the toolkit's own fault lies behind that view
-  const DialogShown on_screen(*this);
-  if (dialog.ShowModal() != wxID_OK) return -1;
+  const DialogShown on_screen(*this, dialog);
+  if (dialog.ShowModal() != wxID_OK || run_interrupted()) return -1;
   // A copy of its own: the bytes of utf8_str() belong to the string they came from, so taking them from the
   // dialog's temporary result would leave them freed before they are read.
   const std::string path = dialog.GetPath().utf8_string();
@@ -238,6 +243,10 @@ int DesktopHost::choose_file(const HostFileChoice& choice, char* result, size_t 
 int DesktopHost::open_with_program(const char* path) { return open_with_desktop_program(path); }
 
 void DesktopHost::post_quit() { request_quit(); }
+
+void DesktopHost::close_dialog_for_stop() {
+  if (!dialogs_.empty() && dialogs_.back()->IsModal()) dialogs_.back()->EndModal(wxID_CANCEL);
+}
 
 void DesktopHost::render_title(const char* text) {
   if (!render_frame) return;

@@ -9,6 +9,7 @@
 #include "frontend/logic/press_latch.h"
 
 class CanvasView;
+class wxDialog;
 
 class DesktopHost : public SystemHost {
  public:
@@ -73,7 +74,10 @@ class DesktopHost : public SystemHost {
   // 1 while a noted press waits for the engine to see it.
   bool press_waiting();
   // True while a dialog of the engine (a question, a value, a file chooser) waits for the user.
-  bool waiting_for_user() const { return dialogs_shown_ > 0; }
+  bool waiting_for_user() const { return !dialogs_.empty(); }
+  // Closes the dialog of the engine that waits for the user, as if cancelled, once an interrupting signal came: what
+  // asked then goes on to its stop (an animation finishes its working file and says where it is).
+  void close_dialog_for_stop();
   ~DesktopHost() override;
 
  private:
@@ -84,7 +88,7 @@ class DesktopHost : public SystemHost {
   bool dispatching_ = false;
   int32_t key_polls_ = 0;  // key polls since the engine was last called from idle
   bool render_dirty_ = false;
-  int dialogs_shown_ = 0;
+  std::vector<wxDialog*> dialogs_;  // the engine's dialogs on the screen, the one that waits last
   PressLatch press_;
   friend struct DialogShown;
 };

@@ -1,7 +1,8 @@
-// The program run unattended and interrupted by a real signal (SIGINT as Ctrl-C sends it, or SIGTERM): it stops as
-// at a user's stop, keeps an animation's frames in the working file under that file's own name (whole frames, the
-// file of the animation's name as it was), says where they are, and ends by the signal; a run without an animation
-// stops at once and leaves no hidden file of a picture save; a second signal ends the program at once.
+// The program run unattended and interrupted by a real signal (SIGINT as Ctrl-C sends it, SIGTERM, or SIGHUP as a
+// closing terminal sends it): it stops as at a user's stop, keeps an animation's frames in the working file under
+// that file's own name (whole frames, the file of the animation's name as it was), says where they are, and ends by
+// the signal; a run without an animation stops at once and leaves no hidden file of a picture save (one being saved
+// is finished first); a second signal ends the program at once.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -27,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* signal_name(int number) { return number == SIGINT ? "SIGINT" : "SIGTERM"; }
+const char* signal_name(int number) { return number == SIGINT ? "SIGINT" : number == SIGTERM ? "SIGTERM" : "SIGHUP"; }
 
 class ProgramInterrupt : public StartedProgram {
  protected:
@@ -76,6 +77,7 @@ TEST_F(ProgramInterrupt, AnInterruptedAnimationKeepsItsWholeFramesInTheWorkingFi
   } cases[] = {
       {"-tv", "anim.DAN", SIGINT, 3},  {"-tv", "anim.DAN", SIGTERM, 3}, {"-tf", "anim.FLC", SIGINT, 3},
       {"-tf", "anim.FLC", SIGTERM, 3}, {"-ta", "anim.AVI", SIGINT, 0},  {"-ta", "anim.AVI", SIGTERM, 0},
+      {"-tf", "anim.FLC", SIGHUP, 3},  {"-ta", "anim.AVI", SIGHUP, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.option) + " " + signal_name(c.signal));
@@ -156,6 +158,37 @@ TEST_F(ProgramInterrupt, ASecondSignalDuringAPictureSaveLeavesNoStandIn) {
     if (ended_by(SIGTERM) && !fs::exists(dir_ / "pic.tga")) ++cut;
   }
   EXPECT_EQ(cut, 1) << "no second signal came while the picture was being saved";
+}
+
+// A closing terminal hangs up (SIGHUP, told by the terminal and again by the shell) while a large picture is saved:
+// the save is finished, no hidden stand-in is left, the script stops and the program ends by SIGHUP.
+TEST_F(ProgramInterrupt, AHangUpDuringAPictureSaveFinishesTheSave) {
+  const struct {
+    const char* command;
+    const char* name;
+  } cases[] = {{"SaveTarga", "pic.tga"}, {"SaveJPG", "pic.jpg"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    script("save.scr", std::string("ImageSize 2048 1536\nGenerateFractal 7\nAutoSaveOff\nRender\n") + c.command + " " +
+                           c.name + "\nRender\n");
+    start({"save.scr"});
+    ASSERT_TRUE(wait_for([&] { return !hidden_files().empty(); })) << err_;
+    ASSERT_EQ(kill(pid_, SIGHUP), 0);
+    ASSERT_TRUE(wait_until_taken(SIGHUP));
+    ASSERT_EQ(kill(pid_, SIGHUP), 0);
+    ASSERT_TRUE(wait_for_end());
+    EXPECT_TRUE(ended_by(SIGHUP)) << status_ << "\n" << err_;
+    EXPECT_EQ(hidden_files(), std::vector<std::string>{});
+    EXPECT_NE(err_.find("User aborted script! [OK]"), std::string::npos) << err_;
+    // The picture is whole: it decodes without a complaint, at its size.
+    const std::string picture = here_ + c.name;
+    ASSERT_TRUE(fs::exists(picture));
+    EXPECT_EQ(imgtest::run_output("ffmpeg -v error -i '" + picture + "' -f null - 2>&1"), "");
+    auto probe = movietest::probe(picture);
+    EXPECT_EQ(probe["width"], "2048");
+    EXPECT_EQ(probe["height"], "1536");
+    fs::remove(picture);
+  }
 }
 
 // A run without an animation (a Targa series, a PCX series) stops at once, ends by the signal and leaves no hidden

@@ -1,7 +1,8 @@
 // A named pipe as the movie, FLC or frame-sequence file of a run, with real readers and real signals: the pipe is
 // opened for writing only and gets one whole file at the run's end, the run ends with status 0 only when its reader
-// took all of it, a reader that goes ends the run at once with status 1 and a message that says so, and the first
-// SIGINT or SIGTERM ends a wait for a reader, or for the reader to take the file, saying what the reader got.
+// took all of it, a reader that goes ends the run at once with status 1 and a message that says what it got in whole
+// frames, and the first SIGINT or SIGTERM ends a wait for a reader, or for the reader to take the file, at once or
+// within a few seconds however steadily a slow reader reads, saying what the reader got.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -53,6 +54,9 @@ class ProgramPipeOutputs : public StartedProgram {
       }
     }
     script("slow.scr", "ImageSize 96 72\n" + frames);
+    script("tiny.scr", "ImageSize 32 24\n" + frames);
+    // A frame that takes a while to render: a reader has time to go before it is made.
+    script("big_frame.scr", "ImageSize 1600 1200\n" + frames.substr(0, frames.find('\n', frames.find('\n') + 1) + 1));
   }
   void TearDown() override {
     if (reader_ >= 0) ::close(reader_);
@@ -114,6 +118,38 @@ class ProgramPipeOutputs : public StartedProgram {
     }
     readers_.push_back(p);
   }
+  // A reader of its own that is slow but steady: it takes 2 bytes every 250 ms until the pipe's end, in a pipe it
+  // makes as large as the system lets it (so that the run's whole file lies in it, waiting to be taken).
+  void start_slow_reader(const std::string& pipe_path) {
+    std::fflush(nullptr);
+    const pid_t p = fork();
+    ASSERT_GE(p, 0);
+    if (p == 0) {
+      const int in = ::open(pipe_path.c_str(), O_RDONLY);
+      if (in < 0) _exit(1);
+      (void)!::fcntl(in, F_SETPIPE_SZ, 1 << 20);
+      char two[2];
+      while (::read(in, two, sizeof two) > 0) ::usleep(250000);
+      _exit(0);
+    }
+    readers_.push_back(p);
+  }
+  // True when the program holds the file at path open for writing only: the pipe's writing end, not a look at what
+  // the name is.
+  bool program_writes_to(const std::string& path) const {
+    const std::string process = "/proc/" + std::to_string(pid_);
+    std::error_code error;
+    for (const auto& e : fs::directory_iterator(process + "/fd", error)) {
+      if (fs::read_symlink(e.path(), error) != path) continue;
+      std::ifstream info(process + "/fdinfo/" + e.path().filename().string());
+      std::string field;
+      int flags = 0;
+      while (info >> field && field != "flags:") {
+      }
+      if (info >> std::oct >> flags && (flags & O_ACCMODE) == O_WRONLY) return true;
+    }
+    return false;
+  }
   // Waits for the copying readers to reach their pipes' ends; true when each ended so.
   bool readers_done() {
     bool all = true;
@@ -159,6 +195,44 @@ TEST_F(ProgramPipeOutputs, AReaderThatGoesEndsTheRunWithStatusOne) {
     EXPECT_TRUE(fs::is_fifo(path));
     EXPECT_EQ(hidden_files(), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(path + ".partial"));
+  }
+}
+
+// A reader that leaves early is told what it got, counted in whole frames and said plainly: one that takes all but the
+// last byte of a movie got every frame but not the movie's end (its index), of an FLC all frames but the last; one that
+// goes before the first frame is made is told so.
+TEST_F(ProgramPipeOutputs, AReaderThatLeavesEarlyIsToldWhatItGotInWholeFrames) {
+  const struct {
+    Kind kind;
+    const char* script;
+    bool at_once;  // the reader goes as soon as the program has opened the pipe, else after all but the last byte
+    const char* told;
+  } cases[] = {{kAvi, "three.scr", false,
+                "Its reader has gone: it got all 3 frames made, but not the end of the file."},
+               {kFlc, "three.scr", false, "Its reader has gone: it got 2 of the 3 frames made."},
+               {kAvi, "big_frame.scr", true, "Its reader has gone before the first frame was made."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind.option) + " " + c.script);
+    // The same run into a file tells how large the piped file is.
+    size_t size = 0;
+    if (!c.at_once) {
+      ASSERT_EQ(run(std::string("-b ") + c.kind.option + " -owhole " + c.script), 0) << err_;
+      size = fs::file_size(here_ + "whole." + c.kind.extension);
+    }
+    const std::string path = pipe(c.kind);
+    hold_reader(path);
+    taken_ = 0;
+    start({c.kind.option, "-om", c.script});
+    if (c.at_once) {
+      ASSERT_TRUE(wait_for([&] { return program_writes_to(path); })) << err_;
+    } else {
+      ASSERT_TRUE(wait_for([&] { return read_some(size - 1) == size - 1; })) << err_;
+    }
+    let_reader_go();
+    ASSERT_TRUE(wait_for_end());
+    EXPECT_TRUE(exited_with(1)) << status_ << "\n" << err_;
+    EXPECT_NE(err_.find("Error writing file: \"" + path + "\" " + c.told + " [OK]"), std::string::npos) << err_;
+    EXPECT_EQ(err_.find(" of the 0 frames"), std::string::npos) << err_;
   }
 }
 
@@ -252,6 +326,35 @@ TEST_F(ProgramPipeOutputs, TheFirstSignalEndsTheWaitForTheReaderToTakeTheFile) {
               std::string::npos)
         << err_;
     let_reader_go();
+  }
+}
+
+// A reader that is slow but steady (2 bytes every 250 ms) does not hold an interrupted run: after the first signal the
+// frames made so far go to it for a few seconds at most, and the run ends by the signal, saying what the reader got.
+TEST_F(ProgramPipeOutputs, TheFirstSignalEndsTheRunWithinSecondsWhateverTheReader) {
+  const struct {
+    Kind kind;
+    int signal;
+  } cases[] = {{kFlc, SIGINT}, {kAvi, SIGTERM}, {kDan, SIGINT}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind.option);
+    const std::string path = pipe(c.kind);
+    start_slow_reader(path);
+    start({c.kind.option, "-om", "tiny.scr"});
+    ASSERT_TRUE(wait_for_message("Frame 3 of 3000 took")) << err_;
+    const auto sent = Clock::now();
+    ASSERT_EQ(kill(pid_, c.signal), 0);
+    ASSERT_TRUE(wait_for_end());
+    // A few seconds, on a busy machine too; the reader would have gone on for hours.
+    EXPECT_LT(Clock::now() - sent, std::chrono::seconds(10));
+    EXPECT_TRUE(ended_by(c.signal)) << status_ << "\n" << err_;
+    const int made = number_after(err_, std::string("Interrupted by ") + signal_name(c.signal) + ": the reader of \"" +
+                                            path + "\" got only 0 of the ");
+    EXPECT_GE(made, 3) << err_;
+    EXPECT_LT(made, 3000) << err_;
+    EXPECT_NE(err_.find(" frames made so far. [OK]"), std::string::npos) << err_;
+    for (pid_t p : readers_) kill(p, SIGKILL);
+    readers_done();
   }
 }
 

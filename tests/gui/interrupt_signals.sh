@@ -1,7 +1,8 @@
-# The desktop program interrupted by a signal (SIGINT as Ctrl-C in its terminal sends it, or SIGTERM): while it makes
-# an animation it stops as at a user's stop, keeps the frames in the working file under that file's own name (the
-# file of the animation's name as it was), says where they are on its standard error stream, closes and ends by the
-# signal (status 130 or 143); at rest it closes at once; with a file dialog open it ends at once, as it always did.
+# The desktop program interrupted by a signal (SIGINT as Ctrl-C in its terminal sends it, SIGTERM, or SIGHUP as a
+# closing terminal sends it): while it makes an animation it stops as at a user's stop, keeps the frames in the working
+# file under that file's own name (the file of the animation's name as it was), says where they are on its standard
+# error stream with the whole path, also when a script's Pause box waited, closes and ends by the signal (status 130,
+# 143 or 129); at rest it closes at once; a file dialog that waits is closed, and the program closes and ends too.
 source "$(dirname "$0")/gui_lib.sh"
 flight() {
   printf 'Dalve Script File\n  CameraX,   CameraY,   CameraZ,      Bank,   Heading,     Pitch,\n'
@@ -10,6 +11,7 @@ flight() {
 }
 flight 3 >three.scr
 flight 3000 >slow.scr
+{ flight 3; echo Pause; flight 3 | tail -n 3; } >pause.scr
 frame=$((96 * 72))
 # Starts the program as a shell's job with job control starts it: a script's background command would otherwise
 # ignore SIGINT from its start (and the program keeps a signal ignored that way ignored).
@@ -46,16 +48,78 @@ kept=$(stat -c %s anim.DAN.partial)
 [ "$kept" -lt $((header + 3003 * frame)) ] || fail "the run was not stopped"
 echo "SIGINT during the animation: status 130, $(((kept - header) / frame)) whole frames kept in the working file"
 
-# At rest: SIGTERM closes the program at once.
-start_job
-wait_started
+# The Animation panel's Create AVI with the script $1 and the movie $2 chosen in the working folder (which the engine
+# then names relative to it); the codec and its quality are taken as offered.
+create_avi() {
+  start_job
+  wait_started
+  click_tool 17
+  anim=$(wait_window '^Animation$') || fail "the Animation panel did not open"
+  wait_settled "$anim" animation_panel.png "the Animation panel was never drawn"
+  click_on "$anim" 150 104
+  choose_in_file_dialog '^Script Name:$' "$work/$1" open
+  choose_in_file_dialog '^Base Picture Name:$' "$work/$2" save
+  box=$(wait_window '^Enter Value$') || fail "no codec box for $2"
+  answer_box "$box" Return
+  box=$(wait_window '^Enter Value$') || fail "no quality box for $2"
+  answer_box "$box" Return
+}
+# The movie $1 holds whole frames that play, $2 of them when given; their count into $frames.
+movie_plays() {
+  frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$1" 2>&1)
+  case "$frames" in '' | *[!0-9]*) fail "$1 does not play whole: $frames" ;; esac
+  [ -z "${2:-}" ] || [ "$frames" -eq "$2" ] || fail "$1 holds $frames frames, not $2"
+}
+
+# SIGTERM while the movie's frames are made: the message names the working file by its whole path.
+create_avi slow.scr sig1.AVI
+movie_grown() {
+  seen="no working file"
+  [ -f sig1.AVI.partial ] || return 1
+  seen="a working file of $(stat -c %s sig1.AVI.partial) bytes"
+  [ "$(stat -c %s sig1.AVI.partial)" -ge 20000 ]
+}
+wait_for "the movie's working file did not grow" movie_grown
 kill -TERM "$app_pid"
 wait_exit
 status=$?
-[ "$status" -eq 143 ] || fail "exit status $status after SIGTERM at rest, not 143"
-[ -z "$(find_windows '^(Dalvenor|Select|Topo|Preview|Camera)$')" ] || fail "windows left after SIGTERM"
+[ "$status" -eq 143 ] || fail "exit status $status after SIGTERM during a movie, not 143: $(tail -3 program.err)"
+message="Interrupted by SIGTERM: the frames made so far are in \"$work/sig1.AVI.partial\". [OK]"
+grep -qF "$message" program.err || fail "no message naming the movie's working file whole: $(tail -3 program.err)"
+[ ! -e sig1.AVI ] || fail "the interrupted movie took its name"
+movie_plays sig1.AVI.partial
+echo "SIGTERM during a movie: status 143, $frames frames kept in $work/sig1.AVI.partial"
 
-# A file dialog waits for the user: SIGINT ends the program at once.
+# SIGTERM while the script's Pause box waits: the box closes, the movie of the frames before the pause is finished
+# in its working file, and the message says where it is.
+create_avi pause.scr sig2.AVI
+paused() { [ -f sig2.AVI.partial ] && question_shown; }
+wait_for "no Pause box" paused
+wait_settled "$box" pause_box.png "the Pause box was never drawn"
+screenshot pause_box
+kill -TERM "$app_pid"
+wait_exit
+status=$?
+[ "$status" -eq 143 ] || fail "exit status $status after SIGTERM at the Pause box, not 143: $(tail -3 program.err)"
+message="Interrupted by SIGTERM: the frames made so far are in \"$work/sig2.AVI.partial\". [OK]"
+grep -qF "$message" program.err || fail "no message naming the working file after the Pause box: $(tail -3 program.err)"
+[ -z "$(find_windows '^(Dalvenor|Select|Topo|Preview|Camera|Animation)$')" ] || fail "windows left after SIGTERM"
+movie_plays sig2.AVI.partial 3
+echo "SIGTERM at the Pause box: status 143, the 3 frames made before it kept in $work/sig2.AVI.partial"
+
+# At rest: SIGTERM, or SIGHUP (a closing terminal), closes the program at once.
+for signal in TERM HUP; do
+  start_job
+  wait_started
+  kill -"$signal" "$app_pid"
+  wait_exit
+  status=$?
+  expected=$((128 + $(kill -l "$signal")))
+  [ "$status" -eq "$expected" ] || fail "exit status $status after SIG$signal at rest, not $expected"
+  [ -z "$(find_windows '^(Dalvenor|Select|Topo|Preview|Camera)$')" ] || fail "windows left after SIG$signal"
+done
+
+# A file dialog waits for the user: SIGINT closes it, and the program.
 start_job
 wait_started
 click_file_menu_item 12  # Open Landscape

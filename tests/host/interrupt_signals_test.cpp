@@ -1,5 +1,6 @@
-// SIGINT and SIGTERM: the first is only recorded, a second ends the process at once, the end after a clean stop is a
-// death by the signal received; a signal ignored from the start stays ignored, and the fatal signals' reports stay.
+// SIGINT, SIGTERM and SIGHUP: the first is only recorded, a second ends the process at once (a SIGHUP after a SIGHUP
+// is the same hang-up), the end after a clean stop is a death by the signal received; a signal ignored from the start
+// stays ignored, and the fatal signals' reports stay.
 #include "engine/host/interrupt_signals.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@
 
 namespace {
 
-// Runs body in a child process whose SIGINT and SIGTERM have their default actions, as a program started from a
+// Runs body in a child process whose SIGINT, SIGTERM and SIGHUP have their default actions, as a program started from a
 // terminal has; its exit status (0 when body returns) and its standard error.
 ChildEnd run_in_child(const std::function<void()>& body) {
   return run_child_process("interrupt_signals", [&body] {
@@ -41,7 +42,7 @@ bool exited_with(const ChildEnd& end, int code) { return WIFEXITED(end.status) &
 // The first signal of either kind is recorded with its name and wakes a loop that waits on the wake descriptor, and
 // the process goes on; the handlers are given back.
 TEST(InterruptSignals, TheFirstSignalIsRecordedAndTheProcessGoesOn) {
-  for (const int number : {SIGINT, SIGTERM}) {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
     const ChildEnd end = run_in_child([number] {
       install_interrupt_signals();
       if (interrupt_signal() != 0 || std::string(interrupt_signal_name()) != "") _exit(1);
@@ -54,7 +55,7 @@ TEST(InterruptSignals, TheFirstSignalIsRecordedAndTheProcessGoesOn) {
       if (read(interrupt_wake_descriptor(), &byte, 1) != 1) _exit(8);  // an event loop that waits wakes
       drain_interrupt_wake();
       const std::string name = interrupt_signal_name();
-      if (name != (number == SIGINT ? "SIGINT" : "SIGTERM")) _exit(3);
+      if (name != (number == SIGINT ? "SIGINT" : number == SIGTERM ? "SIGTERM" : "SIGHUP")) _exit(3);
       remove_interrupt_signals();
       if (interrupt_signal() != 0) _exit(4);
       raise(number);  // the default action again
@@ -66,7 +67,7 @@ TEST(InterruptSignals, TheFirstSignalIsRecordedAndTheProcessGoesOn) {
 
 // After the clean stop the process ends by the signal it received, so that a shell sees status 128 + its number.
 TEST(InterruptSignals, TheEndIsADeathByTheSignalReceived) {
-  for (const int number : {SIGINT, SIGTERM}) {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
     const ChildEnd end = run_in_child([number] {
       install_interrupt_signals();
       raise(number);
@@ -83,7 +84,7 @@ TEST(InterruptSignals, TheEndIsADeathByTheSignalReceived) {
 TEST(InterruptSignals, ASecondSignalEndsTheProcessAtOnce) {
   const struct {
     int first, second;
-  } cases[] = {{SIGINT, SIGINT}, {SIGTERM, SIGINT}, {SIGINT, SIGTERM}};
+  } cases[] = {{SIGINT, SIGINT}, {SIGTERM, SIGINT}, {SIGINT, SIGTERM}, {SIGHUP, SIGTERM}, {SIGINT, SIGHUP}};
   for (const auto& c : cases) {
     const ChildEnd end = run_in_child([c] {
       install_interrupt_signals();
@@ -97,15 +98,43 @@ TEST(InterruptSignals, ASecondSignalEndsTheProcessAtOnce) {
   }
 }
 
-// A signal that whoever started the process ignores (a job in the background, nohup) stays ignored.
-TEST(InterruptSignals, ASignalIgnoredFromTheStartStaysIgnored) {
+// A closing terminal tells its hang-up twice (the terminal, then the shell): the second SIGHUP ends nothing, and the
+// stop the first asked for goes on to its clean end by SIGHUP; a signal of another kind after it still ends the
+// process at once.
+TEST(InterruptSignals, ASecondHangUpIsTheSameSignal) {
   const ChildEnd end = run_in_child([] {
-    signal(SIGINT, SIG_IGN);
     install_interrupt_signals();
-    raise(SIGINT);
-    _exit(interrupt_signal() == 0 ? 0 : 1);
+    raise(SIGHUP);
+    raise(SIGHUP);
+    if (interrupt_signal() != SIGHUP) _exit(1);
+    std::fputs("stopped cleanly\n", stderr);
+    end_by_interrupt_signal();
+    _exit(2);
   });
-  EXPECT_TRUE(exited_with(end, 0)) << end.status;
+  EXPECT_TRUE(ended_by(end, SIGHUP)) << end.status;
+  EXPECT_EQ(end.err, "stopped cleanly\n");
+  const ChildEnd other = run_in_child([] {
+    install_interrupt_signals();
+    raise(SIGHUP);
+    raise(SIGHUP);
+    raise(SIGINT);
+    _exit(1);
+  });
+  EXPECT_TRUE(ended_by(other, SIGINT)) << other.status;
+}
+
+// A signal that whoever started the process ignores (SIGINT for a job in the background, SIGHUP under nohup) stays
+// ignored.
+TEST(InterruptSignals, ASignalIgnoredFromTheStartStaysIgnored) {
+  for (const int number : {SIGINT, SIGHUP}) {
+    const ChildEnd end = run_in_child([number] {
+      signal(number, SIG_IGN);
+      install_interrupt_signals();
+      raise(number);
+      _exit(interrupt_signal() == 0 ? 0 : 1);
+    });
+    EXPECT_TRUE(exited_with(end, 0)) << number << " " << end.status;
+  }
 }
 
 // The reports of the fatal signals work as before beside these handlers.

@@ -133,8 +133,8 @@ TEST_F(WritingEnd, AReaderGetsTheWholeFileFromAnEndOpenForWritingOnly) {
     if (end < 0 || result != kEndWritten) return 1;
     if ((::fcntl(end, F_GETFL) & O_ACCMODE) != O_WRONLY) return 2;
     uint64_t written = 0;
-    if (writing_end_write(end, data.data(), data.size(), false, &written) != kEndWritten) return 3;
-    if (writing_end_drain(end, false, &written) != kEndWritten || written != data.size()) return 4;
+    if (writing_end_write(end, data.data(), data.size(), kEndNotFinishing, &written) != kEndWritten) return 3;
+    if (writing_end_drain(end, kEndNotFinishing, &written) != kEndWritten || written != data.size()) return 4;
     writing_end_close(end);
     return 0;
   });
@@ -186,8 +186,8 @@ TEST_F(WritingEnd, AReaderThatGoesEndsTheWriteAndTheProcessGoesOn) {
       const int end = writing_end_open(fifo_.c_str(), &result);
       if (end < 0) return 1;
       uint64_t written = 0;
-      int32_t r = writing_end_write(end, data.data(), size, false, &written);
-      if (r == kEndWritten) r = writing_end_drain(end, false, &written);
+      int32_t r = writing_end_write(end, data.data(), size, kEndNotFinishing, &written);
+      if (r == kEndWritten) r = writing_end_drain(end, kEndNotFinishing, &written);
       if (r != kEndReaderGone) return 2;
       return written == 100 ? 0 : 3;
     });
@@ -222,8 +222,8 @@ TEST_F(WritingEnd, TheFirstSignalEndsEachWait) {
       const int end = writing_end_open(fifo_.c_str(), &result);
       if (end < 0) return result == kEndInterrupted && !c.reader ? 0 : 1;
       uint64_t written = 0;
-      int32_t r = writing_end_write(end, data.data(), c.size, false, &written);
-      if (r == kEndWritten) r = writing_end_drain(end, false, &written);
+      int32_t r = writing_end_write(end, data.data(), c.size, kEndNotFinishing, &written);
+      if (r == kEndWritten) r = writing_end_drain(end, kEndNotFinishing, &written);
       return r == kEndInterrupted && written == 0 ? 0 : 2;
     });
     ::close(ready[1]);
@@ -259,9 +259,10 @@ TEST_F(WritingEnd, AfterTheSignalAFinishingWriterWaitsOnlyForAReaderThatReads) {
       const int end = writing_end_open(fifo_.c_str(), &result);
       if (end < 0) return 1;
       const auto began = Clock::now();
+      const int64_t limit = c.finishing ? writing_end_finish_limit() : kEndNotFinishing;
       uint64_t written = 0;
-      int32_t r = writing_end_write(end, data.data(), data.size(), c.finishing, &written);
-      if (r == kEndWritten) r = writing_end_drain(end, c.finishing, &written);
+      int32_t r = writing_end_write(end, data.data(), data.size(), limit, &written);
+      if (r == kEndWritten) r = writing_end_drain(end, limit, &written);
       if (r != c.result) return 10 + r;
       if (r == kEndStalled && Clock::now() - began < std::chrono::milliseconds(kEndFinishPatienceMs)) return 3;
       if (r == kEndWritten && written != data.size()) return 4;
@@ -271,6 +272,65 @@ TEST_F(WritingEnd, AfterTheSignalAFinishingWriterWaitsOnlyForAReaderThatReads) {
       EXPECT_EQ(read_all().size(), c.result == kEndWritten ? data.size() : 0u);
     }
     EXPECT_EQ(child_status(), 0);
+    ::close(reader_);
+    reader_ = -1;
+  }
+}
+
+// Once the signal has come, a finishing writer whose reader takes the data slowly but steadily stops at its time
+// limit, however long the reader would go on: both while it waits for room in the pipe (a reader that takes a page at
+// a time) and while it waits for the reader to take what the pipe holds (a reader that takes two bytes at a time). It
+// counts what the reader took.
+TEST_F(WritingEnd, AfterTheSignalAFinishingWriterStopsAtItsTimeLimit) {
+  const struct {
+    const char* wait;
+    size_t size;   // bytes written: more than the pipe holds, or fewer
+    size_t chunk;  // what the reader takes every 100 ms
+  } cases[] = {{"for room", 300000, 4096}, {"for the reader to take them", 30000, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wait);
+    hold_reader();
+    const std::vector<char> data = bytes_of_a_file();
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    start_child([&] {
+      ::close(told[0]);
+      install_interrupt_signals();
+      raise(SIGTERM);
+      int32_t result = 0;
+      const int end = writing_end_open(fifo_.c_str(), &result);
+      if (end < 0) return 1;
+      const auto began = Clock::now();
+      uint64_t written = 0;
+      const int64_t limit = writing_end_finish_limit();
+      int32_t r = writing_end_write(end, data.data(), c.size, limit, &written);
+      if (r == kEndWritten) r = writing_end_drain(end, limit, &written);
+      const auto took = Clock::now() - began;
+      if (::write(told[1], &written, sizeof written) != sizeof written) return 2;
+      if (r != kEndStalled) return 10 + r;
+      if (took < std::chrono::milliseconds(kEndFinishMostMs)) return 3;
+      // The limit, and no more than a look at the pipe after it: well before the reader could have taken it all.
+      return took < std::chrono::milliseconds(kEndFinishMostMs + 1000) ? 0 : 4;
+    });
+    ::close(told[1]);
+    // The reader takes its chunk every 100 ms until the writer tells what it counted.
+    size_t taken = 0;
+    std::vector<char> block(c.chunk);
+    const auto until = Clock::now() + kPatience;
+    pollfd counted{told[0], POLLIN, 0};
+    while (Clock::now() < until && ::poll(&counted, 1, 0) == 0) {
+      const ssize_t n = ::read(reader_, block.data(), block.size());
+      if (n > 0) taken += static_cast<size_t>(n);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(child_status(), 0);
+    uint64_t written = 0;
+    ASSERT_EQ(::read(told[0], &written, sizeof written), static_cast<ssize_t>(sizeof written));
+    ::close(told[0]);
+    // What the writer counted is what the reader took (a chunk taken while the writer counted may be missing).
+    EXPECT_LE(written, taken);
+    EXPECT_LE(taken, written + c.chunk);
+    EXPECT_LT(taken, c.size);
     ::close(reader_);
     reader_ = -1;
   }

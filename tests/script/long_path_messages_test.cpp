@@ -86,7 +86,7 @@ TEST_F(LongPathMessages, EveryMessageGivesThePathOrLineWhole) {
        "\"" + shown_folder_ + "p.scr\" is not a script file"},
       {"a line that is not understood", [&] { script_error(controls.c_str()); }, "Script error: " + shown_controls},
       {"a line longer than a line may be", [&] { run_script((folder_ + "long.scr").c_str(), nullptr, 0); },
-       "Script error: Haze " + repeated("\\x01", 250) + "... (line longer than 255 characters)"},
+       "Script error: Haze " + repeated("\\x01", 250) + "... (line longer than 255 bytes)"},
       {"a program that ends with an error",
        [&] {
          std::string line = "Spawn CMD /c exit 3 #" + std::string(230, '\x01');

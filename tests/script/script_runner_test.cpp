@@ -244,6 +244,36 @@ TEST_F(ScriptRunner, LongLinesAreHandledWhole) {
   EXPECT_NE(render_settings.haze_density, 9);
 }
 
+// A long line's limit is 255 bytes, and the message shows its beginning in whole characters: a character the limit
+// cut in two is left out, not shown as a stray byte.
+TEST_F(ScriptRunner, ALongLineIsShownInWholeCharacters) {
+  std::string accents;
+  for (int32_t k = 0; k < 200; ++k) accents += "\xc3\xa9";  // "e" with an acute accent: two bytes
+  // 8 bytes, then 123 whole characters (246 bytes) and the first byte of the 124th fill the 255 bytes.
+  EXPECT_EQ(run("Haze 5  " + accents + "\n"), 1);
+  ASSERT_EQ(host->messages.size(), 1u);
+  EXPECT_EQ(host->messages[0].text,
+            "Script error: Haze 5  " + accents.substr(0, 246) + "... (line longer than 255 bytes)");
+  host->messages.clear();
+  // Three-byte characters cut after their first and after their second byte; a line of 255 bytes fits.
+  std::string euros;
+  for (int32_t k = 0; k < 100; ++k) euros += "\xe2\x82\xac";
+  for (const size_t lead : {2u, 3u}) {
+    SCOPED_TRACE(lead);
+    host->messages.clear();
+    EXPECT_EQ(run(std::string(lead, ';') + "x Haze " + euros + "\n"), 1);  // a comment: skipped without a word
+    EXPECT_EQ(run("Rend" + std::string(lead, 'r') + " " + euros + "\n"), 1);
+    ASSERT_EQ(host->messages.size(), 1u);
+    const size_t kept = (255 - 5 - lead) / 3 * 3;
+    EXPECT_EQ(host->messages[0].text, "Script error: Rend" + std::string(lead, 'r') + " " + euros.substr(0, kept) +
+                                          "... (line longer than 255 bytes)");
+  }
+  host->messages.clear();
+  EXPECT_EQ(run("Haze 6" + std::string(249, ' ') + "\n"), 1);
+  EXPECT_EQ(host->messages.size(), 0u);
+  EXPECT_EQ(render_settings.haze_density, 6);
+}
+
 // A damaged script's lines and a script's name are quoted with their control bytes escaped: in the script errors,
 // in the message about a file that is not a script and in the record of the running work that an abnormal end
 // prints.
