@@ -135,6 +135,12 @@ size_t tape_blocks_held_in_pool() {
   return pool.blocks.size() * PolygonTape::kBlockBytes;
 }
 
+void tape_pool_release() {
+  BlockPool& pool = block_pool();
+  std::lock_guard<std::mutex> lock(pool.m);
+  pool.blocks.clear();
+}
+
 void PolygonTape::release() {
   clear();
   {
