@@ -18,6 +18,7 @@
 namespace {
 
 std::atomic<int32_t> worker_override{0};
+std::atomic<void (*)()> worker_thread_start{nullptr};
 
 int32_t default_worker_count() {
   if (const char* v = system_environment("DALVENOR_RENDER_WORKERS")) {
@@ -39,6 +40,8 @@ int32_t render_worker_count() {
 }
 
 void set_render_worker_count(int32_t count) { worker_override.store(std::clamp(count, 0, 64)); }
+
+void set_worker_thread_start(void (*start)()) { worker_thread_start.store(start); }
 
 namespace {
 
@@ -96,6 +99,7 @@ void park_before_job_ends() {
 
 void pooled_thread_main(PooledThread* t) {
   this_pooled_thread = t;
+  if (void (*start)() = worker_thread_start.load()) start();
   for (;;) {
     const auto watch_until = std::chrono::steady_clock::now() + kWatchForJob;
     for (int32_t i = 0; !t->given.load(std::memory_order_acquire); ++i) {

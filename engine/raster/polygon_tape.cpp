@@ -462,3 +462,5 @@ void replay_block(const unsigned char* p, size_t size) {
 }
 
 }  // namespace
+
+void polygon_tape_thread_storage() { static_cast<void>(takers.size()); }

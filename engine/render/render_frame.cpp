@@ -12,6 +12,9 @@
 #include "engine/render/antialias.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/raster/polygon_tape.h"
+#include "engine/raster/scan_convert.h"
+#include "engine/landscape/color_landscape.h"
+#include "engine/render/shadow_field.h"
 #include "engine/render/lens_flare.h"
 #include "engine/render/lighting.h"
 #include "engine/render/min_grid.h"
@@ -23,6 +26,7 @@
 #include "engine/render/terrain_walk.h"
 #include "engine/raster/view_transform.h"
 #include "engine/render/visibility.h"
+#include "engine/render/walk_lines.h"
 #include "engine/scene/sun_moon.h"
 #include "engine/ui/out_of_memory.h"
 
@@ -199,6 +203,17 @@ int32_t render_frame_passes(int32_t frame, int32_t frame_count) {
 }
 
 }  // namespace
+
+void render_thread_storage() {
+  color_landscape_thread_storage();
+  ShadowField::register_thread();
+  terrain_walk_thread_storage();
+  corner_records_thread_storage();
+  shared_edges_thread_storage();
+  polygon_tape_thread_storage();
+  scan_convert_thread_storage();
+  walk_lines_thread_storage();
+}
 
 void end_sight_tables() {
   sight_line_ceiling = 32767;

@@ -86,6 +86,13 @@ ThreadState walk_end_state(const ThreadState& start, const std::vector<ThreadSta
 
 }  // namespace
 
+namespace {
+// The tape the lines set up again for the streams draw onto; never rasterised.
+thread_local BandedTape probe_tape;
+}  // namespace
+
+void walk_lines_thread_storage() { static_cast<void>(probe_tape.bytes_held()); }
+
 int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands,
                               const std::function<int32_t()>& prologue,
                               const std::function<void(int32_t k, const std::atomic<bool>& stop)>& draw,
@@ -392,7 +399,6 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   if (result == 1) {
     // Lines set up again to tell a stream they left alone from one they set to its starting value draw onto a
     // tape that is never rasterised.
-    thread_local BandedTape probe_tape;
     probe_tape.set_bands(bands, band_rows.data());
     const ThreadState other = start.other();
     auto probe = [&](int32_t k) {
