@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <new>
 
+#include "engine/ui/panel_record.h"
+
 int32_t memory_errors_shown = 0;
 
 int memory_requester(const char* text, const char* button1, const char* button2, Closing closing) {
@@ -15,6 +17,13 @@ int memory_requester(const char* text, const char* button1, const char* button2,
     // goes no further.
     return button2 ? 0 : 1;
   }
+}
+
+void panel_event_reporting_memory(PanelRecord* record) {
+  if (!record || !record->event) return;
+  char doing[96];
+  std::snprintf(doing, sizeof doing, "carrying out a command of the %s panel", record->name);
+  run_reporting_memory(doing, [&] { record->event(record); });
 }
 
 void report_out_of_memory(const char* doing) {

@@ -17,6 +17,13 @@ int memory_requester(const char* text, const char* button1, const char* button2,
 // "Out of memory while <doing>." with the button "  OK  ", counted.
 void report_out_of_memory(const char* doing);
 
+struct PanelRecord;
+
+// Calls the panel's event callback as the front end does for an event on its window (a pop-up panel's callback works
+// on the engine itself): memory it could not have that none of its steps handled is reported as "Out of memory while
+// carrying out a command of the <title> panel." and the program goes on.
+void panel_event_reporting_memory(PanelRecord* record);
+
 // Runs work at the edge of a command: memory it could not have that no step of it handled (std::bad_alloc) ends it
 // with "Out of memory while <doing>." instead of ending the program. True when work ran to its end.
 template <typename Work>
