@@ -6,6 +6,12 @@
 # picture and the program ends normally.
 source "$(dirname "$0")/gui_lib.sh"
 command -v prlimit >/dev/null || { echo "SKIP: prlimit missing"; exit 77; }
+# The sanitizers reserve address space for their own bookkeeping and end the program when a limit refuses it: the
+# test needs a program built without them.
+if grep -qa -e __asan_init -e __tsan_init "$program"; then
+  echo "SKIP: the program is built with a sanitizer, which cannot run under an address-space limit"
+  exit 77
+fi
 # Two render workers, whatever the machine: every worker thread takes address space of its own.
 export DALVENOR_RENDER_WORKERS=2
 start_program
