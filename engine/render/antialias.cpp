@@ -86,10 +86,12 @@ int32_t antialias_begin() {
     const int32_t first = (end + 1) / 2;
     try {
       parallel_rows(end - first, [&](int32_t a, int32_t b) {
-        for (int32_t y = first + a; y < first + b; ++y) double_row(vidmem24_row(y), vidmem24_row(2 * y), vidmem24_row(2 * y + 1), w);
+        for (int32_t y = first + a; y < first + b; ++y)
+          double_row(vidmem24_row(y), vidmem24_row(2 * y), vidmem24_row(2 * y + 1), w);
       });
     } catch (const std::bad_alloc&) {
-      for (int32_t y = first; y < end; ++y) double_row(vidmem24_row(y), vidmem24_row(2 * y), vidmem24_row(2 * y + 1), w);
+      for (int32_t y = first; y < end; ++y)
+        double_row(vidmem24_row(y), vidmem24_row(2 * y), vidmem24_row(2 * y + 1), w);
     }
     end = first;
   }

@@ -64,7 +64,8 @@ kill -0 "$app_pid" 2>/dev/null || fail "the program ended after memory ran out: 
 grep -q "ends abnormally" program.err && fail "the program reported an abnormal end: $(tail -3 program.err)"
 
 # Memory free again (the toolkit ends the program when it cannot start a thread of its own, as it may need to on the
-# way out; only the soft limit was lowered, so it can be raised again): a render shows its picture, and the program ends normally.
+# way out; only the soft limit was lowered, so it can be raised again): a render shows its picture, and the program
+# ends normally.
 prlimit --pid "$app_pid" --as=unlimited: || fail "the limit cannot be lifted"
 if render_shown; then
   keys_to "$rw" Return
