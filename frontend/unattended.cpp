@@ -7,6 +7,7 @@
 #include "engine/files/file_messages.h"
 #include "engine/files/movie_writer.h"
 #include "engine/host/system_host.h"
+#include "engine/ui/out_of_memory.h"
 #include "frontend/desktop_entry.h"
 
 int run_unattended(int argc, char** argv) {
@@ -17,6 +18,6 @@ int run_unattended(int argc, char** argv) {
   movie_ask_codec = 0;  // unattended: movies take the preselected codec (after the start values are set)
   startup_command(nullptr);
   set_host(nullptr);
-  // Success only when every command-line file ran or loaded to its end and no file failed.
-  return (startup_failures == 0 && file_errors_shown == 0) ? 0 : 1;
+  // Success only when every command-line file ran or loaded to its end, no file failed and memory never ran out.
+  return (startup_failures == 0 && file_errors_shown == 0 && memory_errors_shown == 0) ? 0 : 1;
 }

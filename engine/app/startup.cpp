@@ -28,6 +28,7 @@
 #include "engine/ui/engine_control.h"
 #include "engine/core/path_names.h"
 #include "engine/core/text.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
 #include "engine/landscape/topo_view.h"
@@ -378,7 +379,8 @@ void startup() {
     init_default_dirs(program_folder);
     startup_script = find_startup_file(startup_files.startup_script_name, startup_files_folder, path);
   }
-  if (startup_script) run_startup_script(path);
+  if (startup_script && !run_reporting_memory("running the start-up script", [&] { run_startup_script(path); }))
+    ++startup_failures;
 
   // A string: only its first byte is set, since filling the whole buffer would take 16 pages of stack for nothing.
   char base_name[kCommandLineSize];
@@ -390,9 +392,13 @@ void startup() {
       apply_option(argument, base_name);
       continue;
     }
-    handle_file_argument(argument, base_name);
+    // A file that memory ran out for fails the run; the files after it are still taken.
+    if (!run_reporting_memory("taking a file from the command line",
+                              [&] { handle_file_argument(argument, base_name); }))
+      ++startup_failures;
   }
 
-  if (find_startup_file(startup_files.startup_session_name, startup_files_folder[0] ? startup_dir : "", path))
-    load_startup_landscape(path);
+  if (find_startup_file(startup_files.startup_session_name, startup_files_folder[0] ? startup_dir : "", path) &&
+      !run_reporting_memory("loading the start-up landscape", [&] { load_startup_landscape(path); }))
+    ++startup_failures;
 }

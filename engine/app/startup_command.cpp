@@ -5,6 +5,7 @@
 #include "engine/core/settings.h"
 #include "engine/app/startup.h"
 #include "engine/panels/topo_panel.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/status.h"
 
@@ -14,10 +15,13 @@ void startup_command(PanelRecord* panel) {
   if (startup_done) return;
   startup_done = 1;
   startup();
-  sync_bbox_button();
-  scan_elevation_range();
-  derived_data.landscape_changed = 1;
-  main_panels_redraw();
-  redraw_panel(panel);
-  status_show_landscape_name();
+  // Memory running out here has already failed the run (the message is counted); the program goes on.
+  run_reporting_memory("showing the landscape", [&] {
+    sync_bbox_button();
+    scan_elevation_range();
+    derived_data.landscape_changed = 1;
+    main_panels_redraw();
+    redraw_panel(panel);
+    status_show_landscape_name();
+  });
 }

@@ -7,6 +7,7 @@
 #include "engine/core/grid.h"
 #include "engine/landscape/resample.h"
 #include "engine/panels/region_picks.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
 
@@ -27,6 +28,6 @@ int32_t enlarge_section_command(int32_t command) {
     for (int32_t y = 0; y < grid_height; ++y) copy_u16(elevation_rows[y], shade_rows[y], grid_width);
   const int32_t result = command == kCmdEnlargeAll ? enlarge_all(fill) : enlarge_region(column, row, fill);
   show_status("Adjust Height");
-  if (result == 0) requester("Unable to enlarge: out of memory", "  OK  ", nullptr);
+  if (result == 0) memory_requester("Unable to enlarge: out of memory", "  OK  ", nullptr);
   return result;
 }

@@ -14,6 +14,7 @@
 #include "engine/panels/topo_panel.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/status.h"
@@ -100,7 +101,7 @@ void buffer_option_toggle(int32_t id, int32_t, int32_t, PanelRecord* panel) {
     cursor_wait();
   }
   if (allocate_frame_buffers() != 1) {
-    requester("Insufficient memory, reverting.", "  OK  ", nullptr);
+    memory_requester("Insufficient memory, reverting.", "  OK  ", nullptr);
     option = 0;
     allocate_frame_buffers();
     gadget_deselect(panel, id);

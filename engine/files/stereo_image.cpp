@@ -12,6 +12,7 @@
 #include "engine/host/host.h"
 #include "engine/files/file_requester.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
 #include "engine/raster/frame_buffers.h"
@@ -30,7 +31,7 @@ void* take(int64_t bytes) {
 }
 
 int32_t out_of_memory() {
-  requester(kStereoNoMemory, "  OK  ", nullptr);
+  memory_requester(kStereoNoMemory, "  OK  ", nullptr);
   return 0;
 }
 

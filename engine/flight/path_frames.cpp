@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "engine/host/host.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/requesters.h"
 
 PathFrame* path_frames = nullptr;
@@ -23,7 +24,7 @@ void alloc_path_frames() {
     }
   }
   path_frame_capacity = 0;
-  requester("Out of memory (map)!", "  OK  ", nullptr);
+  memory_requester("Out of memory (map)!", "  OK  ", nullptr);
 }
 
 void clear_path() {

@@ -18,6 +18,8 @@ template <typename T>
 class ThreadPages {
  public:
   static T& get() { return mine_ != nullptr ? *mine_ : make(); }
+  // Registers the thread's owner (which gives the pages back when the thread ends) without mapping anything.
+  static void register_thread() { static_cast<void>(owner_.mapped); }
 
  private:
   struct Owner {
@@ -32,15 +34,17 @@ class ThreadPages {
     }
   };
   static T& make() {
-    thread_local Owner owner;
     void* p = map_fresh_pages(sizeof(T));
-    owner.mapped = p != nullptr;
-    owner.block = p != nullptr ? static_cast<T*>(p) : new T;
-    mine_ = owner.block;
+    owner_.mapped = p != nullptr;
+    owner_.block = p != nullptr ? static_cast<T*>(p) : new T;
+    mine_ = owner_.block;
     return *mine_;
   }
+  static thread_local Owner owner_;
   static constinit thread_local T* mine_;
 };
+template <typename T>
+thread_local typename ThreadPages<T>::Owner ThreadPages<T>::owner_;
 template <typename T>
 constinit thread_local T* ThreadPages<T>::mine_ = nullptr;
 

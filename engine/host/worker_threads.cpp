@@ -9,13 +9,16 @@
 #include <condition_variable>
 #include <mutex>
 #include <cstdlib>
+#include <exception>
 #include <memory>
+#include <new>
 #include <thread>
 #include <vector>
 
 namespace {
 
 std::atomic<int32_t> worker_override{0};
+std::atomic<void (*)()> worker_thread_start{nullptr};
 
 int32_t default_worker_count() {
   if (const char* v = system_environment("DALVENOR_RENDER_WORKERS")) {
@@ -37,6 +40,8 @@ int32_t render_worker_count() {
 }
 
 void set_render_worker_count(int32_t count) { worker_override.store(std::clamp(count, 0, 64)); }
+
+void set_worker_thread_start(void (*start)()) { worker_thread_start.store(start); }
 
 namespace {
 
@@ -94,6 +99,7 @@ void park_before_job_ends() {
 
 void pooled_thread_main(PooledThread* t) {
   this_pooled_thread = t;
+  if (void (*start)() = worker_thread_start.load()) start();
   for (;;) {
     const auto watch_until = std::chrono::steady_clock::now() + kWatchForJob;
     for (int32_t i = 0; !t->given.load(std::memory_order_acquire); ++i) {
@@ -119,7 +125,8 @@ void pooled_thread_main(PooledThread* t) {
 
 // A new thread waiting for its first job; null when it cannot be started.
 PooledThread* start_thread() {
-  auto* fresh = new PooledThread;
+  auto* fresh = new (std::nothrow) PooledThread;
+  if (fresh == nullptr) return nullptr;
   try {
     std::thread(pooled_thread_main, fresh).detach();
   } catch (...) {
@@ -162,22 +169,37 @@ void uncount_threads(int32_t count) {
 // gets on with its share after one start instead of all of them.
 void run_on_new_threads(int32_t count, const std::function<void()>& job) {
   if (count <= 0) return;
+  // The first thread's job is made before the thread is started, and the copies of job it hands on are made inside
+  // a catch: for want of memory the threads not yet started are left to a later group, never a thread ended.
+  std::function<void()> first_job;
+  try {
+    first_job = [count, job] {
+      for (int32_t i = 1; i < count; ++i) {
+        PooledThread* t = start_thread();
+        if (t == nullptr) {
+          uncount_threads(count - i);
+          break;
+        }
+        try {
+          hand_job(t, job);
+        } catch (const std::bad_alloc&) {
+          hand_job(t, [] {});  // stored in place: it parks the new thread
+          uncount_threads(count - i - 1);
+          break;
+        }
+      }
+      job();
+    };
+  } catch (const std::bad_alloc&) {
+    uncount_threads(count);
+    return;
+  }
   PooledThread* first = start_thread();
   if (first == nullptr) {
     uncount_threads(count);
     return;
   }
-  hand_job(first, [count, job] {
-    for (int32_t i = 1; i < count; ++i) {
-      PooledThread* t = start_thread();
-      if (t == nullptr) {
-        uncount_threads(count - i);
-        break;
-      }
-      hand_job(t, job);
-    }
-    job();
-  });
+  hand_job(first, std::move(first_job));
 }
 
 }  // namespace
@@ -205,40 +227,68 @@ void run_beside(int32_t helpers, const std::function<void(bool caller)>& work,
     int32_t working = 0;  // helpers inside work(false); guarded by m
     bool closed = false;  // guarded by m
     const std::function<void(bool)>* work = nullptr;
+    std::exception_ptr failure;  // the first exception a helper's work threw; guarded by m
   };
-  auto group = std::make_shared<Group>();
-  group->work = &work;
-  const std::function<void()> help = [group] {
-    {
+  std::shared_ptr<Group> group;
+  // Helpers that cannot be had for want of memory (their group, their threads) leave the work to the caller, who
+  // takes every piece no helper takes.
+  try {
+    group = std::make_shared<Group>();
+    group->work = &work;
+    const std::function<void()> help = [group] {
+      {
+        std::lock_guard<std::mutex> lock(group->m);
+        if (group->closed) return;
+        ++group->working;
+      }
+      // An exception must not end a pooled thread: it is handed to the caller, which throws it once every helper
+      // is done, so that memory running out in a helper fails the whole work as it would on the caller.
+      std::exception_ptr failure;
+      try {
+        (*group->work)(false);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      park_before_job_ends();
       std::lock_guard<std::mutex> lock(group->m);
-      if (group->closed) return;
-      ++group->working;
+      if (failure && !group->failure) group->failure = failure;
+      if (--group->working == 0) group->done.notify_all();
+    };
+    // Parked threads take their copies at once. Threads the pool has never had are started by one new thread; a
+    // thread that is still starting, or busy elsewhere, is not started twice: the group goes on without it, as
+    // with any helper that comes late.
+    for (int32_t i = 0; i < helpers; ++i) {
+      std::function<void()> copy = help;  // made before a thread is taken out of the pool
+      PooledThread* t = take_parked();
+      if (t == nullptr) break;
+      hand_job(t, std::move(copy));
     }
-    (*group->work)(false);
-    park_before_job_ends();
-    std::lock_guard<std::mutex> lock(group->m);
-    if (--group->working == 0) group->done.notify_all();
-  };
-  // Parked threads take their copies at once. Threads the pool has never had are started by one new thread; a
-  // thread that is still starting, or busy elsewhere, is not started twice: the group goes on without it, as with
-  // any helper that comes late.
-  for (int32_t i = 0; i < helpers; ++i) {
-    PooledThread* t = take_parked();
-    if (t == nullptr) break;
-    hand_job(t, help);
+    int32_t to_start = 0;
+    {
+      std::lock_guard<std::mutex> lock(pool().m);
+      to_start = std::max(helpers - pool().started, 0);
+      // Room for every thread to park in, taken now: a thread parks where nothing may fail.
+      pool().parked.reserve(static_cast<size_t>(pool().started + to_start));
+      pool().started += to_start;
+    }
+    run_on_new_threads(to_start, help);
+  } catch (const std::bad_alloc&) {
   }
-  int32_t to_start = 0;
-  {
-    std::lock_guard<std::mutex> lock(pool().m);
-    to_start = std::max(helpers - pool().started, 0);
-    pool().started += to_start;
+  // The caller's own exception waits until the helpers are out of the work, which lives on the caller's stack.
+  std::exception_ptr failure;
+  try {
+    work(true);
+  } catch (...) {
+    failure = std::current_exception();
   }
-  run_on_new_threads(to_start, help);
-  work(true);
   if (after_caller) after_caller();
-  std::unique_lock<std::mutex> lock(group->m);
-  group->closed = true;
-  group->done.wait(lock, [&] { return group->working == 0; });
+  if (group) {
+    std::unique_lock<std::mutex> lock(group->m);
+    group->closed = true;
+    group->done.wait(lock, [&] { return group->working == 0; });
+    if (!failure) failure = group->failure;
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 void parallel_rows(int32_t count, const std::function<void(int32_t first, int32_t end)>& body, int32_t min_rows) {

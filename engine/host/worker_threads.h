@@ -13,6 +13,12 @@ int32_t render_worker_count();
 // Sets the worker count for this process (tests compare one worker with several); 0 goes back to the default.
 void set_render_worker_count(int32_t count);
 
+// Work every pooled thread does as it starts, before its first job (null: none). The system takes a little memory to
+// register each thread-local object that must be released when its thread ends, and ends the program when it cannot
+// have it: the engine registers its workers' objects here, just after the thread got its stack, instead of at their
+// first use in the middle of a frame that memory may run out in.
+void set_worker_thread_start(void (*start)());
+
 // Runs work(true) on the calling thread and work(false) on up to `helpers` pooled threads beside it. work must take
 // its share of some common pool of pieces until none is left, so that the caller alone finishes everything when no
 // helper comes: a helper that starts only once the caller's work(true) has returned does nothing at all, and the

@@ -25,6 +25,7 @@
 #include "engine/landfiles/color_scheme_files.h"
 #include "engine/landfiles/landscape_open_save.h"
 #include "engine/render/render_start.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
 
@@ -124,7 +125,7 @@ int32_t load_region_dialog() {
   }
   if (code != 0) {
     if (new_flatland(code) != 1) {
-      requester("Insufficient memory available.", "  OK  ", nullptr);
+      memory_requester("Insufficient memory available.", "  OK  ", nullptr);
       derived_data.landscape_changed = 1;
       return 0;
     }

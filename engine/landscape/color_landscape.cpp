@@ -56,6 +56,13 @@ FaceSlopes& face_slopes() {
 }
 }  // namespace
 
+namespace {
+// Each row's roughness, worked out for the whole row at once, on the thread colouring it.
+thread_local std::vector<int32_t> roughness;
+}  // namespace
+
+void color_landscape_thread_storage() { static_cast<void>(roughness.size()); }
+
 int32_t color_landscape() {
   if (derived_data.colors_done_step <= render_settings.grid_step) return 1;
   random_seed(static_cast<uint32_t>(terrain_settings.fractal_seed));
@@ -86,7 +93,6 @@ int32_t color_landscape() {
       [&](int32_t first, int32_t end) {
         random8_state = random_stream_after(stream_start, draws_before[static_cast<size_t>(first)]);
         // Each row's roughness, worked out for the whole row at once.
-        thread_local std::vector<int32_t> roughness;
         const int32_t columns = last_col / s + 1;
         roughness.resize(static_cast<size_t>(columns));
         for (int32_t i = first; i < end; ++i) {

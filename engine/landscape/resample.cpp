@@ -9,6 +9,7 @@
 #include "engine/core/grid_edges.h"
 #include "engine/core/settings.h"
 #include "engine/landscape/camera.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
 
@@ -170,10 +171,10 @@ int32_t shrink_landscape() {
 int32_t shrink_command() {
   const bool too_small = land_width < kMinShrinkCells || land_height < kMinShrinkCells;
   const int32_t result = shrink_landscape();
-  if (result == 0) {
-    requester(too_small ? "Unable to shrink: the landscape must be at least 64 cells wide and high."
-                        : "Unable to shrink: out of memory",
-              "  OK  ", nullptr);
+  if (result == 0 && too_small) {
+    requester("Unable to shrink: the landscape must be at least 64 cells wide and high.", "  OK  ", nullptr);
+  } else if (result == 0) {
+    memory_requester("Unable to shrink: out of memory", "  OK  ", nullptr);
   }
   return result;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "engine/core/text.h"
 #include "engine/files/file_open.h"
@@ -127,7 +128,12 @@ int32_t preview_pane_select(Canvas* canvas, const PreviewArea& area, const char*
   copy_text(file_preview_folder, folder, sizeof file_preview_folder);
   copy_text(file_preview_spec, name, sizeof file_preview_spec);
   copy_text(file_preview_path, path, sizeof file_preview_path);
-  file_preview_image = preview_pane_load(path, area.width, area.height);
+  // A picture that memory runs out for is shown as one that cannot be read: no preview.
+  try {
+    file_preview_image = preview_pane_load(path, area.width, area.height);
+  } catch (const std::bad_alloc&) {
+    file_preview_image = nullptr;
+  }
   if (!file_preview_image) return 0;
   paint_preview(canvas, area, file_preview_image);
   return 1;

@@ -138,14 +138,15 @@ void preview_show_image() {
   if (!vidmem24.rows || image_width <= 0 || image_height <= 0) return;
   preview_fit();
   const PreviewGeometry& g = preview_geometry;
+  const int64_t side = g.side;
+  // The row is had before the window is taken: memory running out leaves the windows as they were.
+  std::vector<uint32_t> row(static_cast<size_t>(side));
   window_stack_push();
   use_preview_window();
-  const int64_t side = g.side;
   const int64_t pw = proj_width > 0 ? proj_width : 1, ph = proj_height > 0 ? proj_height : 1;
   int64_t m = (side - (side * image_height / image_width) * pw / ph) / 2;
   if (m < 0) m = 0;
   const int64_t n = side - 2 * m;
-  std::vector<uint32_t> row(static_cast<size_t>(side));
   for (int64_t r = 0; r < n; ++r) {
     const int64_t sr = r * image_height / n;
     if (sr >= vidmem24.height) break;

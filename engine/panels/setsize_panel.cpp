@@ -6,6 +6,7 @@
 #include "engine/core/grid.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/requesters.h"
 #include "engine/panels/view_reset.h"
 
@@ -114,7 +115,7 @@ void setsize_handler(PanelRecord* panel) {
       if (gadget_state(panel, result) == kGadgetOn) {
         cursor_wait();
         if (!new_flatland(result)) {
-          requester("Insufficient memory, reverting to previous size.", "  OK  ", nullptr);
+          memory_requester("Insufficient memory, reverting to previous size.", "  OK  ", nullptr);
           setsize_update_buttons();
           draw_gadgets(panel, setsize_gadgets);
         }

@@ -8,6 +8,7 @@
 #include "engine/core/settings.h"
 #include "engine/host/worker_threads.h"
 #include "engine/raster/render_window.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/requesters.h"
 
 int32_t display_depth = 24;
@@ -24,6 +25,8 @@ int32_t screen_output_off = 0;
 namespace {
 // Set when the buffers were allocated and not yet cleared: their pages are zeros the process does not hold yet.
 bool untouched_frame_buffers = false;
+// Set when the last allocation failed for want of memory.
+bool lacked_memory = false;
 }  // namespace
 
 namespace {
@@ -114,6 +117,7 @@ void centre_image_in_window() {
 int32_t allocate_frame_buffers() {
   int64_t w = 0, h = 0;
   needed_frame_size(image_width, image_height, &w, &h);
+  lacked_memory = false;
   if (w == frame_alloc_width && h == frame_alloc_height && vidmem24.rows && vidmem8.rows) return 1;
 
   free_vidmem24();
@@ -129,12 +133,14 @@ int32_t allocate_frame_buffers() {
   const auto height = static_cast<int32_t>(h);
   if (!allocate_vidmem24(width, height)) {
     frame_alloc_width = frame_alloc_height = 0;
-    requester("allocate_vidmem24() failed.", "  OK  ", nullptr);
+    lacked_memory = true;
+    memory_requester("allocate_vidmem24() failed.", "  OK  ", nullptr);
     return 0;
   }
   if (!allocate_vidmem8(width, height)) {
     frame_alloc_width = frame_alloc_height = 0;
-    requester("allocate_vidmem8() failed.", "  OK  ", nullptr);
+    lacked_memory = true;
+    memory_requester("allocate_vidmem8() failed.", "  OK  ", nullptr);
     return 0;
   }
   frame_alloc_width = width;
@@ -143,6 +149,8 @@ int32_t allocate_frame_buffers() {
   untouched_frame_buffers = true;
   return 1;
 }
+
+bool frame_buffers_lacked_memory() { return lacked_memory; }
 
 void take_new_frame_buffers() {
   if (!untouched_frame_buffers) return;
@@ -215,9 +223,9 @@ void change_image_size(int32_t width, int32_t height) {
   }
   const int32_t previous_width = image_width, previous_height = image_height;
   if (set_image_size(width, h) != 1) {
-    requester("Insufficient memory, reverting to previous size.", "  OK  ", nullptr);
+    memory_requester("Insufficient memory, reverting to previous size.", "  OK  ", nullptr);
     if (set_image_size(previous_width, previous_height) != 1) {
-      requester("Insufficient memory, reverting to 320x200.", "  OK  ", nullptr);
+      memory_requester("Insufficient memory, reverting to 320x200.", "  OK  ", nullptr);
       if (set_image_size(320, 200) != 1) fatal_exit("Insufficient memory, exiting.");
     }
   }

@@ -45,6 +45,9 @@ extern PaletteEntry display_palette[256];
 // lens flare). 1 when they have it; 0 with a message when they cannot be had: then vidmem8 is absent, and
 // vidmem24 too unless only the 8-bit buffer failed.
 int32_t allocate_frame_buffers();
+// True when the last allocate_frame_buffers failed for want of memory ("allocate_vidmem24() failed." or
+// "allocate_vidmem8() failed."), false after one that succeeded or refused a size beyond 8192 a side.
+bool frame_buffers_lacked_memory();
 RowTable allocate_vidmem24(int32_t width, int32_t height);
 RowTable allocate_vidmem8(int32_t width, int32_t height);
 void free_vidmem24();

@@ -135,6 +135,12 @@ size_t tape_blocks_held_in_pool() {
   return pool.blocks.size() * PolygonTape::kBlockBytes;
 }
 
+void tape_pool_release() {
+  BlockPool& pool = block_pool();
+  std::lock_guard<std::mutex> lock(pool.m);
+  pool.blocks.clear();
+}
+
 void PolygonTape::release() {
   clear();
   {
@@ -456,3 +462,5 @@ void replay_block(const unsigned char* p, size_t size) {
 }
 
 }  // namespace
+
+void polygon_tape_thread_storage() { static_cast<void>(takers.size()); }

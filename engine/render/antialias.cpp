@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -79,12 +80,19 @@ int32_t antialias_begin() {
   // rows h and below, which no row reads; then the rows from h/4 fill the rows from h/2, which have been read;
   // and so on. Within a stretch no row is both read and written, so its rows may be doubled in any order. The
   // last few rows go as on one thread.
+  // A stretch may be doubled again: one the threads could not finish for want of memory is doubled on this thread.
   int32_t end = h;
   while (end > 64) {
     const int32_t first = (end + 1) / 2;
-    parallel_rows(end - first, [&](int32_t a, int32_t b) {
-      for (int32_t y = first + a; y < first + b; ++y) double_row(vidmem24_row(y), vidmem24_row(2 * y), vidmem24_row(2 * y + 1), w);
-    });
+    try {
+      parallel_rows(end - first, [&](int32_t a, int32_t b) {
+        for (int32_t y = first + a; y < first + b; ++y)
+          double_row(vidmem24_row(y), vidmem24_row(2 * y), vidmem24_row(2 * y + 1), w);
+      });
+    } catch (const std::bad_alloc&) {
+      for (int32_t y = first; y < end; ++y)
+        double_row(vidmem24_row(y), vidmem24_row(2 * y), vidmem24_row(2 * y + 1), w);
+    }
     end = first;
   }
   double_rows_in_place(w, end);
@@ -97,6 +105,23 @@ int32_t antialias_reduce(int32_t result) {
   if (render_settings.antialias_mode == 0 || !doubled) return 1;
   doubled = false;
   const int32_t out_w = image_width / 2, out_h = image_height / 2;
+  // The image takes its own size again however the reduction ends, memory running out in it included: the sizes
+  // must never stay doubled.
+  struct Halve {
+    ~Halve() {
+      image_width /= 2;
+      image_height /= 2;
+      proj_width /= 2;
+      proj_height /= 2;
+      centre_image_in_window();
+    }
+  } halve;
+  // The rows are reduced in place one after another, each through a row buffer: the rows output row y reads (2y - 1
+  // on) are not above row y, so none has been written over yet. Saves reducing the whole image into a copy. Without
+  // memory for the row buffer the image is sampled in place: pixel x of row y comes from pixel 2x of row 2y, which
+  // nothing has written yet.
+  std::unique_ptr<uint32_t[]> row(new (std::nothrow) uint32_t[out_w > 0 ? out_w : 1]);
+  if (!row) result = -1;
   show_progress("Reducing image", 0, out_h);
   // Output row y is read from rows 2y - 1 to 2y + 2 and written over row y.
   auto reduce_row = [&](int32_t y, uint32_t* out) {
@@ -109,34 +134,35 @@ int32_t antialias_reduce(int32_t result) {
       for (int32_t x = 0; x < out_w; ++x) out[x] = antialias_gaussian_pixel(2 * x, 2 * y);
     }
   };
-  // The rows are reduced in place one after another, each through a row buffer: the rows output row y reads (2y - 1
-  // on) are not above row y, so none has been written over yet. Saves reducing the whole image into a copy.
-  std::unique_ptr<uint32_t[]> row(new uint32_t[out_w > 0 ? out_w : 1]);
   auto reduce_in_place = [&](int32_t y) {
+    if (!row) {
+      reduce_row(y, vidmem24_row(y));
+      return;
+    }
     reduce_row(y, row.get());
     if (out_w > 0) std::memcpy(vidmem24_row(y), row.get(), sizeof(uint32_t) * out_w);
   };
   int32_t y = 0;
-  if (render_worker_count() <= 1) {
+  if (render_worker_count() <= 1 || !row) {
     for (; y < out_h; ++y) reduce_in_place(y);
   } else {
     // On several threads, after the first rows, in stretches down the image: the stretch from row a makes rows a
     // to 2a - 2, each straight over its own row. They read rows 2a - 1 and further down, which nothing has written
     // yet, and the rows they write are read by no row made after them. Within a stretch no row is both read and
-    // written, so its rows may be made in any order.
+    // written, so its rows may be made in any order, and made again: a stretch the threads could not finish for
+    // want of memory is made on this thread.
     for (; y < out_h && y < 64; ++y) reduce_in_place(y);
     while (y < out_h) {
       const int32_t first = y, end = std::min(2 * y - 1, out_h);
-      parallel_rows(end - first, [&](int32_t a, int32_t b) {
-        for (int32_t r = first + a; r < first + b; ++r) reduce_row(r, vidmem24_row(r));
-      });
+      try {
+        parallel_rows(end - first, [&](int32_t a, int32_t b) {
+          for (int32_t r = first + a; r < first + b; ++r) reduce_row(r, vidmem24_row(r));
+        });
+      } catch (const std::bad_alloc&) {
+        for (int32_t r = first; r < end; ++r) reduce_row(r, vidmem24_row(r));
+      }
       y = end;
     }
   }
-  image_width /= 2;
-  image_height /= 2;
-  proj_width /= 2;
-  proj_height /= 2;
-  centre_image_in_window();
   return 1;
 }

@@ -12,6 +12,8 @@
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/host/worker_threads.h"
+#include "engine/render/render_result.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/status.h"
 #include "engine/raster/frame_buffers.h"
@@ -186,7 +188,15 @@ int32_t lens_flare() {
   const int64_t total = row_start[static_cast<size_t>(h)];
   if (total == 0) return 1;  // nothing bright enough to flare
   auto* sources = static_cast<Source*>(global_alloc_zeroed(static_cast<size_t>(total) * sizeof(Source)));
-  if (sources == nullptr) return -1;
+  if (sources == nullptr) {
+    report_out_of_memory("adding the lens flare");
+    return kRenderFailed;
+  }
+  // The sources are given back however the passes end, memory running out in them included.
+  struct Release {
+    Source* block;
+    ~Release() { global_free(block); }
+  } release{sources};
   parallel_rows(h, [&](int32_t first, int32_t end) {
     for (int32_t y = first; y < end; ++y) {
       Source* at = sources + row_start[static_cast<size_t>(y)];
@@ -217,6 +227,5 @@ int32_t lens_flare() {
       }
     }
   });
-  global_free(sources);
-  return stopped.load() ? -1 : 1;
+  return stopped.load() ? kRenderStopped : kRenderDone;
 }

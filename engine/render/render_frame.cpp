@@ -2,6 +2,7 @@
 #include "engine/render/render_frame.h"
 
 #include <cstdio>
+#include <new>
 
 #include "engine/landscape/camera.h"
 #include "engine/core/grid.h"
@@ -10,9 +11,14 @@
 #include "engine/landscape/waves.h"
 #include "engine/render/antialias.h"
 #include "engine/raster/frame_buffers.h"
+#include "engine/raster/polygon_tape.h"
+#include "engine/raster/scan_convert.h"
+#include "engine/landscape/color_landscape.h"
+#include "engine/render/shadow_field.h"
 #include "engine/render/lens_flare.h"
 #include "engine/render/lighting.h"
 #include "engine/render/min_grid.h"
+#include "engine/render/render_result.h"
 #include "engine/render/render_start.h"
 #include "engine/render/sight_blocks.h"
 #include "engine/render/sight_slopes.h"
@@ -20,7 +26,9 @@
 #include "engine/render/terrain_walk.h"
 #include "engine/raster/view_transform.h"
 #include "engine/render/visibility.h"
+#include "engine/render/walk_lines.h"
 #include "engine/scene/sun_moon.h"
+#include "engine/ui/out_of_memory.h"
 
 float saved_bank = 0.0f, saved_heading = 0.0f, saved_pitch = 0.0f;
 
@@ -139,8 +147,11 @@ CameraPoseGuard::~CameraPoseGuard() {
   camera_state.camera_pitch = pitch_;
 }
 
-int32_t render_frame(int32_t frame, int32_t frame_count) {
-  allocate_frame_buffers();
+namespace {
+
+// The frame's passes once its buffers are in place. Memory the passes cannot have throws std::bad_alloc; the walk's
+// own state is put back on the way out (render_frame does the rest).
+int32_t render_frame_passes(int32_t frame, int32_t frame_count) {
   take_new_frame_buffers();
   mark_tree_shadows();
   if (render_settings.antialias_mode != 0) antialias_begin();
@@ -169,13 +180,14 @@ int32_t render_frame(int32_t frame, int32_t frame_count) {
       camera_state.camera_z = z + dz;
       set_view_matrix(camera_state.camera_bank, camera_state.camera_heading, camera_state.camera_pitch);
     }
-    corner_records_begin_walk();
+    // The walk's records end with it, memory running out in it included.
+    struct WalkRecords {
+      WalkRecords() { corner_records_begin_walk(); }
+      ~WalkRecords() { corner_records_end_walk(); }
+    } records;
     result = render_landscape(caption);
-    corner_records_end_walk();
   }
-  sight_line_ceiling = 32767;
-  sight_blocks_invalidate();
-  sight_slopes_release();
+  end_sight_tables();
 
   if (result == 1 && render_settings.flare_enabled) result = lens_flare();
   // These passes run after a stopped frame too, so it still leaves a consistent partial image.
@@ -188,4 +200,45 @@ int32_t render_frame(int32_t frame, int32_t frame_count) {
     waves_advance();
   }
   return result;
+}
+
+}  // namespace
+
+void render_thread_storage() {
+  color_landscape_thread_storage();
+  ShadowField::register_thread();
+  terrain_walk_thread_storage();
+  corner_records_thread_storage();
+  shared_edges_thread_storage();
+  polygon_tape_thread_storage();
+  scan_convert_thread_storage();
+  walk_lines_thread_storage();
+}
+
+void end_sight_tables() {
+  sight_line_ceiling = 32767;
+  sight_blocks_invalidate();
+  sight_slopes_release();
+}
+
+int32_t render_frame(int32_t frame, int32_t frame_count) {
+  // Without both frame buffers there is no frame to draw: their allocation has said why.
+  if (allocate_frame_buffers() != 1) return kRenderFailed;
+  try {
+    return render_frame_passes(frame, frame_count);
+  } catch (const std::bad_alloc&) {
+    // The frame ends as a stopped one would, without the passes that need more memory: the sight tables go, a
+    // doubled image is sampled back to its size, and the sun, moon and waves stay where they were.
+    end_sight_tables();
+    tape_pool_release();
+    try {
+      if (render_settings.antialias_mode != 0) antialias_reduce(kRenderStopped);
+    } catch (const std::bad_alloc&) {
+    }
+    char doing[96];
+    std::snprintf(doing, sizeof doing, "rendering a %d by %d image", static_cast<int>(image_width),
+                  static_cast<int>(image_height));
+    report_out_of_memory(doing);
+    return kRenderFailed;
+  }
 }

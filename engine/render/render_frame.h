@@ -6,8 +6,17 @@
 
 // Renders frame number frame (0-based) of frame_count frames (the progress caption is "Frame %d of %d", or
 // "Render" when frame_count is 1). Returns 1 when the image was completed, -1 when the user stopped the
-// landscape walk or the flare pass. Camera pose and image size are as before afterwards.
+// landscape walk or the flare pass, 0 (kRenderFailed) when the frame could not be made for want of memory: its
+// frame buffers could not be allocated ("allocate_vidmem24() failed." and the like), or memory ran out while it was
+// drawn ("Out of memory while rendering a <w> by <h> image."). Camera pose and image size are as before afterwards.
 int32_t render_frame(int32_t frame, int32_t frame_count);
+
+// Registers the calling thread's storage of every pass of a frame, which the thread keeps for its lifetime (see
+// set_worker_thread_start): given to the worker threads as their start, and run once on the engine's own thread.
+void render_thread_storage();
+
+// Ends the sight-line tables of a frame: the ceiling back to its highest value, the blocks and slopes given up.
+void end_sight_tables();
 
 // Keeps the camera's pose (position, bank, heading, pitch) for a scope and puts it back when the scope
 // ends, whichever way it ends; the frame turns and moves the camera only inside one.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "engine/files/background_image.h"
 #include "engine/host/host.h"
@@ -22,6 +23,8 @@
 #include "engine/render/lighting.h"
 #include "engine/render/palette_predict.h"
 #include "engine/render/render_frame.h"
+#include "engine/render/render_result.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/raster/view_transform.h"
 
 namespace {
@@ -66,11 +69,17 @@ void scheme_sky_colors() {
 
 int32_t prepare_render() {
   cursor_wait();
-  if (color_landscape() != 1) return -1;
-  if (color_cliffs() != 1) return -1;
-  if (shade_landscape() != 1) return -1;
-  tree_tables_init();
-  return make_palette() == 1 ? 1 : -1;
+  try {
+    if (color_landscape() != 1) return -1;
+    if (color_cliffs() != 1) return -1;
+    if (shade_landscape() != 1) return -1;
+    tree_tables_init();
+    return make_palette() == 1 ? 1 : -1;
+  } catch (const std::bad_alloc&) {
+    // What a pass left half done is done again: its step was not recorded as current.
+    report_out_of_memory("preparing the render (colours, shading and palette)");
+    return kRenderFailed;
+  }
 }
 
 int32_t render_start() {

@@ -7,7 +7,8 @@
 // the fourth root of contrast / 255.
 void scheme_sky_colors();
 // Colour classes, cliffs and shading where stale, the tree pick tables and the 8-bit image palette;
-// 1 ready, -1 stopped.
+// 1 ready, -1 stopped, 0 (kRenderFailed) after "Out of memory while preparing the render ..." when the passes could not
+// have the memory they need.
 int32_t prepare_render();
 // Renders one frame at full grid resolution: 1 rendered, -1 stopped or failed, 0 a frame buffer is missing.
 int32_t render_start();

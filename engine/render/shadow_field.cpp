@@ -124,6 +124,8 @@ bool ShadowField::build(const ShadowRay& ray, int32_t max_elevation) {
 
 thread_local ShadowField::Row ShadowField::thread_row_;
 
+void ShadowField::register_thread() { static_cast<void>(&thread_row_); }
+
 inline const ShadowField::Row& ShadowField::row_bounds(int32_t row) const {
   const Row& b = thread_row_;
   return b.build == build_ && b.row == row ? b : make_row(row);

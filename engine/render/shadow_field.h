@@ -36,6 +36,12 @@ class ShadowField {
   struct Row;
   static thread_local Row thread_row_;
   const Row& row_bounds(int32_t row) const;
+
+ public:
+  // Registers the calling thread's row (see set_worker_thread_start).
+  static void register_thread();
+
+ private:
   const Row& make_row(int32_t row) const;
 
   // Per sample of the grid (not for rays that keep to their rows): the highest height (in 1/1024) less the climb

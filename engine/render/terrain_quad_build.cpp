@@ -317,3 +317,5 @@ inline void build_quad_checked(int32_t col, int32_t row, bool in_view) {
 void build_quad(int32_t col, int32_t row) { build_quad_checked(col, row, false); }
 
 void build_quad_in_view(int32_t col, int32_t row) { build_quad_checked(col, row, true); }
+
+void corner_records_thread_storage() { static_cast<void>(corner_slots_owner.get()); }

@@ -270,3 +270,5 @@ void subdivide_quad(const TerrainQuad& q, int32_t depth) {
   const QuadVertex* const corners[4] = {&q.corner[0], &q.corner[1], &q.corner[2], &q.corner[3]};
   subdivide_quad_corners(corners, q.size, q.subdiv_size, q.texture_level, depth);
 }
+
+void shared_edges_thread_storage() { static_cast<void>(shared_edges_owner.get()); }

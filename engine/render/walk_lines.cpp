@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -85,6 +86,13 @@ ThreadState walk_end_state(const ThreadState& start, const std::vector<ThreadSta
 
 }  // namespace
 
+namespace {
+// The tape the lines set up again for the streams draw onto; never rasterised.
+thread_local BandedTape probe_tape;
+}  // namespace
+
+void walk_lines_thread_storage() { static_cast<void>(probe_tape.bytes_held()); }
+
 int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands,
                               const std::function<int32_t()>& prologue,
                               const std::function<void(int32_t k, const std::atomic<bool>& stop)>& draw,
@@ -112,7 +120,13 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   static BandedTape background;
   background.set_bands(bands, band_rows.data());
   banded_tape = &background;
-  const int32_t background_result = prologue();
+  int32_t background_result = 1;
+  try {
+    background_result = prologue();
+  } catch (...) {
+    banded_tape = nullptr;  // later draws on this thread go to the image again
+    throw;
+  }
   banded_tape = nullptr;
   background.finish();
   // The noise tables are built here, before any band reads them, at the point of the draw sequence where the
@@ -171,7 +185,9 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   bool caller_waiting = false;  // guarded by m
   int32_t helpers_waiting = 0;  // guarded by m
   std::atomic<bool> stop{false};
-  std::atomic<bool> failed{false};
+  // The first exception of a line's set-up or a band's rasterising (memory running out): the walk stops, and the
+  // exception is thrown again on the calling thread once every thread is out of the walk.
+  std::exception_ptr failure;  // guarded by m
   int32_t result = 1;  // set by the calling thread
   // The periodic redraw reads the whole frame from the calling thread while it holds band 0: the other bands
   // are held off meanwhile, and the redraw waits until none is being drawn.
@@ -191,7 +207,8 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
       end = ThreadState::capture();
     } catch (...) {
       banded_tape = nullptr;
-      failed.store(true);
+      std::lock_guard<std::mutex> lock(m);
+      if (!failure) failure = std::current_exception();
       stop.store(true);
     }
     std::lock_guard<std::mutex> lock(m);
@@ -326,9 +343,20 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
       }
       if (setting_up) {
         set_up_line(k);
-      } else if (!rasterise(b, k)) {
-        result = -1;
-        stop.store(true);
+      } else {
+        bool go_on = true;
+        try {
+          go_on = rasterise(b, k);
+        } catch (...) {
+          raster_set_band(0, 1, 0, 0);
+          std::lock_guard<std::mutex> lock(m);
+          if (!failure) failure = std::current_exception();
+          go_on = false;
+        }
+        if (!go_on) {
+          if (b == 0) result = -1;
+          stop.store(true);
+        }
       }
       std::lock_guard<std::mutex> lock(m);
       if (!setting_up) band_finished(b, k);
@@ -350,28 +378,39 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   };
   active_hold = &hold;
   frame_drawing_hold = hold_active_walk;
-  run_beside(threads - 1, work, [&] {
+  try {
+    run_beside(threads - 1, work, [&] {
+      std::lock_guard<std::mutex> lock(m);
+      caller_wake.notify_all();
+      helpers_wake.notify_all();
+    });
+  } catch (...) {
     std::lock_guard<std::mutex> lock(m);
-    caller_wake.notify_all();
-    helpers_wake.notify_all();
-  });
+    if (!failure) failure = std::current_exception();
+  }
   frame_drawing_hold = nullptr;
   active_hold = nullptr;
   // Lines a stop left undrawn hand their blocks to the pool too.
   for (int32_t k = all_done; k < line_count; ++k) tapes[static_cast<size_t>(k)].release();
   // The calling thread goes on with band 0's dither stream, which has passed over every other band's draws.
   dither_seed = band[0].dither;
-  if (result == 1 && (failed.load() || all_done < line_count)) result = -1;
+  if (failure) std::rethrow_exception(failure);
+  if (result == 1 && all_done < line_count) result = -1;
   if (result == 1) {
     // Lines set up again to tell a stream they left alone from one they set to its starting value draw onto a
     // tape that is never rasterised.
-    thread_local BandedTape probe_tape;
     probe_tape.set_bands(bands, band_rows.data());
     const ThreadState other = start.other();
     auto probe = [&](int32_t k) {
       other.apply();
       banded_tape = &probe_tape;
-      draw(k, stop);
+      try {
+        draw(k, stop);
+      } catch (...) {
+        banded_tape = nullptr;
+        probe_tape.release();
+        throw;
+      }
       banded_tape = nullptr;
       probe_tape.release();
       return ThreadState::capture();

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <functional>
 
+// Registers the calling thread's storage of the walk (see set_worker_thread_start).
+void walk_lines_thread_storage();
+
 // Draws lines 0..line_count-1 of a walk, after the prologue (the background), which runs first on the calling
 // thread and is recorded and rasterised like a line. `threads` threads, the calling one included, each take
 // whatever is ready: a line to set up, or a band's share of the next line in its order. draw(k, stop) sets up line
@@ -16,7 +19,8 @@
 // thread drawing the lines in order leaves: each as the last line that set it left it. To tell a line that left
 // one of them alone from one that set it to its starting value, such a line near the end may be set up once
 // more, on the calling thread, from other values and onto a recording that is never rasterised. Returns 1, or
-// -1 when stopped (or when a worker failed).
+// -1 when stopped. An exception of a line's set-up or a band's rasterising (memory running out) stops the walk and is
+// thrown again on the calling thread once every thread is out of it.
 int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands,
                               const std::function<int32_t()>& prologue,
                               const std::function<void(int32_t k, const std::atomic<bool>& stop)>& draw,

@@ -8,6 +8,7 @@
 #include "engine/core/float_convert.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/requesters.h"
 #include "engine/raster/clip.h"
 #include "engine/raster/frame_buffers.h"
@@ -47,7 +48,7 @@ void build_starmap() {
   if (!starmap) {
     starmap = static_cast<StarRecord*>(host().alloc_zeroed(sizeof(StarRecord) * kStarCount));
     if (!starmap) {
-      if (!starmap_failure_reported) requester("Insufficient memory (starmap)", "  OK  ", nullptr);
+      if (!starmap_failure_reported) memory_requester("Insufficient memory (starmap)", "  OK  ", nullptr);
       starmap_failure_reported = true;
       return;
     }

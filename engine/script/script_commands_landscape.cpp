@@ -113,10 +113,7 @@ int32_t cmd_landscape_size(int32_t code, char* line) {
   const int32_t flat_code = code == kKwLandscapeSizeAuto ? kCmdLandSizeAutomatic : kCmdLandSizeSmall + (code - kKwLandscapeSizeSmall);
   int32_t result = 1;
   const uint32_t allocations = landscape_grid_allocations;
-  if (new_flatland(flat_code) != 1) {
-    const std::string text = format_text("Out of memory: %s", visible_text(line).c_str());
-    result = requester(text.c_str(), "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
-  }
+  if (new_flatland(flat_code) != 1) result = script_out_of_memory(line);
   if (code == kKwLandscapeSizeAuto) return result;
   script_landscape_replaced(landscape_grid_allocations != allocations);
   return result;

@@ -268,8 +268,12 @@ int32_t cmd_redraw_rate(int32_t, char* line) {
 // keeps its size.
 int32_t cmd_image_size(int32_t, char* line) {
   READ_NUMBERS(2);
-  if (!set_image_size(script_trunc(args.value[0]), script_trunc(args.value[1]))) return script_error(line);
-  return 1;
+  if (set_image_size(script_trunc(args.value[0]), script_trunc(args.value[1]))) return 1;
+  if (!frame_buffers_lacked_memory()) return script_error(line);
+  // The previous size stays in force with buffers of its own, taken again at once (the new size's attempt gave the
+  // old ones up); then the line is reported as a command reports memory it could not have.
+  allocate_frame_buffers();
+  return script_out_of_memory(line);
 }
 
 int32_t cmd_graphics_mode(int32_t code, char*) {

@@ -28,6 +28,7 @@
 #include "engine/render/lighting.h"
 #include "engine/render/palette_predict.h"
 #include "engine/render/render_frame.h"
+#include "engine/render/render_result.h"
 #include "engine/raster/view_transform.h"
 
 namespace {
@@ -80,7 +81,9 @@ int32_t script_frame_prepare() {
   set_flat_intensity();
   build_strata_bands();
   compute_altitude_quartiles();
-  return prepare_render() == 1 ? 1 : -1;
+  const int32_t prepared = prepare_render();
+  if (prepared == kRenderFailed) return kRenderFailed;
+  return prepared == 1 ? 1 : -1;
 }
 
 int32_t script_frame_render(int32_t frame, int32_t count) {

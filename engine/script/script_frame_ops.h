@@ -3,9 +3,11 @@
 
 #include <cstdint>
 
-// Brings derived data up to date for a full-detail frame; 1, or -1 when the user stopped a pass.
+// Brings derived data up to date for a full-detail frame; 1, -1 when the user stopped a pass, 0 (kRenderFailed) when
+// memory ran out (a message said so).
 int32_t script_frame_prepare();
-// Renders frame number frame of count with background and foreground images; 1 when complete.
+// Renders frame number frame of count with background and foreground images; 1 when complete, 0 (kRenderFailed)
+// when memory ran out (a message said so), -1 when stopped.
 int32_t script_frame_render(int32_t frame, int32_t count);
 // Shows the finished frame on the preview panel.
 void script_frame_show();

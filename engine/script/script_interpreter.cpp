@@ -11,6 +11,7 @@
 #include "engine/core/settings.h"
 #include "engine/core/text.h"
 #include "engine/ui/engine_control.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/requesters.h"
 
 namespace {
@@ -93,6 +94,17 @@ int32_t script_error(const char* line) {
   // The line is quoted as the file holds it: its control bytes are shown escaped.
   const std::string text = format_text("Script error: %s", visible_text(line).c_str());
   return requester(text.c_str(), "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
+}
+
+int32_t script_out_of_memory(const char* line) {
+  // In fixed buffers: the message must not need the memory that ran out.
+  char shown[kScriptLineMax + 1];
+  std::snprintf(shown, sizeof shown, "%s", line ? line : "");
+  cut_at_newline(shown);
+  tabs_to_blanks(shown);
+  char text[kScriptLineMax + 32];
+  std::snprintf(text, sizeof text, "Out of memory: %s", shown);
+  return memory_requester(text, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
 }
 
 int32_t execute_script_command(int32_t code, char* line) {

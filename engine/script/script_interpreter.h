@@ -36,6 +36,10 @@ const char* skip_first_word(const char* text);
 // "Script error: %s" with the line (its control bytes escaped), buttons "Continue" and "Cancel": 1 to go on, -1 to
 // stop.
 int32_t script_error(const char* line);
+// "Out of memory: %s" with the line (its control bytes escaped), buttons "Continue" and "Cancel", counted with the
+// memory messages: 1 to go on, -1 to stop. The line's command could not have the memory it needed; what it would
+// have changed stays as it was. Needs no memory of its own for the message.
+int32_t script_out_of_memory(const char* line);
 // Script errors shown since the program started (also those answered "Continue").
 extern int32_t script_errors_shown;
 // Set by "Exit": the script ended at its Exit keyword, which is a normal end, not a stop by the user.

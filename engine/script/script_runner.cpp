@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "engine/script/script_arguments.h"
@@ -18,6 +19,8 @@
 #include "engine/core/settings.h"
 #include "engine/core/text.h"
 #include "engine/ui/engine_control.h"
+#include "engine/render/render_result.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/requesters.h"
 
 char frame_file_name[kFrameFileNameSize];
@@ -48,7 +51,7 @@ std::string printable_line(const char* line) {
 }
 
 // Counts of the messages that mean a line went wrong.
-int32_t messages_so_far() { return script_errors_shown + file_errors_shown; }
+int32_t messages_so_far() { return script_errors_shown + file_errors_shown + memory_errors_shown; }
 
 // Reads one line into a buffer of kScriptLineMax + 1 characters, without its line end (a CR in front of
 // the LF is dropped too). A line that does not fit is read to its end and reported as too long, so that
@@ -171,8 +174,11 @@ int32_t run_line(char* line, LineRead read, const char* base_name, int32_t first
 
   animation_state.script_error_frame = *frame;
   if (r == kScriptRenderFrame) {
-    if (script_frame_prepare() != 1) return kScriptRunStopped;
-    if (script_frame_render(*frame, animation_state.script_frame_count) != 1) return kScriptRunStopped;
+    // A frame that memory ran out for fails the run; only the user's stop stops it.
+    const int32_t prepared = script_frame_prepare();
+    if (prepared != 1) return prepared == kRenderFailed ? kScriptRunFailed : kScriptRunStopped;
+    const int32_t rendered = script_frame_render(*frame, animation_state.script_frame_count);
+    if (rendered != 1) return rendered == kRenderFailed ? kScriptRunFailed : kScriptRunStopped;
   }
   script_frame_show();
   if (animation_state.anim_save_frames) {
@@ -210,9 +216,16 @@ int32_t run_lines(FILE* file, const char* base_name, int32_t first_frame, int32_
     if (read == LineRead::kEnd) return kScriptRunDone;
     ++line_number;
     std::memcpy(original, line, sizeof original);
-    running->line(line_number, printable_line(original).c_str());
     const int32_t messages_before = messages_so_far();
-    const int32_t result = run_line(line, read, base_name, first_frame, &frame, &previous_tick, &total_seconds);
+    int32_t result = kLineGoesOn;
+    try {
+      running->line(line_number, printable_line(original).c_str());
+      result = run_line(line, read, base_name, first_frame, &frame, &previous_tick, &total_seconds);
+    } catch (const std::bad_alloc&) {
+      // Memory the line's command needed and could not have: said as a command says it, and "Cancel" stops the
+      // script.
+      result = script_out_of_memory(original) == 1 ? kLineGoesOn : kScriptRunStopped;
+    }
     const bool stopped = result == kScriptRunStopped && !script_exit_requested;
     if (messages_so_far() != messages_before || result == kScriptRunFailed || result == kScriptRunFormatError ||
         stopped) {

@@ -59,7 +59,14 @@ int32_t parallel_rows_polled(int32_t count, const std::function<void(int32_t fir
         continue;
       }
       if (!next.compare_exchange_weak(a, a + kPiece, std::memory_order_relaxed)) continue;
-      body(a, std::min(a + kPiece, count));
+      try {
+        body(a, std::min(a + kPiece, count));
+      } catch (...) {
+        // Memory ran out: no more rows are handed out, so that no worker waits for a batch the calling thread will
+        // not open, and the pass ends with the exception.
+        stopped.store(true);
+        throw;
+      }
     }
   });
   if (rows_done != nullptr) *rows_done = std::min(next.load(), count);

@@ -14,6 +14,7 @@
 #include "engine/core/command_ids.h"
 #include "engine/panels/control_panels.h"
 #include "engine/ui/engine_control.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/status.h"
@@ -121,7 +122,7 @@ bool deliver_idle_key(PanelRecord* record, int32_t code) {
   if (!record || !record->event || code == 0) return false;
   EngineCall call;
   desktop_host().push_key(code);
-  record->event(record);
+  panel_event_reporting_memory(record);
   desktop_host().clear_keys();
   return true;
 }

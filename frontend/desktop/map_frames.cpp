@@ -10,6 +10,7 @@
 #include "engine/panels/panel_events.h"
 #include "engine/panels/preview_panel.h"
 #include "engine/ui/engine_control.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/panels/topo_panel.h"
 #include "frontend/desktop/desktop_host.h"
@@ -124,8 +125,8 @@ void PreviewCanvas::OnMouse(wxMouseEvent& event) {
   PanelRecord* record = &preview_panel_record;
   if (record->event) {
     EngineCall call;
-    record->event(record);
-    if (desktop_host().press_waiting()) record->event(record);  // a press that came meanwhile
+    panel_event_reporting_memory(record);
+    if (desktop_host().press_waiting()) panel_event_reporting_memory(record);  // a press that came meanwhile
   }
 }
 

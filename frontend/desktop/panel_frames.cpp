@@ -10,6 +10,7 @@
 #include "engine/commands/command_dispatch.h"
 #include "engine/core/command_ids.h"
 #include "engine/ui/engine_control.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/screen.h"
@@ -80,9 +81,9 @@ void deliver_mouse(PanelRecord* record, wxMouseEvent& event) {
   // takes that one itself.
   if (nested && (pointer_following || !(event.RightDown() || event.RightDClick()))) return;
   EngineCall call;
-  record->event(record);
+  panel_event_reporting_memory(record);
   // A press that came while the engine handled this event is handed to it now.
-  if (desktop_host().press_waiting()) record->event(record);
+  if (desktop_host().press_waiting()) panel_event_reporting_memory(record);
 }
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/render/lens_flare_divide.h"
+#include "engine/render/render_result.h"
+#include "engine/ui/out_of_memory.h"
 
 #include "tests/render/post_fixture.h"
 
@@ -136,8 +138,10 @@ TEST_F(LensFlareTest, FailuresAndStop) {
   image_width = 0;  // no pixels: nothing to copy, nothing to do
   EXPECT_EQ(lens_flare(), 1);
   image_width = 8;
-  host->fail_at_size = 1;  // no memory for the copy
-  EXPECT_EQ(lens_flare(), -1);
+  host->fail_at_size = 1;  // no memory for the list of bright pixels: a failure said as such, never a stop
+  const int32_t shown = memory_errors_shown;
+  EXPECT_EQ(lens_flare(), kRenderFailed);
+  EXPECT_EQ(memory_errors_shown, shown + 1);
   EXPECT_EQ(snapshot(), before);
 }
 }  // namespace

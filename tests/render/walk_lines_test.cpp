@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <stdexcept>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -26,7 +26,7 @@ struct WalkLog {
 constexpr uint32_t kStartState = 1234;
 
 // Runs a walk of n lines: line k leaves random8_state at 1000 + k (and the other streams and the haze term set
-// too); before(k) answers stop_at == k with -1, and line fail_at throws.
+// too); before(k) answers stop_at == k with -1, and line fail_at throws std::bad_alloc, as memory running out does.
 int32_t run_walk(WalkLog& log, int32_t n, int32_t threads, int32_t bands, int32_t stop_at = -1,
                  int32_t fail_at = -1, int32_t prologue_result = 1) {
   const std::thread::id caller = std::this_thread::get_id();
@@ -38,7 +38,7 @@ int32_t run_walk(WalkLog& log, int32_t n, int32_t threads, int32_t bands, int32_
       [&](int32_t k, const std::atomic<bool>&) {
         if (random8_state != kStartState) log.wrong_start += 1;
         log.drawn[static_cast<size_t>(k)] += 1;
-        if (k == fail_at) throw std::runtime_error("line failed");
+        if (k == fail_at) throw std::bad_alloc();
         random8_state = 1000 + static_cast<uint32_t>(k);
         random32_state = 2000 + static_cast<uint32_t>(k);
         haze_factor = static_cast<float>(k);
@@ -82,9 +82,10 @@ TEST(WalkLinesOnWorkers, AStopOrAFailingLineEndsTheWalk) {
     EXPECT_EQ(run_walk(stopped, kLines, threads, 4, 5), -1) << threads;
     EXPECT_EQ(stopped.reported, (std::vector<int32_t>{0, 1, 2, 3, 4, 5})) << threads;
 
-    // Line 10 fails: the walk ends without rasterising it or anything after it.
+    // Line 10 fails: the walk ends without rasterising it or anything after it, and its exception comes out on the
+    // calling thread (a frame memory ran out for fails; it is not taken for a stop).
     WalkLog failed(kLines);
-    EXPECT_EQ(run_walk(failed, kLines, threads, 4, -1, 10), -1) << threads;
+    EXPECT_THROW(run_walk(failed, kLines, threads, 4, -1, 10), std::bad_alloc) << threads;
     EXPECT_EQ(failed.drawn[10].load(), 1);
     for (int32_t k : failed.reported) EXPECT_LT(k, 10) << threads;
 

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/script/script_runner.h"
 #include "engine/host/running_work.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/engine_control.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/raster/image_palette.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/screen.h"
 #include "script_test_fixture.h"
 
@@ -460,3 +462,51 @@ TEST_F(ScriptRunner, SaveTargaNeedsTheFrameBuffer) {
 }
 
 }  // namespace
+
+// Memory a line cannot have: the line's own message, counted with the memory messages, the state before the line
+// kept, the line noted as the run's fault, and never the user's stop. A command answered "Continue" lets the run go
+// on; a frame without its buffers fails the run (result 0).
+TEST_F(ScriptRunner, MemoryThatRunsOutFailsTheLineAndIsNeverAStop) {
+  struct Case {
+    const char* what;
+    const char* body;
+    size_t fail_at_size;  // the headless host refuses blocks of at least this size
+    bool drop_buffers;    // the frame buffers are gone before the run (an earlier failure)
+    int32_t result;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"an image size whose buffers cannot be had", "ImageSize 1000 1000\nRender\n", 1000 * 1000, false, 1,
+       {"allocate_vidmem24() failed.", "Out of memory: ImageSize 1000 1000"}},
+      {"a landscape size whose grids cannot be had", "LandscapeSizeOhMyGod\nRender\n", 4098 * 4098, false, 1,
+       {"Out of memory: LandscapeSizeOhMyGod"}},
+      {"a frame whose buffers cannot be had", "Render\nHaze 5\n", 32 * 24, true, 0, {"allocate_vidmem24() failed."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(set_landscape_size(258, 258), 1);
+    ASSERT_EQ(set_image_size(32, 24), 1);
+    if (c.drop_buffers) {
+      free_vidmem24();
+      free_vidmem8();
+    }
+    host->messages.clear();
+    host->status_lines.clear();
+    host->fail_at_size = c.fail_at_size;
+    const int32_t shown = memory_errors_shown;
+    EXPECT_EQ(run(c.body), c.result);
+    host->fail_at_size = 0;
+    std::vector<std::string> texts;
+    for (const auto& m : host->messages) texts.push_back(m.text);
+    EXPECT_EQ(texts, c.messages);
+    EXPECT_EQ(memory_errors_shown, shown + static_cast<int32_t>(c.messages.size()));
+    EXPECT_EQ(script_run_fault.line_number, 3);
+    // The size before the line stays in force, with its buffers and grids.
+    EXPECT_EQ(image_width, 32);
+    EXPECT_EQ(image_height, 24);
+    EXPECT_EQ(grid_width, 258);
+    EXPECT_NE(elevation_rows, nullptr);
+    // A line answered "Continue" goes on to the frame; a frame that failed makes none.
+    EXPECT_EQ(frames_made(), c.result == 1 ? 1u : 0u);
+  }
+}
