@@ -101,6 +101,7 @@ int32_t wait_for_room(int descriptor, bool patient) {
 }  // namespace
 
 void writing_end_wait_for_readers(bool wait) { readers_waited_for = wait; }
+bool writing_end_waits_for_readers() { return readers_waited_for; }
 
 int writing_end_open(const char* path, int32_t* result) {
   *result = kEndFailed;

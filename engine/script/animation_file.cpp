@@ -373,6 +373,16 @@ int32_t animation_file_begin(int32_t kind, const char* target, bool continuing) 
   run.target_existed = existed;
   run.target = target;
   run.active = true;
+  // A pipe or a device named as a frame-sequence file or FLC, where no reader is waited for (the desktop program), is
+  // opened now rather than at the first frame: one that cannot be written to (a named pipe no program reads) is
+  // refused, with the reason, before anything is rendered.
+  if (!is_movie(kind) && only_written_to(target) && !writing_end_waits_for_readers() && !prepare_working_file()) {
+    run = AnimationFileRun{};
+    run.kind = kind;
+    run.target = target;
+    run.refused = true;
+    return kAnimationFileRefused;
+  }
   return 1;
 }
 

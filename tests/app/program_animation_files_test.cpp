@@ -126,7 +126,8 @@ TEST_F(ProgramAnimationFiles, AFileThatCannotBeContinuedIsRefusedWithItsReason) 
   } cases[] = {
       {"-b -tv -ornd three.scr", "rnd.DAN", "Not a valid DANIM file! [OK]"},
       {"-b -tv -obig three.scr", "big.DAN", "Wrong image size for DANIM! [OK]"},
-      {"-b -tf -ornd three.scr", "rnd.FLC", "Error reading file: \"" + here_ + "rnd.FLC\" [OK]"},
+      {"-b -tf -ornd three.scr", "rnd.FLC",
+       "Error reading file: \"" + here_ + "rnd.FLC\" It is not an FLC animation. [OK]"},
       {"-b -tf -obig three.scr", "big.FLC", "Error: FLC size = 160x120, image size = 96x72 [OK]"},
       // Cut short: frames added would not lie where a reader looks for them.
       {"-b -tv -ocut three.scr", "cut.DAN",
@@ -179,7 +180,8 @@ TEST_F(ProgramAnimationFiles, AFileThatCannotTakeItsNameFailsTheRun) {
     SCOPED_TRACE(option);
     EXPECT_EQ(run(std::string("-b ") + option + " -od/fr three.scr"), 1);
     const std::string target = here_ + "d/fr." + (option[2] == 'f' ? "FLC" : "DAN");
-    EXPECT_NE(err_.find("Error writing file: \"" + target + "\" [OK]\nError running script! (frame 1 of 3)"),
+    EXPECT_NE(err_.find("Error writing file: \"" + target +
+                        "\" It is a folder, not a file. [OK]\nError running script! (frame 1 of 3)"),
               std::string::npos)
         << err_;
     EXPECT_TRUE(fs::is_directory(target));
@@ -223,7 +225,11 @@ TEST_F(ProgramAnimationFiles, TheFramesAFailedRunKeptStayThroughLaterRunsOfThatN
       // Continued with no room for the copy of the file: the message names the file that stays as it was.
       const std::vector<uint8_t> old = bytes(k.name);
       EXPECT_EQ(run_limited(old.size() / 2, arguments + "three.scr"), 1);
-      EXPECT_NE(err_.find("Error writing file: \"" + here_ + k.name + "\" [OK]"), std::string::npos) << err_;
+      EXPECT_NE(err_.find("Error writing file: \"" + here_ + k.name +
+                          "\" Its copy, to which the new frames were to be added, could not be written; it stays as "
+                          "it was. It would be larger than the system lets a file grow. [OK]"),
+                std::string::npos)
+          << err_;
       expect_named_working_files_exist();
       EXPECT_EQ(bytes(k.name), old);
       EXPECT_EQ(bytes(kept), frames);

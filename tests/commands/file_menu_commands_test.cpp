@@ -318,7 +318,7 @@ TEST_F(FileMenuCommands, ExportsThatCannotBeWrittenSaySo) {
       imgtest::FileSizeLimit limit(100);
       send(c.id);
     }
-    EXPECT_TRUE(asked("Error writing file: \"" + path + "\""));
+    EXPECT_TRUE(asked("Error writing file: \"" + path + "\"\nIt would be larger than the system lets a file grow."));
     EXPECT_EQ(imgtest::read_bytes(path), (std::vector<uint8_t>{'o', 'l', 'd'}));
   }
   EXPECT_EQ(dir.entries().size(), 5u);  // no temporary file is left either

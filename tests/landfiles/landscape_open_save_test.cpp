@@ -50,7 +50,7 @@ TEST_F(LandscapeFileTest, SaveLandscapeAsksOnlyWhatIsNeeded) {
 }
 
 // A landscape that cannot be created where the dialog points (a name relative to the working folder, in a folder that
-// cannot be made) is reported with its whole path.
+// cannot be made) is reported with its whole path and why.
 TEST_F(LandscapeFileTest, SaveLandscapeThatCannotBeCreatedNamesTheWholePath) {
   mark_derived_current();
   imgtest::write_bytes(file("ro"), {1});  // a file where the folder would be: not even the superuser makes it
@@ -61,7 +61,8 @@ TEST_F(LandscapeFileTest, SaveLandscapeThatCannotBeCreatedNamesTheWholePath) {
   const int32_t result = save_session_dialog(0);
   ASSERT_EQ(::chdir(old), 0);
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(texts(*host_), (std::vector<std::string>{"Error opening file: \"" + file("ro/x.d4s") + "\""}));
+  EXPECT_EQ(texts(*host_), (std::vector<std::string>{"Error opening file: \"" + file("ro/x.d4s") + "\"\n" +
+                                                     "A name along its path is a file, not a folder."}));
 }
 
 TEST_F(LandscapeFileTest, SaveLandscapeQuitAtTheColourQuestionWritesNothing) {
@@ -86,6 +87,7 @@ TEST_F(LandscapeFileTest, OnlyASavedLandscapeTakesTheChosenName) {
   ASSERT_EQ(::mkdir(file("old.dem").c_str(), 0755), 0);
   imgtest::write_bytes(file("ro"), {1});  // a file where a folder would have to be made
   const std::string folder_refused = "\" It is a folder: choose another name.";
+  const std::string file_in_the_way = "A name along its path is a file, not a folder.";
   struct Case {
     const char* what;
     std::vector<std::string> choices;  // the dialog's answers; none: cancelled
@@ -102,9 +104,9 @@ TEST_F(LandscapeFileTest, OnlyASavedLandscapeTakesTheChosenName) {
       {"a folder for the older format", {file("old")}, {}, true, -1,
        {"Error writing file: \"" + file("old.DEM") + folder_refused}, 1},
       {"a file that cannot be made", {file("ro/x.d4s")}, {1}, false, 0,
-       {"Need to calculate colors/shades", "Error opening file: \"" + file("ro/x.d4s") + "\""}, 1},
+       {"Need to calculate colors/shades", "Error opening file: \"" + file("ro/x.d4s") + "\"\n" + file_in_the_way}, 1},
       {"a file that cannot be made in the older format", {file("ro/x.dem")}, {1}, true, 0,
-       {"Save entire landscape?", "Error opening file: \"" + file("ro/x.dem") + "\""}, 1},
+       {"Save entire landscape?", "Error opening file: \"" + file("ro/x.dem") + "\"\n" + file_in_the_way}, 1},
       {"Quit at the colour question", {file("q.d4s")}, {0}, false, -1, {"Need to calculate colors/shades"}, 0},
       {"a cancelled dialog", {}, {}, false, -1, {}, 0},
       {"a cancelled dialog in the older format", {}, {}, true, -1, {}, 0},
@@ -169,8 +171,10 @@ TEST_F(LandscapeFileTest, OpeningForeignFilesKeepsTheLandscapeAndItsName) {
   };
   const Case cases[] = {
       {file("text.d4s"), "Error reading file: \"" + file("text.d4s") + "\"\nNot a Dalvenor Landscape file."},
-      {file("short.d4s"), "Error reading file: \"" + file("short.d4s") + "\""},
-      {file("missing.d4s"), "Error opening file: \"" + file("missing.d4s") + "\""},
+      {file("short.d4s"), "Error reading file: \"" + file("short.d4s") +
+                              "\"\nIt is too short to be a landscape file: it holds 100 bytes, and a landscape file "
+                              "holds at least 2048."},
+      {file("missing.d4s"), "Error opening file: \"" + file("missing.d4s") + "\"\nThere is no such file."},
   };
   for (const Case& c : cases) {
     host_->messages.clear();
