@@ -123,13 +123,17 @@ std::string file_error_reason(const char* path, int error_number, FileUse use) {
   }
 }
 
+std::string unreachable_reason(const char* path, int error_number) {
+  // Looking at a path needs leave to pass through each of its folders, not to read the file.
+  if (error_number == EACCES) return "You may not look into a folder of its path.";
+  return file_error_reason(path, error_number, FileUse::kRead);
+}
+
 std::string read_obstacle(const char* path) {
   if (!path || !*path) return "";
   char resolved[4096];
   if (!resolve_path(path, resolved, sizeof resolved)) return "The name is too long for the system.";
-  if (const int error_number = system_path_error(resolved)) {
-    return file_error_reason(path, error_number, FileUse::kRead);
-  }
+  if (const int error_number = system_path_error(resolved)) return unreachable_reason(path, error_number);
   if (const char* what = not_a_file_reason(path)) return what;
   if (!system_can_read(resolved)) return "You may not read this file.";
   return "";

@@ -24,6 +24,9 @@ void reset_file_failures();
 // full." and the like; the system's own words for a number without a text of ours.
 std::string file_error_reason(const char* path, int error_number, FileUse use);
 
+// Why nothing could be found at path, from the system's error number of looking at it: "There is no such file.", or
+// that a folder of its path may not be looked into, and the like.
+std::string unreachable_reason(const char* path, int error_number);
 // Why the file at path cannot be read, from what stands there now: nothing ("There is no such file."), no file at
 // all (a folder, a named pipe, ...), a file this process may not read; empty when it is a file that may be read.
 std::string read_obstacle(const char* path);

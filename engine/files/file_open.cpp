@@ -167,8 +167,8 @@ FILE* open_regular(const char* path, bool for_update, NotAFile* refused) {
   if (what != NotAFile::kNone) {
     note_file_failure(path, not_a_file_reason(what));
   } else if (kind == kNodeNothing) {
-    // Nothing there to read or to add to.
-    note_file_error(path, error_number != 0 ? error_number : ENOENT, FileUse::kRead);
+    // Nothing there to read or to add to, or nothing that may be looked at.
+    note_file_failure(path, unreachable_reason(path, error_number != 0 ? error_number : ENOENT));
   } else {
     note_file_error(path, error_number != 0 ? error_number : EIO, for_update ? FileUse::kWrite : FileUse::kRead);
   }

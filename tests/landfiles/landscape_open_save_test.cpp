@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -63,6 +64,47 @@ TEST_F(LandscapeFileTest, SaveLandscapeThatCannotBeCreatedNamesTheWholePath) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(texts(*host_), (std::vector<std::string>{"Error opening file: \"" + file("ro/x.d4s") + "\"\n" +
                                                      "A name along its path is a file, not a folder."}));
+}
+
+// Save Landscape into a folder that may not be written to: the message names the file and says that the folder cannot
+// be written to, in either format; nothing is made there. Run as an ordinary user in a child process (the system
+// lets the superuser write into any folder), which hands the messages it showed back through a pipe.
+TEST_F(LandscapeFileTest, SaveLandscapeIntoAFolderThatMayNotBeWrittenSaysWhy) {
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);
+  const std::string locked = file("locked");
+  ASSERT_EQ(::mkdir(locked.c_str(), 0555), 0);
+  int channel[2];
+  ASSERT_EQ(::pipe(channel), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(channel[0]);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    mark_derived_current();
+    host_->file_choices = {locked + "/x.d4s"};
+    const int32_t session = save_session_dialog(0);
+    host_->file_choices = {locked + "/x.dem"};
+    host_->yes_no_answers = {1};  // "Save entire landscape?" Yes
+    const int32_t older = save_old_dem_dialog();
+    std::string said;
+    for (const std::string& t : texts(*host_)) said += t + '\0';
+    (void)!::write(channel[1], said.data(), said.size());
+    ::_exit(session == 0 && older == 0 ? 0 : 1);
+  }
+  ::close(channel[1]);
+  std::string said;
+  char block[4096];
+  for (ssize_t n; (n = ::read(channel[0], block, sizeof block)) > 0;) said.append(block, static_cast<size_t>(n));
+  ::close(channel[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot become an ordinary user here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a save succeeded";
+  const std::string why = "\"\nThe folder \"" + locked + "\" cannot be written to; nothing was made.";
+  EXPECT_EQ(said, "Error opening file: \"" + locked + "/x.d4s" + why + '\0' + "Save entire landscape?" + '\0' +
+                      "Error opening file: \"" + locked + "/x.dem" + why + '\0');
+  EXPECT_TRUE(std::filesystem::is_empty(locked));
 }
 
 TEST_F(LandscapeFileTest, SaveLandscapeQuitAtTheColourQuestionWritesNothing) {
