@@ -1,0 +1,85 @@
+# The Animation panel's Create AVI and Create FLC, given as the base name a named pipe that no program reads, refuse
+# it at once: the desktop program never waits for a pipe's reader, as nothing in its windows could end that wait.
+# After the two file dialogs the first window that comes is one box with one button, the refusal, before any question
+# (no codec, no quality) and before any frame: nothing is rendered (the Preview, which shows a run's frames, stays as
+# it was), no further box follows (no "Error running script!"), nothing is made beside the pipe and the pipe stays a
+# pipe. The box is the one the program shows for the same name given on its command line, "Error writing file:" with
+# the pipe's path and "It is a named pipe, not a file." (the engine's tests check that text). The program stays
+# usable: a panel opens after the refusals, and Exit ends it.
+source "$(dirname "$0")/gui_lib.sh"
+cat >short.scr <<'SCRIPT'
+Dalve Script File
+  CameraX,   CameraY,   CameraZ,      Bank,   Heading,     Pitch,  (delta)
+ImageSize 64 48
+GenerateFractal 7
+3000, 600, 900, 0, 0, -10
+3000, 600, 900, 0, 9, -10
+SCRIPT
+mkfifo pipe.AVI pipe.FLC
+
+# Nothing beside the script, the pipes and the test's own files; the pipes still pipes.
+expect_nothing_made() {
+  local left
+  left=$(ls -A | grep -v -E '^(short\.scr|pipe\.(AVI|FLC)|program\.(out|err)|.*\.png)$')
+  [ -z "$left" ] || fail "$1 left $left"
+  [ -p pipe.AVI ] && [ -p pipe.FLC ] || fail "$1: a pipe is no longer a named pipe"
+}
+
+# The reference boxes: the first box the program shows for the pipe named on its command line (the run goes on after
+# it as a command-line run does, its later boxes answered).
+for kind in AVI FLC; do
+  if [ $kind = AVI ]; then option=-ta; else option=-tf; fi
+  start_program "$option" -opipe short.scr
+  wait_window '^Topo$' >/dev/null || fail "no map window for the command line's pipe.$kind"
+  box=$(wait_question) || fail "no box for the command line's pipe.$kind"
+  wait_settled "$box" "command_line_$kind.png" "the box of the command line's pipe.$kind was never drawn"
+  [ "$shots" = "$work" ] || cp "command_line_$kind.png" "$shots/"
+  [ -z "$(find_windows '^Enter Value$')" ] || fail "the codec was asked for the command line's pipe.$kind"
+  answer_box "$box" Return
+  answer_questions
+  quit_through_menu
+  expect_nothing_made "the command line's pipe.$kind"
+done
+
+start_program
+wait_started
+click_tool 17
+anim=$(wait_window '^Animation$') || fail "the Animation panel did not open"
+wait_settled "$anim" animation_panel.png "the Animation panel was never drawn"
+preview=$(wait_window '^Preview$') || fail "no Preview window"
+wait_settled "$preview" preview_before.png "the Preview was never drawn"
+
+# The first window after the dialogs: the codec's value box or a question box.
+codec_or_box() {
+  [ -n "$(find_windows '^Enter Value$')" ] && return 0
+  question_shown
+}
+for kind in AVI FLC; do
+  if [ $kind = AVI ]; then y=104; else y=132; fi
+  click_on "$anim" 150 $y  # Create AVI, Create FLC
+  choose_in_file_dialog '^Script Name:$' "$work/short.scr" open
+  choose_in_file_dialog '^Base Picture Name:$' "$work/pipe.$kind" save
+  wait_for "no box after Create $kind on the pipe" codec_or_box
+  [ -z "$(find_windows '^Enter Value$')" ] || fail "the codec was asked for before the refusal of pipe.$kind"
+  wait_settled "$box" "panel_$kind.png" "the box after Create $kind was never drawn"
+  [ "$shots" = "$work" ] || cp "panel_$kind.png" "$shots/"
+  differ=$(pixels_differ "command_line_$kind.png" "panel_$kind.png")
+  [ "$differ" = 0 ] || fail "the box after Create $kind is not the refusal of pipe.$kind ($differ pixels differ from it)"
+  answer_box "$box" Return
+  # Nothing more: no codec box, no other box, no frame.
+  wait_for "something was asked after the refusal of pipe.$kind" nothing_asked
+  [ -z "$(find_windows '^Enter Value$')" ] || fail "the codec was asked for after the refusal of pipe.$kind"
+  shot "$preview" "preview_after_$kind.png" || fail "no picture of the Preview after Create $kind"
+  differ=$(pixels_differ preview_before.png "preview_after_$kind.png")
+  [ "$differ" = 0 ] || fail "a frame was rendered for pipe.$kind: the Preview changed ($differ pixels)"
+  expect_nothing_made "Create $kind"
+  echo "$kind: refused before anything was asked or rendered"
+done
+
+# Still usable: a panel opens, and Exit ends the program.
+click_tool 4
+wait_window '^Camera$' >/dev/null || fail "the Camera panel did not open after the refusals"
+wait_idle "after the Camera panel was opened"
+quit_through_menu
+expect_nothing_made "the program"
+echo PASS
