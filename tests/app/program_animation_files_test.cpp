@@ -70,11 +70,13 @@ class ProgramAnimationFiles : public ProgramRun {
       EXPECT_TRUE(fs::exists((*it)[1].str())) << (*it)[1].str() << " named in: " << err_;
     }
   }
-  // The message as an unattended run prints it: its lines joined by blanks.
+  // The message as an unattended run prints it (its lines joined by blanks) when a frame met the file size limit of
+  // run_limited.
   std::string kept_message(const std::string& name, const std::string& working_suffix = ".partial") {
-    return "Error writing file: \"" + here_ + name + "\" The frames made so far are in \"" + here_ + name +
-           working_suffix + "\". [OK]";
+    return "Error writing file: \"" + here_ + name + "\" " + kTooLarge + " The frames made so far are in \"" + here_ +
+           name + working_suffix + "\". [OK]";
   }
+  static constexpr char kTooLarge[] = "It would be larger than the system lets a file grow.";
   std::string here_;
 };
 
@@ -170,8 +172,9 @@ TEST_F(ProgramAnimationFiles, AFileThatCannotTakeItsNameFailsTheRun) {
   for (const char* name : {"fr.AVI", "fr.FLC", "fr.DAN"}) fs::create_directories(dir_ / "d" / name);
   EXPECT_EQ(run("-b -ta -od/fr three.scr"), 1);
   const std::string movie = here_ + "d/fr.AVI";
-  EXPECT_NE(err_.find("Error writing file: \"" + movie + "\" The file could not take that name; its frames are in \"" +
-                      movie + ".partial\". [OK]"),
+  EXPECT_NE(err_.find("Error writing file: \"" + movie +
+                      "\" It is a folder, not a file. The file could not take that name; its frames are in \"" + movie +
+                      ".partial\". [OK]"),
             std::string::npos)
       << err_;
   EXPECT_TRUE(fs::is_directory(movie));
@@ -364,7 +367,8 @@ TEST_F(ProgramAnimationFiles, NamesAsLongAsTheSystemTakesAreWritten) {
   fs::remove(movie);
   EXPECT_EQ(run_limited(three, "-b -ta -onames_a/" + std::string(251, 'm') + " long.scr"), 1);
   const std::string working = here_ + "names_a/" + std::string(247, 'm') + ".partial";
-  EXPECT_NE(err_.find("Error writing file: \"" + movie + "\" The frames made so far are in \"" + working + "\". [OK]"),
+  EXPECT_NE(err_.find("Error writing file: \"" + movie + "\" " + kTooLarge + " The frames made so far are in \"" + working +
+                      "\". [OK]"),
             std::string::npos)
       << err_;
   EXPECT_EQ(entries("names_a"), std::vector<std::string>{std::string(247, 'm') + ".partial"});

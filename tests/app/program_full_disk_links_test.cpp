@@ -104,8 +104,8 @@ TEST_F(ProgramFullDiskLinks, AFileOfSeveralNamesStaysAsItWasWhenTheDiskHasNoRoom
   ASSERT_GT(pages(new_movie), pages(old_movie) + 2);
 
   const auto kept = [&](const std::string& name) {
-    return "Error writing file: \"" + disk_ + "/" + name + "\" The frames made so far are in \"" + disk_ + "/" + name +
-           ".partial\". [OK]";
+    return "Error writing file: \"" + disk_ + "/" + name + "\" The disk is full. The frames made so far are in \"" + disk_ +
+           "/" + name + ".partial\". [OK]";
   };
   const struct {
     const char* what;

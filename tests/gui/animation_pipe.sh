@@ -1,11 +1,10 @@
 # The Animation panel's Create AVI and Create FLC, given as the base name a named pipe that no program reads, refuse
 # it at once: the desktop program never waits for a pipe's reader, as nothing in its windows could end that wait.
-# After the two file dialogs the first window that comes is one box with one button, the refusal, before any question
-# (no codec, no quality) and before any frame: nothing is rendered (the Preview, which shows a run's frames, stays as
-# it was), no further box follows (no "Error running script!"), nothing is made beside the pipe and the pipe stays a
-# pipe. The box is the one the program shows for the same name given on its command line, "Error writing file:" with
-# the pipe's path and "It is a named pipe, not a file." (the engine's tests check that text). The program stays
-# usable: a panel opens after the refusals, and Exit ends it.
+# After the two file dialogs the first window that comes is the refusal, before any question (no codec, no quality)
+# and before any frame: a box that says "Error writing file:" with the pipe's path and "It is a named pipe, not a
+# file."; nothing is rendered (the Preview, which shows a run's frames, stays as it was), no further box follows (no
+# "Error running script!"), nothing is made beside the pipe and the pipe stays a pipe. The program stays usable: a
+# panel opens after the refusals, and Exit ends it.
 source "$(dirname "$0")/gui_lib.sh"
 cat >short.scr <<'SCRIPT'
 Dalve Script File
@@ -25,21 +24,17 @@ expect_nothing_made() {
   [ -p pipe.AVI ] && [ -p pipe.FLC ] || fail "$1: a pipe is no longer a named pipe"
 }
 
-# The reference boxes: the first box the program shows for the pipe named on its command line (the run goes on after
-# it as a command-line run does, its later boxes answered).
-for kind in AVI FLC; do
-  if [ $kind = AVI ]; then option=-ta; else option=-tf; fi
-  start_program "$option" -opipe short.scr
-  wait_window '^Topo$' >/dev/null || fail "no map window for the command line's pipe.$kind"
-  box=$(wait_question) || fail "no box for the command line's pipe.$kind"
-  wait_settled "$box" "command_line_$kind.png" "the box of the command line's pipe.$kind was never drawn"
-  [ "$shots" = "$work" ] || cp "command_line_$kind.png" "$shots/"
-  [ -z "$(find_windows '^Enter Value$')" ] || fail "the codec was asked for the command line's pipe.$kind"
-  answer_box "$box" Return
-  answer_questions
-  quit_through_menu
-  expect_nothing_made "the command line's pipe.$kind"
-done
+# 0 when the message box $1 shows the text $2 on one of its lines: the text drawn in the dialogs' font (DejaVu Sans of
+# 13 pixels, the theme's text colour on the box's ground) is found in the box's picture.
+box_says() {
+  local ground difference
+  shot "$1" box.png || return 1
+  ground=$(convert box.png -format '#%[hex:p{2,2}]' info: 2>/dev/null)
+  convert -background "$ground" -fill '#2E3436' -font DejaVu-Sans -pointsize 13 label:"$2" said.png
+  difference=$(compare -metric RMSE -subimage-search box.png said.png null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')
+  seen="the text \"$2\" found with a difference of ${difference:-unknown}"
+  [ -n "$difference" ] && awk -v d="$difference" 'BEGIN { exit !(d < 0.12) }'
+}
 
 start_program
 wait_started
@@ -63,8 +58,9 @@ for kind in AVI FLC; do
   [ -z "$(find_windows '^Enter Value$')" ] || fail "the codec was asked for before the refusal of pipe.$kind"
   wait_settled "$box" "panel_$kind.png" "the box after Create $kind was never drawn"
   [ "$shots" = "$work" ] || cp "panel_$kind.png" "$shots/"
-  differ=$(pixels_differ "command_line_$kind.png" "panel_$kind.png")
-  [ "$differ" = 0 ] || fail "the box after Create $kind is not the refusal of pipe.$kind ($differ pixels differ from it)"
+  box_says "$box" "Error writing file:" || fail "the box after Create $kind does not begin \"Error writing file:\": $seen"
+  box_says "$box" "${work##*/}/pipe.$kind\"" || fail "the box after Create $kind does not name $work/pipe.$kind: $seen"
+  box_says "$box" "It is a named pipe, not a file." || fail "the box after Create $kind does not say why: $seen"
   answer_box "$box" Return
   # Nothing more: no codec box, no other box, no frame.
   wait_for "something was asked after the refusal of pipe.$kind" nothing_asked

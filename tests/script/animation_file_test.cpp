@@ -100,7 +100,8 @@ TEST_F(AnimationFile, AFileThatCannotTakeItsNameIsReportedWithWhereItsFramesAre)
     int32_t end = 1;
     EXPECT_EQ(run(k.kind, target, false, "Render\nRender\n", &end), kScriptRunDone);
     EXPECT_EQ(end, 0);
-    EXPECT_TRUE(shown("Error writing file: \"" + target + "\"\nThe file could not take that name; its frames are in \"" +
+    EXPECT_TRUE(shown("Error writing file: \"" + target +
+                      "\"\nIt is a folder, not a file. The file could not take that name; its frames are in \"" +
                       working + "\"."))
         << host->messages.back().text;
     EXPECT_TRUE(fs::is_directory(target));

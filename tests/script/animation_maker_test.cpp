@@ -336,7 +336,9 @@ TEST_F(AnimationMaker, AWriteFailureLeavesTheAnimationOfThatNameAsItWas) {
       EXPECT_EQ(imgtest::read_bytes(target), old);
       ASSERT_TRUE(fs::exists(working));
       const auto shown = std::find_if(host->messages.begin(), host->messages.end(), [&](const auto& m) {
-        return m.text == "Error writing file: \"" + target + "\"\nThe frames made so far are in \"" + working + "\".";
+        return m.text == "Error writing file: \"" + target +
+                             "\"\nIt would be larger than the system lets a file grow. The frames made so far are in \"" +
+                             working + "\".";
       });
       EXPECT_NE(shown, host->messages.end()) << host->messages.back().text;
       const size_t kept = movietest::frame_count(working);
