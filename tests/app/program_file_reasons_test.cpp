@@ -85,6 +85,9 @@ TEST_F(ProgramFileReasons, EveryFileMessageSaysWhy) {
       {"LoadTarga text.tga", "Error reading file: \"" + here_ +
                                  "text.tga\" It is not a Targa file of 24- or 32-bit colour, plain or run-length "
                                  "coded."},
+      {"LoadBinaryDEM short.dem 100 100",
+       "Error reading file: \"" + here_ + "short.dem\" It is too short: it holds 100 bytes, and 100 rows of 100 "
+       "samples after 0 header bytes take 20000."},
       {"LoadTarga tiny.tga",
        "Error reading file: \"" + here_ + "tiny.tga\" It is too short to be a Targa file: it ends inside the header."},
       {"SaveTarga locked/x.tga", "Error writing file: \"" + here_ + "locked/x.tga\" The folder \"" + here_ +

@@ -161,11 +161,14 @@ TEST_F(ImageRenderCommands, FailedLoadKeepsThePicture) {
   struct Case {
     uint32_t save, load;
     const char* name;
+    const char* why;  // the reason the message gives
   };
-  const Case cases[] = {{kCmdSaveTarga, kCmdLoadTarga, "cut.tga"},
-                        {kCmdSaveBmp, kCmdLoadBmp, "cut.bmp"},
-                        {kCmdSaveJpeg, kCmdLoadJpeg, "cut.jpg"},
-                        {kCmdSavePcx, kCmdLoadPcx, "cut.pcx"}};
+  const Case cases[] = {
+      {kCmdSaveTarga, kCmdLoadTarga, "cut.tga", "It is cut short: its picture ends before its last row."},
+      {kCmdSaveBmp, kCmdLoadBmp, "cut.bmp", "It is cut short, or its pixels are damaged."},
+      {kCmdSaveJpeg, kCmdLoadJpeg, "cut.jpg", "It is cut short: its picture ends before its last row."},
+      {kCmdSavePcx, kCmdLoadPcx, "cut.pcx",
+       "It is not a PCX picture of 256 colours (version 5, 8 bits a pixel, one plane, run-length coded)."}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     imgtest::fill_frames(7);
@@ -185,8 +188,7 @@ TEST_F(ImageRenderCommands, FailedLoadKeepsThePicture) {
     host_->file_choices.assign({dir.file(c.name)});
     engine_command(c.load, 0, 0, image.get());
     ASSERT_FALSE(host_->messages.empty());
-    EXPECT_EQ(host_->messages.back().text.rfind("Error reading file:", 0), 0u) << host_->messages.back().text;
-    EXPECT_NE(host_->messages.back().text.find(c.name), std::string::npos);
+    EXPECT_EQ(host_->messages.back().text, "Error reading file: \"" + dir.file(c.name) + "\"\n" + c.why);
     EXPECT_EQ(pixels24(), before24);
     EXPECT_EQ(pixels8(), before8);
   }
