@@ -14,14 +14,20 @@ GenerateFractal 7
 3000, 600, 900, 0, 0, -10
 3000, 600, 900, 0, 9, -10
 SCRIPT
-mkfifo pipe.AVI pipe.FLC
+# The pipes lie in a folder of a short name, so that the box shows the whole path on one line, where the test reads it.
+pipes=$(mktemp -d /tmp/dvpipe.XXXXXX) || fail "no folder for the pipes"
+trap 'rm -rf "$pipes"' EXIT
+mkfifo "$pipes/pipe.AVI" "$pipes/pipe.FLC"
 
-# Nothing beside the script, the pipes and the test's own files; the pipes still pipes.
+# Nothing beside the pipes, nor in the program's folder beyond the script and the test's own files; the pipes still
+# pipes.
 expect_nothing_made() {
   local left
-  left=$(ls -A | grep -v -E '^(short\.scr|pipe\.(AVI|FLC)|program\.(out|err)|.*\.png)$')
+  left=$(ls -A | grep -v -E '^(short\.scr|program\.(out|err)|.*\.png)$')
   [ -z "$left" ] || fail "$1 left $left"
-  [ -p pipe.AVI ] && [ -p pipe.FLC ] || fail "$1: a pipe is no longer a named pipe"
+  left=$(ls -A "$pipes" | grep -v -E '^pipe\.(AVI|FLC)$')
+  [ -z "$left" ] || fail "$1 left $left beside the pipes"
+  [ -p "$pipes/pipe.AVI" ] && [ -p "$pipes/pipe.FLC" ] || fail "$1: a pipe is no longer a named pipe"
 }
 
 # 0 when the message box $1 shows the text $2 on one of its lines: the text drawn in the dialogs' font (DejaVu Sans of
@@ -53,13 +59,13 @@ for kind in AVI FLC; do
   if [ $kind = AVI ]; then y=104; else y=132; fi
   click_on "$anim" 150 $y  # Create AVI, Create FLC
   choose_in_file_dialog '^Script Name:$' "$work/short.scr" open
-  choose_in_file_dialog '^Base Picture Name:$' "$work/pipe.$kind" save
+  choose_in_file_dialog '^Base Picture Name:$' "$pipes/pipe.$kind" save
   wait_for "no box after Create $kind on the pipe" codec_or_box
   [ -z "$(find_windows '^Enter Value$')" ] || fail "the codec was asked for before the refusal of pipe.$kind"
   wait_settled "$box" "panel_$kind.png" "the box after Create $kind was never drawn"
   [ "$shots" = "$work" ] || cp "panel_$kind.png" "$shots/"
   box_says "$box" "Error writing file:" || fail "the box after Create $kind does not begin \"Error writing file:\": $seen"
-  box_says "$box" "${work##*/}/pipe.$kind\"" || fail "the box after Create $kind does not name $work/pipe.$kind: $seen"
+  box_says "$box" "\"$pipes/pipe.$kind\"" || fail "the box after Create $kind does not name $pipes/pipe.$kind: $seen"
   box_says "$box" "It is a named pipe, not a file." || fail "the box after Create $kind does not say why: $seen"
   answer_box "$box" Return
   # Nothing more: no codec box, no other box, no frame.
