@@ -79,7 +79,9 @@ int32_t msg_error_opening(const char* path) {
 int32_t msg_error_opening_to_write(const char* path) {
   return message_with_reason("Error opening file:", path, Failed::kOpeningToWrite);
 }
-int32_t msg_error_reading(const char* path) { return message_with_reason("Error reading file:", path, Failed::kReading); }
+int32_t msg_error_reading(const char* path) {
+  return message_with_reason("Error reading file:", path, Failed::kReading);
+}
 int32_t msg_error_opening_because(const char* path, const char* why) {
   if (!why) return msg_error_opening(path);
   return file_message("Error opening file:", path, why);

@@ -269,7 +269,9 @@ int32_t stand_in_open(StandInFile* s, const char* path, int32_t naming) {
   if (!path || !*path) return 0;
   forget_file_failure(path);
   char resolved[sizeof s->target];
-  if (!resolve_path(path, resolved, sizeof resolved)) return failed_because(path, "The name is too long for the system.");
+  if (!resolve_path(path, resolved, sizeof resolved)) {
+    return failed_because(path, "The name is too long for the system.");
+  }
   // A symbolic link is written through: the end of its chain is the file to replace.
   if (!system_link_target(resolved, s->target, sizeof s->target)) {
     return failed_because(path, "Its symbolic links lead round in a loop, or to a name too long for the system.");
