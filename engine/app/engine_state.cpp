@@ -16,6 +16,7 @@
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/files/default_dirs.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/file_requester.h"
 #include "engine/files/folder_scan.h"
 #include "engine/files/landscape_header.h"
@@ -71,6 +72,7 @@ void reset_engine_state() {
   reset_map_rubber_band();
   reset_folder_scan();
   reset_default_dirs();
+  reset_file_failures();
   reset_landscape_headers();
   reset_landscape_dialogs();
   reset_elevation_exchange_state();

@@ -2,6 +2,9 @@
 // and exports, the image-quality presets, the help pages and the priority key.
 #include "engine/core/command_ids.h"
 #include "engine/script/quality_scripts.h"
+#include "engine/script/script_dialog_buffers.h"
+#include "engine/script/script_interpreter.h"
+#include "engine/script/script_runner.h"
 #include "engine/files/image_colormap.h"
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
@@ -209,13 +212,20 @@ void export_texture_map(int32_t, int32_t, int32_t, PanelRecord* panel) {
 
 void quality_preset(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   status_show_landscape_name();
+  int32_t r = 0;
   switch (id) {
-    case kCmdQualityLow: run_iq_script_low(); break;
-    case kCmdQualityMedium: run_iq_script_med(); break;
-    case kCmdQualityHigh: run_iq_script_hi(); break;
-    case kCmdQualityUltra: run_iq_script_ultra(); break;
-    default: run_iq_script_user(); break;
+    case kCmdQualityLow: r = run_iq_script_low(); break;
+    case kCmdQualityMedium: r = run_iq_script_med(); break;
+    case kCmdQualityHigh: r = run_iq_script_hi(); break;
+    case kCmdQualityUltra: r = run_iq_script_ultra(); break;
+    default:
+      r = run_iq_script_user();
+      if (!script_path[0]) r = 0;  // the dialog was cancelled (it leaves no path): nothing ran
+      break;
   }
+  // A script stopped on the way (Cancel at a script error, Stop, a Pause answered Stop) says so, as an animation's
+  // does; one that said Exit ended as a completed script.
+  if (r == kScriptRunStopped && !script_exit_requested) requester("User aborted script!", "  OK  ", nullptr);
   map_preview_sender(panel);
   redraw_control_panels();  // the script may have changed what any panel shows
 }

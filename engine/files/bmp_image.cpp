@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/files/bmp_format.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/file_open.h"
 #include "engine/files/frame_snapshot.h"
 #include "engine/raster/frame_buffers.h"
@@ -32,6 +33,11 @@ int32_t bmp_load_render_image(const char* path) {
       clear_vidmem24();
       return bmp_read_rows(file, layout, vidmem24.rows, frame_columns(), frame_rows());
     });
+    if (result != 1) note_file_failure(path, "It is cut short, or its pixels are damaged.");
+  } else {
+    // The header's fault as the reader names it; a header that is not all there is a file cut short.
+    note_file_failure(path, bmp_last_error[0] ? bmp_last_error : "It is too short to be a BMP file: it ends inside "
+                                                                 "its headers.");
   }
   std::fclose(file);
   return result;

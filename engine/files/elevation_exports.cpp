@@ -136,7 +136,7 @@ int32_t export_ascii_z(const char* path) {
   const int32_t s = step_now();
   const ExportArea a = export_area(s);
   TextOut out;
-  if (!safe_write_open(&out.w, path)) return msg_error_opening(path);
+  if (!safe_write_open(&out.w, path)) return msg_error_opening_to_write(path);
   for (int32_t y = a.y0; y <= a.y1; y += s) {
     if (poll_user_abort() == -1) return stopped(out);
     if (!write_sample_row(out, y, a, s, 0)) return fail_write(out, path);
@@ -159,7 +159,7 @@ int32_t export_ascii_grid(const char* path) {
     }
   }
   TextOut out;
-  if (!safe_write_open(&out.w, path)) return msg_error_opening(path);
+  if (!safe_write_open(&out.w, path)) return msg_error_opening_to_write(path);
   // The x and y ranges are those of the samples written, from the landscape origin.
   const LandscapeView& v = landscape_view;
   auto at = [](int32_t origin, int32_t index, float spacing) {
@@ -308,7 +308,7 @@ int32_t export_dxf(const char* path, int32_t x0, int32_t x1, int32_t y0, int32_t
   if (y1 < y0) std::swap(y0, y1);
   const int32_t s = step_now();
   DxfWriter d;
-  if (!safe_write_open(&d.out.w, path)) return msg_error_opening(path);
+  if (!safe_write_open(&d.out.w, path)) return msg_error_opening_to_write(path);
   if (d.entities_start() < 1) return fail_write(d.out, path);
   const int32_t r = write_area(d, "DL", x0, x1, y0, y1, overlap == 1 ? 1 : 0, s);
   if (r == -1) return stopped(d.out);

@@ -5,6 +5,7 @@
 
 #include "engine/core/path_names.h"
 #include "engine/core/text.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/file_open.h"
 #include "engine/host/system.h"
 #include "engine/ui/requesters.h"
@@ -35,6 +36,8 @@ int32_t file_message(const char* label, const char* path, const char* why = null
     // stays on the message's line and shows what is there.
     text += " \"" + visible_text(path_for_message(path)) + "\"";
     if (why) text += std::string("\n") + why;
+    // What was noted of the file is said, or stale once another reason is given.
+    forget_file_failure(path);
   }
   requester(text.c_str(), "  OK  ", nullptr);
   return 0;
@@ -44,18 +47,56 @@ int32_t plain_message(const char* text) {
   requester(text, "  OK  ", nullptr);
   return 0;
 }
+
+// What a message says when its caller gives no reason: what was noted where the file failed, else what stands at
+// the path now, else what the failure itself tells.
+enum class Failed { kOpeningToRead, kOpeningToWrite, kReading, kWriting };
+
+std::string reason_for(const char* path, Failed failed) {
+  if (!path || !path[0]) return "";
+  std::string why = take_file_failure(path);
+  if (!why.empty()) return why;
+  const bool writing = failed == Failed::kOpeningToWrite || failed == Failed::kWriting;
+  why = writing ? write_obstacle(path) : read_obstacle(path);
+  if (!why.empty()) return why;
+  switch (failed) {
+    case Failed::kOpeningToRead: return "The system would not open it for reading.";
+    case Failed::kOpeningToWrite: return "The system would not open it for writing.";
+    case Failed::kReading: return "It is damaged, or not a file of this kind.";
+    default: return "The system did not take all of its data.";
+  }
+}
+
+int32_t message_with_reason(const char* label, const char* path, Failed failed) {
+  const std::string why = reason_for(path, failed);
+  return file_message(label, path, why.empty() ? nullptr : why.c_str());
+}
 }  // namespace
 
-// A path that names no file (a named pipe, a device, a folder) was refused by the reader: the message says so.
-int32_t msg_error_opening(const char* path) { return file_message("Error opening file:", path, not_a_file_reason(path)); }
-int32_t msg_error_reading(const char* path) { return file_message("Error reading file:", path, not_a_file_reason(path)); }
+int32_t msg_error_opening(const char* path) {
+  return message_with_reason("Error opening file:", path, Failed::kOpeningToRead);
+}
+int32_t msg_error_opening_to_write(const char* path) {
+  return message_with_reason("Error opening file:", path, Failed::kOpeningToWrite);
+}
+int32_t msg_error_reading(const char* path) {
+  return message_with_reason("Error reading file:", path, Failed::kReading);
+}
 int32_t msg_error_opening_because(const char* path, const char* why) {
-  return why ? file_message("Error opening file:", path, why) : msg_error_opening(path);
+  if (!why) return msg_error_opening(path);
+  return file_message("Error opening file:", path, why);
 }
 int32_t msg_error_reading_because(const char* path, const char* why) {
-  return why ? file_message("Error reading file:", path, why) : msg_error_reading(path);
+  if (!why) return msg_error_reading(path);
+  return file_message("Error reading file:", path, why);
 }
-int32_t msg_error_writing(const char* path) { return file_message("Error writing file:", path); }
+int32_t msg_error_writing_because(const char* path, const char* why) {
+  if (!why) return msg_error_writing(path);
+  return file_message("Error writing file:", path, why);
+}
+int32_t msg_error_writing(const char* path) {
+  return message_with_reason("Error writing file:", path, Failed::kWriting);
+}
 // A file of another kind, or a landscape that does not fit the grid, is a load that failed as any other: named and
 // counted, so that an unattended run fails for it.
 int32_t not_a_landscape_msg(const char* path) {

@@ -14,16 +14,22 @@ extern int32_t file_errors_shown;
 // cannot be read; a name with another system's drive letter stays as it is).
 std::string path_for_message(const char* path);
 
-// "Error opening file:", a blank and the path (whole, as path_for_message shows it) in double quotes, with "  OK  ".
-// An empty or null path gives "Error opening file: no file name was given." (so for every file message).
+// "Error opening file:", a blank and the path (whole, as path_for_message shows it) in double quotes, and on the line
+// below why the file failed, with "  OK  ". The reason is the one noted where the file failed (file_failures.h), else
+// what stands at the path now (nothing, a folder, a named pipe, a file this process may not read, ...), else what the
+// failure tells. An empty or null path gives "Error opening file: no file name was given." (so for every file
+// message).
 int32_t msg_error_opening(const char* path);
+// The same for a file that was to be written: what stands at the path is looked at as a writer sees it.
+int32_t msg_error_opening_to_write(const char* path);
 // The same with "Error reading file:".
 int32_t msg_error_reading(const char* path);
-// The same messages with the line below saying why the file was not read (null: as without it).
+// The same with "Error writing file:", looked at as a writer sees the path.
+int32_t msg_error_writing(const char* path);
+// The same messages with the reason the caller gives (null: as without it).
 int32_t msg_error_opening_because(const char* path, const char* why);
 int32_t msg_error_reading_because(const char* path, const char* why);
-// The same with "Error writing file:".
-int32_t msg_error_writing(const char* path);
+int32_t msg_error_writing_because(const char* path, const char* why);
 // "Error reading file:" with the path and the line "Not a Dalvenor Landscape file.".
 int32_t not_a_landscape_msg(const char* path);
 // "Error reading file:" with the path and the line "Landscape file too big!".

@@ -1,11 +1,13 @@
 // Path resolution for names written with either separator and any letter case.
 #include "engine/files/file_open.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/core/text.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/lookup_cache.h"
 #include "engine/host/system.h"
 
@@ -119,9 +121,16 @@ size_t resolve_path(const char* path, char* out, size_t out_size) {
 }
 
 FILE* open_file(const char* path, const char* mode) {
+  forget_file_failure(path);
+  const FileUse use = mode && mode[0] == 'r' && !std::strchr(mode, '+') ? FileUse::kRead : FileUse::kWrite;
   char resolved[4096];
-  if (!resolve_path(path, resolved, sizeof resolved)) return nullptr;
-  return std::fopen(resolved, mode);
+  if (!resolve_path(path, resolved, sizeof resolved)) {
+    if (path && *path) note_file_failure(path, "The name is too long for the system.");
+    return nullptr;
+  }
+  FILE* file = std::fopen(resolved, mode);
+  if (!file) note_file_error(path, errno, use);
+  return file;
 }
 
 namespace {
@@ -138,13 +147,31 @@ NotAFile not_a_file_of(SystemNodeKind kind) {
   }
 }
 
+// A reader that cannot open its file leaves why (file_failures.h): what stands there, or the system's error.
 FILE* open_regular(const char* path, bool for_update, NotAFile* refused) {
   if (refused) *refused = NotAFile::kNone;
+  if (!path) return nullptr;
+  forget_file_failure(path);
   char resolved[4096];
-  if (!path || !resolve_path(path, resolved, sizeof resolved)) return nullptr;
+  if (!resolve_path(path, resolved, sizeof resolved)) {
+    if (*path) note_file_failure(path, "The name is too long for the system.");
+    return nullptr;
+  }
   SystemNodeKind kind = kNodeNothing;
+  errno = 0;
   FILE* file = system_open_regular_file(resolved, for_update, &kind);
-  if (!file && refused) *refused = not_a_file_of(kind);
+  if (file) return file;
+  const int error_number = errno;
+  const NotAFile what = not_a_file_of(kind);
+  if (refused) *refused = what;
+  if (what != NotAFile::kNone) {
+    note_file_failure(path, not_a_file_reason(what));
+  } else if (kind == kNodeNothing) {
+    // Nothing there to read or to add to, or nothing that may be looked at.
+    note_file_failure(path, unreachable_reason(path, error_number != 0 ? error_number : ENOENT));
+  } else {
+    note_file_error(path, error_number != 0 ? error_number : EIO, for_update ? FileUse::kWrite : FileUse::kRead);
+  }
   return file;
 }
 }  // namespace

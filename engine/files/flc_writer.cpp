@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/files/byte_order.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/file_open.h"
 #include "engine/files/file_utils.h"
 #include "engine/host/file_handles.h"
@@ -230,6 +231,7 @@ int32_t flc_file_fit(const char* path, int32_t width, int32_t height, int32_t* f
   if (!f) return kFlcFileNotFlc;
   const int32_t fit = whole_fit_of(f, width, height, file_width, file_height);
   std::fclose(f);
+  if (fit == kFlcFileNotFlc) note_file_failure(path, "It is not an FLC animation.");
   return fit;
 }
 

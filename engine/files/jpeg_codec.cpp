@@ -14,6 +14,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "engine/core/text.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/file_open.h"
 #include "engine/files/preview_thumbnail.h"
 #include "engine/files/safe_write.h"
@@ -126,6 +128,7 @@ struct ReadJob {
   int32_t dc_only;  // every scan read brings DC coefficients alone: the others stay 0 in the windows
   int32_t keep_dc;  // the DC coefficients of the rows that leave their windows are kept
   jpeg_progress_mgr progress;  // a preview's watch on the number of scans read
+  int32_t library_failed;      // the library gave up on the file (its message says why)
 };
 
 void release_read_job(ReadJob* job) {
@@ -207,7 +210,10 @@ int32_t run_read(ReadJob* job, const char* path, int32_t make_image, int32_t max
                  RowTable rows) {
   const int jumped = setjmp(job->err.recovery);
   if (jumped == kEndedEarly) return job->image ? 1 : 0;
-  if (jumped) return 0;
+  if (jumped) {
+    job->library_failed = 1;
+    return 0;
+  }
   return read_body(job, path, make_image, max_width, max_height, rows);
 }
 
@@ -221,6 +227,20 @@ ReadJob* new_read_job() {
 
 // The file ended before its picture did.
 bool damaged(const ReadJob* job) { return job->err.warnings > 0; }
+
+// Why the file that was opened was not read, noted for its message (a file that did not open has its note).
+void note_not_read(ReadJob* job, const char* path) {
+  if (!job->file) return;
+  if (damaged(job)) {
+    note_file_failure(path, "It is cut short: its picture ends before its last row.");
+  } else if (job->library_failed) {
+    char text[JMSG_LENGTH_MAX] = {};
+    (*job->err.pub.format_message)(reinterpret_cast<j_common_ptr>(&job->cinfo), text);
+    note_file_failure(path, format_text("It is not a JPEG picture the program can read: %s.", text));
+  } else {
+    note_file_failure(path, "It is not a JPEG picture the program can read: its size or its colours are not taken.");
+  }
+}
 
 // What a preview read fills, kept by the caller of the recovery point (it holds objects with destructors).
 struct PreviewJob {
@@ -514,6 +534,7 @@ int32_t read_jpeg_rows(const char* path, int32_t max_width, int32_t max_height, 
   if (!job) return 0;
   int32_t ok = run_read(job, path, 0, max_width, max_height, rows);
   if (ok && damaged(job)) ok = 0;
+  if (!ok) note_not_read(job, path);
   release_read_job(job);
   return ok;
 }
@@ -526,6 +547,8 @@ ImageBuffer* read_jpeg_image(const char* path) {
   if (run_read(job, path, 1, 0, 0, nullptr)) {
     image = job->image;
     job->image = nullptr;
+  } else {
+    note_not_read(job, path);
   }
   release_read_job(job);
   return image;

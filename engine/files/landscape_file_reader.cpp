@@ -6,6 +6,7 @@
 #include "engine/files/file_messages.h"
 #include "engine/files/file_open.h"
 #include "engine/files/landscape_row_codecs.h"
+#include "engine/core/text.h"
 #include "engine/core/cloud_pattern_size.h"
 #include "engine/ui/status.h"
 
@@ -52,6 +53,14 @@ int32_t LandscapeFileReader::read_packed_row(uint8_t* out, int32_t max_out) {
   const int32_t n = rle_unpack(packed, length, out, max_out);
   if (n < 0) fault = "A packed row holds more data than a row can, or ends inside a packet.";
   return n;
+}
+
+int32_t msg_header_unread(const LandscapeFileReader& r, size_t need) {
+  if (r.size >= need) return msg_error_reading(r.path);
+  const std::string why =
+      format_text("It is too short to be a landscape file: it holds %llu %s, and a landscape file holds at least %zu.",
+                  static_cast<unsigned long long>(r.size), r.size == 1 ? "byte" : "bytes", need);
+  return msg_error_reading_because(r.path, why.c_str());
 }
 
 int32_t msg_damaged_file(const char* path, const char* reason) {

@@ -25,6 +25,10 @@ struct LandscapeFileReader {
   int32_t read_packed_row(uint8_t* out, int32_t max_out);
 };
 
+// The header of need bytes that a landscape file begins with was not read: "Error reading file:" with the path and,
+// for a file shorter than that, "It is too short to be a landscape file: ..." with its size; returns 0.
+int32_t msg_header_unread(const LandscapeFileReader& r, size_t need);
+
 // Shows "Error reading file:" with the path (whole, as every file message shows it), and the reason on the next line
 // when there is one; returns 0.
 int32_t msg_damaged_file(const char* path, const char* reason);

@@ -347,16 +347,22 @@ int32_t start_new(const char* container, const AVCodec* codec, int32_t width, in
 int32_t open_new(const char* path, int32_t width, int32_t height, int32_t frames_per_second,
                  const char* given_codec = nullptr) {
   const char* container = movie_container_for(path);
+  // A pipe or a device is opened before the codec is asked for: one that cannot be written to (a named pipe that no
+  // program reads, where no reader is waited for) is refused before any question.
+  const bool direct = only_written_to(path);
+  if (direct && !open_working_file(path)) return kMovieCannotOpen;
   std::string codec_name;
   if (given_codec) {
     codec_name = given_codec;
   } else if (choose_codec(container, path, nullptr, &codec_name) != 1) {
-    return kMovieCancelled;
+    return direct ? fail(kMovieCancelled) : kMovieCancelled;
   }
   const AVCodec* codec = avcodec_find_encoder_by_name(codec_name.c_str());
-  if (!codec) return kMovieNoEncoder;
-  make_path_dirs(path);
-  if (!open_working_file(path)) return kMovieCannotOpen;
+  if (!codec) return direct ? fail(kMovieNoEncoder) : kMovieNoEncoder;
+  if (!direct) {
+    make_path_dirs(path);
+    if (!open_working_file(path)) return kMovieCannotOpen;
+  }
   if (frames_per_second < 1) frames_per_second = 1;
   const int32_t r = start_new(container, codec, width, height, frames_per_second);
   if (r != 1) return fail(r);

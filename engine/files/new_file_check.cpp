@@ -85,23 +85,23 @@ NewFileCheck check_new_file(const char* path) {
   return check;
 }
 
-bool new_file_allowed(const char* path) {
-  const NewFileCheck check = check_new_file(path);
-  std::string why;
+std::string new_file_problem(const NewFileCheck& check) {
   switch (check.problem) {
     case kNewFileNameTooLong:
-      why = format_text("The name is too long: its folder takes names of at most %zu bytes; nothing was made.",
-                        check.limit);
-      break;
+      return format_text("The name is too long: its folder takes names of at most %zu bytes; nothing was made.",
+                         check.limit);
     case kNewFilePathTooLong:
-      why = format_text("The name is too long: the system takes paths of at most %zu bytes; nothing was made.",
-                        check.limit);
-      break;
+      return format_text("The name is too long: the system takes paths of at most %zu bytes; nothing was made.",
+                         check.limit);
     case kNewFileFolderLocked:
-      why = "The folder \"" + visible_text(shown_folder(check.folder)) + "\" cannot be written to; nothing was made.";
-      break;
-    default: return true;
+      return "The folder \"" + visible_text(shown_folder(check.folder)) + "\" cannot be written to; nothing was made.";
+    default: return "";
   }
+}
+
+bool new_file_allowed(const char* path) {
+  const std::string why = new_file_problem(check_new_file(path));
+  if (why.empty()) return true;
   ++file_errors_shown;
   const std::string text = "Error writing file: \"" + visible_text(path_for_message(path)) + "\"\n" + why;
   requester(text.c_str(), "  OK  ", nullptr);

@@ -27,6 +27,10 @@ struct NewFileCheck {
 // folder should be.
 NewFileCheck check_new_file(const char* path);
 
+// Why the file cannot be made, as a message says it ("The name is too long: ...", "The folder ... cannot be written
+// to; nothing was made."); empty when nothing stands in the way.
+std::string new_file_problem(const NewFileCheck& check);
+
 // check_new_file, and when the file cannot be made "Error writing file:" with the path and why: "The name is too
 // long: ...", or that the folder cannot be written to (a file error). True when nothing stands in the way.
 bool new_file_allowed(const char* path);

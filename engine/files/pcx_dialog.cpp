@@ -29,6 +29,7 @@ int32_t load_pcx_dialog() {
   if (FILE* file = open_file_to_read(pcx_path)) {
     result = pcx_read_header(file, nullptr, nullptr, nullptr);
     std::fclose(file);
+    note_pcx_refusal(pcx_path, result);
   }
   if (result == kPcxOk) {
     clear_vidmem8();

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/files/file_failures.h"
 #include "engine/files/row_encoding.h"
 #include "engine/files/safe_write.h"
 #include "engine/host/host.h"
@@ -192,4 +193,19 @@ int32_t pcx_write_image(const char* path, int32_t width, int32_t height, PcxRowS
     return 0;
   }
   return safe_write_commit(&w);
+}
+
+void note_pcx_refusal(const char* path, int32_t result) {
+  switch (result) {
+    case kPcxOk: break;
+    case kPcxWrongKind:
+      note_file_failure(path, "It is not a PCX picture of 256 colours (version 5, 8 bits a pixel, one plane, "
+                              "run-length coded).");
+      break;
+    case kPcxBadSize:
+      note_file_failure(path, "Its picture's size is not one the program takes: a width of 1 to 8192 pixels and "
+                              "a height of at least 1.");
+      break;
+    default: note_file_failure(path, "It is too short to be a PCX picture: it ends inside the header."); break;
+  }
 }

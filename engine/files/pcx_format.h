@@ -43,6 +43,9 @@ void pcx_fill_header(int32_t width, int32_t height);
 // the height and the number of bytes each stored row codes (bytes per line when it is at least the
 // width, as other programs pad odd rows; otherwise the width).
 int32_t pcx_read_header(FILE* file, int32_t* width, int32_t* height, int32_t* row_bytes);
+// Notes why the PCX file at path, whose header pcx_read_header gave result, is not read (file_failures.h): of another
+// kind, of a size not taken, or cut short inside its header; nothing for kPcxOk.
+void note_pcx_refusal(const char* path, int32_t result);
 
 // Codes n bytes; returns the bytes written (the output must hold 2 n bytes).
 int32_t encode_pcx_row(const uint8_t* row, uint8_t* output, int32_t n);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "engine/files/file_failures.h"
 #include "engine/files/file_open.h"
 #include "engine/files/pcx_format.h"
 #include "engine/host/host.h"
@@ -50,11 +51,15 @@ int32_t load_pcx_to_screen(const char* path) {
   if (!file) return kPcxCannotRead;
   int32_t width = 0, height = 0, row_bytes = 0;
   int32_t result = pcx_read_header(file, &width, &height, &row_bytes);
+  if (result != kPcxOk) note_pcx_refusal(path, result);
   if (result == kPcxOk && !vidmem8.rows) result = kPcxCannotRead;
   uint8_t* row = nullptr;
   if (result == kPcxOk) {
     row = static_cast<uint8_t*>(host().alloc_zeroed(static_cast<size_t>(row_bytes) * 2));
-    if (!row) result = kPcxCannotRead;
+    if (!row) {
+      result = kPcxCannotRead;
+      note_file_failure(path, "There is not enough memory.");
+    }
   }
   if (result != kPcxOk) {
     std::fclose(file);
@@ -83,6 +88,7 @@ int32_t load_pcx_palette(const char* path) {
   FILE* file = open_file_to_read(path);
   if (!file) return kPcxCannotRead;
   const int32_t result = pcx_read_header(file, nullptr, nullptr, nullptr);
+  if (result != kPcxOk) note_pcx_refusal(path, result);
   uint8_t rgb[768];
   if (result == kPcxOk && pcx_read_palette(file, rgb)) {
     for (int i = 0; i < 256; ++i) {

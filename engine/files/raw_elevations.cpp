@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/core/grid.h"
+#include "engine/core/text.h"
 #include "engine/files/default_dirs.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/file_requester.h"
 #include "engine/files/landscape_file_reader.h"
 #include "engine/ui/pointer.h"
@@ -31,7 +33,14 @@ int32_t load_binary_raw(const char* path, int32_t width, int32_t height, int32_t
   const int32_t keep = std::min(width, grid_width);
   const uint64_t row_bytes = 2ull * static_cast<uint64_t>(width);
   // The file must hold every row that is taken; this also bounds the row buffer by the file's size.
-  if (static_cast<uint64_t>(skip) + row_bytes * static_cast<uint64_t>(rows) > r.size) return 0;
+  const uint64_t needed = static_cast<uint64_t>(skip) + row_bytes * static_cast<uint64_t>(rows);
+  if (needed > r.size) {
+    note_file_failure(path, format_text("It is too short: it holds %llu bytes, and %d rows of %d samples after %d "
+                                        "header bytes take %llu.",
+                                        static_cast<unsigned long long>(r.size), rows, width, skip,
+                                        static_cast<unsigned long long>(needed)));
+    return 0;
+  }
 
   std::vector<uint8_t> row(static_cast<size_t>(row_bytes));
   std::vector<int16_t> samples(static_cast<size_t>(keep) * static_cast<size_t>(rows));

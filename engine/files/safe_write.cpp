@@ -1,6 +1,10 @@
 // Writing through a stand-in file that takes the target's place once everything was written.
 #include "engine/files/safe_write.h"
 
+#include <cerrno>
+
+#include "engine/files/file_failures.h"
+
 int32_t safe_write_open(SafeWrite* w, const char* path) {
   if (!w) return 0;
   w->file = nullptr;
@@ -13,7 +17,10 @@ int32_t safe_write_open(SafeWrite* w, const char* path) {
 int32_t safe_write_bytes(SafeWrite* w, const void* data, size_t n) {
   if (!w || !w->file || w->failed) return 0;
   if (n == 0) return 1;
+  errno = 0;
   if (std::fwrite(data, 1, n, w->file) != n) {
+    // Why it fell short (a full disk, a quota, the disk's own error) is left for the message.
+    note_file_error(w->place.target, errno != 0 ? errno : EIO, FileUse::kWrite);
     w->failed = 1;
     return 0;
   }

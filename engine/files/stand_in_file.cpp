@@ -1,10 +1,12 @@
 // Stand-in files: made exclusively beside the file they replace, given its permissions, and put in its place.
 #include "engine/files/stand_in_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/files/file_failures.h"
 #include "engine/files/file_open.h"
 #include "engine/host/file_handles.h"
 #include "engine/host/interrupt_signals.h"
@@ -22,6 +24,18 @@ constexpr int32_t kMostContinuationBytes = 3;
 constexpr size_t kCopyBlock = size_t{1} << 16;
 
 bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Notes why the file failed, for its message (file_failures.h); 0.
+int32_t failed_because(const char* path, const char* reason) {
+  note_file_failure(path, reason);
+  return 0;
+}
+
+// Notes the system's error number of the call that failed (taken at once, before anything else can change it); 0.
+int32_t failed_with(const char* path, int error_number) {
+  note_file_error(path, error_number, FileUse::kWrite);
+  return 0;
+}
 
 // Creates every folder named before a "/" of a resolved path; failures (exists, root) are ignored.
 void make_folders(const char* resolved) {
@@ -59,11 +73,17 @@ std::string folder_of(const char* resolved) {
 // Direct mode: the writing end of the pipe or device, and the file without a name that the new file is made in.
 int32_t open_direct(StandInFile* s) {
   s->mode = kStandInDirect;
+  errno = 0;
   s->end = writing_end_open(s->target, &s->delivery);
-  if (s->end < 0) return 0;
+  if (s->end < 0 && s->delivery == kEndInterrupted) {
+    return failed_because(s->target, (std::string("Interrupted by ") + interrupt_signal_name() +
+                                      ": no reader opened it.").c_str());
+  }
+  if (s->end < 0) return failed_with(s->target, errno != 0 ? errno : EIO);
   // Beside it where the system allows, so that a large file does not fill a small temporary folder.
   s->file = system_open_unnamed_file(folder_of(s->target).c_str());
   if (s->file) return 1;
+  failed_with(s->target, errno != 0 ? errno : EIO);
   writing_end_close(s->end);
   s->end = -1;
   s->delivery = kEndFailed;
@@ -243,32 +263,48 @@ void remove_own(StandInFile* s) {
 
 }  // namespace
 
+// Each failure leaves why, for the message that reports it (file_failures.h).
 int32_t stand_in_open(StandInFile* s, const char* path, int32_t naming) {
   if (!s) return 0;
   clear(s);
   if (!path || !*path) return 0;
+  forget_file_failure(path);
   char resolved[sizeof s->target];
-  if (!resolve_path(path, resolved, sizeof resolved)) return 0;
+  if (!resolve_path(path, resolved, sizeof resolved)) {
+    return failed_because(path, "The name is too long for the system.");
+  }
   // A symbolic link is written through: the end of its chain is the file to replace.
-  if (!system_link_target(resolved, s->target, sizeof s->target)) return 0;
+  if (!system_link_target(resolved, s->target, sizeof s->target)) {
+    return failed_because(path, "Its symbolic links lead round in a loop, or to a name too long for the system.");
+  }
   const size_t n = std::strlen(s->target);
-  if (n == 0 || s->target[n - 1] == '/') return 0;
+  if (n == 0 || s->target[n - 1] == '/') return failed_because(path, "It names a folder, not a file.");
   const SystemFileStatus status = system_file_status(s->target);
-  if (naming == kStandInHidden && status.kind == kSystemFolder) return 0;
+  if (naming == kStandInHidden && status.kind == kSystemFolder) {
+    return failed_because(path, not_a_file_reason(NotAFile::kFolder));
+  }
   // A file this process could not open for writing is never replaced. A pipe or a device is not opened to find that
   // out (a pipe's reader would take the probe's close for the end of its input): opening it to write into it tells.
-  if (status.kind == kSystemRegular && !system_can_write(s->target)) return 0;
+  if (status.kind == kSystemRegular && !system_can_write(s->target)) {
+    return failed_because(path, "You may not write to this file; it stays as it was.");
+  }
   // A device or a pipe cannot be replaced, only written to.
   if (status.kind == kSystemOther) return open_direct(s);
   make_folders(s->target);
+  errno = 0;
   FILE* f = naming == kStandInPartial ? open_partial(s) : open_hidden(s);
   if (!f) {
+    const int error_number = errno;
     s->temp[0] = 0;
-    return 0;
+    // Every name tried was taken, or none fits: the system said nothing of it.
+    return error_number != 0 && error_number != EEXIST
+               ? failed_with(s->target, error_number)
+               : failed_because(s->target, "No name for the file that stands in for it while it is written is free.");
   }
   s->file = f;
   s->made = system_open_file_id(f, &s->id) ? 1 : 0;
   if (!s->made) {
+    failed_with(s->target, errno != 0 ? errno : EIO);
     std::fclose(f);
     s->file = nullptr;
     system_remove_file(s->temp);
@@ -297,16 +333,27 @@ int32_t stand_in_write_protected(const char* path) {
 
 int32_t stand_in_close(StandInFile* s) {
   if (!s || !s->file) return 0;
+  errno = 0;
   int32_t ok = std::fflush(s->file) == 0 && !std::ferror(s->file) ? 1 : 0;
+  int error_number = ok ? 0 : errno;
   if (s->mode == kStandInDirect) {
     // The file without a name stays open for the copy: closed, it would be gone.
     s->aside = s->file;
     s->file = nullptr;
+    if (!ok) failed_with(s->target, error_number != 0 ? error_number : EIO);
     return ok;
   }
-  if (ok && !system_sync_file(s->file)) ok = 0;
-  if (std::fclose(s->file) != 0) ok = 0;
+  if (ok && !system_sync_file(s->file)) {
+    ok = 0;
+    error_number = errno;
+  }
+  if (std::fclose(s->file) != 0 && ok) {
+    ok = 0;
+    error_number = errno;
+  }
   s->file = nullptr;
+  // A write that failed before was noted where it failed; this note says why the data did not reach the disk.
+  if (!ok) failed_with(s->target, error_number != 0 ? error_number : EIO);
   return ok;
 }
 
@@ -316,13 +363,15 @@ int32_t stand_in_place(StandInFile* s) {
   if (!s->made || !s->temp[0] || !system_path_is_file(s->temp, s->id)) return 0;
   if (s->mode == kStandInCopy) {
     FILE* in = std::fopen(s->temp, "rb");
-    if (!in) return 0;
+    if (!in) return failed_with(s->target, errno != 0 ? errno : EIO);
+    errno = 0;
     const int32_t ok = copy_into_target(in, s->target);
+    const int error_number = errno;
     std::fclose(in);
-    if (!ok) return 0;
+    if (!ok) return failed_with(s->target, error_number != 0 ? error_number : ENOSPC);
     remove_own(s);
   } else if (!system_rename_file(s->temp, s->target)) {
-    return 0;
+    return failed_with(s->target, errno != 0 ? errno : EIO);
   }
   s->made = 0;
   s->temp[0] = 0;

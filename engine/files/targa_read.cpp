@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/text.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/file_open.h"
 #include "engine/files/preview_thumbnail.h"
 #include "engine/files/targa.h"
@@ -113,6 +115,28 @@ TargaCheck check_header(FILE* f, const TargaHeader& h) {
   return kTargaOk;
 }
 
+// Why a file whose header read or check came to this was not read, noted for its message.
+void note_unread(const char* path, bool header_read, TargaCheck check) {
+  if (!header_read) {
+    note_file_failure(path, "It is too short to be a Targa file: it ends inside the header.");
+    return;
+  }
+  switch (check) {
+    case kTargaUnreadable:
+      note_file_failure(path, "It is not a Targa file of 24- or 32-bit colour, plain or run-length coded.");
+      break;
+    case kTargaEmpty: note_file_failure(path, "Its picture has no pixels: its width or its height is 0."); break;
+    case kTargaTooLarge:
+      note_file_failure(path, format_text("Its picture is larger than the program takes: %llu pixels at most.",
+                                          static_cast<unsigned long long>(kTargaMaxPixels)));
+      break;
+    case kTargaTruncated:
+      note_file_failure(path, "It is cut short: it holds far fewer bytes than its picture needs.");
+      break;
+    default: break;
+  }
+}
+
 // The file's size; -1 when it cannot be had.
 int64_t file_size(FILE* f) {
   if (std::fseek(f, 0, SEEK_END) != 0) return -1;
@@ -176,8 +200,10 @@ TargaCheck targa_check_file(const char* path, int32_t* width, int32_t* height) {
   FILE* f = open_file_to_read(path);
   if (!f) return kTargaUnreadable;
   TargaHeader h;
-  if (!read_header(f, &h) || !header_acceptable(h)) {
+  const bool header_read = read_header(f, &h);
+  if (!header_read || !header_acceptable(h)) {
     std::fclose(f);
+    note_unread(path, header_read, kTargaUnreadable);
     return kTargaUnreadable;
   }
   targa_header = h;
@@ -185,6 +211,7 @@ TargaCheck targa_check_file(const char* path, int32_t* width, int32_t* height) {
   if (height) *height = h.height;
   const TargaCheck check = check_header(f, h);
   std::fclose(f);
+  note_unread(path, true, check);
   return check;
 }
 
@@ -200,13 +227,17 @@ TargaReadResult targa_read_into(const char* path, const TargaTarget& target, int
   FILE* f = open_file_to_read(path);
   if (!f) return kTargaReadFailed;
   TargaHeader h;
-  if (!read_header(f, &h) || !header_acceptable(h)) {
+  const bool header_read = read_header(f, &h);
+  if (!header_read || !header_acceptable(h)) {
     std::fclose(f);
+    note_unread(path, header_read, kTargaUnreadable);
     return kTargaReadFailed;
   }
   targa_header = h;
-  if (check_header(f, h) != kTargaOk || std::fseek(f, static_cast<long>(pixel_offset(h)), SEEK_SET) != 0) {
+  const TargaCheck check = check_header(f, h);
+  if (check != kTargaOk || std::fseek(f, static_cast<long>(pixel_offset(h)), SEEK_SET) != 0) {
     std::fclose(f);
+    note_unread(path, true, check != kTargaOk ? check : kTargaTruncated);
     return kTargaReadFailed;
   }
   const int32_t bpp = h.bits_per_pixel / 8;
@@ -235,6 +266,7 @@ TargaReadResult targa_read_into(const char* path, const TargaTarget& target, int
       targa_unpack_row_alpha(row.data(), cols, dest, mode);
   }
   std::fclose(f);
+  if (result == kTargaReadShort) note_file_failure(path, "It is cut short: its picture ends before its last row.");
   return result;
 }
 

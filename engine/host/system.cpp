@@ -58,6 +58,14 @@ bool system_path_exists(const char* path) {
   return ::stat(path, &st) == 0;
 }
 
+int system_path_error(const char* path) {
+  struct stat st;
+  if (!path) return ENOENT;
+  return ::stat(path, &st) == 0 ? 0 : errno;
+}
+
+bool system_can_read(const char* path) { return path && ::access(path, R_OK) == 0; }
+
 bool system_list_folder(const char* folder, const std::function<bool(const char* name)>& visit) {
   return system_list_folder_kinds(folder, [&](const char* name, SystemListedKind) { return visit(name); });
 }

@@ -25,6 +25,12 @@ const char* system_environment(const char* name);
 
 // File status. True when something (file or folder) exists at the path.
 bool system_path_exists(const char* path);
+// Why nothing can be found at the path: 0 when something is there (the final symbolic link followed), else the
+// system's error number (no such entry, a folder of the path that may not be searched, a file where a folder should
+// be, ...).
+int system_path_error(const char* path);
+// True when this process may read the existing file at path (nothing is opened).
+bool system_can_read(const char* path);
 
 // Folder listing. Calls visit with each entry name of the folder (empty or null: the current folder), in
 // the system's order, until visit returns false; false when the folder cannot be read.

@@ -119,6 +119,7 @@ int32_t wait_for_room(int descriptor, bool patient, int64_t finish_limit) {
 }  // namespace
 
 void writing_end_wait_for_readers(bool wait) { readers_waited_for = wait; }
+bool writing_end_waits_for_readers() { return readers_waited_for; }
 
 // The clock counts whole milliseconds: one more makes the limit kEndFinishMostMs away at least.
 int64_t writing_end_finish_limit() { return now_ms() + kEndFinishMostMs + 1; }

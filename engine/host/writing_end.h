@@ -32,6 +32,8 @@ int64_t writing_end_finish_limit();
 // Whether a named pipe without a reader is waited for (as at start) or refused at once. A run from a terminal waits,
 // and the first interrupting signal ends the wait; the desktop program refuses, as nothing it shows could end it.
 void writing_end_wait_for_readers(bool wait);
+// Whether a named pipe without a reader is waited for (the last writing_end_wait_for_readers).
+bool writing_end_waits_for_readers();
 // Opens the pipe or device at path for writing only; a regular file or a folder is never opened here. A named pipe
 // without a reader is waited for until one opens it, a wait that the first interrupting signal ends (unless such
 // waits are refused: then it fails at once, errno ENXIO). The descriptor,

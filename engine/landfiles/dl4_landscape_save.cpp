@@ -216,7 +216,7 @@ int32_t save_dl4_file(const char* path, int32_t session, int32_t scheme, int32_t
   StoredNames names;
   if (!stored_names(path, session, embed, &names)) return 0;
   Writer out;
-  if (!safe_write_open(&out.w, path)) return msg_error_opening(path);
+  if (!safe_write_open(&out.w, path)) return msg_error_opening_to_write(path);
 
   dl4_header_reset();
   uint8_t* h = dem_header;

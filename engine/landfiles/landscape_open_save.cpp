@@ -70,7 +70,7 @@ int32_t load_landscape(const char* path) {
   {
     LandscapeFileReader r;
     if (!r.open(path)) return msg_error_opening(path);
-    if (!r.read_at(0, first, sizeof first)) return msg_error_reading(path);
+    if (!r.read_at(0, first, sizeof first)) return msg_header_unread(r, sizeof first);
   }
   // A setting out of its range refuses the whole file before anything of it is loaded.
   if (!landscape_header_settings_sound(first, path)) return 0;

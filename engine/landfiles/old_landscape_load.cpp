@@ -168,7 +168,7 @@ int32_t load_old_dem(const char* path) {
   LandscapeFileReader r;
   if (!r.open(path)) return msg_error_opening(path);
   uint8_t h[kOldHeaderSize];
-  if (!r.read_at(0, h, sizeof h)) return msg_error_reading(path);
+  if (!r.read_at(0, h, sizeof h)) return msg_header_unread(r, sizeof h);
   if (!header_has_magic(h, kOldMagic)) return not_a_landscape_msg(path);
   old_header_swap(h, true);
 

@@ -21,7 +21,7 @@
 int32_t write_old_dem(const char* path, int32_t corner_column, int32_t corner_row, int32_t columns, int32_t rows) {
   show_status("Saving Landscape");
   SafeWrite w;
-  if (!safe_write_open(&w, path)) return msg_error_opening(path);
+  if (!safe_write_open(&w, path)) return msg_error_opening_to_write(path);
   uint8_t h[kOldHeaderSize] = {};
   std::memcpy(h, kOldMagic, std::strlen(kOldMagic));
   std::memcpy(h + 32, landscape_name, 32);

@@ -2,6 +2,7 @@
 #include "engine/script/animation_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/settings.h"
 #include "engine/core/text.h"
 #include "engine/files/dan_writer.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/file_messages.h"
 #include "engine/files/file_open.h"
 #include "engine/files/file_utils.h"
@@ -59,12 +61,30 @@ std::string working_name() { return is_movie(run.kind) ? avi_working_file() : ru
 // names its files), its control bytes escaped.
 std::string shown(const std::string& path) { return visible_text(path_for_message(path.c_str())); }
 
-// "Error writing file:" with the target, followed by a line that names the working file. Counts as a file error.
+// Notes why a frame was not written, from the system's error number its writer left: only the numbers that a write
+// that fell short gives are taken (a later call of the writer, putting the file back as it was, may have left
+// another).
+void note_write_error(const std::string& target, int error_number) {
+  switch (error_number) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG:
+    case EIO: note_file_error(target.c_str(), error_number, FileUse::kWrite); break;
+    default: break;
+  }
+}
+
+// "Error writing file:" with the target, followed by a line with why, when that is known, and the line that names the
+// working file. Counts as a file error.
 void report_with_working(const char* line) {
   ++file_errors_shown;
+  std::string why = take_file_failure(run.target.c_str());
+  if (!why.empty()) why += ' ';
   // Both paths are given whole, however long: the working file's name is where the user learns where the frames are.
-  const std::string text = format_text("Error writing file: \"%s\"\n%s \"%s\".", shown(run.target).c_str(), line,
-                                       shown(working_name()).c_str());
+  const std::string text = format_text("Error writing file: \"%s\"\n%s%s \"%s\".", shown(run.target).c_str(),
+                                       why.c_str(), line, shown(working_name()).c_str());
   requester(text.c_str(), "  OK  ", nullptr);
   run.reported = true;
 }
@@ -242,7 +262,9 @@ int32_t write_in_run(int32_t frame) {
     report_reader_gone(0, run.written);
     return 0;
   }
+  errno = 0;
   const int32_t r = is_movie(run.kind) ? avi_write_frame(frame) : append_frame_to(run.kind, run.work.file);
+  note_write_error(run.target, r == 1 ? 0 : errno);
   if (r == 1) {
     ++run.written;
     if (run.work.mode == kStandInDirect) run.frame_ends.push_back(open_file_size(run.work.file));
@@ -323,7 +345,10 @@ int32_t end_movie_run() {
     if (!run.reported) report_interrupted();
     return 0;
   }
-  switch (avi_close()) {
+  errno = 0;
+  const int32_t closed = avi_close();
+  note_write_error(run.target, closed == kMovieClosedKept ? errno : 0);
+  switch (closed) {
     case kMovieClosedInPlace: return 1;
     case kMovieClosedKept:
       if (!run.reported) report_frames_kept();  // the movie's end was not written
@@ -388,15 +413,27 @@ int32_t animation_file_begin(int32_t kind, const char* target, bool continuing) 
   run.target_existed = existed;
   run.target = target;
   run.active = true;
+  // A pipe or a device named as a frame-sequence file or FLC, where no reader is waited for (the desktop program), is
+  // opened now rather than at the first frame: one that cannot be written to (a named pipe no program reads) is
+  // refused, with the reason, before anything is rendered.
+  if (!is_movie(kind) && only_written_to(target) && !writing_end_waits_for_readers() && !prepare_working_file()) {
+    run = AnimationFileRun{};
+    run.kind = kind;
+    run.target = target;
+    run.refused = true;
+    return kAnimationFileRefused;
+  }
   return 1;
 }
 
 int32_t animation_file_write(int32_t kind, const char* target, int32_t frame) {
   if (run.active && kind == run.kind) return write_in_run(frame);
   if (run.refused && kind == run.kind && target && run.target == target) return 0;
+  errno = 0;
   const int32_t r = is_movie(kind)         ? avi_write_frame(frame)
                     : kind == kOutputFlc ? flc_append_frame(target, animation_state.frame_rate)
                                          : dan_append_frame(target);
+  if (r != 1 && target) note_write_error(target, errno);
   if (r != 1) msg_error_writing(target);
   return r == 1 ? 1 : 0;
 }

@@ -27,9 +27,11 @@ constexpr int32_t kAnimationFileRefused = -2;
 // target; otherwise they replace it. A frame-sequence file or FLC is checked and copied into the working file at
 // the run's first frame, since the script may set the image size before it; a movie is opened here (the working
 // file is the movie writer's). A file the user may not write is refused (animation_file_may_write), a movie here,
-// a frame-sequence file or FLC at the first frame. Returns 1, or for a movie kAnimationFileRefused or avi_open's
-// result when it did not open (no run is then under way, and a refused movie's frames are refused without a further
-// message). The target itself is left as it is until animation_file_end.
+// a frame-sequence file or FLC at the first frame; a pipe or a device named as a frame-sequence file or FLC is opened
+// here when no pipe's reader is waited for (the desktop program), and refused here, with the reason shown, when it
+// cannot be written to. Returns 1, or kAnimationFileRefused, or for a movie avi_open's result when it did not open
+// (no run is then under way, and a refused file's frames are refused without a further message). The target itself
+// is left as it is until animation_file_end.
 int32_t animation_file_begin(int32_t kind, const char* target, bool continuing);
 
 // Writes the current frame (frame: its number, for movies) for the output kind. Within a run the frame goes to the

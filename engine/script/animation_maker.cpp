@@ -120,7 +120,7 @@ Setup setup_series(int32_t kind, int32_t* start) {
   base_name_max3(anim_name);
   const int n = std::snprintf(anim_path, sizeof anim_path, "%s%s", anim_folder, anim_name);
   if (n < 0 || n >= static_cast<int>(sizeof anim_path)) {
-    msg_error_opening(anim_folder);  // the folder leaves no room for the name
+    msg_error_writing_because(anim_folder, "The folder's name leaves no room for the name of the frames.");
     return {false, -1};
   }
   char first[kWholePathSize + 16];
@@ -151,7 +151,7 @@ Setup setup_movie(int32_t kind, int32_t* start) {
   // A cancelled codec question makes no movie: the user stopped it, and is told so, not that it succeeded.
   if (r == kMovieCancelled) return {false, -1};
   if (r == kAnimationFileRefused) return {false, kMakeAnimationReported};
-  report_movie_open(r, anim_path);
+  report_movie_open(r, anim_path, continuing);
   return {false, kMakeAnimationReported};
 }
 
@@ -247,8 +247,13 @@ int32_t remove_series_files(const char* base, const char* extension) {
   return n;
 }
 
-void report_movie_open(int32_t result, const char* path) {
+void report_movie_open(int32_t result, const char* path, bool continuing) {
   if (result == kAnimationFileRefused) return;  // said when it was refused
+  // Nothing was to be appended to a new movie: its file could not be made, for the reason the message gives.
+  if (result == kMovieCannotOpen && !continuing) {
+    msg_error_writing(path);
+    return;
+  }
   // The message names the movie whole, however long its path.
   std::string text;
   switch (result) {
@@ -284,7 +289,10 @@ int32_t make_animation(int32_t from_path) {
   if (!setup.go) return setup.result;
   // A movie's run began with its opening; the frames of a frame-sequence file or FLC go to a working file too.
   const int32_t kind = animation_state.animation_output;
-  if (kind == kOutputFrameSequence || kind == kOutputFlc) animation_file_begin(kind, anim_path, setup.continuing);
+  if ((kind == kOutputFrameSequence || kind == kOutputFlc) &&
+      animation_file_begin(kind, anim_path, setup.continuing) == kAnimationFileRefused) {
+    return kMakeAnimationReported;  // said why, before anything was rendered
+  }
   if (from_path != 0) export_path_script();
 
   pointer_hide();

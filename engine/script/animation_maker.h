@@ -42,6 +42,8 @@ int32_t count_series_files(const char* base, const char* extension);
 int32_t remove_series_files(const char* base, const char* extension);
 
 // Shows the message for a movie that did not open (avi_open's result): its own for codes -1001, -1004, -1005 and
-// -1007, "Cannot open movie file:" with the path and the code for the others; nothing for a movie refused by
-// animation_file_begin (kAnimationFileRefused), which has said why.
-void report_movie_open(int32_t result, const char* path);
+// -1007 (-1001, a movie that cannot be opened, is "Unable to open ... for appending." only for a movie that was to be
+// continued: a new one is "Error writing file:" with the path and why), "Cannot open movie file:" with the path and
+// the code for the others; nothing for a movie refused by animation_file_begin (kAnimationFileRefused), which has
+// said why.
+void report_movie_open(int32_t result, const char* path, bool continuing = false);

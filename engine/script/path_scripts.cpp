@@ -1,6 +1,7 @@
 // Camera path scripts: creating, opening, adding keyframes, straight flights, preview and walkabout.
 #include "engine/script/path_scripts.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/script/script_dialog_buffers.h"
 #include "engine/script/script_keywords.h"
 #include "engine/files/default_dirs.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/file_messages.h"
 #include "engine/files/file_open.h"
 #include "engine/files/file_utils.h"
@@ -77,6 +79,15 @@ FILE* create_script(const char* path) {
   return f;
 }
 
+// Closes a script written into; false, with why noted for the message, when its data did not all reach the file.
+bool close_written(FILE* f, const char* path) {
+  const bool ok = !std::ferror(f);
+  errno = 0;
+  if (std::fclose(f) == 0 && ok) return true;
+  note_file_error(path, errno != 0 ? errno : EIO, FileUse::kWrite);
+  return false;
+}
+
 float clamp_coordinate(float v, float upper) {
   if (!(v > 0.0f)) return 0.0f;
   return v > upper ? upper : v;
@@ -108,9 +119,8 @@ int32_t path_script_new() {
   if (choose_new_script() != 1) return 1;
   if (file_exists(script_path) && confirm_replace(script_path) != 1) return 0;
   FILE* f = create_script(script_path);
-  if (!f) return msg_error_opening(script_path);
-  const bool ok = std::fclose(f) == 0;
-  if (!ok) return msg_error_writing(script_path);
+  if (!f) return msg_error_opening_to_write(script_path);
+  if (!close_written(f, script_path)) return msg_error_writing(script_path);
   return 1;
 }
 
@@ -143,7 +153,7 @@ int32_t path_script_add_keyframe() {
   std::fprintf(f, "%5d, %5d, %5d, ", trunc_to_i32(camera_state.camera_x), trunc_to_i32(camera_state.camera_y), trunc_to_i32(camera_state.camera_z));
   std::fprintf(f, "%4d, %4d, %4d,\n", trunc_to_i32(camera_state.camera_bank), trunc_to_i32(camera_state.camera_heading),
                trunc_to_i32(camera_state.camera_pitch));
-  if (std::fclose(f) != 0) return msg_error_writing(script_path);
+  if (!close_written(f, script_path)) return msg_error_writing(script_path);
   return 1;
 }
 
@@ -169,10 +179,10 @@ int32_t path_script_fly_to_target() {
   FILE* f = create_script(script_path);
   if (!f) {
     cursor_arrow();
-    return msg_error_opening(script_path);
+    return msg_error_opening_to_write(script_path);
   }
   write_straight_flight(f, frames);
-  const bool ok = std::fclose(f) == 0;
+  const bool ok = close_written(f, script_path);
   cursor_arrow();
   if (!ok) return msg_error_writing(script_path);
   return 1;

@@ -70,11 +70,13 @@ class ProgramAnimationFiles : public ProgramRun {
       EXPECT_TRUE(fs::exists((*it)[1].str())) << (*it)[1].str() << " named in: " << err_;
     }
   }
-  // The message as an unattended run prints it: its lines joined by blanks.
+  // The message as an unattended run prints it (its lines joined by blanks) when a frame met the file size limit of
+  // run_limited.
   std::string kept_message(const std::string& name, const std::string& working_suffix = ".partial") {
-    return "Error writing file: \"" + here_ + name + "\" The frames made so far are in \"" + here_ + name +
-           working_suffix + "\". [OK]";
+    return "Error writing file: \"" + here_ + name + "\" " + kTooLarge + " The frames made so far are in \"" + here_ +
+           name + working_suffix + "\". [OK]";
   }
+  static constexpr char kTooLarge[] = "It would be larger than the system lets a file grow.";
   std::string here_;
 };
 
@@ -126,7 +128,8 @@ TEST_F(ProgramAnimationFiles, AFileThatCannotBeContinuedIsRefusedWithItsReason) 
   } cases[] = {
       {"-b -tv -ornd three.scr", "rnd.DAN", "Not a valid DANIM file! [OK]"},
       {"-b -tv -obig three.scr", "big.DAN", "Wrong image size for DANIM! [OK]"},
-      {"-b -tf -ornd three.scr", "rnd.FLC", "Error reading file: \"" + here_ + "rnd.FLC\" [OK]"},
+      {"-b -tf -ornd three.scr", "rnd.FLC",
+       "Error reading file: \"" + here_ + "rnd.FLC\" It is not an FLC animation. [OK]"},
       {"-b -tf -obig three.scr", "big.FLC", "Error: FLC size = 160x120, image size = 96x72 [OK]"},
       // Cut short: frames added would not lie where a reader looks for them.
       {"-b -tv -ocut three.scr", "cut.DAN",
@@ -169,8 +172,9 @@ TEST_F(ProgramAnimationFiles, AFileThatCannotTakeItsNameFailsTheRun) {
   for (const char* name : {"fr.AVI", "fr.FLC", "fr.DAN"}) fs::create_directories(dir_ / "d" / name);
   EXPECT_EQ(run("-b -ta -od/fr three.scr"), 1);
   const std::string movie = here_ + "d/fr.AVI";
-  EXPECT_NE(err_.find("Error writing file: \"" + movie + "\" The file could not take that name; its frames are in \"" +
-                      movie + ".partial\". [OK]"),
+  EXPECT_NE(err_.find("Error writing file: \"" + movie +
+                      "\" It is a folder, not a file. The file could not take that name; its frames are in \"" + movie +
+                      ".partial\". [OK]"),
             std::string::npos)
       << err_;
   EXPECT_TRUE(fs::is_directory(movie));
@@ -179,7 +183,8 @@ TEST_F(ProgramAnimationFiles, AFileThatCannotTakeItsNameFailsTheRun) {
     SCOPED_TRACE(option);
     EXPECT_EQ(run(std::string("-b ") + option + " -od/fr three.scr"), 1);
     const std::string target = here_ + "d/fr." + (option[2] == 'f' ? "FLC" : "DAN");
-    EXPECT_NE(err_.find("Error writing file: \"" + target + "\" [OK]\nError running script! (frame 1 of 3)"),
+    EXPECT_NE(err_.find("Error writing file: \"" + target +
+                        "\" It is a folder, not a file. [OK]\nError running script! (frame 1 of 3)"),
               std::string::npos)
         << err_;
     EXPECT_TRUE(fs::is_directory(target));
@@ -223,7 +228,11 @@ TEST_F(ProgramAnimationFiles, TheFramesAFailedRunKeptStayThroughLaterRunsOfThatN
       // Continued with no room for the copy of the file: the message names the file that stays as it was.
       const std::vector<uint8_t> old = bytes(k.name);
       EXPECT_EQ(run_limited(old.size() / 2, arguments + "three.scr"), 1);
-      EXPECT_NE(err_.find("Error writing file: \"" + here_ + k.name + "\" [OK]"), std::string::npos) << err_;
+      EXPECT_NE(err_.find("Error writing file: \"" + here_ + k.name +
+                          "\" Its copy, to which the new frames were to be added, could not be written; it stays as "
+                          "it was. It would be larger than the system lets a file grow. [OK]"),
+                std::string::npos)
+          << err_;
       expect_named_working_files_exist();
       EXPECT_EQ(bytes(k.name), old);
       EXPECT_EQ(bytes(kept), frames);
@@ -358,7 +367,8 @@ TEST_F(ProgramAnimationFiles, NamesAsLongAsTheSystemTakesAreWritten) {
   fs::remove(movie);
   EXPECT_EQ(run_limited(three, "-b -ta -onames_a/" + std::string(251, 'm') + " long.scr"), 1);
   const std::string working = here_ + "names_a/" + std::string(247, 'm') + ".partial";
-  EXPECT_NE(err_.find("Error writing file: \"" + movie + "\" The frames made so far are in \"" + working + "\". [OK]"),
+  EXPECT_NE(err_.find("Error writing file: \"" + movie + "\" " + kTooLarge + " The frames made so far are in \"" + working +
+                      "\". [OK]"),
             std::string::npos)
       << err_;
   EXPECT_EQ(entries("names_a"), std::vector<std::string>{std::string(247, 'm') + ".partial"});

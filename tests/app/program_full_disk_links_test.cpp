@@ -104,8 +104,8 @@ TEST_F(ProgramFullDiskLinks, AFileOfSeveralNamesStaysAsItWasWhenTheDiskHasNoRoom
   ASSERT_GT(pages(new_movie), pages(old_movie) + 2);
 
   const auto kept = [&](const std::string& name) {
-    return "Error writing file: \"" + disk_ + "/" + name + "\" The frames made so far are in \"" + disk_ + "/" + name +
-           ".partial\". [OK]";
+    return "Error writing file: \"" + disk_ + "/" + name + "\" The disk is full. The frames made so far are in \"" + disk_ +
+           "/" + name + ".partial\". [OK]";
   };
   const struct {
     const char* what;
@@ -115,7 +115,7 @@ TEST_F(ProgramFullDiskLinks, AFileOfSeveralNamesStaysAsItWasWhenTheDiskHasNoRoom
   } cases[] = {
       // 80 KB free: the picture's stand-in (57,618 bytes) fits, filling the old picture with it does not.
       {"picture", 200 * 1024, "cp ../old/pic.tga . && ln pic.tga pic_link.tga && fill 81920", "-b ../picture.scr",
-       "pic.tga", "pic_link.tga", "Error writing file: \"" + disk_ + "/pic.tga\" [OK]", 0},
+       "pic.tga", "pic_link.tga", "Error writing file: \"" + disk_ + "/pic.tga\" The disk is full. [OK]", 0},
       // The working file (the old frames and three more, 116,224 bytes) fits, three more frames in the old file not.
       {"frame-sequence file", 200 * 1024, "cp ../old/a.DAN . && ln a.DAN b.DAN", "-b -tv -oa ../three.scr", "a.DAN",
        "b.DAN", kept("a.DAN"), 6},

@@ -43,7 +43,8 @@ TEST_F(ProgramRun, DamagedScriptsAndOddNamesPrintNoControlByte) {
   EXPECT_NE(err_.find("Script error: Haze\\x1b]0;owned\\x07 5 [Continue]"), std::string::npos) << err_;
   EXPECT_NE(err_.find("Script error: Sky\\x1b[2J\\x1b[H\\x9b31mred\\x7f [Continue]"), std::string::npos) << err_;
   EXPECT_NE(err_.find("Script error: Bogus \\xc2\\x9b\\x1b[6n [Continue]"), std::string::npos) << err_;
-  EXPECT_NE(err_.find("Error opening file: \"" + (dir_ / "miss\\x1b[2J\\nname.scr").string() + "\" [OK]"),
+  EXPECT_NE(err_.find("Error opening file: \"" + (dir_ / "miss\\x1b[2J\\nname.scr").string() +
+                      "\" There is no such file. [OK]"),
             std::string::npos)
       << err_;
   EXPECT_NE(err_.find("Script \"" + (dir_ / "dam\\x1b[31maged\\x07\\n.scr").string() + "\", line "),

@@ -47,8 +47,9 @@ TEST_F(ProgramMessagePaths, AFullDiskMessageNamesBothLongPathsWhole) {
   fs::remove(target);
 
   EXPECT_EQ(run_limited(whole / 2, "-b -tv " + quoted("-o" + name) + " long.scr"), 1);
-  EXPECT_NE(err_.find("Error writing file: \"" + target + "\" The frames made so far are in \"" + target +
-                      ".partial\". [OK]"),
+  EXPECT_NE(err_.find("Error writing file: \"" + target +
+                      "\" It would be larger than the system lets a file grow. The frames made so far are in \"" +
+                      target + ".partial\". [OK]"),
             std::string::npos)
       << err_;
   EXPECT_TRUE(fs::exists(target + ".partial"));

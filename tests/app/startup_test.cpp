@@ -427,7 +427,8 @@ TEST_F(StartupTest, ErrorsInStartUpFilesAreCountedAndNamedWithTheirFolder) {
   for (const auto& m : host_->messages) texts.push_back(m.text);
   const std::string folder = (root_ / "config" / "dalvenor").string();
   EXPECT_EQ(texts, (Names{"Script error: Bogus", "Start-up script \"" + folder + "/STARTUP.SCR\", line 3: Bogus",
-                          "Error reading file: \"" + folder + "/STARTUP.D4S\"",
+                          "Error reading file: \"" + folder + "/STARTUP.D4S\"\nIt is too short to be a landscape "
+                          "file: it holds 1 byte, and a landscape file holds at least 2048.",
                           "Start-up landscape not loaded:\n\"" + folder + "/STARTUP.D4S\""}));
   // Sound start-up files: nothing to count, nothing said.
   write_script(config_ / "STARTUP.SCR", "Rem fine");

@@ -318,7 +318,7 @@ TEST_F(FileMenuCommands, ExportsThatCannotBeWrittenSaySo) {
       imgtest::FileSizeLimit limit(100);
       send(c.id);
     }
-    EXPECT_TRUE(asked("Error writing file: \"" + path + "\""));
+    EXPECT_TRUE(asked("Error writing file: \"" + path + "\"\nIt would be larger than the system lets a file grow."));
     EXPECT_EQ(imgtest::read_bytes(path), (std::vector<uint8_t>{'o', 'l', 'd'}));
   }
   EXPECT_EQ(dir.entries().size(), 5u);  // no temporary file is left either
@@ -334,6 +334,45 @@ TEST_F(FileMenuCommands, QualityPresetsRunTheirScripts) {
   for (int32_t i = 0; i < 5; ++i) {
     send(static_cast<uint32_t>(kCmdQualityLow + i));
     EXPECT_EQ(render_settings.haze_density, 10 + i) << kCmdQualityLow + i;
+  }
+}
+
+// A user quality script that is stopped on the way says so when it ends: Cancel at a script error, and Stop at a
+// pause, end it with "User aborted script!" and run none of its later lines; one that runs to its end, ends with
+// Exit, or whose dialog is cancelled says nothing more.
+TEST_F(FileMenuCommands, AStoppedUserQualityScriptSaysSo) {
+  const std::string folder = dir.path() + "/";
+  set_default_dir_iq(folder.c_str());
+  const struct {
+    const char* what;
+    const char* lines;
+    std::vector<int> answers;  // the script's questions: 1 first button, 0 second
+    bool chosen;               // false: the dialog is cancelled
+    std::vector<std::string> said;
+    float haze;  // what the script left
+  } cases[] = {
+      {"Cancel at a script error", "Haze 3\nBogus 1\nHaze 7\n", {0}, true,
+       {"Script error: Bogus 1", "User aborted script!"}, 3},
+      {"Continue at a script error", "Haze 3\nBogus 1\nHaze 7\n", {1}, true, {"Script error: Bogus 1"}, 7},
+      {"Stop at a pause", "Haze 4\nPause\nHaze 8\n", {0}, true,
+       {"Continue or Stop script?", "User aborted script!"}, 4},
+      {"Stop", "Haze 5\nStop\nHaze 9\n", {}, true, {"User aborted script!"}, 5},
+      {"a whole script", "Haze 6\n", {}, true, {}, 6},
+      {"a cancelled dialog", "Haze 2\n", {}, false, {}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    render_settings.haze_density = 1;
+    std::ofstream(dir.file("mine.scr")) << "Dalve Script File\n\n" << c.lines;
+    host_->messages.clear();
+    host_->file_choices.clear();
+    if (c.chosen) host_->file_choices.push_back(dir.file("mine.scr"));
+    host_->yes_no_answers.assign(c.answers.begin(), c.answers.end());
+    send(kCmdQualityUser);
+    std::vector<std::string> said;
+    for (const auto& m : host_->messages) said.push_back(m.text);
+    EXPECT_EQ(said, c.said);
+    EXPECT_EQ(render_settings.haze_density, c.haze);
   }
 }
 

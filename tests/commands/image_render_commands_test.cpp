@@ -2,6 +2,8 @@
 // reaches its operation, a missing frame buffer only gives its message, and a failed load keeps the picture.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/files/background_image.h"
 #include "engine/files/default_dirs.h"
 #include "engine/files/targa.h"
+#include "engine/host/writing_end.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/status.h"
@@ -158,11 +161,14 @@ TEST_F(ImageRenderCommands, FailedLoadKeepsThePicture) {
   struct Case {
     uint32_t save, load;
     const char* name;
+    const char* why;  // the reason the message gives
   };
-  const Case cases[] = {{kCmdSaveTarga, kCmdLoadTarga, "cut.tga"},
-                        {kCmdSaveBmp, kCmdLoadBmp, "cut.bmp"},
-                        {kCmdSaveJpeg, kCmdLoadJpeg, "cut.jpg"},
-                        {kCmdSavePcx, kCmdLoadPcx, "cut.pcx"}};
+  const Case cases[] = {
+      {kCmdSaveTarga, kCmdLoadTarga, "cut.tga", "It is cut short: its picture ends before its last row."},
+      {kCmdSaveBmp, kCmdLoadBmp, "cut.bmp", "It is cut short, or its pixels are damaged."},
+      {kCmdSaveJpeg, kCmdLoadJpeg, "cut.jpg", "It is cut short: its picture ends before its last row."},
+      {kCmdSavePcx, kCmdLoadPcx, "cut.pcx",
+       "It is not a PCX picture of 256 colours (version 5, 8 bits a pixel, one plane, run-length coded)."}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     imgtest::fill_frames(7);
@@ -182,8 +188,7 @@ TEST_F(ImageRenderCommands, FailedLoadKeepsThePicture) {
     host_->file_choices.assign({dir.file(c.name)});
     engine_command(c.load, 0, 0, image.get());
     ASSERT_FALSE(host_->messages.empty());
-    EXPECT_EQ(host_->messages.back().text.rfind("Error reading file:", 0), 0u) << host_->messages.back().text;
-    EXPECT_NE(host_->messages.back().text.find(c.name), std::string::npos);
+    EXPECT_EQ(host_->messages.back().text, "Error reading file: \"" + dir.file(c.name) + "\"\n" + c.why);
     EXPECT_EQ(pixels24(), before24);
     EXPECT_EQ(pixels8(), before8);
   }
@@ -191,6 +196,35 @@ TEST_F(ImageRenderCommands, FailedLoadKeepsThePicture) {
   host_->messages.clear();
   engine_command(kCmdLoadTarga, 0, 0, image.get());
   EXPECT_TRUE(host_->messages.empty());
+}
+
+// Saved onto a named pipe that no program reads, in the desktop program (which never waits for a pipe's reader), a
+// picture fails at once and the message says why, whatever the format; nothing is left beside the pipe.
+TEST_F(ImageRenderCommands, ASaveOntoAPipeNoProgramReadsSaysWhy) {
+  frames();
+  struct NoWaitForReaders {
+    NoWaitForReaders() { writing_end_wait_for_readers(false); }
+    ~NoWaitForReaders() { writing_end_wait_for_readers(true); }
+  } desktop;
+  const struct {
+    uint32_t save;
+    const char* name;
+  } cases[] = {{kCmdSaveTarga, "pipe.tga"}, {kCmdSaveBmp, "pipe.bmp"}, {kCmdSaveJpeg, "pipe.jpg"},
+               {kCmdSavePcx, "pipe.pcx"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pipe = dir.file(c.name);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    host_->messages.clear();
+    host_->file_choices.assign({pipe});
+    host_->value_answers.push_back({1, 90});
+    engine_command(c.save, 0, 0, image.get());
+    std::vector<std::string> said;
+    for (const auto& m : host_->messages)
+      if (m.text.rfind("Error", 0) == 0) said.push_back(m.text);
+    EXPECT_EQ(said, (std::vector<std::string>{"Error writing file: \"" + pipe + "\"\nIt is a named pipe, not a file."}));
+  }
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"pipe.bmp", "pipe.jpg", "pipe.pcx", "pipe.tga"}));
 }
 
 TEST_F(ImageRenderCommands, OptionsAndImageSizes) {

@@ -9,23 +9,25 @@
 
 #include "tests/support/headless_host.h"
 
-// A file message names the whole path: a relative one with the working folder in front; a file of another kind and
-// a landscape too big are such messages with the system's text as the reason; no name at all is said as such. Each
-// but the view buffer's counts as a file error.
+// A file message names the whole path: a relative one with the working folder in front, and on the next line why
+// (here, of names that lead nowhere: nothing there to read, and for a write nothing seen in the way); a file of
+// another kind and a landscape too big are such messages with the system's text as the reason; no name at all is
+// said as such. Each but the view buffer's counts as a file error.
 TEST(FileMessages, TextsButtonsAndResults) {
   const std::string work = std::filesystem::current_path().string() + "/";
+  const std::string kNothingInTheWay = "The system did not take all of its data.";
   struct Case {
     std::function<int32_t()> show;
     std::string text;
     bool counted = true;
   };
   const Case cases[] = {
-      {[] { return msg_error_opening("a.dem"); }, "Error opening file: \"" + work + "a.dem\""},
-      {[] { return msg_error_opening("ro/x.d4s"); }, "Error opening file: \"" + work + "ro/x.d4s\""},
-      {[] { return msg_error_reading("./a.dem"); }, "Error reading file: \"" + work + "a.dem\""},
-      {[] { return msg_error_writing("DEM\\b c.d4s"); }, "Error writing file: \"" + work + "DEM\\b c.d4s\""},
-      {[] { return msg_error_writing("/x/DEM/b c.d4s"); }, "Error writing file: \"/x/DEM/b c.d4s\""},
-      {[] { return msg_error_writing("C:\\DEM\\b.d4s"); }, "Error writing file: \"C:\\DEM\\b.d4s\""},
+      {[] { return msg_error_opening("a.dem"); }, "Error opening file: \"" + work + "a.dem\"\nThere is no such file."},
+      {[] { return msg_error_opening("ro/x.d4s"); }, "Error opening file: \"" + work + "ro/x.d4s\"\nThere is no such file."},
+      {[] { return msg_error_reading("./a.dem"); }, "Error reading file: \"" + work + "a.dem\"\nThere is no such file."},
+      {[] { return msg_error_writing("DEM\\b c.d4s"); }, "Error writing file: \"" + work + "DEM\\b c.d4s\"\n" + kNothingInTheWay},
+      {[] { return msg_error_writing("/x/DEM/b c.d4s"); }, "Error writing file: \"/x/DEM/b c.d4s\"\n" + kNothingInTheWay},
+      {[] { return msg_error_writing("C:\\DEM\\b.d4s"); }, "Error writing file: \"C:\\DEM\\b.d4s\"\n" + kNothingInTheWay},
       {[] { return msg_error_reading(nullptr); }, "Error reading file: no file name was given."},
       {[] { return msg_error_opening(""); }, "Error opening file: no file name was given."},
       {[] { return msg_error_writing(""); }, "Error writing file: no file name was given."},
@@ -35,7 +37,7 @@ TEST(FileMessages, TextsButtonsAndResults) {
        "Error reading file: \"" + work + "a.dem\"\nCut short."},
       // A name with control bytes (a line break among them) stays on the message's line, each byte escaped.
       {[] { return msg_error_opening("a\x1b]0;x\x07\n\tb\x9b.scr"); },
-       "Error opening file: \"" + work + "a\\x1b]0;x\\x07\\n\\tb\\x9b.scr\""},
+       "Error opening file: \"" + work + "a\\x1b]0;x\\x07\\n\\tb\\x9b.scr\"\nThere is no such file."},
       {[] { return not_a_landscape_msg("x.dem"); },
        "Error reading file: \"" + work + "x.dem\"\nNot a Dalvenor Landscape file."},
       {[] { return msg_file_too_big("/maps/x.d4s"); }, "Error reading file: \"/maps/x.d4s\"\nLandscape file too big!"},

@@ -279,14 +279,15 @@ TEST_F(ReaderPipes, TheCheckTellsWhatStandsThere) {
   EXPECT_EQ(imgtest::read_bytes(dir_.file("plain.bin")), (std::vector<uint8_t>{9, 2, 3}));
 }
 
-// The file messages say why a name that is no file was not read; a file that merely failed gets no such line.
+// The file messages say why a name that is no file was not read; a missing file is said to be missing.
 TEST_F(ReaderPipes, FileMessagesSayWhatTheNameIs) {
   msg_error_opening(dir_.file("pipe.d4s").c_str());
   expect_named("pipe.d4s", "named pipe");
   msg_error_reading(dir_.path().c_str());
   EXPECT_NE(host_->messages.back().text.find("\nIt is a folder, not a file."), std::string::npos);
   msg_error_reading(dir_.file("missing.d4s").c_str());
-  EXPECT_EQ(host_->messages.back().text, "Error reading file: \"" + dir_.file("missing.d4s") + "\"");
+  EXPECT_EQ(host_->messages.back().text,
+            "Error reading file: \"" + dir_.file("missing.d4s") + "\"\nThere is no such file.");
 }
 
 // A pipe or a device as a frame-sequence file or FLC is never read to be continued: frames go to it as a new file.

@@ -96,7 +96,7 @@ TEST(StereoPairs, AnaglyphTakesRedFromTheLeftAndGreenBlueFromTheRight) {
                                "\" is 12 by 6 pixels, this one 14 by 6."));
   EXPECT_EQ(file_errors_shown, errors + 1);
   EXPECT_EQ(stereo_compose_anaglyph(dir.file("l.tga").c_str(), dir.file("none.tga").c_str()), 0);
-  EXPECT_TRUE(shown(*host, "Error reading file: \"" + dir.file("none.tga") + "\""));
+  EXPECT_TRUE(shown(*host, "Error reading file: \"" + dir.file("none.tga") + "\"\nThere is no such file."));
   // Cancelling the right requester leaves the frame untouched.
   imgtest::fill_frames(4);
   host->file_choices.push_back(dir.file("l.tga"));
@@ -145,8 +145,9 @@ TEST(StereoPairs, CyberscopeNamesThePictureThatFails) {
     std::vector<std::string> chosen;
     std::string said;
   } cases[] = {
-      {{dir.file("none.tga")}, "Error reading file: \"" + dir.file("none.tga") + "\""},
-      {{dir.file("l.tga"), dir.file("none.tga")}, "Error reading file: \"" + dir.file("none.tga") + "\""},
+      {{dir.file("none.tga")}, "Error reading file: \"" + dir.file("none.tga") + "\"\nThere is no such file."},
+      {{dir.file("l.tga"), dir.file("none.tga")},
+       "Error reading file: \"" + dir.file("none.tga") + "\"\nThere is no such file."},
       {{dir.file("l.tga"), dir.file("small.tga")},
        "Error reading file: \"" + dir.file("small.tga") + "\"\n" + kStereoSizesDiffer + "\nThe left picture \"" +
            dir.file("l.tga") + "\" is 64 by 48 pixels, this one 32 by 48."},

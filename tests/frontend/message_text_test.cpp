@@ -44,7 +44,7 @@ TEST(MessageText, AFileMessageShowsTheNameEscapedInTheBox) {
   msg_error_reading("/maps/\x1b[31mred\nline\x9b.d4s");
   ASSERT_EQ(h->messages.size(), 1u);
   const std::string box = message_box_text(h->messages[0].text.c_str());
-  EXPECT_EQ(box, "Error reading file: \"/maps/\\x1b[31mred\\nline\\x9b.d4s\"");
+  EXPECT_EQ(box, "Error reading file: \"/maps/\\x1b[31mred\\nline\\x9b.d4s\"\nThere is no such file.");
   EXPECT_EQ(first_control(box, true), "");
 }
 

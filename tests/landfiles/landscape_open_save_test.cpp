@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -50,7 +51,7 @@ TEST_F(LandscapeFileTest, SaveLandscapeAsksOnlyWhatIsNeeded) {
 }
 
 // A landscape that cannot be created where the dialog points (a name relative to the working folder, in a folder that
-// cannot be made) is reported with its whole path.
+// cannot be made) is reported with its whole path and why.
 TEST_F(LandscapeFileTest, SaveLandscapeThatCannotBeCreatedNamesTheWholePath) {
   mark_derived_current();
   imgtest::write_bytes(file("ro"), {1});  // a file where the folder would be: not even the superuser makes it
@@ -61,7 +62,49 @@ TEST_F(LandscapeFileTest, SaveLandscapeThatCannotBeCreatedNamesTheWholePath) {
   const int32_t result = save_session_dialog(0);
   ASSERT_EQ(::chdir(old), 0);
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(texts(*host_), (std::vector<std::string>{"Error opening file: \"" + file("ro/x.d4s") + "\""}));
+  EXPECT_EQ(texts(*host_), (std::vector<std::string>{"Error opening file: \"" + file("ro/x.d4s") + "\"\n" +
+                                                     "A name along its path is a file, not a folder."}));
+}
+
+// Save Landscape into a folder that may not be written to: the message names the file and says that the folder cannot
+// be written to, in either format; nothing is made there. Run as an ordinary user in a child process (the system
+// lets the superuser write into any folder), which hands the messages it showed back through a pipe.
+TEST_F(LandscapeFileTest, SaveLandscapeIntoAFolderThatMayNotBeWrittenSaysWhy) {
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);
+  const std::string locked = file("locked");
+  ASSERT_EQ(::mkdir(locked.c_str(), 0555), 0);
+  int channel[2];
+  ASSERT_EQ(::pipe(channel), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(channel[0]);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    mark_derived_current();
+    host_->file_choices = {locked + "/x.d4s"};
+    const int32_t session = save_session_dialog(0);
+    host_->file_choices = {locked + "/x.dem"};
+    host_->yes_no_answers = {1};  // "Save entire landscape?" Yes
+    const int32_t older = save_old_dem_dialog();
+    std::string said;
+    for (const std::string& t : texts(*host_)) said += t + '\0';
+    (void)!::write(channel[1], said.data(), said.size());
+    ::_exit(session == 0 && older == 0 ? 0 : 1);
+  }
+  ::close(channel[1]);
+  std::string said;
+  char block[4096];
+  for (ssize_t n; (n = ::read(channel[0], block, sizeof block)) > 0;) said.append(block, static_cast<size_t>(n));
+  ::close(channel[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot become an ordinary user here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a save succeeded";
+  const std::string why = "\"\nThe folder \"" + locked + "\" cannot be written to; nothing was made.";
+  EXPECT_EQ(said, "Error opening file: \"" + locked + "/x.d4s" + why + '\0' + "Save entire landscape?" + '\0' +
+                      "Error opening file: \"" + locked + "/x.dem" + why + '\0');
+  EXPECT_TRUE(std::filesystem::is_empty(locked));
 }
 
 TEST_F(LandscapeFileTest, SaveLandscapeQuitAtTheColourQuestionWritesNothing) {
@@ -86,6 +129,7 @@ TEST_F(LandscapeFileTest, OnlyASavedLandscapeTakesTheChosenName) {
   ASSERT_EQ(::mkdir(file("old.dem").c_str(), 0755), 0);
   imgtest::write_bytes(file("ro"), {1});  // a file where a folder would have to be made
   const std::string folder_refused = "\" It is a folder: choose another name.";
+  const std::string file_in_the_way = "A name along its path is a file, not a folder.";
   struct Case {
     const char* what;
     std::vector<std::string> choices;  // the dialog's answers; none: cancelled
@@ -102,9 +146,9 @@ TEST_F(LandscapeFileTest, OnlyASavedLandscapeTakesTheChosenName) {
       {"a folder for the older format", {file("old")}, {}, true, -1,
        {"Error writing file: \"" + file("old.DEM") + folder_refused}, 1},
       {"a file that cannot be made", {file("ro/x.d4s")}, {1}, false, 0,
-       {"Need to calculate colors/shades", "Error opening file: \"" + file("ro/x.d4s") + "\""}, 1},
+       {"Need to calculate colors/shades", "Error opening file: \"" + file("ro/x.d4s") + "\"\n" + file_in_the_way}, 1},
       {"a file that cannot be made in the older format", {file("ro/x.dem")}, {1}, true, 0,
-       {"Save entire landscape?", "Error opening file: \"" + file("ro/x.dem") + "\""}, 1},
+       {"Save entire landscape?", "Error opening file: \"" + file("ro/x.dem") + "\"\n" + file_in_the_way}, 1},
       {"Quit at the colour question", {file("q.d4s")}, {0}, false, -1, {"Need to calculate colors/shades"}, 0},
       {"a cancelled dialog", {}, {}, false, -1, {}, 0},
       {"a cancelled dialog in the older format", {}, {}, true, -1, {}, 0},
@@ -169,8 +213,10 @@ TEST_F(LandscapeFileTest, OpeningForeignFilesKeepsTheLandscapeAndItsName) {
   };
   const Case cases[] = {
       {file("text.d4s"), "Error reading file: \"" + file("text.d4s") + "\"\nNot a Dalvenor Landscape file."},
-      {file("short.d4s"), "Error reading file: \"" + file("short.d4s") + "\""},
-      {file("missing.d4s"), "Error opening file: \"" + file("missing.d4s") + "\""},
+      {file("short.d4s"), "Error reading file: \"" + file("short.d4s") +
+                              "\"\nIt is too short to be a landscape file: it holds 100 bytes, and a landscape file "
+                              "holds at least 2048."},
+      {file("missing.d4s"), "Error opening file: \"" + file("missing.d4s") + "\"\nThere is no such file."},
   };
   for (const Case& c : cases) {
     host_->messages.clear();

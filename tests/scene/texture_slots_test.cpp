@@ -98,7 +98,7 @@ TEST_F(TextureSlotTest, EmptyNameMissingFileAndRefusals) {
   EXPECT_EQ(texture_slot_load(38, missing), 0);
   EXPECT_EQ(missing[0], '\0');
   ASSERT_FALSE(host_->messages.empty());
-  EXPECT_EQ(host_->messages.back().text, "Error reading file: \"" + path("nope.tga") + "\"");
+  EXPECT_EQ(host_->messages.back().text, "Error reading file: \"" + path("nope.tga") + "\"\nThere is no such file.");
   EXPECT_EQ(host_->messages.back().button1, "  OK  ");
 
   // Sizes from the header: 0 is refused with its own message, a huge one before any allocation. Each refusal is a

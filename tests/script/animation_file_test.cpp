@@ -100,7 +100,8 @@ TEST_F(AnimationFile, AFileThatCannotTakeItsNameIsReportedWithWhereItsFramesAre)
     int32_t end = 1;
     EXPECT_EQ(run(k.kind, target, false, "Render\nRender\n", &end), kScriptRunDone);
     EXPECT_EQ(end, 0);
-    EXPECT_TRUE(shown("Error writing file: \"" + target + "\"\nThe file could not take that name; its frames are in \"" +
+    EXPECT_TRUE(shown("Error writing file: \"" + target +
+                      "\"\nIt is a folder, not a file. The file could not take that name; its frames are in \"" +
                       working + "\"."))
         << host->messages.back().text;
     EXPECT_TRUE(fs::is_directory(target));
@@ -155,7 +156,7 @@ TEST_F(AnimationFile, AFileOfAnotherKindOrSizeIsRefusedAtTheFirstFrame) {
   } cases[] = {
       {kOutputFrameSequence, "rnd.DAN", "Not a valid DANIM file!"},
       {kOutputFrameSequence, "small.DAN", "Wrong image size for DANIM!"},
-      {kOutputFlc, "rnd.FLC", nullptr},  // "Error reading file:" with its path
+      {kOutputFlc, "rnd.FLC", nullptr},  // "Error reading file:" with its path, and why
       {kOutputFlc, "small.FLC", "Error: FLC size = 32x24, image size = 48x32"},
   };
   for (const auto& c : cases) {
@@ -166,7 +167,8 @@ TEST_F(AnimationFile, AFileOfAnotherKindOrSizeIsRefusedAtTheFirstFrame) {
     EXPECT_EQ(run(c.kind, target, true, "ImageSize 48 32\nRender\nRender\n", &end), kScriptRunFailed);
     EXPECT_EQ(end, 0);
     ASSERT_FALSE(host->messages.empty());
-    EXPECT_EQ(host->messages[0].text, c.message ? c.message : "Error reading file: \"" + target + "\"");
+    EXPECT_EQ(host->messages[0].text,
+              c.message ? c.message : "Error reading file: \"" + target + "\"\nIt is not an FLC animation.");
     EXPECT_EQ(host->messages.size(), 1u) << host->messages.back().text;
     EXPECT_EQ(animation_state.script_error_frame, 0);
     EXPECT_EQ(imgtest::read_bytes(target), before);

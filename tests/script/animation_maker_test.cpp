@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/script/animation_maker.h"
 #include "engine/script/script_interpreter.h"
@@ -20,6 +22,7 @@
 #include "engine/files/default_dirs.h"
 #include "engine/files/flc_writer.h"
 #include "engine/files/movie_writer.h"
+#include "engine/host/writing_end.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/raster/render_window.h"
 #include "engine/ui/screen.h"
@@ -333,7 +336,9 @@ TEST_F(AnimationMaker, AWriteFailureLeavesTheAnimationOfThatNameAsItWas) {
       EXPECT_EQ(imgtest::read_bytes(target), old);
       ASSERT_TRUE(fs::exists(working));
       const auto shown = std::find_if(host->messages.begin(), host->messages.end(), [&](const auto& m) {
-        return m.text == "Error writing file: \"" + target + "\"\nThe frames made so far are in \"" + working + "\".";
+        return m.text == "Error writing file: \"" + target +
+                             "\"\nIt would be larger than the system lets a file grow. The frames made so far are in \"" +
+                             working + "\".";
       });
       EXPECT_NE(shown, host->messages.end()) << host->messages.back().text;
       const size_t kept = movietest::frame_count(working);
@@ -379,6 +384,41 @@ TEST_F(AnimationMaker, ANameTooLongForItsExtensionIsRefusedBeforeAnythingIsAsked
     EXPECT_TRUE(host->progress_texts.empty());
     for (const auto& entry : fs::directory_iterator(dir_)) EXPECT_EQ(entry.path().filename(), "run.scr");
   }
+}
+
+// A named pipe that no program reads, chosen as an animation in the desktop program (which never waits for a pipe's
+// reader), is refused before anything is asked or rendered: one message, which names it and says that it is a named
+// pipe; no codec question, no frame, nothing made beside it, and it stays a pipe.
+TEST_F(AnimationMaker, APipeNoProgramReadsIsRefusedBeforeAnythingIsAsked) {
+  struct NoWaitForReaders {
+    NoWaitForReaders() { writing_end_wait_for_readers(false); }
+    ~NoWaitForReaders() { writing_end_wait_for_readers(true); }
+  } desktop;
+  const struct {
+    int32_t kind;
+    const char* name;
+  } kinds[] = {{kOutputAvi, "pipe.AVI"}, {kOutputMpeg, "pipe.MPG"}, {kOutputFlc, "pipe.FLC"},
+               {kOutputFrameSequence, "pipe.DAN"}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.name);
+    const std::string pipe = file(k.name);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    host->messages.clear();
+    host->progress_texts.clear();
+    animation_state.animation_output = k.kind;
+    render_settings.haze_density = 1;
+    host->file_choices = {script("Haze 42\nRender\nRender\n"), pipe};
+    EXPECT_EQ(make_animation(0), kMakeAnimationReported);
+    ASSERT_EQ(host->messages.size(), 1u) << host->messages.back().text;
+    EXPECT_EQ(host->messages[0].text, "Error writing file: \"" + pipe + "\"\nIt is a named pipe, not a file.");
+    EXPECT_TRUE(host->progress_texts.empty());
+    EXPECT_EQ(render_settings.haze_density, 1);  // the script did not run
+    EXPECT_TRUE(fs::is_fifo(pipe));
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"pipe.AVI", "pipe.DAN", "pipe.FLC", "pipe.MPG", "run.scr"}));
 }
 
 }  // namespace

@@ -76,8 +76,12 @@ TEST_F(LongPathMessages, EveryMessageGivesThePathOrLineWhole) {
     std::function<void()> show;
     std::string text;
   } cases[] = {
-      {"a movie that cannot be continued", [&] { report_movie_open(kMovieCannotOpen, (folder_ + "m.AVI").c_str()); },
+      {"a movie that cannot be continued",
+       [&] { report_movie_open(kMovieCannotOpen, (folder_ + "m.AVI").c_str(), true); },
        "Unable to open " + shown_folder_ + "m.AVI for appending."},
+      {"a new movie that cannot be made",
+       [&] { report_movie_open(kMovieCannotOpen, (folder_ + "blocker/m.AVI").c_str()); },
+       "Error writing file: \"" + shown_folder_ + "blocker/m.AVI\"\nA name along its path is a file, not a folder."},
       {"a movie that cannot be made", [&] { report_movie_open(kMovieNoStream, (folder_ + "m.AVI").c_str()); },
        "Cannot open movie file:\n\"" + shown_folder_ + "m.AVI\" (error -1002)"},
       {"a script file that is not one", [&] { run_script((folder_ + "not_a.scr").c_str(), nullptr, 0); },

@@ -86,7 +86,8 @@ TEST_F(PathScripts, KeyframesAreAppendedOnlyToScripts) {
 
   std::snprintf(script_path, sizeof script_path, "%s", (dir / "missing.scr").c_str());
   EXPECT_EQ(path_script_add_keyframe(), 0);
-  EXPECT_EQ(host->messages.back().text, "Error opening file: \"" + (dir / "missing.scr").string() + "\"");
+  EXPECT_EQ(host->messages.back().text,
+            "Error opening file: \"" + (dir / "missing.scr").string() + "\"\nThere is no such file.");
 }
 
 TEST_F(PathScripts, OpenChecksTheHeader) {

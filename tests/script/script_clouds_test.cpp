@@ -93,7 +93,8 @@ TEST_F(ScriptCloudTest, CloudLoadReadsAFile) {
   EXPECT_EQ(line("CloudLoad " + (dir / "missing.cld").string()), 1);
   EXPECT_EQ(cloud_pattern[0], 'A');
   ASSERT_EQ(host->messages.size(), 1u);
-  EXPECT_EQ(host->messages[0].text, "Error reading file: \"" + (dir / "missing.cld").string() + "\"");
+  EXPECT_EQ(host->messages[0].text,
+            "Error reading file: \"" + (dir / "missing.cld").string() + "\"\nThere is no such file.");
   EXPECT_EQ(file_errors_shown, errors + 1);
   std::filesystem::remove_all(dir);
 }

@@ -1,0 +1,125 @@
+// The dalvenor program run unattended on files that cannot be read or written, as a script names them and as the
+// command line names them: every file message gives the path whole and, after it, why (no such file, a folder or a
+// named pipe, no permission, a folder that may not be looked into or written to, a file too short, a file of another
+// kind, a file where a folder should be). The run goes on after each, and fails.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/program_run_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramFileReasons : public ProgramRun {
+ protected:
+  void SetUp() override {
+    ProgramRun::SetUp();
+    here_ = fs::canonical(dir_).string() + "/";
+  }
+  void bytes(const std::string& name, const std::string& data) {
+    std::ofstream(here_ + name, std::ios::binary) << data;
+  }
+
+  std::string here_;
+};
+
+TEST_F(ProgramFileReasons, EveryFileMessageSaysWhy) {
+  // The permission rows need an ordinary user: run by the superuser, the program is started as the user "nobody"
+  // (the system lets the superuser read and write any file).
+  std::string as_user;
+  if (::geteuid() == 0) {
+    if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv to run as an ordinary user";
+    as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  const std::string too_short = "It is too short to be a landscape file: it holds 100 bytes, and a landscape file "
+                                "holds at least 2048.";
+  bytes("short.dem", std::string(100, 'x'));
+  bytes("short.d4s", std::string(100, 'x'));
+  bytes("named_short.d4s", std::string(100, 'x'));
+  bytes("text.jpg", "Just some words.\n");
+  bytes("text.tga", "Just some words, more than a Targa header holds.\n");
+  bytes("tiny.tga", "A few words.\n");
+  bytes("secret.bmp", "BM");
+  bytes("kept.tga", "old");
+  bytes("blocker", "a file where a folder would be\n");
+  fs::create_directories(here_ + "folder.d4s");
+  fs::create_directories(here_ + "closed");
+  bytes("closed/x.dem", std::string(3000, 0));
+  fs::create_directories(here_ + "locked");
+  ASSERT_EQ(::mkfifo((here_ + "pipe.tga").c_str(), 0666), 0);
+
+  const struct {
+    const char* line;  // the script's line; empty: the file is named on the command line
+    std::string message;
+  } cases[] = {
+      {"LoadDEM missing.dem", "Error opening file: \"" + here_ + "missing.dem\" There is no such file."},
+      {"LoadLandscape missing.d4s", "Error opening file: \"" + here_ + "missing.d4s\" There is no such file."},
+      {"LoadDEM short.dem", "Error reading file: \"" + here_ + "short.dem\" " + too_short},
+      {"LoadLandscape short.d4s", "Error reading file: \"" + here_ + "short.d4s\" " + too_short},
+      {"", "Error opening file: \"" + here_ + "named_missing.d4s\" There is no such file."},
+      {"", "Error reading file: \"" + here_ + "named_short.d4s\" " + too_short},
+      {"CloudLoad missing.cld", "Error reading file: \"" + here_ + "missing.cld\" There is no such file."},
+      {"LoadTarga missing.tga", "Error reading file: \"" + here_ + "missing.tga\" There is no such file."},
+      {"LoadJPG missing.jpg", "Error reading file: \"" + here_ + "missing.jpg\" There is no such file."},
+      {"LoadBMP missing.bmp", "Error reading file: \"" + here_ + "missing.bmp\" There is no such file."},
+      {"LoadStereoPair missing_left.tga kept.tga",
+       "Error reading file: \"" + here_ + "missing_left.tga\" There is no such file."},
+      {"LoadScheme missing_scheme.dem",
+       "Error opening file: \"" + here_ + "missing_scheme.dem\" There is no such file."},
+      {"LoadLandscape folder.d4s", "Error opening file: \"" + here_ + "folder.d4s\" It is a folder, not a file."},
+      {"LoadTarga pipe.tga", "Error reading file: \"" + here_ + "pipe.tga\" It is a named pipe, not a file."},
+      {"LoadBMP secret.bmp", "Error reading file: \"" + here_ + "secret.bmp\" You may not read this file."},
+      {"LoadDEM closed/x.dem",
+       "Error opening file: \"" + here_ + "closed/x.dem\" You may not look into a folder of its path."},
+      {"LoadJPG text.jpg", "Error reading file: \"" + here_ +
+                               "text.jpg\" It is not a JPEG picture the program can read: Not a JPEG file: starts "
+                               "with 0x4a 0x75."},
+      {"LoadTarga text.tga", "Error reading file: \"" + here_ +
+                                 "text.tga\" It is not a Targa file of 24- or 32-bit colour, plain or run-length "
+                                 "coded."},
+      {"LoadBinaryDEM short.dem 100 100",
+       "Error reading file: \"" + here_ + "short.dem\" It is too short: it holds 100 bytes, and 100 rows of 100 "
+       "samples after 0 header bytes take 20000."},
+      {"LoadTarga tiny.tga",
+       "Error reading file: \"" + here_ + "tiny.tga\" It is too short to be a Targa file: it ends inside the header."},
+      {"SaveTarga locked/x.tga", "Error writing file: \"" + here_ + "locked/x.tga\" The folder \"" + here_ +
+                                     "locked\" cannot be written to; nothing was made."},
+      {"SaveTarga blocker/x.tga",
+       "Error writing file: \"" + here_ + "blocker/x.tga\" A name along its path is a file, not a folder."},
+      {"SaveBMP kept.tga",
+       "Error writing file: \"" + here_ + "kept.tga\" You may not write to this file; it stays as it was."},
+  };
+  std::string lines = "ImageSize 32 24\n";
+  for (const auto& c : cases)
+    if (c.line[0]) lines += std::string(c.line) + "\n";
+  script("reasons.scr", lines);
+  if (!as_user.empty()) {
+    for (const fs::path& p : {dir_, config_home_})
+      ASSERT_EQ(std::system(("chown -R 65534:65534 " + quoted(p.string())).c_str()), 0);
+  }
+  ASSERT_EQ(::chmod((here_ + "secret.bmp").c_str(), 0), 0);
+  ASSERT_EQ(::chmod((here_ + "kept.tga").c_str(), 0444), 0);
+  ASSERT_EQ(::chmod((here_ + "closed").c_str(), 0), 0);
+  ASSERT_EQ(::chmod((here_ + "locked").c_str(), 0555), 0);
+
+  const int status = run_program(DALVENOR_PROGRAM, as_user, "-b reasons.scr named_missing.d4s named_short.d4s");
+  ::chmod((here_ + "closed").c_str(), 0755);  // so that the folder can be removed
+  EXPECT_EQ(status, 1) << err_;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_NE(err_.find("\n" + c.message + " [OK]\n"), std::string::npos) << err_;
+  }
+  // Nothing was made where nothing may be, and the file that may not be written is as it was.
+  EXPECT_TRUE(fs::is_empty(here_ + "locked"));
+  EXPECT_EQ(read_text(here_ + "kept.tga"), "old");
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+# The Animation panel's Create AVI and Create FLC, given as the base name a named pipe that no program reads, refuse
+# it at once: the desktop program never waits for a pipe's reader, as nothing in its windows could end that wait.
+# After the two file dialogs the first window that comes is the refusal, before any question (no codec, no quality)
+# and before any frame: a box that says "Error writing file:" with the pipe's path and "It is a named pipe, not a
+# file."; nothing is rendered (the Preview, which shows a run's frames, stays as it was), no further box follows (no
+# "Error running script!"), nothing is made beside the pipe and the pipe stays a pipe. The program stays usable: a
+# panel opens after the refusals, and Exit ends it.
+source "$(dirname "$0")/gui_lib.sh"
+cat >short.scr <<'SCRIPT'
+Dalve Script File
+  CameraX,   CameraY,   CameraZ,      Bank,   Heading,     Pitch,  (delta)
+ImageSize 64 48
+GenerateFractal 7
+3000, 600, 900, 0, 0, -10
+3000, 600, 900, 0, 9, -10
+SCRIPT
+# The pipes lie in a folder of a short name, so that the box shows the whole path on one line, where the test reads it.
+pipes=$(mktemp -d /tmp/dvpipe.XXXXXX) || fail "no folder for the pipes"
+trap 'rm -rf "$pipes"' EXIT
+mkfifo "$pipes/pipe.AVI" "$pipes/pipe.FLC"
+
+# Nothing beside the pipes, nor in the program's folder beyond the script and the test's own files; the pipes still
+# pipes.
+expect_nothing_made() {
+  local left
+  left=$(ls -A | grep -v -E '^(short\.scr|program\.(out|err)|.*\.png)$')
+  [ -z "$left" ] || fail "$1 left $left"
+  left=$(ls -A "$pipes" | grep -v -E '^pipe\.(AVI|FLC)$')
+  [ -z "$left" ] || fail "$1 left $left beside the pipes"
+  [ -p "$pipes/pipe.AVI" ] && [ -p "$pipes/pipe.FLC" ] || fail "$1: a pipe is no longer a named pipe"
+}
+
+# 0 when the message box $1 shows the text $2 on one of its lines: the text drawn in the dialogs' font (DejaVu Sans of
+# 13 pixels, the theme's text colour on the box's ground) is found in the box's picture.
+box_says() {
+  local ground difference
+  shot "$1" box.png || return 1
+  ground=$(convert box.png -format '#%[hex:p{2,2}]' info: 2>/dev/null)
+  convert -background "$ground" -fill '#2E3436' -font DejaVu-Sans -pointsize 13 label:"$2" said.png
+  difference=$(compare -metric RMSE -subimage-search box.png said.png null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')
+  seen="the text \"$2\" found with a difference of ${difference:-unknown}"
+  [ -n "$difference" ] && awk -v d="$difference" 'BEGIN { exit !(d < 0.12) }'
+}
+
+start_program
+wait_started
+click_tool 17
+anim=$(wait_window '^Animation$') || fail "the Animation panel did not open"
+wait_settled "$anim" animation_panel.png "the Animation panel was never drawn"
+preview=$(wait_window '^Preview$') || fail "no Preview window"
+wait_settled "$preview" preview_before.png "the Preview was never drawn"
+
+# The first window after the dialogs: the codec's value box or a question box.
+codec_or_box() {
+  [ -n "$(find_windows '^Enter Value$')" ] && return 0
+  question_shown
+}
+for kind in AVI FLC; do
+  if [ $kind = AVI ]; then y=104; else y=132; fi
+  click_on "$anim" 150 $y  # Create AVI, Create FLC
+  choose_in_file_dialog '^Script Name:$' "$work/short.scr" open
+  choose_in_file_dialog '^Base Picture Name:$' "$pipes/pipe.$kind" save
+  wait_for "no box after Create $kind on the pipe" codec_or_box
+  [ -z "$(find_windows '^Enter Value$')" ] || fail "the codec was asked for before the refusal of pipe.$kind"
+  wait_settled "$box" "panel_$kind.png" "the box after Create $kind was never drawn"
+  [ "$shots" = "$work" ] || cp "panel_$kind.png" "$shots/"
+  box_says "$box" "Error writing file:" || fail "the box after Create $kind does not begin \"Error writing file:\": $seen"
+  box_says "$box" "\"$pipes/pipe.$kind\"" || fail "the box after Create $kind does not name $pipes/pipe.$kind: $seen"
+  box_says "$box" "It is a named pipe, not a file." || fail "the box after Create $kind does not say why: $seen"
+  answer_box "$box" Return
+  # Nothing more: no codec box, no other box, no frame.
+  wait_for "something was asked after the refusal of pipe.$kind" nothing_asked
+  [ -z "$(find_windows '^Enter Value$')" ] || fail "the codec was asked for after the refusal of pipe.$kind"
+  shot "$preview" "preview_after_$kind.png" || fail "no picture of the Preview after Create $kind"
+  differ=$(pixels_differ preview_before.png "preview_after_$kind.png")
+  [ "$differ" = 0 ] || fail "a frame was rendered for pipe.$kind: the Preview changed ($differ pixels)"
+  expect_nothing_made "Create $kind"
+  echo "$kind: refused before anything was asked or rendered"
+done
+
+# Still usable: a panel opens, and Exit ends the program.
+click_tool 4
+wait_window '^Camera$' >/dev/null || fail "the Camera panel did not open after the refusals"
+wait_idle "after the Camera panel was opened"
+quit_through_menu
+expect_nothing_made "the program"
+echo PASS
