@@ -155,8 +155,8 @@ TEST_F(StartupTest, SubFoldersComeFromTheWorkingFolderThenTheProgramFolder) {
   const std::string work = fs::canonical(work_).string() + "/", prog = fs::canonical(prog_).string() + "/";
   EXPECT_EQ(std::string(targa_dir), work + "TGA\\");
   EXPECT_EQ(std::string(dem_dir_work), prog + "DEM\\");
-  EXPECT_EQ(std::string(ground_texture_dir), prog + "TEXTURE\\GROUND");
-  EXPECT_EQ(std::string(sky_texture_dir), work + "TEXTURE\\SKY");
+  EXPECT_EQ(std::string(ground_texture_dir), prog + "TEXTURE/GROUND");
+  EXPECT_EQ(std::string(sky_texture_dir), work + "TEXTURE/SKY");
 }
 
 // The image-quality presets, which the Quality menu runs without a file dialog, come only from the program's folder:
@@ -249,7 +249,7 @@ TEST_F(StartupTest, FoldersOfAnyLetterCaseAreFoundAndKeepTheirSpelling) {
   const std::string work = fs::canonical(work_).string() + "/", prog = fs::canonical(prog_).string() + "/";
   EXPECT_EQ(std::string(dem_dir_work), prog + "dem\\");
   EXPECT_EQ(std::string(targa_dir), work + "Tga\\");
-  EXPECT_EQ(std::string(sky_texture_dir), work + "TEXTURE\\SKY");
+  EXPECT_EQ(std::string(sky_texture_dir), work + "texture/Sky");
 }
 
 // The start-up reads each folder once for its lookups; files made once it is done are found, by any letter case,
