@@ -224,8 +224,10 @@ void quality_preset(int32_t id, int32_t, int32_t, PanelRecord* panel) {
       break;
   }
   // A script stopped on the way (Cancel at a script error, Stop, a Pause answered Stop) says so, as an animation's
-  // does; one that said Exit ended as a completed script.
+  // does; one that said Exit ended as a completed script. One that is no script, or holds a camera line without its
+  // six numbers, ended at that line and says so too.
   if (r == kScriptRunStopped && !script_exit_requested) requester("User aborted script!", "  OK  ", nullptr);
+  if (r == kScriptRunFormatError) requester("Format error in script!", "  OK  ", nullptr);
   map_preview_sender(panel);
   redraw_control_panels();  // the script may have changed what any panel shows
 }

@@ -338,8 +338,9 @@ TEST_F(FileMenuCommands, QualityPresetsRunTheirScripts) {
 }
 
 // A user quality script that is stopped on the way says so when it ends: Cancel at a script error, and Stop at a
-// pause, end it with "User aborted script!" and run none of its later lines; one that runs to its end, ends with
-// Exit, or whose dialog is cancelled says nothing more.
+// pause, end it with "User aborted script!" and run none of its later lines, a camera line without its six numbers
+// with "Format error in script!"; one that runs to its end, ends with Exit, or whose dialog is cancelled says
+// nothing more.
 TEST_F(FileMenuCommands, AStoppedUserQualityScriptSaysSo) {
   const std::string folder = dir.path() + "/";
   set_default_dir_iq(folder.c_str());
@@ -357,6 +358,8 @@ TEST_F(FileMenuCommands, AStoppedUserQualityScriptSaysSo) {
       {"Stop at a pause", "Haze 4\nPause\nHaze 8\n", {0}, true,
        {"Continue or Stop script?", "User aborted script!"}, 4},
       {"Stop", "Haze 5\nStop\nHaze 9\n", {}, true, {"User aborted script!"}, 5},
+      {"a camera line without its six numbers", "Haze 4\n3000, 600\nHaze 8\n", {}, true,
+       {"Format error in script!"}, 4},
       {"a whole script", "Haze 6\n", {}, true, {}, 6},
       {"a cancelled dialog", "Haze 2\n", {}, false, {}, 1},
   };
