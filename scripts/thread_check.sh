@@ -12,7 +12,7 @@ cmake --build "$build" -j "$(nproc)" --target dalvenor_tests
 suites=(TerrainRenderTest StartupTest FractalTest TreeScatterTest TapeBlockPool BandTapeTest FrameBuffersTest
   AntialiasTest GridPassWorkersTest WallShadowTest PaletteTest RenderFrameTest RenderStartTest ShadowFieldTest
   TerrainQuadTest TerrainWalkTest WalkLinesOnWorkers WorkerFramesTest WorkerThreads TreeDrawTest ColorClassTest
-  PathFlightRender SessionRender CommandLineRender ImageRenderCommands PathGolden TreeScriptTest)
+  PathFlightRender SessionRender CommandLineRender ImageRenderCommands PathGolden TreeScriptTest WorkerFailures)
 filter=$(printf '%s.*:' "${suites[@]}")
 TSAN_OPTIONS="halt_on_error=1 report_signal_unsafe=0" "$build/tests/dalvenor_tests" --gtest_filter="${filter%:}" \
   --gtest_brief=1

@@ -6,14 +6,7 @@
 # "Error running script!"), nothing is made beside the pipe and the pipe stays a pipe. The program stays usable: a
 # panel opens after the refusals, and Exit ends it.
 source "$(dirname "$0")/gui_lib.sh"
-cat >short.scr <<'SCRIPT'
-Dalve Script File
-  CameraX,   CameraY,   CameraZ,      Bank,   Heading,     Pitch,  (delta)
-ImageSize 64 48
-GenerateFractal 7
-3000, 600, 900, 0, 0, -10
-3000, 600, 900, 0, 9, -10
-SCRIPT
+write_two_frame_flight
 # The pipes lie in a folder of a short name, so that the box shows the whole path on one line, where the test reads it.
 pipes=$(mktemp -d /tmp/dvpipe.XXXXXX) || fail "no folder for the pipes"
 trap 'rm -rf "$pipes"' EXIT

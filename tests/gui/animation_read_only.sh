@@ -4,14 +4,7 @@
 # shows one box, the refusal, before any question whether to continue the file: no codec is asked for, nothing is
 # rendered, the file stays as it was and no working file is left.
 source "$(dirname "$0")/gui_lib.sh"
-cat >short.scr <<'SCRIPT'
-Dalve Script File
-  CameraX,   CameraY,   CameraZ,      Bank,   Heading,     Pitch,  (delta)
-ImageSize 64 48
-GenerateFractal 7
-3000, 600, 900, 0, 0, -10
-3000, 600, 900, 0, 9, -10
-SCRIPT
+write_two_frame_flight
 
 as_user=()
 if [ "$(id -u)" = 0 ]; then

@@ -5,14 +5,7 @@
 # "locked" was made read-only. The box's text is the one an unattended run of the same name prints, and the box is the
 # one the program shows on the display for that name given on its command line.
 source "$(dirname "$0")/gui_lib.sh"
-cat >short.scr <<'SCRIPT'
-Dalve Script File
-  CameraX,   CameraY,   CameraZ,      Bank,   Heading,     Pitch,  (delta)
-ImageSize 64 48
-GenerateFractal 7
-3000, 600, 900, 0, 0, -10
-3000, 600, 900, 0, 9, -10
-SCRIPT
+write_two_frame_flight
 mkdir locked
 
 as_user=()

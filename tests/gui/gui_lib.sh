@@ -619,6 +619,19 @@ answer_questions_until() {
   done
 }
 
+# Writes short.scr into the work folder: a flight of two frames of 64 by 48 over a fractal landscape, the short
+# animation the Animation panel's tests make.
+write_two_frame_flight() {
+  cat >short.scr <<'SCRIPT'
+Dalve Script File
+  CameraX,   CameraY,   CameraZ,      Bank,   Heading,     Pitch,  (delta)
+ImageSize 64 48
+GenerateFractal 7
+3000, 600, 900, 0, 0, -10
+3000, 600, 900, 0, 9, -10
+SCRIPT
+}
+
 # 0 when no question box is shown and the program is idle: nothing more is asked.
 nothing_asked() {
   ! question_shown && program_idle && ! question_shown
