@@ -234,7 +234,14 @@ void run_startup_script_argument(const char* path, const char* base_name) {
     ++startup_failures;
     return;
   }
-  const bool in_file = single && open_animation_file(kind, frames.c_str()) == 1;
+  // A single file that cannot be opened (a named pipe in the desktop program, a movie the system refuses) has said
+  // why; the script is not run, as no frame it renders could go anywhere.
+  if (single && open_animation_file(kind, frames.c_str()) != 1) {
+    ++startup_failures;
+    after_script();
+    return;
+  }
+  const bool in_file = single != nullptr;
   // The script's own relative names (saved images, loaded files) mean the start folder too: it is the current one.
   report_script_result(run_script(path, frames.c_str(), 0), path, kCommandLineScript);
   // A file whose frames could not all be put in place under its name fails the run (reported with where they are).

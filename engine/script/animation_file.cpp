@@ -390,8 +390,9 @@ int32_t animation_file_begin(int32_t kind, const char* target, bool continuing) 
   animation_file_end();
   if (!is_single_file_output(kind) || !target) return 0;
   const bool existed = file_exists(target);  // asked before the movie's own opening may make the file
-  if (is_movie(kind) && !animation_file_may_write(target)) {
-    // Refused before the codec is asked for; the run's frames for this file are refused without a further message.
+  if (!animation_file_may_write(target)) {
+    // Refused before the codec is asked for and before any frame is rendered; the run's frames for this file are
+    // refused without a further message.
     run.kind = kind;
     run.target = target;
     run.refused = true;

@@ -282,7 +282,7 @@ TEST_F(ProgramAnimationFiles, TwoRunsOfOneNameEachWriteTheirOwnFrames) {
 // A file the user may not write is neither replaced nor continued. As an ordinary user (the system lets the
 // superuser write any file, so a run as root drops to the user "nobody" in a folder of that user's), with a movie, FLC
 // and frame-sequence file made read-only (0444) in the user's own folder: each run is refused with a message that
-// says so, fails, and leaves the file as it was and no working file.
+// says so before the script runs, fails, and leaves the file as it was and no working file.
 TEST_F(ProgramAnimationFiles, AFileTheUserMayNotWriteIsRefused) {
   constexpr uid_t kOrdinaryUser = 65534;
   const fs::path mine = dir_ / "mine";
@@ -311,7 +311,8 @@ TEST_F(ProgramAnimationFiles, AFileTheUserMayNotWriteIsRefused) {
     const size_t refused =
         err_.find("Error writing file: \"" + path + "\" You may not write to this file; it stays as it was. [OK]\n");
     EXPECT_NE(refused, std::string::npos) << err_;
-    EXPECT_NE(err_.find("Error running script! (frame 1 of 3)", refused), std::string::npos) << err_;
+    // The script is not run: no frame of it is rendered only to find that it cannot be kept.
+    EXPECT_EQ(err_.find("Error running script!"), std::string::npos) << err_;
     EXPECT_EQ(err_.find("Error writing file", refused + 1), std::string::npos) << err_;
     EXPECT_EQ(imgtest::read_bytes(path), before);
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);

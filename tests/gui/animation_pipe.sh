@@ -4,7 +4,8 @@
 # and before any frame: a box that says "Error writing file:" with the pipe's path and "It is a named pipe, not a
 # file."; nothing is rendered (the Preview, which shows a run's frames, stays as it was), no further box follows (no
 # "Error running script!"), nothing is made beside the pipe and the pipe stays a pipe. The program stays usable: a
-# panel opens after the refusals, and Exit ends it.
+# panel opens after the refusals, and Exit ends it. The same pipes named on the command line are refused alike, and
+# the script is not run.
 source "$(dirname "$0")/gui_lib.sh"
 write_two_frame_flight
 # The pipes lie in a folder of a short name, so that the box shows the whole path on one line, where the test reads it.
@@ -77,4 +78,23 @@ wait_window '^Camera$' >/dev/null || fail "the Camera panel did not open after t
 wait_idle "after the Camera panel was opened"
 quit_through_menu
 expect_nothing_made "the program"
+
+# The same pipes named on the program's command line: the refusal is the one box, and the script is not run (no
+# frame is rendered only to fail, so no "Error running script!" follows).
+for kind in AVI FLC; do
+  if [ $kind = AVI ]; then option=-ta; else option=-tf; fi
+  start_program $option -o"$pipes/pipe" short.scr
+  wait_window '^Topo$' >/dev/null || fail "no map window for $option on the pipe"
+  box=$(wait_question) || fail "no box for the command line's pipe.$kind"
+  wait_settled "$box" "command_line_$kind.png" "the box of the command line's pipe.$kind was never drawn"
+  [ "$shots" = "$work" ] || cp "command_line_$kind.png" "$shots/"
+  box_says "$box" "\"$pipes/pipe.$kind\"" || fail "the command line's box does not name $pipes/pipe.$kind: $seen"
+  box_says "$box" "It is a named pipe, not a file." || fail "the command line's box for pipe.$kind says no reason: $seen"
+  answer_box "$box" Return
+  wait_started
+  wait_for "something was asked after the command line's refusal of pipe.$kind" nothing_asked
+  quit_through_menu
+  expect_nothing_made "the command line's $option"
+  echo "$kind on the command line: refused, and the script not run"
+done
 echo PASS
