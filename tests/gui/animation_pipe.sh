@@ -24,18 +24,6 @@ expect_nothing_made() {
   [ -p "$pipes/pipe.AVI" ] && [ -p "$pipes/pipe.FLC" ] || fail "$1: a pipe is no longer a named pipe"
 }
 
-# 0 when the message box $1 shows the text $2 on one of its lines: the text drawn in the dialogs' font (DejaVu Sans of
-# 13 pixels, the theme's text colour on the box's ground) is found in the box's picture.
-box_says() {
-  local ground difference
-  shot "$1" box.png || return 1
-  ground=$(convert box.png -format '#%[hex:p{2,2}]' info: 2>/dev/null)
-  convert -background "$ground" -fill '#2E3436' -font DejaVu-Sans -pointsize 13 label:"$2" said.png
-  difference=$(compare -metric RMSE -subimage-search box.png said.png null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')
-  seen="the text \"$2\" found with a difference of ${difference:-unknown}"
-  [ -n "$difference" ] && awk -v d="$difference" 'BEGIN { exit !(d < 0.12) }'
-}
-
 start_program
 wait_started
 click_tool 17

@@ -632,6 +632,18 @@ GenerateFractal 7
 SCRIPT
 }
 
+# 0 when the message box $1 shows the text $2 on one of its lines: the text drawn in the dialogs' font (DejaVu Sans of
+# 13 pixels, the theme's text colour on the box's ground) is found in the box's picture.
+box_says() {
+  local ground difference
+  shot "$1" box.png || return 1
+  ground=$(convert box.png -format '#%[hex:p{2,2}]' info: 2>/dev/null)
+  convert -background "$ground" -fill '#2E3436' -font DejaVu-Sans -pointsize 13 label:"$2" said.png
+  difference=$(compare -metric RMSE -subimage-search box.png said.png null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')
+  seen="the text \"$2\" found with a difference of ${difference:-unknown}"
+  [ -n "$difference" ] && awk -v d="$difference" 'BEGIN { exit !(d < 0.12) }'
+}
+
 # 0 when no question box is shown and the program is idle: nothing more is asked.
 nothing_asked() {
   ! question_shown && program_idle && ! question_shown

@@ -28,17 +28,6 @@ valley_shown() {
   shows_picture "$topo" valley_area.png map_now.png "$map_area" || return 1
   [ "${1:-}" != named ] || status_reads valley.d4s || { seen="the status line reads \"$seen\""; return 1; }
 }
-# 0 when the message box $1 shows the text $2 on one of its lines: the text drawn in the dialogs' font (DejaVu Sans of
-# 13 pixels, the theme's text colour on the box's ground) is found in the box's picture.
-box_says() {
-  local ground difference
-  shot "$1" box.png || return 1
-  ground=$(convert box.png -format '#%[hex:p{2,2}]' info: 2>/dev/null)
-  convert -background "$ground" -fill '#2E3436' -font DejaVu-Sans -pointsize 13 label:"$2" said.png
-  difference=$(compare -metric RMSE -subimage-search box.png said.png null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')
-  seen="the text \"$2\" found with a difference of ${difference:-unknown}"
-  [ -n "$difference" ] && awk -v d="$difference" 'BEGIN { exit !(d < 0.12) }'
-}
 # After a dialog was left with the pipe $1: the dialog titled $2 closes, a message comes in the bounded time and names
 # the pipe with what it is ($3, its first words), the program rests once it is answered, and the valley is still on
 # the map (under its name, with "named" as $4).
