@@ -39,6 +39,12 @@ struct Kind {
   const char* extension;
 };
 constexpr Kind kDan{"-tv", "DAN"}, kFlc{"-tf", "FLC"}, kAvi{"-ta", "AVI"};
+// The interrupted runs into a pipe: each kind, ended by the signal given.
+struct InterruptedRun {
+  Kind kind;
+  int signal;
+};
+constexpr InterruptedRun kInterruptedRuns[] = {{kFlc, SIGINT}, {kAvi, SIGTERM}, {kDan, SIGINT}};
 
 class ProgramPipeOutputs : public StartedProgram {
  protected:
@@ -332,11 +338,7 @@ TEST_F(ProgramPipeOutputs, TheFirstSignalEndsTheWaitForTheReaderToTakeTheFile) {
 // A reader that is slow but steady (2 bytes every 250 ms) does not hold an interrupted run: after the first signal the
 // frames made so far go to it for a few seconds at most, and the run ends by the signal, saying what the reader got.
 TEST_F(ProgramPipeOutputs, TheFirstSignalEndsTheRunWithinSecondsWhateverTheReader) {
-  const struct {
-    Kind kind;
-    int signal;
-  } cases[] = {{kFlc, SIGINT}, {kAvi, SIGTERM}, {kDan, SIGINT}};
-  for (const auto& c : cases) {
+  for (const auto& c : kInterruptedRuns) {
     SCOPED_TRACE(c.kind.option);
     const std::string path = pipe(c.kind);
     start_slow_reader(path);
@@ -399,11 +401,7 @@ TEST_F(ProgramPipeOutputs, TheFirstSignalEndsTheWaitForAReader) {
 // A run into a pipe interrupted while its frames are made gives its reader the frames made so far, as a whole file
 // that every frame of reads, and says how many it got.
 TEST_F(ProgramPipeOutputs, AnInterruptedRunGivesItsReaderTheFramesMadeSoFar) {
-  const struct {
-    Kind kind;
-    int signal;
-  } cases[] = {{kFlc, SIGINT}, {kAvi, SIGTERM}, {kDan, SIGINT}};
-  for (const auto& c : cases) {
+  for (const auto& c : kInterruptedRuns) {
     SCOPED_TRACE(c.kind.option);
     const std::string path = pipe(c.kind);
     const std::string got = here_ + "got." + c.kind.extension;
