@@ -14,9 +14,14 @@ int run_unattended(int argc, char** argv) {
   SystemHost system;
   set_host(&system);
   set_command_line_args(argc, argv);
-  engine_init();
+  // Memory that runs out where no command of the engine catches it ends the run with a message and status 1, not
+  // abnormally: while the engine starts, nothing can be done without it.
+  if (!run_reporting_memory("starting the program", [] { engine_init(); })) {
+    set_host(nullptr);
+    return 1;
+  }
   movie_ask_codec = 0;  // unattended: movies take the preselected codec (after the start values are set)
-  startup_command(nullptr);
+  run_reporting_memory("running the files of the command line", [] { startup_command(nullptr); });
   set_host(nullptr);
   // Success only when every command-line file ran or loaded to its end, no file failed and memory never ran out.
   return (startup_failures == 0 && file_errors_shown == 0 && memory_errors_shown == 0) ? 0 : 1;

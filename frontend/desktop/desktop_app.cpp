@@ -17,6 +17,7 @@
 #include "engine/panels/scene_panels.h"
 #include "engine/raster/render_window.h"
 #include "engine/ui/engine_control.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/screen.h"
 #include "frontend/desktop/desktop_host.h"
@@ -106,8 +107,10 @@ bool MainApp::OnInit() {
   // The engine's panel records, then the engine itself drawing into the map's canvas.
   scene_panels_create();
   acquire_dc(desktop_host().main_canvas(kCanvasTopo));
-  engine_init();
+  // Without the memory the engine starts with, the program says so and does not start.
+  const bool started = run_reporting_memory("starting the program", [] { engine_init(); });
   release_dc();
+  if (!started) return false;
 
   if (PanelRecord* camera = control_panel(kPanelCamera)) {
     EngineCall call;
