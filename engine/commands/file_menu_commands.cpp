@@ -10,7 +10,9 @@
 #include "engine/core/settings.h"
 #include "engine/files/elevation_exports.h"
 #include "engine/files/elevation_pcx.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/file_messages.h"
+#include "engine/files/pcx_format.h"
 #include "engine/files/file_open.h"
 #include "engine/files/pcx_image.h"
 #include "engine/files/raw_elevations.h"
@@ -133,9 +135,14 @@ void import_scenery(int32_t, int32_t, int32_t, PanelRecord* panel) {
 }
 
 // The PCX import failures: -1 cancelled says nothing, -3 is a picture of the wrong kind; a chosen name that is no
-// file (a named pipe, a device) is named with what it is. Every failure names the file whole.
+// file (a named pipe, a device) is named with what it is, and one that memory ran out for says so. Every failure
+// names the file whole.
 void pcx_import_failure(int32_t r) {
   if (r == -1) return;
+  if (r == kPcxNoMemory) {
+    msg_error_reading_because(pcx_path, kNotEnoughMemoryReason);
+    return;
+  }
   if (not_a_file(pcx_path) != NotAFile::kNone) {
     msg_error_reading(pcx_path);
     return;

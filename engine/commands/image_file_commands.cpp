@@ -19,6 +19,7 @@
 #include "engine/panels/topo_panel.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
 
@@ -54,10 +55,15 @@ const ImageFile* find(const ImageFile (&table)[N], int32_t id) {
   return nullptr;
 }
 
-// Runs a load dialog with the picture kept aside; a failed load puts it back. The dialog's result.
+// Runs a load dialog with the picture kept aside; a failed load puts it back. The dialog's result; -1 (nothing
+// more to say) when there is no memory to keep the picture: then the load is not begun, since a load may clear the
+// picture before it reads, and it says so.
 int32_t guarded_load(int32_t (*dialog)()) {
   FrameSnapshot kept;
-  kept.take(FrameSnapshot::kBothFrames);
+  if (!kept.take(FrameSnapshot::kBothFrames)) {
+    report_out_of_memory("keeping the picture aside for the load");
+    return -1;
+  }
   const int32_t r = dialog();
   if (r != 1 && r != -1) kept.restore();
   return r;

@@ -6,10 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/files/file_failures.h"
 #include "engine/files/file_open.h"
 #include "engine/files/preview_thumbnail.h"
 #include "engine/files/safe_write.h"
-#include "engine/host/host.h"
+#include "engine/host/host_block.h"
 
 BmpHeader bmp_header;
 const char* bmp_last_error = "";
@@ -176,8 +177,9 @@ namespace {
 // Pixels beyond the row are dropped, skipped pixels stay black. The column never passes the width and
 // the row never passes the last one taken, however long the stream; decoding stops at the end of the data.
 int32_t read_run_length_rows(FILE* file, const BmpLayout& layout, RowTable rows, int32_t columns, int32_t taken) {
-  auto line = static_cast<uint32_t*>(host().alloc_zeroed(static_cast<size_t>(layout.width) * 4));
-  if (!line) return 0;
+  const HostBlock<uint32_t> line_block(static_cast<size_t>(layout.width));
+  if (!line_block.ok()) return kBmpNoMemory;
+  uint32_t* line = line_block.get();
   int32_t k = 0, x = 0;
   int32_t result = 0;
   auto flush = [&]() {
@@ -218,7 +220,6 @@ int32_t read_run_length_rows(FILE* file, const BmpLayout& layout, RowTable rows,
     }
   }
   if (k >= taken) result = 1;
-  host().free_block(line);
   return result;
 }
 }  // namespace
@@ -230,8 +231,9 @@ int32_t bmp_read_rows(FILE* file, const BmpLayout& layout, RowTable rows, int32_
   if (columns <= 0 || taken <= 0) return 1;
   if (std::fseek(file, static_cast<long>(layout.data_offset), SEEK_SET) != 0) return 0;
   if (layout.run_length) return read_run_length_rows(file, layout, rows, columns, taken);
-  auto buffer = static_cast<uint8_t*>(host().alloc_zeroed(layout.row_bytes));
-  if (!buffer) return 0;
+  const HostBlock<uint8_t> row(layout.row_bytes);
+  if (!row.ok()) return kBmpNoMemory;
+  uint8_t* buffer = row.get();
   int32_t result = 1;
   for (int32_t k = 0; k < taken; ++k) {
     if (std::fread(buffer, 1, layout.row_bytes, file) != layout.row_bytes) {
@@ -253,20 +255,21 @@ int32_t bmp_read_rows(FILE* file, const BmpLayout& layout, RowTable rows, int32_
       }
     }
   }
-  host().free_block(buffer);
   return result;
 }
 
-int32_t bmp_write_rows(const char* path, RowTable rows, int32_t width, int32_t height) {
-  if (!rows || !bmp_make_header(width, height)) return 0;
+namespace {
+int32_t write_rows(const char* path, RowTable rows, int32_t width, int32_t height) {
   const uint32_t row_size = bmp_padded_row_size(width);
-  auto buffer = static_cast<uint8_t*>(host().alloc_zeroed(row_size));
-  if (!buffer) return 0;
-  SafeWrite w;
-  if (!safe_write_open(&w, path)) {
-    host().free_block(buffer);
+  const HostBlock<uint8_t> row(row_size);
+  if (!row.ok()) {
+    note_file_out_of_memory(path);
     return 0;
   }
+  uint8_t* buffer = row.get();
+  SafeWrite w;
+  if (!safe_write_open(&w, path)) return 0;
+  const SafeWriteGuard unfinished(&w);
   uint8_t raw[kBmpHeaderSize];
   bmp_header_to_bytes(bmp_header, raw);
   int32_t ok = safe_write_bytes(&w, raw, sizeof raw);
@@ -274,35 +277,40 @@ int32_t bmp_write_rows(const char* path, RowTable rows, int32_t width, int32_t h
     bmp_pack_row(static_cast<const uint32_t*>(rows[y]), buffer, width);
     ok = safe_write_bytes(&w, buffer, row_size);  // padding bytes stay 0
   }
-  host().free_block(buffer);
   if (!ok) {
     safe_write_abort(&w);
     return 0;
   }
   return safe_write_commit(&w);
 }
+}  // namespace
+
+int32_t bmp_write_rows(const char* path, RowTable rows, int32_t width, int32_t height) {
+  if (!rows || !bmp_make_header(width, height)) return 0;
+  return noting_memory(path, 0, [&] { return write_rows(path, rows, width, height); });
+}
 
 ImageBuffer* bmp_load_image(const char* path) {
-  FILE* file = open_file_to_read(path);
+  const OpenFile file(open_file_to_read(path));
   if (!file) return nullptr;
   BmpLayout layout;
-  ImageBuffer* image = nullptr;
-  if (bmp_read_layout(file, &layout) == kBmpOk &&
-      static_cast<int64_t>(layout.width) * layout.height <= kBmpMaxPixels) {
-    image = image_alloc(layout.width, layout.height);
-    const size_t table_size = (static_cast<size_t>(layout.height) + 1) * sizeof(void*);
-    auto table = image ? static_cast<RowTable>(host().alloc_zeroed(table_size)) : nullptr;
-    if (table) {
-      for (int32_t y = 0; y < layout.height; ++y)
-        table[y] = image->pixels + static_cast<size_t>(y) * static_cast<size_t>(layout.width);
-      bmp_read_rows(file, layout, table, layout.width, layout.height);  // a short file keeps what was read
-      host().free_block(table);
-    } else {
-      image_free(image);
-      image = nullptr;
-    }
+  if (bmp_read_layout(file.get(), &layout) != kBmpOk ||
+      static_cast<int64_t>(layout.width) * layout.height > kBmpMaxPixels) {
+    return nullptr;
   }
-  std::fclose(file);
+  ImageBuffer* image = image_alloc(layout.width, layout.height);
+  const HostBlock<void*> table(image ? static_cast<size_t>(layout.height) + 1 : 0);
+  int32_t read = image && table.ok() ? 1 : kBmpNoMemory;
+  if (read == 1) {
+    for (int32_t y = 0; y < layout.height; ++y)
+      table[y] = image->pixels + static_cast<size_t>(y) * static_cast<size_t>(layout.width);
+    read = bmp_read_rows(file.get(), layout, table.get(), layout.width, layout.height);  // short: what was read
+  }
+  if (read == kBmpNoMemory) {
+    note_file_out_of_memory(path);
+    image_free(image);
+    return nullptr;
+  }
   return image;
 }
 
@@ -424,9 +432,8 @@ ImageBuffer* read_preview(FILE* file, int32_t area_width, int32_t area_height) {
 }  // namespace
 
 ImageBuffer* bmp_preview_image(const char* path, int32_t area_width, int32_t area_height) {
-  FILE* file = open_file_to_read(path);
+  const OpenFile file(open_file_to_read(path));
   if (!file) return nullptr;
-  ImageBuffer* image = read_preview(file, area_width, area_height);
-  std::fclose(file);
-  return image;
+  return noting_memory(path, static_cast<ImageBuffer*>(nullptr),
+                       [&] { return read_preview(file.get(), area_width, area_height); });
 }

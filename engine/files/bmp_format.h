@@ -56,6 +56,7 @@ enum BmpReadResult : int32_t {
   kBmpNotBmp = -3,         // no "BM", not one plane
   kBmpUnsupported = -4,    // compression, bit depth or header kind this reader does not take
   kBmpBadSize = -5,        // width <= 0, height 0, sides over kBmpMaxSide, offsets inside the header
+  kBmpNoMemory = -6,       // bmp_read_rows only: no memory for its row buffer
 };
 
 // Row size of a 24-bit file: width * 3 rounded up to a multiple of 4.
@@ -74,16 +75,19 @@ int32_t bmp_read_layout(FILE* file, BmpLayout* layout);
 // Reads the pixel rows into destination rows (top row first), clipped to max_width by max_height.
 // Bottom-up files fill rows taken - 1 down to 0 from their first stored row (so a taller picture
 // shows its bottom part); top-down files fill rows 0 upward. Returns 1 when every row taken was
-// read in full, 0 on a short read (the rows read so far stay filled) or when memory runs out.
+// read in full, 0 on a short read (the rows read so far stay filled), kBmpNoMemory when memory for the row buffer
+// cannot be had (nothing read).
 int32_t bmp_read_rows(FILE* file, const BmpLayout& layout, RowTable rows, int32_t max_width,
                       int32_t max_height);
 
 // Writes width by height pixels given as rows (top row first) as a 24-bit bottom-up BMP, through a
-// temporary file so that a failure leaves any previous file untouched; 1 written, 0 failed.
+// temporary file so that a failure leaves any previous file untouched; 1 written, 0 failed (memory that ran out is
+// noted as the file's reason, file_failures.h).
 int32_t bmp_write_rows(const char* path, RowTable rows, int32_t width, int32_t height);
 
 // A new image of the file's full size (pixels 0x00RRGGBB), or null when the file cannot be opened,
-// is of another kind or memory runs out; a short file gives the image with the rows read so far.
+// is of another kind or memory runs out (noted as the file's reason); a short file gives the image with the rows
+// read so far.
 ImageBuffer* bmp_load_image(const char* path);
 // The file's preview: the picture fitted into an area of area_width by area_height as the file requester fits it
 // (pixels 0x00RRGGBB), read from the rows and columns the preview shows only. Null when the file cannot be opened,

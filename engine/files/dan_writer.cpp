@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/files/byte_order.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/file_open.h"
 #include "engine/files/file_utils.h"
 #include "engine/host/file_handles.h"
@@ -148,9 +149,8 @@ int32_t dan_append_frame_to(FILE* f) {
   return 1;
 }
 
-int32_t dan_append_frame(const char* path) {
-  if (!path) return 0;
-  if (!have_frame()) return 0;
+namespace {
+int32_t append_frame(const char* path) {
   FILE* f = open_file_to_update(path);
   bool created = false;
   if (f && open_file_size(f) == 0) {
@@ -172,4 +172,10 @@ int32_t dan_append_frame(const char* path) {
   // A new file whose header or first frame could not be written is not left behind.
   if (created && r != 1) remove_file(path);
   return r == 1 && closed ? 1 : 0;
+}
+}  // namespace
+
+int32_t dan_append_frame(const char* path) {
+  if (!path || !have_frame()) return 0;
+  return noting_memory(path, 0, [&] { return append_frame(path); });
 }

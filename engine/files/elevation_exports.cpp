@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/file_messages.h"
 #include "engine/files/safe_write.h"
 #include "engine/ui/panel_draw.h"
@@ -33,10 +35,17 @@ constexpr int32_t kMaxSubsample = 1 << 14;
 int32_t usable_step(int32_t s) { return std::clamp(s, 1, kMaxSubsample); }
 int32_t step_now() { return usable_step(render_settings.grid_step); }
 
-// Text collected in memory and handed to the file in large pieces.
+// Text collected in memory and handed to the file in large pieces. A write left unfinished (memory that ran out on
+// the way) is given up when the record goes.
 struct TextOut {
   SafeWrite w{};
   std::string buffer;
+  TextOut() = default;
+  TextOut(const TextOut&) = delete;
+  TextOut& operator=(const TextOut&) = delete;
+  ~TextOut() {
+    if (w.file) safe_write_abort(&w);
+  }
   bool flush() {
     if (buffer.empty()) return true;
     const bool ok = safe_write_bytes(&w, buffer.data(), buffer.size()) != 0;
@@ -130,7 +139,19 @@ ExportArea export_area(int32_t s) {
   return a;
 }
 
-int32_t export_ascii_z(const char* path) {
+namespace {
+
+// Runs an export to path: memory that runs out on the way leaves no part of the file, and says so.
+template <typename Export>
+int32_t exporting(const char* path, Export&& run) {
+  try {
+    return run();
+  } catch (const std::bad_alloc&) {
+    return msg_error_writing_because(path, kNotEnoughMemoryReason);
+  }
+}
+
+int32_t write_ascii_z(const char* path) {
   show_status("Saving Ascii Z");
   if (!elevation_rows) return 0;
   const int32_t s = step_now();
@@ -144,7 +165,7 @@ int32_t export_ascii_z(const char* path) {
   return finish(out, path);
 }
 
-int32_t export_ascii_grid(const char* path) {
+int32_t write_ascii_grid(const char* path) {
   show_status("Saving GRD File");
   if (!elevation_rows) return 0;
   const int32_t s = step_now();
@@ -178,8 +199,6 @@ int32_t export_ascii_grid(const char* path) {
 }
 
 // ---- DXF ----
-
-namespace {
 
 struct DxfWriter {
   TextOut out;
@@ -296,9 +315,8 @@ int32_t write_area(DxfWriter& d, const char* base, int32_t x0, int32_t x1, int32
   return write_object(d, base, x0, x1, y0, y1, o, s);
 }
 
-}  // namespace
 
-int32_t export_dxf(const char* path, int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t overlap) {
+int32_t write_dxf(const char* path, int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t overlap) {
   show_status("Saving DXF File");
   if (!elevation_rows) return 0;
   // Only samples of the landscape are written.
@@ -314,4 +332,18 @@ int32_t export_dxf(const char* path, int32_t x0, int32_t x1, int32_t y0, int32_t
   if (r == -1) return stopped(d.out);
   if (r != 1 || d.file_end() < 1) return fail_write(d.out, path);
   return finish(d.out, path);
+}
+
+}  // namespace
+
+int32_t export_ascii_z(const char* path) {
+  return exporting(path, [&] { return write_ascii_z(path); });
+}
+
+int32_t export_ascii_grid(const char* path) {
+  return exporting(path, [&] { return write_ascii_grid(path); });
+}
+
+int32_t export_dxf(const char* path, int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t overlap) {
+  return exporting(path, [&] { return write_dxf(path, x0, x1, y0, y1, overlap); });
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "engine/landscape/color_landscape.h"
 #include "engine/core/grid.h"
@@ -18,6 +17,7 @@
 #include "engine/files/pcx_image.h"
 #include "engine/files/save_dialog.h"
 #include "engine/host/host.h"
+#include "engine/host/host_block.h"
 #include "engine/raster/palette_remap.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/requesters.h"
@@ -58,17 +58,25 @@ void ground_row_source(void* context, int32_t y, uint8_t* out, int32_t width) {
   for (int32_t x = 0; x < width; ++x) out[x] = ground_legend_index(row[x].color_class, row[x].object);
 }
 
-// An open picture whose header passed the checks.
+// An open picture whose header passed the checks, with the memory for its rows.
 struct PcxIn {
   FILE* file = nullptr;
   int32_t width = 0, height = 0, row_bytes = 0;
+  HostBlock<uint8_t> out, scratch;
   ~PcxIn() {
     if (file) std::fclose(file);
   }
+  // Memory for the rows is taken here, before the caller changes anything: a picture it cannot be had for is not
+  // read.
   int32_t open(const char* path) {
     file = open_file_to_read(path);
     if (!file) return kPcxCannotRead;
-    return pcx_read_header(file, &width, &height, &row_bytes);
+    const int32_t result = pcx_read_header(file, &width, &height, &row_bytes);
+    if (result != kPcxOk) return result;
+    out = HostBlock<uint8_t>(static_cast<size_t>(row_bytes));
+    scratch = HostBlock<uint8_t>(static_cast<size_t>(row_bytes));
+    if (!out.ok() || !scratch.ok()) return kPcxNoMemory;
+    return kPcxOk;
   }
   // The last 768 bytes of the file, whatever the byte before them holds; 0 when the file is too short.
   int32_t trailing_palette(uint8_t rgb[768]) {
@@ -81,7 +89,6 @@ struct PcxIn {
   template <typename Put>
   void rows(Put put) {
     const int32_t taken = std::min(grid_height, height), count = std::min(grid_width, width);
-    std::vector<uint8_t> out(static_cast<size_t>(row_bytes)), scratch(static_cast<size_t>(row_bytes));
     std::fseek(file, kPcxHeaderSize, SEEK_SET);
     for (int32_t r = 0; r < taken; ++r) {
       pcx_read_row(file, out.data(), width, row_bytes, scratch.data());

@@ -25,6 +25,9 @@ struct FileFailureNotes {
 
 FileFailureNotes failure_notes;
 
+// Memory ran out for a file and not even its note could be kept: the next message that finds no note says so.
+bool memory_note_lost = false;
+
 // The file a path leads to, written one way: resolved as the files are opened, its symbolic links followed, whole.
 std::string key_of(const char* path) {
   if (!path || !*path) return "";
@@ -52,9 +55,12 @@ void drop(const std::string& key) {
 
 }  // namespace
 
+const char kNotEnoughMemoryReason[] = "There is not enough memory.";
+
 void note_file_failure(const char* path, const std::string& reason) {
   const std::string key = key_of(path);
   if (key.empty() || reason.empty()) return;
+  memory_note_lost = false;
   drop(key);
   auto& notes = failure_notes.notes;
   if (notes.size() >= kMostNotes) notes.erase(notes.begin());
@@ -66,24 +72,38 @@ void note_file_error(const char* path, int error_number, FileUse use) {
   note_file_failure(path, file_error_reason(path, error_number, use));
 }
 
+void note_file_out_of_memory(const char* path) noexcept {
+  try {
+    note_file_failure(path, kNotEnoughMemoryReason);
+  } catch (const std::bad_alloc&) {
+    memory_note_lost = true;
+  }
+}
+
 void forget_file_failure(const char* path) {
+  memory_note_lost = false;
   if (!failure_notes.notes.empty()) drop(key_of(path));
 }
 
 std::string take_file_failure(const char* path) {
-  if (failure_notes.notes.empty()) return "";
-  const std::string key = key_of(path);
-  auto& notes = failure_notes.notes;
-  for (auto it = notes.rbegin(); it != notes.rend(); ++it) {
-    if (it->first != key) continue;
-    std::string reason = std::move(it->second);
-    drop(key);
-    return reason;
+  const bool lost = std::exchange(memory_note_lost, false);
+  if (!failure_notes.notes.empty()) {
+    const std::string key = key_of(path);
+    auto& notes = failure_notes.notes;
+    for (auto it = notes.rbegin(); it != notes.rend(); ++it) {
+      if (it->first != key) continue;
+      std::string reason = std::move(it->second);
+      drop(key);
+      return reason;
+    }
   }
-  return "";
+  return lost ? kNotEnoughMemoryReason : "";
 }
 
-void reset_file_failures() { failure_notes = FileFailureNotes{}; }
+void reset_file_failures() {
+  failure_notes = FileFailureNotes{};
+  memory_note_lost = false;
+}
 
 std::string file_error_reason(const char* path, int error_number, FileUse use) {
   const bool writing = use == FileUse::kWrite;
@@ -116,7 +136,7 @@ std::string file_error_reason(const char* path, int error_number, FileUse use) {
     case ENAMETOOLONG: return "The name is too long for the system.";
     case EMFILE:
     case ENFILE: return "Too many files are open.";
-    case ENOMEM: return "There is not enough memory.";
+    case ENOMEM: return kNotEnoughMemoryReason;
     case ETXTBSY: return "It is a program that is running.";
     case EBUSY: return "The system is using it.";
     default: return format_text("The system says: %s.", std::strerror(error_number));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 
 // What was being done with a file, for the reason a system error gives.
@@ -13,6 +14,22 @@ void note_file_failure(const char* path, const std::string& reason);
 // Notes the system's error number of a call on the file that failed, as its reason (file_error_reason); an error
 // number of 0 notes nothing.
 void note_file_error(const char* path, int error_number, FileUse use);
+// Why a file failed when memory for reading or writing it could not be had.
+extern const char kNotEnoughMemoryReason[];  // "There is not enough memory."
+// Notes that memory for reading or writing the file at path could not be had. Never throws: when not even the note
+// can be kept, the next file message that finds no note of its file says so instead.
+void note_file_out_of_memory(const char* path) noexcept;
+// Runs work, a reader's or writer's body on the file at path: memory that work could not have (std::bad_alloc) is
+// noted for the file and gives failed instead. Whatever work holds must be given back by its destructors.
+template <typename Result, typename Work>
+Result noting_memory(const char* path, Result failed, Work&& work) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    note_file_out_of_memory(path);
+    return failed;
+  }
+}
 // Forgets the note of the path: each opening of a file starts afresh.
 void forget_file_failure(const char* path);
 // The note of the path, forgotten once taken; empty when there is none.

@@ -1,6 +1,7 @@
 // The common file and landscape messages shown as one-button requesters.
 #include "engine/files/file_messages.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/core/path_names.h"
@@ -103,6 +104,12 @@ int32_t not_a_landscape_msg(const char* path) {
   return file_message("Error reading file:", path, "Not a Dalvenor Landscape file.");
 }
 int32_t msg_file_too_big(const char* path) { return file_message("Error reading file:", path, "Landscape file too big!"); }
+int32_t msg_file_too_big_for_memory(const char* path, int32_t columns, int32_t rows) {
+  char why[128];  // in a fixed buffer: memory has just run out
+  std::snprintf(why, sizeof why, "Landscape file too big! There is not enough memory for its %d by %d samples.",
+                static_cast<int>(columns), static_cast<int>(rows));
+  return file_message("Error reading file:", path, why);
+}
 int32_t msg_view_buffer_unavailable() { return plain_message("View buffer not available!"); }
 int32_t msg_landscape_outside_region() {
   ++file_errors_shown;

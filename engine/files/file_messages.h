@@ -34,6 +34,9 @@ int32_t msg_error_writing_because(const char* path, const char* why);
 int32_t not_a_landscape_msg(const char* path);
 // "Error reading file:" with the path and the line "Landscape file too big!".
 int32_t msg_file_too_big(const char* path);
+// The same for a landscape of a size it may have whose grids of columns by rows samples memory could not be had
+// for: "Landscape file too big! There is not enough memory for its 8194 by 8194 samples."
+int32_t msg_file_too_big_for_memory(const char* path, int32_t columns, int32_t rows);
 // "View buffer not available!".
 int32_t msg_view_buffer_unavailable();
 // "Landscape outside of current region!": a smaller landscape placed by its origin falls outside the grid, and the

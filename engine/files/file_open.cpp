@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -120,7 +121,20 @@ size_t resolve_path(const char* path, char* out, size_t out_size) {
   return resolve_path_existence(path, out, out_size, &existence);
 }
 
-FILE* open_file(const char* path, const char* mode) {
+namespace {
+// Opens the file as open(), or gives null with the note that memory ran out when the path could not be resolved for
+// want of it: opening a file never throws.
+template <typename Open>
+FILE* opening(const char* path, Open&& open) {
+  try {
+    return open();
+  } catch (const std::bad_alloc&) {
+    note_file_out_of_memory(path);
+    return nullptr;
+  }
+}
+
+FILE* open_as_given(const char* path, const char* mode) {
   forget_file_failure(path);
   const FileUse use = mode && mode[0] == 'r' && !std::strchr(mode, '+') ? FileUse::kRead : FileUse::kWrite;
   char resolved[4096];
@@ -131,6 +145,11 @@ FILE* open_file(const char* path, const char* mode) {
   FILE* file = std::fopen(resolved, mode);
   if (!file) note_file_error(path, errno, use);
   return file;
+}
+}  // namespace
+
+FILE* open_file(const char* path, const char* mode) {
+  return opening(path, [&] { return open_as_given(path, mode); });
 }
 
 namespace {
@@ -200,8 +219,12 @@ bool only_written_to(const char* path) {
   return what != NotAFile::kNone && what != NotAFile::kFolder;
 }
 
-FILE* open_file_to_read(const char* path, NotAFile* refused) { return open_regular(path, false, refused); }
-FILE* open_file_to_update(const char* path, NotAFile* refused) { return open_regular(path, true, refused); }
+FILE* open_file_to_read(const char* path, NotAFile* refused) {
+  return opening(path, [&] { return open_regular(path, false, refused); });
+}
+FILE* open_file_to_update(const char* path, NotAFile* refused) {
+  return opening(path, [&] { return open_regular(path, true, refused); });
+}
 
 int remove_file(const char* path) {
   char resolved[4096];

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 // Turns a path into the one to use on this system: "\" becomes "/", and each existing folder or
 // file along the path is found regardless of letter case. Names along the path that do not exist stay as given.
@@ -14,8 +15,16 @@ size_t resolve_path(const char* path, char* out, size_t out_size);
 enum class PathExistence { kUnknown, kExists, kMissing };
 // resolve_path that also tells what it learnt about the resolved path (kUnknown when it returns 0).
 size_t resolve_path_existence(const char* path, char* out, size_t out_size, PathExistence* existence);
-// fopen through resolve_path. Readers open with open_file_to_read instead.
+// fopen through resolve_path. Readers open with open_file_to_read instead. Like every opening here it never throws:
+// a path that memory runs out for is not opened, with the note that memory ran out (file_failures.h).
 FILE* open_file(const char* path, const char* mode);
+
+// An open file closed when its owner goes, so that a reader or writer left early (memory that ran out on the way,
+// std::bad_alloc) leaves no file open.
+struct CloseFile {
+  void operator()(FILE* file) const { std::fclose(file); }
+};
+using OpenFile = std::unique_ptr<FILE, CloseFile>;
 
 // What stands at a path that is to be read, when it is no file: every reader reads regular files only, since reading
 // a named pipe waits for a writer, and a device may never end.

@@ -3,14 +3,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cerrno>
 #include <ctime>
-#include <vector>
 
 #include "engine/files/byte_order.h"
 #include "engine/files/file_failures.h"
 #include "engine/files/file_open.h"
 #include "engine/files/file_utils.h"
 #include "engine/host/file_handles.h"
+#include "engine/host/host_block.h"
 #include "engine/raster/frame_buffers.h"
 
 namespace {
@@ -239,10 +240,9 @@ int32_t flc_append_frame_to(FILE* f, int32_t frames_per_second) {
   if (!f || !have_frame()) return 0;
   // The frame sizes are 16-bit header fields.
   if (image_width > 0xFFFF || image_height > 0xFFFF) return 0;
-  std::vector<uint8_t> frame;
-  try {
-    frame.resize(flc_max_frame_size());
-  } catch (...) {
+  const HostBlock<uint8_t> frame(flc_max_frame_size());
+  if (!frame.ok()) {
+    errno = ENOMEM;  // why, for the caller's message
     return 0;
   }
   uint8_t header[kFlcHeaderSize];
@@ -287,8 +287,8 @@ int32_t flc_append_frame_to(FILE* f, int32_t frames_per_second) {
   return 1;
 }
 
-int32_t flc_append_frame(const char* path, int32_t frames_per_second) {
-  if (!path || !have_frame()) return 0;
+namespace {
+int32_t append_frame(const char* path, int32_t frames_per_second) {
   FILE* f = open_file_to_update(path);
   bool created = false;
   if (!f) {
@@ -305,8 +305,17 @@ int32_t flc_append_frame(const char* path, int32_t frames_per_second) {
       return 0;
     }
   }
+  errno = 0;
   const int32_t r = flc_append_frame_to(f, frames_per_second);
+  const int error_number = errno;
   const bool closed = std::fclose(f) == 0;
   if (created && r != 1) remove_file(path);
+  if (r != 1 && error_number == ENOMEM) note_file_out_of_memory(path);
   return r == 1 && closed ? 1 : 0;
+}
+}  // namespace
+
+int32_t flc_append_frame(const char* path, int32_t frames_per_second) {
+  if (!path || !have_frame()) return 0;
+  return noting_memory(path, 0, [&] { return append_frame(path, frames_per_second); });
 }

@@ -37,10 +37,12 @@ size_t flc_max_frame_size();
 
 // Appends the current 8-bit frame to the FLC file at path, creating it with header and palette when it
 // does not exist. An existing file must fit as flc_file_fit says (an FLC of the image's size, whole frames only),
-// else nothing is written. 1 appended; 0 on any failure, which leaves the file's frames as they were.
+// else nothing is written. 1 appended; 0 on any failure, which leaves the file's frames as they were (memory that
+// ran out is noted as the file's reason, file_failures.h).
 int32_t flc_append_frame(const char* path, int32_t frames_per_second);
 // The same into a file open for reading and writing, whose frames were checked before (only its header and length
-// are checked here): an empty file is started with header and palette; after a failure the file is what it was.
+// are checked here): an empty file is started with header and palette; after a failure the file is what it was, and
+// errno says why (ENOMEM when memory for the frame could not be had).
 int32_t flc_append_frame_to(FILE* file, int32_t frames_per_second);
 // Reads the 128-byte header; 1 when all 128 bytes were read.
 int32_t flc_read_header(const char* path, uint8_t* header);

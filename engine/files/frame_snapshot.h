@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
+
+#include "engine/files/file_failures.h"
 
 class FrameSnapshot {
  public:
@@ -30,13 +33,25 @@ class FrameSnapshot {
   Copy copy24_, copy8_;
 };
 
-// Runs load (1 loaded) with a snapshot of the 32-bit frame taken first: any other result puts the frame back as
-// it was. When the snapshot cannot be taken the load is not tried and 0 is returned.
+// Runs load (1 loaded) of the picture at path with a snapshot of the 32-bit frame taken first: any other result puts
+// the frame back as it was, and so does memory that the load could not have (std::bad_alloc, 0). When the snapshot
+// cannot be taken the load is not tried and 0 is returned. Memory that ran out is noted as the file's reason
+// (file_failures.h).
 template <typename Load>
-int32_t load_keeping_frame(Load&& load) {
-  FrameSnapshot snapshot;
-  if (!snapshot.take()) return 0;
-  const int32_t result = load();
-  if (result != 1) snapshot.restore();
-  return result;
+int32_t load_keeping_frame(const char* path, Load&& load) {
+  return noting_memory(path, 0, [&] {
+    FrameSnapshot snapshot;
+    if (!snapshot.take()) {
+      note_file_out_of_memory(path);
+      return 0;
+    }
+    try {
+      const int32_t result = load();
+      if (result != 1) snapshot.restore();
+      return result;
+    } catch (const std::bad_alloc&) {
+      snapshot.restore();
+      throw;
+    }
+  });
 }

@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include <jpeglib.h>
@@ -129,6 +130,7 @@ struct ReadJob {
   int32_t keep_dc;  // the DC coefficients of the rows that leave their windows are kept
   jpeg_progress_mgr progress;  // a preview's watch on the number of scans read
   int32_t library_failed;      // the library gave up on the file (its message says why)
+  int32_t no_memory;           // memory for the picture or the library's buffers could not be had
 };
 
 void release_read_job(ReadJob* job) {
@@ -179,9 +181,12 @@ int32_t read_body(ReadJob* job, const char* path, int32_t make_image, int32_t ma
   jpeg_last_bits = 24;
   if (make_image) {
     job->image = image_alloc(width, height);
-    if (!job->image) return 0;
-    job->table = static_cast<RowTable>(host().alloc_zeroed((static_cast<size_t>(height) + 1) * sizeof(void*)));
-    if (!job->table) return 0;
+    if (job->image)
+      job->table = static_cast<RowTable>(host().alloc_zeroed((static_cast<size_t>(height) + 1) * sizeof(void*)));
+    if (!job->image || !job->table) {
+      job->no_memory = 1;
+      return 0;
+    }
     for (int32_t y = 0; y < height; ++y) job->table[y] = job->image->pixels + static_cast<size_t>(y) * width;
     rows = job->table;
     max_width = width;
@@ -212,9 +217,22 @@ int32_t run_read(ReadJob* job, const char* path, int32_t make_image, int32_t max
   if (jumped == kEndedEarly) return job->image ? 1 : 0;
   if (jumped) {
     job->library_failed = 1;
+    if (job->err.pub.msg_code == JERR_OUT_OF_MEMORY) job->no_memory = 1;
     return 0;
   }
   return read_body(job, path, make_image, max_width, max_height, rows);
+}
+
+// run_read, with memory that the program's own steps could not have (opening the file) taken for a failure for want
+// of memory.
+int32_t run_read_noting_memory(ReadJob* job, const char* path, int32_t make_image, int32_t max_width,
+                               int32_t max_height, RowTable rows) {
+  try {
+    return run_read(job, path, make_image, max_width, max_height, rows);
+  } catch (const std::bad_alloc&) {
+    job->no_memory = 1;
+    return 0;
+  }
 }
 
 ReadJob* new_read_job() {
@@ -230,6 +248,10 @@ bool damaged(const ReadJob* job) { return job->err.warnings > 0; }
 
 // Why the file that was opened was not read, noted for its message (a file that did not open has its note).
 void note_not_read(ReadJob* job, const char* path) {
+  if (job->no_memory) {
+    note_file_out_of_memory(path);
+    return;
+  }
   if (!job->file) return;
   if (damaged(job)) {
     note_file_failure(path, "It is cut short: its picture ends before its last row.");
@@ -486,28 +508,18 @@ int32_t run_preview(ReadJob* job, const char* path, PreviewJob* p) {
 }
 }  // namespace
 
-int32_t write_jpeg_rows(const char* path, int32_t quality, int32_t width, int32_t height, RowTable rows) {
-  if (!path || !rows || width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
-    return 0;
-  auto job = static_cast<WriteJob*>(host().alloc_zeroed(sizeof(WriteJob)));
-  if (!job) return 0;
-  job->row = static_cast<uint8_t*>(host().alloc_zeroed(static_cast<size_t>(width) * 3));
-  if (!job->row) {
-    host().free_block(job);
-    return 0;
-  }
-  setup_errors(&job->err);
-  job->cinfo.err = &job->err.pub;
+namespace {
+// Writes the picture through the job, which the caller releases; 1 written, 0 failed. A fatal error of the library
+// returns to the recovery point here: this frame holds no object with a destructor.
+int32_t run_write(WriteJob* job, const char* path, int32_t quality, int32_t width, int32_t height, RowTable rows) {
   if (setjmp(job->err.recovery)) {
-    release_write_job(job);
+    // The library could not have its memory: the file fails for want of it, as it does for the program's own.
+    if (job->err.pub.msg_code == JERR_OUT_OF_MEMORY) note_file_out_of_memory(path);
     return 0;
   }
   jpeg_create_compress(&job->cinfo);
   job->created = 1;
-  if (!safe_write_open(&job->out, path)) {
-    release_write_job(job);
-    return 0;
-  }
+  if (!safe_write_open(&job->out, path)) return 0;
   jpeg_compress_struct& c = job->cinfo;
   jpeg_stdio_dest(&c, job->out.file);
   c.image_width = static_cast<JDIMENSION>(width);
@@ -523,7 +535,24 @@ int32_t write_jpeg_rows(const char* path, int32_t quality, int32_t width, int32_
     jpeg_write_scanlines(&c, line, 1);
   }
   jpeg_finish_compress(&c);
-  const int32_t ok = safe_write_commit(&job->out);
+  return safe_write_commit(&job->out);
+}
+}  // namespace
+
+int32_t write_jpeg_rows(const char* path, int32_t quality, int32_t width, int32_t height, RowTable rows) {
+  if (!path || !rows || width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
+    return 0;
+  auto job = static_cast<WriteJob*>(host().alloc_zeroed(sizeof(WriteJob)));
+  if (job) job->row = static_cast<uint8_t*>(host().alloc_zeroed(static_cast<size_t>(width) * 3));
+  if (!job || !job->row) {
+    host().free_block(job);
+    note_file_out_of_memory(path);
+    return 0;
+  }
+  setup_errors(&job->err);
+  job->cinfo.err = &job->err.pub;
+  // Memory that the program's own steps could not have (opening the file) leaves through here, the job released.
+  const int32_t ok = noting_memory(path, 0, [&] { return run_write(job, path, quality, width, height, rows); });
   release_write_job(job);
   return ok;
 }
@@ -531,8 +560,11 @@ int32_t write_jpeg_rows(const char* path, int32_t quality, int32_t width, int32_
 int32_t read_jpeg_rows(const char* path, int32_t max_width, int32_t max_height, RowTable rows) {
   if (!path || (!rows && max_width > 0 && max_height > 0)) return 0;
   ReadJob* job = new_read_job();
-  if (!job) return 0;
-  int32_t ok = run_read(job, path, 0, max_width, max_height, rows);
+  if (!job) {
+    note_file_out_of_memory(path);
+    return 0;
+  }
+  int32_t ok = run_read_noting_memory(job, path, 0, max_width, max_height, rows);
   if (ok && damaged(job)) ok = 0;
   if (!ok) note_not_read(job, path);
   release_read_job(job);
@@ -542,9 +574,12 @@ int32_t read_jpeg_rows(const char* path, int32_t max_width, int32_t max_height, 
 ImageBuffer* read_jpeg_image(const char* path) {
   if (!path) return nullptr;
   ReadJob* job = new_read_job();
-  if (!job) return nullptr;
+  if (!job) {
+    note_file_out_of_memory(path);
+    return nullptr;
+  }
   ImageBuffer* image = nullptr;
-  if (run_read(job, path, 1, 0, 0, nullptr)) {
+  if (run_read_noting_memory(job, path, 1, 0, 0, nullptr)) {
     image = job->image;
     job->image = nullptr;
   } else {
@@ -558,10 +593,14 @@ ImageBuffer* jpeg_preview_image(const char* path, int32_t area_width, int32_t ar
   if (!path) return nullptr;
   ReadJob* job = new_read_job();
   if (!job) return nullptr;
+  // The job is released however the preview ends, memory that ran out on the way included.
+  struct Release {
+    ReadJob* job;
+    ~Release() { release_read_job(job); }
+  } release{job};
   PreviewJob p;
   p.area_width = area_width;
   p.area_height = area_height;
-  const int32_t ok = run_preview(job, path, &p);
-  release_read_job(job);
+  const int32_t ok = noting_memory(path, 0, [&] { return run_preview(job, path, &p); });
   return ok ? p.preview.take() : nullptr;
 }

@@ -25,7 +25,7 @@ int32_t load_jpeg_to_screen(const char* path) {
   if (!vidmem24.rows) return 0;
   cursor_wait();
   // A missing, damaged or short file leaves the frame as it was.
-  const int32_t result = load_keeping_frame([&] {
+  const int32_t result = load_keeping_frame(path, [&] {
     clear_vidmem24();
     return read_jpeg_rows(path, frame_columns(), frame_rows(), vidmem24.rows);
   });

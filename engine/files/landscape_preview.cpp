@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/files/byte_order.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/landscape_file_reader.h"
 #include "engine/files/landscape_header.h"
 #include "engine/files/landscape_row_codecs.h"
@@ -129,7 +130,8 @@ void dem_preview_image(const int16_t* samples, ImageBuffer* image, int32_t width
   }
 }
 
-ImageBuffer* preview_old_dem(const char* path, int32_t area_width, int32_t area_height) {
+namespace {
+ImageBuffer* old_dem_preview(const char* path, int32_t area_width, int32_t area_height) {
   LandscapeFileReader r;
   uint8_t h[kOldHeaderSize];
   if (!r.open(path) || !r.read_at(0, h, sizeof h) || !header_has_magic(h, kOldMagic)) return nullptr;
@@ -143,7 +145,7 @@ ImageBuffer* preview_old_dem(const char* path, int32_t area_width, int32_t area_
   return rows_preview(r, kOldHeaderSize, packed, columns, rows, area_width, area_height);
 }
 
-ImageBuffer* preview_dl4_dem(const char* path, int32_t area_width, int32_t area_height) {
+ImageBuffer* dl4_dem_preview(const char* path, int32_t area_width, int32_t area_height) {
   LandscapeFileReader r;
   uint8_t h[kDl4HeaderSize];
   if (!r.open(path) || !r.read_at(0, h, sizeof h) || !header_has_magic(h, kDl4Magic)) return nullptr;
@@ -152,4 +154,16 @@ ImageBuffer* preview_dl4_dem(const char* path, int32_t area_width, int32_t area_
   if (!at) return nullptr;
   const bool packed = (get32(h + dl4::kFlags) & 1) != 0;
   return rows_preview(r, at, packed, columns, rows, area_width, area_height);
+}
+}  // namespace
+
+// Memory that a preview could not have gives no preview: nothing of the file is left open or held.
+ImageBuffer* preview_old_dem(const char* path, int32_t area_width, int32_t area_height) {
+  return noting_memory(path, static_cast<ImageBuffer*>(nullptr),
+                       [&] { return old_dem_preview(path, area_width, area_height); });
+}
+
+ImageBuffer* preview_dl4_dem(const char* path, int32_t area_width, int32_t area_height) {
+  return noting_memory(path, static_cast<ImageBuffer*>(nullptr),
+                       [&] { return dl4_dem_preview(path, area_width, area_height); });
 }

@@ -11,9 +11,11 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,10 @@ int32_t fail(int32_t code) {
   return code;
 }
 
+// The libraries' error: no memory, or what the caller gives for any other.
+bool no_memory(int error) { return error == AVERROR(ENOMEM); }
+int32_t open_result(int error, int32_t otherwise) { return no_memory(error) ? kMovieNoMemory : otherwise; }
+
 // Picture size the encoder accepts for an image: sides rounded up to its chroma subsampling.
 void coded_size(AVPixelFormat format, int32_t width, int32_t height, int32_t* w, int32_t* h) {
   const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
@@ -208,7 +214,7 @@ AVPixelFormat pixel_format_for(const AVCodec* codec, AVPixelFormat wanted) {
 // Opens the encoder for a picture of width by height at rate frames per time_base.den/num.
 int32_t open_encoder(const AVCodec* codec, AVPixelFormat format, int32_t width, int32_t height, AVRational rate) {
   state.encoder = avcodec_alloc_context3(codec);
-  if (!state.encoder) return kMovieNoEncoder;
+  if (!state.encoder) return kMovieNoMemory;  // its memory is all it can lack
   AVCodecContext* e = state.encoder;
   e->pix_fmt = format;
   e->width = width;
@@ -228,7 +234,7 @@ int32_t open_encoder(const AVCodec* codec, AVPixelFormat format, int32_t width, 
     e->qmin = e->qmax = q;
   }
   if (state.out->oformat->flags & AVFMT_GLOBALHEADER) e->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (avcodec_open2(e, codec, nullptr) < 0) return kMovieCodecRefused;
+  if (const int r = avcodec_open2(e, codec, nullptr); r < 0) return open_result(r, kMovieCodecRefused);
   return 1;
 }
 
@@ -251,25 +257,31 @@ int32_t open_frames(int32_t width, int32_t height) {
   return 1;
 }
 
+// A step of the libraries that failed: 0, with errno set to ENOMEM when it was for want of memory (the reason the
+// frame's message gives).
+int32_t step_failed(int error) {
+  if (no_memory(error)) errno = ENOMEM;
+  return 0;
+}
+
 // Sends a picture (null: the end) and writes every packet the encoder gives back. 1, or 0 on an error.
 int32_t encode(AVFrame* picture) {
-  if (avcodec_send_frame(state.encoder, picture) < 0) return 0;
+  if (const int r = avcodec_send_frame(state.encoder, picture); r < 0) return step_failed(r);
   for (;;) {
     const int r = avcodec_receive_packet(state.encoder, state.packet);
     if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return 1;
-    if (r < 0) return 0;
+    if (r < 0) return step_failed(r);
     av_packet_rescale_ts(state.packet, state.encoder->time_base, state.stream->time_base);
     state.packet->stream_index = state.stream->index;
-    if (av_interleaved_write_frame(state.out, state.packet) < 0) return 0;
+    if (const int w = av_interleaved_write_frame(state.out, state.packet); w < 0) return step_failed(w);
   }
 }
 
 int32_t make_output(const char* container) {
-  if (avformat_alloc_output_context2(&state.out, nullptr, container, state.work.temp) < 0 || !state.out) {
-    return kMovieNoStream;
-  }
+  const int r = avformat_alloc_output_context2(&state.out, nullptr, container, state.work.temp);
+  if (r < 0 || !state.out) return open_result(r, kMovieNoStream);
   state.stream = avformat_new_stream(state.out, nullptr);
-  return state.stream ? 1 : kMovieNoStream;
+  return state.stream ? 1 : kMovieNoMemory;  // a stream of a new container lacks nothing but memory
 }
 
 // The libraries write into the open working file through these two: a write that falls short is an error at once
@@ -300,7 +312,7 @@ int32_t start_output() {
   }
   state.out->pb = state.io;
   state.out->flags |= AVFMT_FLAG_CUSTOM_IO;
-  if (avformat_write_header(state.out, nullptr) < 0) return kMovieCodecRefused;
+  if (const int r = avformat_write_header(state.out, nullptr); r < 0) return open_result(r, kMovieCodecRefused);
   state.header_written = 1;
   return 1;
 }
@@ -327,7 +339,8 @@ int32_t start_new(const char* container, const AVCodec* codec, int32_t width, in
   int32_t cw, ch;
   coded_size(format, width, height, &cw, &ch);
   if ((r = open_encoder(codec, format, cw, ch, AVRational{frames_per_second, 1})) != 1) return r;
-  if (avcodec_parameters_from_context(state.stream->codecpar, state.encoder) < 0) return kMovieNoStream;
+  if (const int p = avcodec_parameters_from_context(state.stream->codecpar, state.encoder); p < 0)
+    return open_result(p, kMovieNoStream);
   // Quality-driven encoders state no bit rate; the MPEG system stream sizes its buffers from one, so
   // it is given a generous estimate (a compressed frame never reaches a third of the raw one).
   if (state.stream->codecpar->bit_rate <= 0) {
@@ -384,12 +397,13 @@ int32_t open_existing(const char* path, int32_t width, int32_t height) {
   char resolved[4096];
   if (!resolve_path(path, resolved, sizeof resolved)) return kMovieCannotOpen;
   AVFormatContext* in = nullptr;
-  if (avformat_open_input(&in, resolved, nullptr, nullptr) < 0) return kMovieCannotOpen;
+  if (const int r = avformat_open_input(&in, resolved, nullptr, nullptr); r < 0)
+    return open_result(r, kMovieCannotOpen);
   struct InputCloser {
     AVFormatContext** in;
     ~InputCloser() { avformat_close_input(in); }
   } closer{&in};
-  if (avformat_find_stream_info(in, nullptr) < 0) return kMovieCannotOpen;
+  if (const int r = avformat_find_stream_info(in, nullptr); r < 0) return open_result(r, kMovieCannotOpen);
   const int index = av_find_best_stream(in, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (index < 0) return kMovieNoVideo;
   AVStream* source = in->streams[index];
@@ -416,7 +430,8 @@ int32_t open_existing(const char* path, int32_t width, int32_t height) {
   if (!open_working_file(path)) return kMovieCannotOpen;
   int32_t r = make_output(container);
   if (r != 1) return fail(r);
-  if (avcodec_parameters_copy(state.stream->codecpar, par) < 0) return fail(kMovieNoStream);
+  if (const int p = avcodec_parameters_copy(state.stream->codecpar, par); p < 0)
+    return fail(open_result(p, kMovieNoStream));
   state.stream->codecpar->codec_tag = 0;
   state.stream->time_base = av_inv_q(rate);
   state.stream->avg_frame_rate = rate;
@@ -446,9 +461,9 @@ int32_t open_existing(const char* path, int32_t width, int32_t height) {
       av_packet_rescale_ts(packet, source->time_base, state.stream->time_base);
       packet->stream_index = state.stream->index;
       packet->pos = -1;
-      if (av_interleaved_write_frame(state.out, packet) < 0) {
+      if (const int w = av_interleaved_write_frame(state.out, packet); w < 0) {
         av_packet_free(&packet);
-        return fail(kMovieCannotOpen);
+        return fail(open_result(w, kMovieCannotOpen));
       }
       ++copied;
     }
@@ -571,8 +586,13 @@ int32_t open_movie(const char* path, int32_t width, int32_t height, int32_t mode
   close_movie();
   existing_width = existing_height = 0;
   if (!path || !path[0] || width <= 0 || height <= 0) return kMovieCannotOpen;
-  if (mode == kMovieCreate) return open_new(path, width, height, frames_per_second);
-  return open_existing(path, width, height);
+  try {
+    if (mode == kMovieCreate) return open_new(path, width, height, frames_per_second);
+    return open_existing(path, width, height);
+  } catch (const std::bad_alloc&) {
+    // Whatever was made of the movie goes.
+    return fail(kMovieNoMemory);
+  }
 }
 
 int32_t write_frame_now(int32_t frame);
@@ -592,7 +612,11 @@ int32_t restart_at(int32_t width, int32_t height) {
 int32_t write_frame(int32_t frame) {
   if (!state.header_written || !state.encoder) return 0;
   if (state.failed) return 0;
-  if (write_frame_now(frame) == 1) return 1;
+  try {
+    if (write_frame_now(frame) == 1) return 1;
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+  }
   state.failed = 1;
   return 0;
 }
@@ -602,9 +626,11 @@ int32_t write_frame_now(int32_t frame) {
   // starts again at the size of its first frame, with the codec already chosen, in the same working file (a pipe's
   // reader gets one movie).
   if (state.frame_count == 0 && state.written == 0 && !state.path.empty() &&
-      (image_width != state.width || image_height != state.height) && image_width > 0 && image_height > 0 &&
-      restart_at(image_width, image_height) != 1) {
-    return 0;
+      (image_width != state.width || image_height != state.height) && image_width > 0 && image_height > 0) {
+    if (const int32_t r = restart_at(image_width, image_height); r != 1) {
+      if (r == kMovieNoMemory) errno = ENOMEM;
+      return 0;
+    }
   }
   if (!vidmem24.rows || image_width != state.width || image_height != state.height || vidmem24.width < state.width ||
       vidmem24.height < state.height) {
@@ -619,7 +645,7 @@ int32_t write_frame_now(int32_t frame) {
       dst[x * 3 + 2] = static_cast<uint8_t>(src[x] >> 16);
     }
   }
-  if (av_frame_make_writable(state.picture) < 0) return 0;
+  if (const int r = av_frame_make_writable(state.picture); r < 0) return step_failed(r);
   const uint8_t* planes[1] = {state.rows};
   const int strides[1] = {state.row_bytes};
   sws_scale(state.scaler, planes, strides, 0, state.height, state.picture->data, state.picture->linesize);
@@ -635,7 +661,7 @@ int32_t write_frame_now(int32_t frame) {
   avio_flush(state.out->pb);
   if (!output_intact()) return 0;
   state.whole_size = avio_tell(state.out->pb);
-  state.frame_ends.push_back(state.whole_size);
+  state.frame_ends.push_back(state.whole_size);  // may throw: the frame is then not counted (write_frame)
   state.last_pts = pts;
   ++state.written;
   return 1;

@@ -169,11 +169,12 @@ void palette_rgb_to_rgba(const uint8_t* rgb, uint8_t* rgba) {
   }
 }
 
-int32_t pcx_write_image(const char* path, int32_t width, int32_t height, PcxRowSource source, void* context,
-                        const uint8_t palette_rgb[768]) {
-  if (!source || !palette_rgb || width <= 0 || width > kPcxMaxWidth || height <= 0 || height > 65535) return 0;
+namespace {
+int32_t write_image(const char* path, int32_t width, int32_t height, PcxRowSource source, void* context,
+                    const uint8_t palette_rgb[768]) {
   SafeWrite w;
   if (!safe_write_open(&w, path)) return 0;
+  const SafeWriteGuard unfinished(&w);
   pcx_fill_header(width, height);
   uint8_t raw[kPcxHeaderSize];
   pcx_header_to_bytes(pcx_header, raw);
@@ -193,6 +194,13 @@ int32_t pcx_write_image(const char* path, int32_t width, int32_t height, PcxRowS
     return 0;
   }
   return safe_write_commit(&w);
+}
+}  // namespace
+
+int32_t pcx_write_image(const char* path, int32_t width, int32_t height, PcxRowSource source, void* context,
+                        const uint8_t palette_rgb[768]) {
+  if (!source || !palette_rgb || width <= 0 || width > kPcxMaxWidth || height <= 0 || height > 65535) return 0;
+  return noting_memory(path, 0, [&] { return write_image(path, width, height, source, context, palette_rgb); });
 }
 
 void note_pcx_refusal(const char* path, int32_t result) {

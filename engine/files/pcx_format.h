@@ -32,6 +32,7 @@ enum PcxResult : int32_t {
   kPcxCannotRead = 0,   // cannot open, or the header is short
   kPcxWrongKind = -3,   // not version 5, 8 bits, 1 plane, encoding 1
   kPcxBadSize = -5,     // wider than 8192, or a width or height of 0 or less
+  kPcxNoMemory = -6,    // no memory for the rows (the elevation and ground-colour imports)
 };
 
 void pcx_header_to_bytes(const PcxHeader& h, uint8_t out[kPcxHeaderSize]);

@@ -6,7 +6,7 @@
 #include "engine/files/file_failures.h"
 #include "engine/files/file_open.h"
 #include "engine/files/pcx_format.h"
-#include "engine/host/host.h"
+#include "engine/host/host_block.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/raster/image_palette.h"
 
@@ -46,25 +46,25 @@ int32_t save_screen_pcx(const char* path) {
   return pcx_write_image(path, frame8_columns(), frame8_rows(), vidmem8_source, nullptr, rgb);
 }
 
-int32_t load_pcx_to_screen(const char* path) {
-  FILE* file = open_file_to_read(path);
-  if (!file) return kPcxCannotRead;
+namespace {
+int32_t load_to_screen(const char* path) {
+  const OpenFile open(open_file_to_read(path));
+  if (!open) return kPcxCannotRead;
+  FILE* file = open.get();
   int32_t width = 0, height = 0, row_bytes = 0;
   int32_t result = pcx_read_header(file, &width, &height, &row_bytes);
   if (result != kPcxOk) note_pcx_refusal(path, result);
   if (result == kPcxOk && !vidmem8.rows) result = kPcxCannotRead;
-  uint8_t* row = nullptr;
+  HostBlock<uint8_t> row_block;
   if (result == kPcxOk) {
-    row = static_cast<uint8_t*>(host().alloc_zeroed(static_cast<size_t>(row_bytes) * 2));
-    if (!row) {
+    row_block = HostBlock<uint8_t>(static_cast<size_t>(row_bytes) * 2);
+    if (!row_block.ok()) {
       result = kPcxCannotRead;
-      note_file_failure(path, "There is not enough memory.");
+      note_file_out_of_memory(path);
     }
   }
-  if (result != kPcxOk) {
-    std::fclose(file);
-    return result;
-  }
+  if (result != kPcxOk) return result;
+  uint8_t* row = row_block.get();
   uint8_t rgb[768];
   if (pcx_read_palette(file, rgb)) {
     PaletteEntry entries[256];
@@ -78,15 +78,14 @@ int32_t load_pcx_to_screen(const char* path) {
     pcx_read_row(file, row, width, row_bytes, row + row_bytes);
     vidmem8_put_row(0, columns, y, row);
   }
-  host().free_block(row);
-  std::fclose(file);
   rebuild_rgb_from_vidmem8();
   return kPcxOk;
 }
 
-int32_t load_pcx_palette(const char* path) {
-  FILE* file = open_file_to_read(path);
-  if (!file) return kPcxCannotRead;
+int32_t load_palette(const char* path) {
+  const OpenFile open(open_file_to_read(path));
+  if (!open) return kPcxCannotRead;
+  FILE* file = open.get();
   const int32_t result = pcx_read_header(file, nullptr, nullptr, nullptr);
   if (result != kPcxOk) note_pcx_refusal(path, result);
   uint8_t rgb[768];
@@ -97,6 +96,14 @@ int32_t load_pcx_palette(const char* path) {
       image_palette[i].blue = rgb[3 * i + 2];
     }
   }
-  std::fclose(file);
   return result;
+}
+}  // namespace
+
+int32_t load_pcx_to_screen(const char* path) {
+  return noting_memory(path, static_cast<int32_t>(kPcxCannotRead), [&] { return load_to_screen(path); });
+}
+
+int32_t load_pcx_palette(const char* path) {
+  return noting_memory(path, static_cast<int32_t>(kPcxCannotRead), [&] { return load_palette(path); });
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/files/file_failures.h"
 #include "engine/files/file_open.h"
 #include "engine/files/pcx_format.h"
 #include "engine/files/preview_thumbnail.h"
@@ -71,9 +72,8 @@ int64_t pcx_least_row_bytes(int32_t row_bytes) {
 }
 
 ImageBuffer* pcx_preview_image(const char* path, int32_t area_width, int32_t area_height) {
-  FILE* file = path ? open_file_to_read(path) : nullptr;
+  const OpenFile file(path ? open_file_to_read(path) : nullptr);
   if (!file) return nullptr;
-  ImageBuffer* image = read_preview(file, area_width, area_height);
-  std::fclose(file);
-  return image;
+  return noting_memory(path, static_cast<ImageBuffer*>(nullptr),
+                       [&] { return read_preview(file.get(), area_width, area_height); });
 }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "engine/core/grid.h"
 #include "engine/core/text.h"
@@ -12,6 +11,7 @@
 #include "engine/files/file_failures.h"
 #include "engine/files/file_requester.h"
 #include "engine/files/landscape_file_reader.h"
+#include "engine/host/host_block.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/requesters.h"
 
@@ -25,8 +25,8 @@ void reset_raw_elevation_import() {
   binary_path[0] = 0;
 }
 
-int32_t load_binary_raw(const char* path, int32_t width, int32_t height, int32_t skip) {
-  if (!elevation_rows || width <= 0 || height <= 0 || skip < 0) return 0;
+namespace {
+int32_t load_raw(const char* path, int32_t width, int32_t height, int32_t skip) {
   LandscapeFileReader r;
   if (!r.open(path)) return 0;
   const int32_t rows = std::min(height, grid_height);
@@ -42,8 +42,12 @@ int32_t load_binary_raw(const char* path, int32_t width, int32_t height, int32_t
     return 0;
   }
 
-  std::vector<uint8_t> row(static_cast<size_t>(row_bytes));
-  std::vector<int16_t> samples(static_cast<size_t>(keep) * static_cast<size_t>(rows));
+  const HostBlock<uint8_t> row(static_cast<size_t>(row_bytes));
+  const HostBlock<int16_t> samples(static_cast<size_t>(keep) * static_cast<size_t>(rows));
+  if (!row.ok() || !samples.ok()) {
+    note_file_out_of_memory(path);
+    return 0;
+  }
   if (!r.seek(static_cast<uint64_t>(skip))) return 0;
   for (int32_t y = 0; y < rows; ++y) {
     if (!r.read_at(-1, row.data(), row.size())) return 0;
@@ -55,6 +59,12 @@ int32_t load_binary_raw(const char* path, int32_t width, int32_t height, int32_t
   for (int32_t y = 0; y < rows; ++y)
     std::memcpy(elevation_row(y), samples.data() + static_cast<size_t>(y) * keep, static_cast<size_t>(keep) * 2);
   return 1;
+}
+}  // namespace
+
+int32_t load_binary_raw(const char* path, int32_t width, int32_t height, int32_t skip) {
+  if (!elevation_rows || width <= 0 || height <= 0 || skip < 0) return 0;
+  return noting_memory(path, 0, [&] { return load_raw(path, width, height, skip); });
 }
 
 int32_t load_binary_dialog() {

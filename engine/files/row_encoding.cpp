@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "engine/files/safe_write.h"
-#include "engine/host/host.h"
+#include "engine/host/host_block.h"
 #include "engine/host/worker_threads.h"
 
 int32_t write_coded_rows(SafeWrite* w, int32_t rows, size_t row_bound, size_t scratch_bytes,
@@ -21,18 +22,25 @@ int32_t write_coded_rows(SafeWrite* w, int32_t rows, size_t row_bound, size_t sc
   const auto rows_in_budget = static_cast<int32_t>(std::min<size_t>(kBatchBytes / std::max<size_t>(slot, 1), kBatchRows));
   const int32_t batch = std::min(rows, std::max(rows_in_budget, kFewestBatchRows));
   if (batch <= 0) return 1;
-  auto* block = static_cast<uint8_t*>(host().alloc_zeroed(slot * static_cast<size_t>(batch)));
-  if (!block) return 0;
+  // Each batch's memory is checked where it is taken: without it the file fails for want of memory, as it does
+  // when the workers cannot be set to work.
+  const HostBlock<uint8_t> taken(slot * static_cast<size_t>(batch));
+  if (!taken.ok()) return safe_write_out_of_memory(w);
+  uint8_t* block = taken.get();
   size_t length[kBatchRows];
   int32_t ok = 1;
   for (int32_t first = 0; ok && first < rows; first += batch) {
     const int32_t count = std::min(batch, rows - first);
-    parallel_rows(count, [&](int32_t a, int32_t b) {
-      for (int32_t i = a; i < b; ++i) {
-        uint8_t* at = block + slot * static_cast<size_t>(i);
-        length[i] = code(first + i, at, at + row_bound);
-      }
-    }, rows_worth_a_worker(static_cast<int32_t>(std::min<size_t>(row_bound, 1 << 20))));
+    try {
+      parallel_rows(count, [&](int32_t a, int32_t b) {
+        for (int32_t i = a; i < b; ++i) {
+          uint8_t* at = block + slot * static_cast<size_t>(i);
+          length[i] = code(first + i, at, at + row_bound);
+        }
+      }, rows_worth_a_worker(static_cast<int32_t>(std::min<size_t>(row_bound, 1 << 20))));
+    } catch (const std::bad_alloc&) {
+      return safe_write_out_of_memory(w);
+    }
     // The coded rows, each at the start of its slot, closed up into one run.
     size_t n = length[0];
     for (int32_t i = 1; i < count; ++i) {
@@ -41,6 +49,5 @@ int32_t write_coded_rows(SafeWrite* w, int32_t rows, size_t row_bound, size_t sc
     }
     ok = safe_write_bytes(w, block, n);
   }
-  host().free_block(block);
   return ok;
 }

@@ -44,3 +44,8 @@ void safe_write_abort(SafeWrite* w) {
   stand_in_discard(&w->place);
   w->failed = 1;
 }
+
+int32_t safe_write_out_of_memory(const SafeWrite* w) {
+  if (w) note_file_out_of_memory(w->place.target);
+  return 0;
+}

@@ -34,3 +34,20 @@ int32_t safe_write_bytes(SafeWrite* w, const void* data, size_t n);
 int32_t safe_write_commit(SafeWrite* w);
 // Closes and removes the stand-in; harmless when nothing is open.
 void safe_write_abort(SafeWrite* w);
+// Notes that memory for the write ran out, as the reason its message gives (file_failures.h); 0.
+int32_t safe_write_out_of_memory(const SafeWrite* w);
+
+// Made once safe_write_open has succeeded: gives the write up when the scope is left before it was committed or
+// given up, so that memory that runs out on the way (std::bad_alloc) leaves no stand-in behind.
+class SafeWriteGuard {
+ public:
+  explicit SafeWriteGuard(SafeWrite* w) : w_(w) {}
+  ~SafeWriteGuard() {
+    if (w_->file) safe_write_abort(w_);
+  }
+  SafeWriteGuard(const SafeWriteGuard&) = delete;
+  SafeWriteGuard& operator=(const SafeWriteGuard&) = delete;
+
+ private:
+  SafeWrite* w_;
+};

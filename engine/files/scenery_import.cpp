@@ -5,14 +5,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <new>
 
 #include "engine/core/grid.h"
 #include "engine/core/landscape_names.h"
 #include "engine/core/settings.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/file_messages.h"
 #include "engine/files/file_requester.h"
 #include "engine/files/landscape_file_reader.h"
+#include "engine/host/host_block.h"
 #include "engine/ui/status.h"
 
 char scenery_dir[256], scenery_name[256], scenery_path[256];
@@ -105,8 +107,18 @@ void adjust_landscape() {
   if (!elevation_rows) return;
   // The same result as filling each void with fill_void_from_neighbour in turn, without its long walks:
   // samples already visited are all valid, so the left and upward walks stop one sample away, and the
-  // walk to the right sees the row as it was. Only the first column walks downwards far.
-  std::vector<int32_t> next_right(static_cast<size_t>(grid_width) + 1);
+  // walk to the right sees the row as it was. Only the first column walks downwards far. Without memory for the
+  // table of the next valid samples, each void is filled by its walks, which need none: the import still completes.
+  const HostBlock<int32_t> next_right(static_cast<size_t>(grid_width) + 1);
+  if (!next_right.ok()) {
+    for (int32_t y = 0; y < grid_height; ++y) {
+      if (y % 64 == 0) show_progress("Adjust Landscape", y, grid_height);
+      for (int32_t x = 0; x < grid_width; ++x) {
+        if (!valid(elevation_row(y)[x])) elevation_row(y)[x] = fill_void_from_neighbour(x, y);
+      }
+    }
+    return;
+  }
   for (int32_t y = 0; y < grid_height; ++y) {
     if (y % 64 == 0) show_progress("Adjust Landscape", y, grid_height);
     int16_t* row = elevation_row(y);
@@ -138,15 +150,24 @@ int32_t refuse(const char* path, const char* reason) {
   return 0;
 }
 
-}  // namespace
+// The import's memory could not be had: reported as for any file that memory ran out for; 0.
+int32_t no_memory(const char* path, const char* why = kNotEnoughMemoryReason) {
+  return msg_error_reading_because(path, why);
+}
 
-int32_t load_scenery_animator(const char* path) {
+int32_t load_file(const char* path) {
   show_status("LoadingLandscape");
   LandscapeFileReader r;
   if (!r.open(path)) return msg_error_opening(path);
   if (r.size > kMaxFileBytes) return refuse(path, "The file is larger than any landscape of this kind can be.");
-  std::vector<uint8_t> file(static_cast<size_t>(r.size));
-  if (!file.empty() && !r.read_at(0, file.data(), file.size())) return msg_error_reading(path);
+  const HostBlock<uint8_t> file(static_cast<size_t>(r.size));
+  if (!file.ok()) {
+    char why[96];
+    std::snprintf(why, sizeof why, "There is not enough memory: unable to allocate buffer! (%llu bytes)",
+                  static_cast<unsigned long long>(r.size));
+    return no_memory(path, why);
+  }
+  if (file.size() > 0 && !r.read_at(0, file.data(), file.size())) return msg_error_reading(path);
   if (file.size() < 4 || std::memcmp(file.data(), "SANM", 4) != 0)
     return msg_error_reading_because(path, "Not a Scenery Animator file!");
   const size_t n = file.size();
@@ -182,7 +203,9 @@ int32_t load_scenery_animator(const char* path) {
     return refuse(path, "The elevations are shorter than the rows they must hold.");
 
   // Decode into a temporary grid; a row coded past the chunk's end keeps "no data" there.
-  std::vector<int16_t> samples(static_cast<size_t>(rows) * columns, kNoData);
+  const HostBlock<int16_t> samples(static_cast<size_t>(rows) * columns);
+  if (!samples.ok()) return no_memory(path);
+  std::fill(samples.data(), samples.data() + samples.size(), kNoData);
   size_t at = 0;
   for (uint32_t y = 0; y < rows; ++y) {
     if (y % 64 == 0) show_progress("LoadingLandscape", static_cast<int32_t>(y), static_cast<int32_t>(rows));
@@ -195,7 +218,8 @@ int32_t load_scenery_animator(const char* path) {
     for (size_t i = 0; i < text && file[header + 34 + i]; ++i) description[i] = static_cast<char>(file[header + 34 + i]);
   }
 
-  if (region_mode == 1 && set_landscape_size(new_columns, new_rows) != 1) return msg_file_too_big(path);
+  if (region_mode == 1 && set_landscape_size(new_columns, new_rows) != 1)
+    return msg_file_too_big_for_memory(path, new_columns, new_rows);
   for (int32_t y = 0; y < grid_height; ++y) fill_u16(elevation_row(y), grid_width, static_cast<uint16_t>(kNoData));
   for (uint32_t y = 0; y < rows; ++y)
     std::memcpy(elevation_row(static_cast<int32_t>(y)), samples.data() + static_cast<size_t>(y) * columns,
@@ -207,6 +231,16 @@ int32_t load_scenery_animator(const char* path) {
   std::memset(landscape_description, 0, sizeof landscape_description);
   std::memcpy(landscape_description, description, sizeof description - 1);
   return 1;
+}
+
+}  // namespace
+
+int32_t load_scenery_animator(const char* path) {
+  try {
+    return load_file(path);
+  } catch (const std::bad_alloc&) {
+    return no_memory(path);
+  }
 }
 
 int32_t load_scenery_animator_dialog() {

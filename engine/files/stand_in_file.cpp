@@ -3,12 +3,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
-#include <vector>
 
 #include "engine/files/file_failures.h"
 #include "engine/files/file_open.h"
 #include "engine/host/file_handles.h"
+#include "engine/host/host_block.h"
 #include "engine/host/interrupt_signals.h"
 #include "engine/host/writing_end.h"
 
@@ -104,8 +105,9 @@ void close_direct(StandInFile* s) {
 int32_t deliver(StandInFile* s) {
   const int64_t finish_limit = interrupt_signal() != 0 ? writing_end_finish_limit() : kEndNotFinishing;
   int32_t r = kEndFailed;
-  if (s->aside && std::fseek(s->aside, 0, SEEK_SET) == 0) {
-    std::vector<uint8_t> block(kCopyBlock);
+  const HostBlock<uint8_t> block(kCopyBlock);
+  if (!block.ok()) note_file_out_of_memory(s->target);
+  if (block.ok() && s->aside && std::fseek(s->aside, 0, SEEK_SET) == 0) {
     r = kEndWritten;
     size_t got = 0;
     while (r == kEndWritten && (got = std::fread(block.data(), 1, block.size(), s->aside)) > 0) {
@@ -211,7 +213,11 @@ int32_t copy_range(FILE* in, FILE* out, int64_t offset, int64_t count) {
   if (count <= 0) return 1;
   const long at = static_cast<long>(offset);
   if (std::fseek(in, at, SEEK_SET) != 0 || std::fseek(out, at, SEEK_SET) != 0) return 0;
-  std::vector<uint8_t> block(kCopyBlock);
+  const HostBlock<uint8_t> block(kCopyBlock);
+  if (!block.ok()) {
+    errno = ENOMEM;  // the reason the caller gives
+    return 0;
+  }
   while (count > 0) {
     const size_t want = static_cast<size_t>(count < static_cast<int64_t>(block.size()) ? count : block.size());
     if (std::fread(block.data(), 1, want, in) != want) return 0;
@@ -263,11 +269,8 @@ void remove_own(StandInFile* s) {
 
 }  // namespace
 
-// Each failure leaves why, for the message that reports it (file_failures.h).
-int32_t stand_in_open(StandInFile* s, const char* path, int32_t naming) {
-  if (!s) return 0;
-  clear(s);
-  if (!path || !*path) return 0;
+namespace {
+int32_t open_stand_in(StandInFile* s, const char* path, int32_t naming) {
   forget_file_failure(path);
   char resolved[sizeof s->target];
   if (!resolve_path(path, resolved, sizeof resolved)) {
@@ -322,6 +325,22 @@ int32_t stand_in_open(StandInFile* s, const char* path, int32_t naming) {
     system_copy_permissions(f, system_new_file_mode(), nullptr);
   }
   return 1;
+}
+}  // namespace
+
+// Each failure leaves why, for the message that reports it (file_failures.h).
+int32_t stand_in_open(StandInFile* s, const char* path, int32_t naming) {
+  if (!s) return 0;
+  clear(s);
+  if (!path || !*path) return 0;
+  try {
+    return open_stand_in(s, path, naming);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out for a name on the way: nothing made stays.
+    stand_in_discard(s);
+    note_file_out_of_memory(path);
+    return 0;
+  }
 }
 
 int32_t stand_in_write_protected(const char* path) {

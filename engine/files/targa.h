@@ -74,7 +74,8 @@ inline size_t targa_rle_row_bound(int32_t count, int32_t bytes_per_pixel) {
   return static_cast<size_t>(count) * static_cast<size_t>(bytes_per_pixel + 1);
 }
 
-// Readers: 1 read, 0 failed (never a message).
+// Readers: 1 read, 0 failed (never a message; why is noted for the file's message, file_failures.h, memory that
+// ran out among the reasons).
 int32_t targa_read_size(const char* path, int32_t* width, int32_t* height);
 int32_t targa_load_texture(const char* path, ImageBuffer* image, int32_t mode);
 ImageBuffer* targa_load_image(const char* path);
@@ -85,7 +86,8 @@ ImageBuffer* targa_load_image(const char* path);
 ImageBuffer* targa_preview_image(const char* path, int32_t area_width, int32_t area_height);
 int32_t targa_load_into_frame(const char* path, int32_t mode);
 
-// Writers: 1 written, 0 failed. A failed write leaves any earlier file of that name untouched.
+// Writers: 1 written, 0 failed. A failed write leaves any earlier file of that name untouched; why it failed is
+// noted for the file's message, memory that ran out among the reasons.
 int32_t targa_save_frame(const char* path);
 int32_t targa_save_texture(const char* path, const uint32_t* pixels, int32_t width, int32_t height);
 int32_t texture_map_save_targa(const char* path);

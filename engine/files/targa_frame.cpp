@@ -24,5 +24,5 @@ int32_t targa_load_into_frame(const char* path, int32_t mode) {
   t.width = image_width < vidmem24.width ? image_width : vidmem24.width;
   t.height = image_height < vidmem24.height ? image_height : vidmem24.height;
   // A short file leaves the frame as it was.
-  return load_keeping_frame([&] { return targa_read_into(path, t, mode) == kTargaReadOk ? 1 : 0; });
+  return load_keeping_frame(path, [&] { return targa_read_into(path, t, mode) == kTargaReadOk ? 1 : 0; });
 }

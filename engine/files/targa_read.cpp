@@ -10,6 +10,7 @@
 #include "engine/files/preview_thumbnail.h"
 #include "engine/files/targa.h"
 #include "engine/files/targa_reader.h"
+#include "engine/host/host_block.h"
 
 namespace {
 
@@ -196,7 +197,8 @@ ImageBuffer* read_preview(FILE* f, int32_t area_width, int32_t area_height) {
 
 }  // namespace
 
-TargaCheck targa_check_file(const char* path, int32_t* width, int32_t* height) {
+namespace {
+TargaCheck check_file(const char* path, int32_t* width, int32_t* height) {
   FILE* f = open_file_to_read(path);
   if (!f) return kTargaUnreadable;
   TargaHeader h;
@@ -214,6 +216,11 @@ TargaCheck targa_check_file(const char* path, int32_t* width, int32_t* height) {
   note_unread(path, true, check);
   return check;
 }
+}  // namespace
+
+TargaCheck targa_check_file(const char* path, int32_t* width, int32_t* height) {
+  return noting_memory(path, kTargaUnreadable, [&] { return check_file(path, width, height); });
+}
 
 int32_t targa_read_size(const char* path, int32_t* width, int32_t* height) {
   int32_t w = 0, h = 0;
@@ -223,20 +230,20 @@ int32_t targa_read_size(const char* path, int32_t* width, int32_t* height) {
   return 1;
 }
 
-TargaReadResult targa_read_into(const char* path, const TargaTarget& target, int32_t mode) {
-  FILE* f = open_file_to_read(path);
-  if (!f) return kTargaReadFailed;
+namespace {
+TargaReadResult read_into(const char* path, const TargaTarget& target, int32_t mode) {
+  const OpenFile file(open_file_to_read(path));
+  if (!file) return kTargaReadFailed;
+  FILE* f = file.get();
   TargaHeader h;
   const bool header_read = read_header(f, &h);
   if (!header_read || !header_acceptable(h)) {
-    std::fclose(f);
     note_unread(path, header_read, kTargaUnreadable);
     return kTargaReadFailed;
   }
   targa_header = h;
   const TargaCheck check = check_header(f, h);
   if (check != kTargaOk || std::fseek(f, static_cast<long>(pixel_offset(h)), SEEK_SET) != 0) {
-    std::fclose(f);
     note_unread(path, true, check != kTargaOk ? check : kTargaTruncated);
     return kTargaReadFailed;
   }
@@ -245,7 +252,11 @@ TargaReadResult targa_read_into(const char* path, const TargaTarget& target, int
   const int32_t rows = h.height < target.height ? h.height : target.height;
   const bool top_down = (h.descriptor & kTargaTopDown) != 0;
   const size_t row_bytes = static_cast<size_t>(h.width) * bpp;
-  std::vector<uint8_t> row(row_bytes);
+  const HostBlock<uint8_t> row(row_bytes);
+  if (!row.ok()) {
+    note_file_out_of_memory(path);
+    return kTargaReadFailed;
+  }
   ByteReader in(f);
   TargaReadResult result = kTargaReadOk;
   for (int32_t i = 0; i < rows; ++i) {
@@ -265,9 +276,13 @@ TargaReadResult targa_read_into(const char* path, const TargaTarget& target, int
     else
       targa_unpack_row_alpha(row.data(), cols, dest, mode);
   }
-  std::fclose(f);
   if (result == kTargaReadShort) note_file_failure(path, "It is cut short: its picture ends before its last row.");
   return result;
+}
+}  // namespace
+
+TargaReadResult targa_read_into(const char* path, const TargaTarget& target, int32_t mode) {
+  return noting_memory(path, kTargaReadFailed, [&] { return read_into(path, target, mode); });
 }
 
 int32_t targa_load_texture(const char* path, ImageBuffer* image, int32_t mode) {
@@ -284,7 +299,10 @@ ImageBuffer* targa_load_image(const char* path) {
   int32_t w = 0, h = 0;
   if (targa_check_file(path, &w, &h) != kTargaOk) return nullptr;
   ImageBuffer* image = image_alloc(w, h);
-  if (!image) return nullptr;
+  if (!image) {
+    note_file_out_of_memory(path);
+    return nullptr;
+  }
   TargaTarget t;
   t.pixels = image->pixels;
   t.stride = w;
@@ -298,9 +316,8 @@ ImageBuffer* targa_load_image(const char* path) {
 }
 
 ImageBuffer* targa_preview_image(const char* path, int32_t area_width, int32_t area_height) {
-  FILE* f = open_file_to_read(path);
+  const OpenFile f(open_file_to_read(path));
   if (!f) return nullptr;
-  ImageBuffer* image = read_preview(f, area_width, area_height);
-  std::fclose(f);
-  return image;
+  return noting_memory(path, static_cast<ImageBuffer*>(nullptr),
+                       [&] { return read_preview(f.get(), area_width, area_height); });
 }

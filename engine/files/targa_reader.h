@@ -18,7 +18,9 @@ struct TargaTarget {
 enum TargaReadResult : int32_t {
   kTargaReadOk = 0,
   kTargaReadShort = 1,   // an uncompressed row ended early; the rows before it were converted
-  kTargaReadFailed = 2,  // cannot open, wrong kind, or an empty image
+  kTargaReadFailed = 2,  // cannot open, wrong kind, an empty image, or no memory for a row
 };
 
+// Reads the picture at path into the target's rows, converted with mode; why a failure failed is noted for the
+// file's message (file_failures.h), memory that ran out among the reasons.
 TargaReadResult targa_read_into(const char* path, const TargaTarget& target, int32_t mode);

@@ -4,13 +4,14 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/files/file_failures.h"
 #include "engine/files/row_encoding.h"
 #include "engine/files/safe_write.h"
 #include "engine/files/targa.h"
 
-int32_t targa_write_rows(const char* path, int32_t width, int32_t height, int32_t bits, bool rle,
-                         const TargaRowSource& source) {
-  if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return 0;
+namespace {
+int32_t write_rows(const char* path, int32_t width, int32_t height, int32_t bits, bool rle,
+                   const TargaRowSource& source) {
   if (bits == 24)
     targa_header_24(width, height, rle ? 10 : 2);
   else
@@ -18,6 +19,7 @@ int32_t targa_write_rows(const char* path, int32_t width, int32_t height, int32_
   if (rle) targa_header.image_type = 10;
   SafeWrite out;
   if (!safe_write_open(&out, path)) return 0;
+  const SafeWriteGuard unfinished(&out);
   uint8_t header[kTargaHeaderBytes];
   targa_header_to_bytes(targa_header, header);
   if (!safe_write_bytes(&out, header, sizeof header)) {
@@ -44,6 +46,13 @@ int32_t targa_write_rows(const char* path, int32_t width, int32_t height, int32_
     return 0;
   }
   return safe_write_commit(&out);
+}
+}  // namespace
+
+int32_t targa_write_rows(const char* path, int32_t width, int32_t height, int32_t bits, bool rle,
+                         const TargaRowSource& source) {
+  if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return 0;
+  return noting_memory(path, 0, [&] { return write_rows(path, width, height, bits, rle, source); });
 }
 
 int32_t targa_save_texture(const char* path, const uint32_t* pixels, int32_t width, int32_t height) {

@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "engine/files/file_failures.h"
 #include "engine/files/file_open.h"
 #include "engine/host/file_handles.h"
+#include "engine/host/host_block.h"
 
 int32_t working_file_open(StandInFile* w, const char* target) {
   return target ? stand_in_open(w, target, kStandInPartial) : 0;
@@ -20,9 +20,13 @@ int32_t working_file_copy(const char* from, FILE* to) {
   FILE* in = open_file_to_read(from);
   if (!in) return kWorkingCopyReadFailed;
   int32_t result = kWorkingCopyDone;
-  std::vector<uint8_t> block(size_t{1} << 16);
+  const HostBlock<uint8_t> block(size_t{1} << 16);
   size_t got = 0;
   int error_number = 0;
+  if (!block.ok()) {
+    result = kWorkingCopyWriteFailed;
+    error_number = ENOMEM;
+  }
   while (result == kWorkingCopyDone && (got = std::fread(block.data(), 1, block.size(), in)) > 0) {
     errno = 0;
     if (std::fwrite(block.data(), 1, got, to) != got) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -36,12 +37,25 @@ std::vector<std::string> module_folders() {
   return {folder, installed};
 }
 
+// Whether the loader's words say that it could not have memory: it maps every library it loads, and a mapping the
+// system refuses for want of address space is said so, without the system's error number.
+bool loader_short_of_memory(const char* why) {
+  if (!why) return false;
+  static const char* const kMemoryWords[] = {"failed to map segment", "cannot map zero-fill pages",
+                                             "cannot allocate memory", "Cannot allocate memory", "out of memory"};
+  for (const char* words : kMemoryWords) {
+    if (std::strstr(why, words)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-void* open_program_module(const char* file_name, std::string* error) {
+void* open_program_module(const char* file_name, std::string* error, bool* no_memory) {
   // Symbols are bound as the module opens, so that a missing one is reported here and not as a crash later; the
   // module's own symbols stay its own.
   constexpr int kFlags = RTLD_NOW | RTLD_LOCAL;
+  if (no_memory) *no_memory = false;
   std::string found_error;
   std::string looked_in;
   for (const std::string& folder : module_folders()) {
@@ -50,11 +64,14 @@ void* open_program_module(const char* file_name, std::string* error) {
     if (access(path.c_str(), F_OK) != 0) continue;
     if (void* module = dlopen(path.c_str(), kFlags)) return module;
     const char* why = dlerror();
+    if (no_memory && loader_short_of_memory(why)) *no_memory = true;
     if (found_error.empty()) found_error = why ? why : path;
   }
   if (void* module = dlopen(file_name, kFlags)) return module;
-  if (error) {
+  if (error || no_memory) {
     const char* why = dlerror();
+    if (no_memory && found_error.empty() && loader_short_of_memory(why)) *no_memory = true;
+    if (!error) return nullptr;
     // A module found in its folder that failed to open says more than the failed search after it; a module found
     // nowhere is reported with the folders it was looked for in.
     if (!found_error.empty()) {

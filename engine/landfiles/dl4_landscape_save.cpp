@@ -2,13 +2,16 @@
 // file order, then the completed header again; all through a temporary file.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/files/byte_order.h"
 #include "engine/landfiles/dl4_landscape_file.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/file_messages.h"
 #include "engine/files/landscape_header.h"
+#include "engine/host/host_block.h"
 #include "engine/core/landscape_names.h"
 #include "engine/files/landscape_row_codecs.h"
 #include "engine/files/background_image.h"
@@ -32,9 +35,12 @@ namespace {
 struct Writer {
   SafeWrite w;
   uint64_t end = 0;
-  std::vector<uint8_t> delta = std::vector<uint8_t>(delta_packed_bound(kRowMaxSamples));
-  std::vector<uint8_t> packed = std::vector<uint8_t>(rle_packed_bound(delta_packed_bound(kRowMaxSamples)));
-  std::vector<uint8_t> pair_row = std::vector<uint8_t>(kRowMaxSamples * 2);
+  // The row buffers, checked (have_buffers) before the file is opened.
+  HostBlock<uint8_t> delta{delta_packed_bound(kRowMaxSamples)};
+  HostBlock<uint8_t> packed{rle_packed_bound(delta_packed_bound(kRowMaxSamples))};
+  HostBlock<uint8_t> pair_row{kRowMaxSamples * 2};
+
+  bool have_buffers() const { return delta.ok() && packed.ok() && pair_row.ok(); }
 
   bool bytes(const void* data, size_t n) {
     if (!safe_write_bytes(&w, data, n)) return false;
@@ -207,16 +213,16 @@ bool write_sections(Writer& out, uint8_t* h, const StoredNames& names, int32_t s
   return true;
 }
 
-}  // namespace
-
-int32_t save_dl4_file(const char* path, int32_t session, int32_t scheme, int32_t embed, int32_t elevations,
-                      int32_t terrain, int32_t shadows, int32_t clouds, int32_t path_block) {
+int32_t save_file(const char* path, int32_t session, int32_t scheme, int32_t embed, int32_t elevations,
+                  int32_t terrain, int32_t shadows, int32_t clouds, int32_t path_block) {
   show_status("Saving Landscape");
   // The names first: a name the file cannot hold refuses the save before anything is written.
   StoredNames names;
   if (!stored_names(path, session, embed, &names)) return 0;
   Writer out;
+  if (!out.have_buffers()) return msg_error_writing_because(path, kNotEnoughMemoryReason);
   if (!safe_write_open(&out.w, path)) return msg_error_opening_to_write(path);
+  const SafeWriteGuard unfinished(&out.w);
 
   dl4_header_reset();
   uint8_t* h = dem_header;
@@ -248,4 +254,16 @@ int32_t save_dl4_file(const char* path, int32_t session, int32_t scheme, int32_t
   }
   if (!safe_write_commit(&out.w)) return msg_error_writing(path);
   return 1;
+}
+
+}  // namespace
+
+int32_t save_dl4_file(const char* path, int32_t session, int32_t scheme, int32_t embed, int32_t elevations,
+                      int32_t terrain, int32_t shadows, int32_t clouds, int32_t path_block) {
+  // Memory that runs out on the way leaves no part of the file, and any earlier file as it was.
+  try {
+    return save_file(path, session, scheme, embed, elevations, terrain, shadows, clouds, path_block);
+  } catch (const std::bad_alloc&) {
+    return msg_error_writing_because(path, kNotEnoughMemoryReason);
+  }
 }

@@ -2,9 +2,11 @@
 #include "engine/landfiles/landscape_open_save.h"
 
 #include <cstring>
+#include <new>
 
 #include "engine/files/default_dirs.h"
 #include "engine/landfiles/dl4_landscape_file.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/file_messages.h"
 #include "engine/files/file_utils.h"
 #include "engine/files/landscape_file_reader.h"
@@ -67,13 +69,15 @@ void reset_landscape_dialogs() {
 
 int32_t load_landscape(const char* path) {
   uint8_t first[kOldHeaderSize];
-  {
+  try {
     LandscapeFileReader r;
     if (!r.open(path)) return msg_error_opening(path);
     if (!r.read_at(0, first, sizeof first)) return msg_header_unread(r, sizeof first);
+    // A setting out of its range refuses the whole file before anything of it is loaded.
+    if (!landscape_header_settings_sound(first, path)) return 0;
+  } catch (const std::bad_alloc&) {
+    return msg_error_reading_because(path, kNotEnoughMemoryReason);
   }
-  // A setting out of its range refuses the whole file before anything of it is loaded.
-  if (!landscape_header_settings_sound(first, path)) return 0;
   if (header_has_magic(first, kOldMagic)) {
     if (load_old_dem(path) != 1) return 0;
     take_names(old_dem_header);

@@ -2,11 +2,13 @@
 // half-size block the user marks on the map.
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <new>
 
 #include "engine/files/byte_order.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/file_messages.h"
 #include "engine/files/landscape_header.h"
+#include "engine/host/host_block.h"
 #include "engine/core/landscape_names.h"
 #include "engine/files/landscape_row_codecs.h"
 #include "engine/landfiles/old_landscape_file.h"
@@ -18,10 +20,16 @@
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
 
-int32_t write_old_dem(const char* path, int32_t corner_column, int32_t corner_row, int32_t columns, int32_t rows) {
+namespace {
+int32_t write_file(const char* path, int32_t corner_column, int32_t corner_row, int32_t columns, int32_t rows) {
   show_status("Saving Landscape");
+  // The row buffers, taken before the file is opened.
+  const HostBlock<uint8_t> delta(delta_packed_bound(kRowMaxSamples));
+  const HostBlock<uint8_t> packed(rle_packed_bound(delta_packed_bound(kRowMaxSamples)));
+  if (!delta.ok() || !packed.ok()) return msg_error_writing_because(path, kNotEnoughMemoryReason);
   SafeWrite w;
   if (!safe_write_open(&w, path)) return msg_error_opening_to_write(path);
+  const SafeWriteGuard unfinished(&w);
   uint8_t h[kOldHeaderSize] = {};
   std::memcpy(h, kOldMagic, std::strlen(kOldMagic));
   std::memcpy(h + 32, landscape_name, 32);
@@ -44,7 +52,6 @@ int32_t write_old_dem(const char* path, int32_t corner_column, int32_t corner_ro
   std::memcpy(h + 1024, color_table, 1024);
 
   bool ok = safe_write_bytes(&w, h, sizeof h) != 0;
-  std::vector<uint8_t> delta(delta_packed_bound(kRowMaxSamples)), packed(rle_packed_bound(delta.size()));
   for (int32_t r = 0; ok && r < rows; ++r) {
     const int32_t d = delta_pack16(elevation_row(corner_row + r) + corner_column, delta.data(), columns);
     const int32_t length = rle_pack(delta.data(), packed.data(), d);
@@ -57,6 +64,16 @@ int32_t write_old_dem(const char* path, int32_t corner_column, int32_t corner_ro
   }
   if (!safe_write_commit(&w)) return msg_error_writing(path);
   return 1;
+}
+}  // namespace
+
+int32_t write_old_dem(const char* path, int32_t corner_column, int32_t corner_row, int32_t columns, int32_t rows) {
+  // Memory that runs out on the way leaves no part of the file, and any earlier file as it was.
+  try {
+    return write_file(path, corner_column, corner_row, columns, rows);
+  } catch (const std::bad_alloc&) {
+    return msg_error_writing_because(path, kNotEnoughMemoryReason);
+  }
 }
 
 int32_t save_old_dem(const char* path) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/files/background_image.h"
 #include "engine/landfiles/color_scheme_files.h"
@@ -33,9 +35,35 @@ void place_rows(const std::vector<T>& source, const PendingLandscape& p, RowTabl
   }
 }
 
-// Every slot takes the file's deformation, whether its texture is embedded, found by name, lost or absent. A texture
-// name relative to the landscape file's folder is taken from there when the file is found there.
-void install_textures(PendingLandscape& p, const char* path) {
+// The names of the textures and pictures as used: a name relative to the landscape file's folder is taken from there
+// when the file is found there (a whole path, which may be longer than the file's field). Found before anything is
+// replaced, so that memory that runs out for them leaves the landscape as it was.
+struct ResolvedNames {
+  std::vector<std::string> textures;  // by slot, when the file has a texture table
+  std::string background, foreground;
+};
+
+ResolvedNames resolve_names(PendingLandscape& p, const char* path) {
+  ResolvedNames names;
+  if (p.replace_textures && p.has_texture_table) {
+    names.textures.resize(256);
+    for (int32_t n = 0; n < 256; ++n) {
+      if (p.textures[n].name[0] != 0) names.textures[n] = stored_name_resolve(p.textures[n].name, path);
+    }
+  }
+  if (p.has_background) {
+    p.background[sizeof p.background - 1] = 0;
+    names.background = stored_name_resolve(p.background, path);
+  }
+  if (p.has_foreground) {
+    p.foreground[sizeof p.foreground - 1] = 0;
+    names.foreground = stored_name_resolve(p.foreground, path);
+  }
+  return names;
+}
+
+// Every slot takes the file's deformation, whether its texture is embedded, found by name, lost or absent.
+void install_textures(PendingLandscape& p, const ResolvedNames& names) {
   texture_slots_free_all();
   if (!p.has_texture_table) return;
   for (int32_t n = 0; n < 256; ++n) {
@@ -43,9 +71,8 @@ void install_textures(PendingLandscape& p, const char* path) {
     TextureSlot& s = texture_slots[n];
     s.deformation = e.deformation;
     if (e.name[0] == 0) continue;
-    // The name as used: a whole path when found beside the file, which may be longer than the file's field.
     char name[kWholePathSize];
-    copy_text(name, stored_name_resolve(e.name, path).c_str(), sizeof name);
+    copy_text(name, names.textures[n].c_str(), sizeof name);
     if (p.blocks[n]) {
       // Embedded: the slot takes the block; its levels point into it.
       uint8_t* block = p.blocks[n].release();
@@ -72,7 +99,10 @@ void install_textures(PendingLandscape& p, const char* path) {
 }  // namespace
 
 int32_t commit_pending_landscape(PendingLandscape& p, const char* path) {
-  if (p.resize && set_landscape_size(p.new_columns, p.new_rows) != 1) return msg_file_too_big(path);
+  const ResolvedNames names = resolve_names(p, path);
+  // The grids of the file's size are all that a size the file may have can lack: their memory.
+  if (p.resize && set_landscape_size(p.new_columns, p.new_rows) != 1)
+    return msg_file_too_big_for_memory(path, p.new_columns, p.new_rows);
 
   if (p.has_colors) {
     std::memcpy(color_table, p.colors, sizeof color_table);
@@ -97,7 +127,7 @@ int32_t commit_pending_landscape(PendingLandscape& p, const char* path) {
     grid_spacing_z = p.spacing[2];
   }
   if (p.set_vertical_scale) landscape_view.vertical_scale = landscape_view.built_vertical_scale = p.vertical_scale_value;
-  if (p.replace_textures) install_textures(p, path);
+  if (p.replace_textures) install_textures(p, names);
 
   if (p.has_elevations) {
     if (p.clear_elevations_first) clear_elevations();
@@ -130,14 +160,8 @@ int32_t commit_pending_landscape(PendingLandscape& p, const char* path) {
   if (p.has_cloud_pattern) session_cloud_pattern_set(p.cloud_pattern.data());
   if (p.has_cloud_ramp) session_cloud_ramp_set(p.cloud_ramp);
   // The picture names, as the texture names, from the landscape file's folder when found there.
-  if (p.has_background) {
-    p.background[sizeof p.background - 1] = 0;
-    copy_text(background_name, stored_name_resolve(p.background, path).c_str(), sizeof background_name);
-  }
-  if (p.has_foreground) {
-    p.foreground[sizeof p.foreground - 1] = 0;
-    copy_text(foreground_name, stored_name_resolve(p.foreground, path).c_str(), sizeof foreground_name);
-  }
+  if (p.has_background) copy_text(background_name, names.background.c_str(), sizeof background_name);
+  if (p.has_foreground) copy_text(foreground_name, names.foreground.c_str(), sizeof foreground_name);
   note_landscape_pictures(path, p.has_background, p.has_foreground);
   if (p.has_path) session_path_block_set(p.path_block.data());
   return 1;

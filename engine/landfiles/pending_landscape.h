@@ -55,6 +55,6 @@ struct PendingLandscape {
   std::vector<uint8_t> path_block;
 };
 
-// Replaces the landscape with what was read. 0 only when the grid cannot be resized (then "Landscape file
-// too big!" was shown and nothing was replaced); 1 otherwise.
+// Replaces the landscape with what was read. 0 only when the grid cannot be resized for want of memory (then
+// "Landscape file too big!" was shown with that reason and nothing was replaced); 1 otherwise.
 int32_t commit_pending_landscape(PendingLandscape& p, const char* path);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/core/settings.h"
 #include "engine/files/byte_order.h"
 #include "engine/files/default_dirs.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/file_messages.h"
 #include "engine/files/file_requester.h"
 #include "engine/files/folder_scan.h"
@@ -64,7 +66,8 @@ int32_t read_region_header(const char* path) {
   return 1;
 }
 
-int32_t load_region_tile(const char* path) {
+namespace {
+int32_t load_tile(const char* path) {
   const char* name = path;
   for (const char* p = path; *p; ++p)
     if (*p == '\\' || *p == '/') name = p + 1;
@@ -111,6 +114,15 @@ int32_t load_region_tile(const char* path) {
                 static_cast<size_t>(keep_columns) * 2);
   return 1;
 }
+}  // namespace
+
+int32_t load_region_tile(const char* path) {
+  try {
+    return load_tile(path);
+  } catch (const std::bad_alloc&) {
+    return kRegionTileNoMemory;
+  }
+}
 
 int32_t load_region_dialog() {
   const int32_t saved_mode = region_mode;
@@ -149,8 +161,13 @@ int32_t load_region_dialog() {
       while (find_next(scan, entry, &size, &kind)) {
         if (kind == kScanFolder) continue;
         if (poll_user_abort() == -1) break;
-        // The scan is kept open while the tile is read: load_region_tile starts no scan of its own.
-        load_region_tile((folder + entry).c_str());
+        // The scan is kept open while the tile is read: load_region_tile starts no scan of its own. A tile that
+        // memory runs out for is named, and the tiles after it are not tried.
+        const std::string tile = folder + entry;
+        if (load_region_tile(tile.c_str()) == kRegionTileNoMemory) {
+          msg_error_reading_because(tile.c_str(), kNotEnoughMemoryReason);
+          break;
+        }
       }
       find_close(scan);
     }

@@ -15,5 +15,7 @@ int32_t load_region_dialog();
 int32_t read_region_header(const char* path);
 // Reads one tile whole and only then places its samples (one overlapping row and column left off) at its
 // origin's offset, clipped to the grid. 1 placed; 0 skipped: not an older-format landscape file (this
-// clears the header and the landscape's name and description), outside the grid, unusable size, or damaged.
+// clears the header and the landscape's name and description), outside the grid, unusable size, or damaged;
+// kRegionTileNoMemory when memory for its samples could not be had (nothing placed).
+constexpr int32_t kRegionTileNoMemory = -1;
 int32_t load_region_tile(const char* path);

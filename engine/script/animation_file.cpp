@@ -63,9 +63,10 @@ std::string shown(const std::string& path) { return visible_text(path_for_messag
 
 // Notes why a frame was not written, from the system's error number its writer left: only the numbers that a write
 // that fell short gives are taken (a later call of the writer, putting the file back as it was, may have left
-// another).
+// another), and the writer's want of memory.
 void note_write_error(const std::string& target, int error_number) {
   switch (error_number) {
+    case ENOMEM:
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
@@ -405,6 +406,14 @@ int32_t animation_file_begin(int32_t kind, const char* target, bool continuing) 
       // The first signal came while the pipe waited for a reader: said here, and taken as refused.
       report_no_reader(target);
       return kAnimationFileRefused;
+    }
+    if (r == kMovieNoMemory) {
+      // Said by the caller, as memory that ran out for the file; the run's frames for it are refused without a
+      // further message, as a refused movie's are.
+      run = AnimationFileRun{};
+      run.kind = kind;
+      run.target = target;
+      run.refused = true;
     }
     if (r != kMovieOpened) return r;
   }

@@ -30,8 +30,8 @@ constexpr int32_t kAnimationFileRefused = -2;
 // a frame-sequence file or FLC at the first frame; a pipe or a device named as a frame-sequence file or FLC is opened
 // here when no pipe's reader is waited for (the desktop program), and refused here, with the reason shown, when it
 // cannot be written to. Returns 1, or kAnimationFileRefused, or for a movie avi_open's result when it did not open
-// (no run is then under way, and a refused file's frames are refused without a further message). The target itself
-// is left as it is until animation_file_end.
+// (no run is then under way, and a refused file's frames, and those of a movie that memory ran out for, are refused
+// without a further message). The target itself is left as it is until animation_file_end.
 int32_t animation_file_begin(int32_t kind, const char* target, bool continuing);
 
 // Writes the current frame (frame: its number, for movies) for the output kind. Within a run the frame goes to the

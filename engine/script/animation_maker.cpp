@@ -11,6 +11,7 @@
 #include "engine/files/byte_order.h"
 #include "engine/files/dan_writer.h"
 #include "engine/files/default_dirs.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/file_messages.h"
 #include "engine/files/file_open.h"
 #include "engine/files/file_utils.h"
@@ -251,6 +252,13 @@ void report_movie_open(int32_t result, const char* path, bool continuing) {
   if (result == kAnimationFileRefused) return;  // said when it was refused
   // Nothing was to be appended to a new movie: its file could not be made, for the reason the message gives.
   if (result == kMovieCannotOpen && !continuing) {
+    msg_error_writing(path);
+    return;
+  }
+  // The movie could not have the memory its file, coding or frames need: said as for any file that memory ran out
+  // for, and counted with the file errors (an unattended run fails).
+  if (result == kMovieNoMemory) {
+    note_file_out_of_memory(path);
     msg_error_writing(path);
     return;
   }
