@@ -1,7 +1,7 @@
 // The dalvenor program run unattended with too little memory: whatever runs out (the landscape grids, the frame
 // buffers, the render's own tables, a 3-D forest's polygons, the buffers of the picture and movie readers and
-// writers, the movie libraries themselves), the run ends with status 0 and its files, or with status 1 and a message
-// that memory ran out; never by a signal, never with 0 after such a message, and a failure is never taken for the
+// writers, the movie libraries themselves, the engine's own start), the run ends with status 0 and its files, or with
+// status 1 and a message that memory ran out (10 when not even the smallest landscape fits); never by a signal, never with 0 after such a message, and a failure is never taken for the
 // user's stop. A file that could not be written leaves the file of its name as it was, and no stand-in behind.
 #include <gtest/gtest.h>
 
@@ -65,6 +65,10 @@ struct Scene {
 };
 
 const Scene kScenes[] = {
+    // A small picture with very little memory: the engine's start (its grids, frame buffers and windows) runs out
+    // before any line of the script, then the picture's size falls back, then the render runs out.
+    {"start_up", "", "ImageSize 160 120\nAutoSaveOff\nRender\nSaveTarga o.tga\n", {{"o.tga", 160, 120}}, true,
+     {12000, 16000, 19000, 20000, 21000, 22000, 24000, 2000000}},
     // The largest landscape rendered small: the grids take 134 MB.
     {"ohmygod", "", "LandscapeSizeOhMyGod\nImageSize 160 120\nAutoSaveOff\nRender\nSaveTarga o.tga\n",
      {{"o.tga", 160, 120}}, true, kRenderLimits},
@@ -261,7 +265,9 @@ TEST_F(ProgramOutOfMemory, EveryRunEndsWithItsPictureOrSaysMemoryRanOut) {
         EXPECT_FALSE(said_so) << "status 0 after a message that memory ran out:\n" << err;
       } else {
         ++failed;
-        EXPECT_EQ(code, 1) << err;
+        // 10: memory did not hold even the smallest landscape or picture the program goes on with, and it said so
+        // with its one fatal button before it ended.
+        EXPECT_TRUE(code == 1 || (code == 10 && err.find("[Oh no!]") != std::string::npos)) << code << "\n" << err;
         EXPECT_TRUE(said_so) << "a failed run must say that memory ran out:\n" << err;
       }
       // Each file is the whole new picture; after a failed run, the old file as it was, or a whole picture that was

@@ -9,7 +9,13 @@
 source "$(dirname "$0")/gui_lib.sh"
 write_two_frame_flight
 # The pipes lie in a folder of a short name, so that the box shows the whole path on one line, where the test reads it.
-pipes=$(mktemp -d /tmp/dvpipe.XXXXXX) || fail "no folder for the pipes"
+# The name holds digits only: they are drawn the same whatever their neighbours, where letter pairs may be kerned
+# differently by the dialogs' text and by the picture of the text the box is searched for.
+pipes=""
+for n in $(seq $$ $(($$ + 100))); do
+  mkdir "/tmp/dvpipe$n" 2>/dev/null && { pipes="/tmp/dvpipe$n"; break; }
+done
+[ -n "$pipes" ] || fail "no folder for the pipes"
 trap 'rm -rf "$pipes"' EXIT
 mkfifo "$pipes/pipe.AVI" "$pipes/pipe.FLC"
 
