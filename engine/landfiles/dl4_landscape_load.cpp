@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <new>
 
 #include "engine/files/byte_order.h"
 #include "engine/landfiles/dl4_landscape_file.h"
-#include "engine/files/file_failures.h"
 #include "engine/files/file_messages.h"
 #include "engine/files/landscape_file_reader.h"
 #include "engine/files/landscape_header.h"
@@ -214,20 +212,8 @@ int32_t load_dl4_dem(const char* path) {
   if (!r.read_at(0, h, sizeof h)) return msg_header_unread(r, sizeof h);
   if (!header_has_magic(h, kDl4Magic)) return not_a_landscape_msg(path);
 
-  // The file is read whole before anything is replaced: memory that runs out on the way (the grids of a large
-  // landscape above all) leaves the landscape as it was.
-  PendingLandscape pending;
-  bool reported = false;
-  try {
-    if (!read_all(path, r, h, pending, &reported)) {
-      if (!reported) msg_damaged_file(path, r.fault);
-      return 0;
-    }
-  } catch (const std::bad_alloc&) {
-    pending = PendingLandscape{};
-    return msg_error_reading_because(path, kNotEnoughMemoryReason);
-  }
-  if (!commit_pending_landscape(pending, path)) return 0;
+  // The file is read whole before anything is replaced.
+  if (!load_pending_landscape(path, r, h, read_all)) return 0;
   std::memcpy(dem_header, h, sizeof h);
   return 1;
 }

@@ -2,10 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <new>
 
 #include "engine/files/byte_order.h"
-#include "engine/files/file_failures.h"
 #include "engine/files/file_messages.h"
 #include "engine/files/landscape_file_reader.h"
 #include "engine/files/landscape_header.h"
@@ -174,20 +172,8 @@ int32_t load_old_dem(const char* path) {
   if (!header_has_magic(h, kOldMagic)) return not_a_landscape_msg(path);
   old_header_swap(h, true);
 
-  // The file is read whole before anything is replaced: memory that runs out on the way (the grids of a large
-  // landscape above all) leaves the landscape as it was.
-  PendingLandscape pending;
-  bool reported = false;
-  try {
-    if (!read_all(path, r, h, pending, &reported)) {
-      if (!reported) msg_damaged_file(path, r.fault);
-      return 0;
-    }
-  } catch (const std::bad_alloc&) {
-    pending = PendingLandscape{};
-    return msg_error_reading_because(path, kNotEnoughMemoryReason);
-  }
-  if (!commit_pending_landscape(pending, path)) return 0;
+  // The file is read whole before anything is replaced.
+  if (!load_pending_landscape(path, r, h, read_all)) return 0;
   std::memcpy(old_dem_header, h, sizeof h);
   return 1;
 }

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/files/background_image.h"
 #include "engine/landfiles/color_scheme_files.h"
+#include "engine/files/file_failures.h"
 #include "engine/files/file_messages.h"
+#include "engine/files/landscape_file_reader.h"
 #include "engine/files/landscape_header.h"
 #include "engine/landfiles/session_sections.h"
 #include "engine/landfiles/stored_names.h"
@@ -165,4 +168,20 @@ int32_t commit_pending_landscape(PendingLandscape& p, const char* path) {
   note_landscape_pictures(path, p.has_background, p.has_foreground);
   if (p.has_path) session_path_block_set(p.path_block.data());
   return 1;
+}
+
+int32_t load_pending_landscape(const char* path, LandscapeFileReader& r, const uint8_t* h, ReadWholeLandscape read) {
+  PendingLandscape pending;
+  bool reported = false;
+  try {
+    if (!read(path, r, h, pending, &reported)) {
+      if (!reported) msg_damaged_file(path, r.fault);
+      return 0;
+    }
+  } catch (const std::bad_alloc&) {
+    pending = PendingLandscape{};
+    msg_error_reading_because(path, kNotEnoughMemoryReason);
+    return 0;
+  }
+  return commit_pending_landscape(pending, path) ? 1 : 0;
 }

@@ -55,6 +55,19 @@ struct PendingLandscape {
   std::vector<uint8_t> path_block;
 };
 
+struct LandscapeFileReader;
+
+// What reads one landscape format's file, its header h already read, whole into p: false when the file is not
+// sound; *reported is set when that was already said (otherwise it is reported as a damaged file with the reader's
+// fault).
+using ReadWholeLandscape = bool (*)(const char* path, LandscapeFileReader& r, const uint8_t* h, PendingLandscape& p,
+                                    bool* reported);
+
+// Reads the file whole with read, then replaces the landscape with it. A file that is not sound, memory that runs
+// out on the way (the grids of a large landscape above all) and a grid that cannot be resized leave the landscape
+// as it was and say so under the path. 1 when the landscape was replaced.
+int32_t load_pending_landscape(const char* path, LandscapeFileReader& r, const uint8_t* h, ReadWholeLandscape read);
+
 // Replaces the landscape with what was read. 0 only when the grid cannot be resized for want of memory (then
 // "Landscape file too big!" was shown with that reason and nothing was replaced); 1 otherwise.
 int32_t commit_pending_landscape(PendingLandscape& p, const char* path);
