@@ -16,15 +16,9 @@
 #include "tests/support/headless_host.h"
 
 using imgtest::FrameScope;
+using imgtest::frame_pixels;
 using imgtest::TempDir;
 
-namespace {
-std::vector<uint32_t> frame_pixels() {
-  std::vector<uint32_t> out;
-  for (int32_t y = 0; y < image_height; ++y) out.insert(out.end(), vidmem24_row(y), vidmem24_row(y) + image_width);
-  return out;
-}
-}  // namespace
 
 TEST(FailedLoads, LeaveTheFrameAsItWas) {
   ScopedHeadlessHost host;

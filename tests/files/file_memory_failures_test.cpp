@@ -25,15 +25,10 @@
 #include "tests/support/headless_host.h"
 
 using imgtest::FrameScope;
+using imgtest::frame_pixels;
 using imgtest::TempDir;
 
 namespace {
-
-std::vector<uint32_t> frame_pixels() {
-  std::vector<uint32_t> out;
-  for (int32_t y = 0; y < image_height; ++y) out.insert(out.end(), vidmem24_row(y), vidmem24_row(y) + image_width);
-  return out;
-}
 
 std::vector<int16_t> elevations() {
   std::vector<int16_t> out;

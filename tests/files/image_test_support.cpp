@@ -63,6 +63,12 @@ FrameScope::~FrameScope() {
   image_height = 600;
 }
 
+std::vector<uint32_t> frame_pixels() {
+  std::vector<uint32_t> out;
+  for (int32_t y = 0; y < image_height; ++y) out.insert(out.end(), vidmem24_row(y), vidmem24_row(y) + image_width);
+  return out;
+}
+
 void fill_frames(uint32_t seed) {
   for (int32_t y = 0; y < image_height; ++y)
     for (int32_t x = 0; x < image_width; ++x) {

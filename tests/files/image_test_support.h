@@ -33,6 +33,8 @@ class FrameScope {
 };
 // Fills vidmem24 (0x00RRGGBB) and vidmem8 over the image with the patterns below.
 void fill_frames(uint32_t seed);
+// The pixels of vidmem24 over the image, row after row.
+std::vector<uint32_t> frame_pixels();
 
 // A picture with long runs, single pixels, odd colours and every byte value: pixel (x, y) of seed s.
 uint32_t pattern_rgb(int32_t x, int32_t y, uint32_t seed);
