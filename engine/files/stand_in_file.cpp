@@ -286,6 +286,10 @@ int32_t open_stand_in(StandInFile* s, const char* path, int32_t naming) {
   if (naming == kStandInHidden && status.kind == kSystemFolder) {
     return failed_because(path, not_a_file_reason(NotAFile::kFolder));
   }
+  // A file the system makes as it is read (under /proc) is no file to write a picture into, nor to stand beside.
+  if (status.kind == kSystemRegular && system_node_kind(s->target) == kNodeSystemMade) {
+    return failed_because(path, not_a_file_reason(NotAFile::kMadeBySystem));
+  }
   // A file this process could not open for writing is never replaced. A pipe or a device is not opened to find that
   // out (a pipe's reader would take the probe's close for the end of its input): opening it to write into it tells.
   if (status.kind == kSystemRegular && !system_can_write(s->target)) {
