@@ -74,6 +74,8 @@ int32_t message_with_reason(const char* label, const char* path, Failed failed) 
 }
 }  // namespace
 
+std::string reading_failure_reason(const char* path) { return reason_for(path, Failed::kReading); }
+
 int32_t msg_error_opening(const char* path) {
   return message_with_reason("Error opening file:", path, Failed::kOpeningToRead);
 }

@@ -24,6 +24,9 @@ int32_t msg_error_opening(const char* path);
 int32_t msg_error_opening_to_write(const char* path);
 // The same with "Error reading file:".
 int32_t msg_error_reading(const char* path);
+// The line msg_error_reading gives under the path of a file that could not be read (the note of its failure is
+// taken), for a message of another kind that reports the file; empty for an empty or null path.
+std::string reading_failure_reason(const char* path);
 // The same with "Error writing file:", looked at as a writer sees the path.
 int32_t msg_error_writing(const char* path);
 // The same messages with the reason the caller gives (null: as without it).

@@ -162,6 +162,7 @@ NotAFile not_a_file_of(SystemNodeKind kind) {
     case kNodeCharDevice:
     case kNodeBlockDevice: return NotAFile::kDevice;
     case kNodeSocket: return NotAFile::kSocket;
+    case kNodeSystemMade: return NotAFile::kMadeBySystem;
     default: return NotAFile::kOther;
   }
 }
@@ -208,6 +209,7 @@ const char* not_a_file_reason(NotAFile what) {
     case NotAFile::kNamedPipe: return "It is a named pipe, not a file.";
     case NotAFile::kDevice: return "It is a device, not a file.";
     case NotAFile::kSocket: return "It is a socket, not a file.";
+    case NotAFile::kMadeBySystem: return "It is a file the system makes as it is read, not a file on a disk.";
     default: return "It is not a file.";
   }
 }
@@ -216,7 +218,7 @@ const char* not_a_file_reason(const char* path) { return not_a_file_reason(not_a
 
 bool only_written_to(const char* path) {
   const NotAFile what = not_a_file(path);
-  return what != NotAFile::kNone && what != NotAFile::kFolder;
+  return what != NotAFile::kNone && what != NotAFile::kFolder && what != NotAFile::kMadeBySystem;
 }
 
 FILE* open_file_to_read(const char* path, NotAFile* refused) {

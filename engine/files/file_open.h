@@ -35,6 +35,7 @@ enum class NotAFile : int32_t {
   kDevice,
   kSocket,
   kOther,
+  kMadeBySystem,  // a file the system makes as it is read (under /proc, /sys): it tells no size, and takes no picture
 };
 // What stands at the path (resolved as open_file does), looked at without opening it.
 NotAFile not_a_file(const char* path);
@@ -43,7 +44,8 @@ NotAFile not_a_file(const char* path);
 const char* not_a_file_reason(NotAFile what);
 // not_a_file_reason of what stands at the path; null when it is a file or nothing.
 const char* not_a_file_reason(const char* path);
-// True when what stands at the path is written to but never read: a named pipe, a device or a socket.
+// True when what stands at the path is written to but never read: a named pipe, a device or a socket (a file the
+// system makes is neither read nor written).
 bool only_written_to(const char* path);
 // The one open of every reader: the existing regular file at the path (resolved as open_file does), open for binary
 // reading, or null. Nothing is ever waited for: a named pipe, a device, a folder or a socket is refused without being

@@ -6,6 +6,7 @@
 #include "engine/files/jpeg_codec.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -513,13 +514,20 @@ namespace {
 // returns to the recovery point here: this frame holds no object with a destructor.
 int32_t run_write(WriteJob* job, const char* path, int32_t quality, int32_t width, int32_t height, RowTable rows) {
   if (setjmp(job->err.recovery)) {
-    // The library could not have its memory: the file fails for want of it, as it does for the program's own.
-    if (job->err.pub.msg_code == JERR_OUT_OF_MEMORY) note_file_out_of_memory(path);
+    const int error_number = errno;  // of the write that failed, when one did
+    // The library could not have its memory: the file fails for want of it, as it does for the program's own. A
+    // write of the library's that the system did not take fails for the system's reason (a full disk, a quota).
+    if (job->err.pub.msg_code == JERR_OUT_OF_MEMORY) {
+      note_file_out_of_memory(path);
+    } else if (job->err.pub.msg_code == JERR_FILE_WRITE) {
+      note_file_error(path, error_number != 0 ? error_number : EIO, FileUse::kWrite);
+    }
     return 0;
   }
   jpeg_create_compress(&job->cinfo);
   job->created = 1;
   if (!safe_write_open(&job->out, path)) return 0;
+  errno = 0;
   jpeg_compress_struct& c = job->cinfo;
   jpeg_stdio_dest(&c, job->out.file);
   c.image_width = static_cast<JDIMENSION>(width);

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "engine/core/text.h"
 #include "engine/files/file_failures.h"
 #include "engine/files/file_open.h"
 #include "engine/host/file_handles.h"
@@ -99,15 +100,36 @@ void close_direct(StandInFile* s) {
   s->end = -1;
 }
 
+// Notes why the pipe or device did not get the whole new file of size bytes (a WritingEndResult other than
+// kEndWritten), with what its reader took of it; error_number is the system's, for a failure of another kind.
+void note_not_delivered(const StandInFile* s, int32_t result, int error_number, int64_t size) {
+  const std::string got = format_text("%llu of its %lld bytes", static_cast<unsigned long long>(s->delivered),
+                                      static_cast<long long>(size));
+  switch (result) {
+    case kEndReaderGone: note_file_failure(s->target, "Its reader has gone: it got " + got + "."); break;
+    case kEndInterrupted:
+      note_file_failure(s->target, format_text("Interrupted by %s: its reader got only %s.", interrupt_signal_name(),
+                                               got.c_str()));
+      break;
+    case kEndStalled:
+      note_file_failure(s->target, format_text("Interrupted by %s: its reader took too long and got only %s.",
+                                               interrupt_signal_name(), got.c_str()));
+      break;
+    default: note_file_error(s->target, error_number != 0 ? error_number : EIO, FileUse::kWrite); break;
+  }
+}
+
 // Copies the new file whole into the writing end. Begun after the first interrupting signal, it goes on while the
 // reader takes the data (the frames made before the signal are the reader's), for a few seconds at most; begun
-// before, that signal ends it.
+// before, that signal ends it. A copy that fails leaves why, with what the reader got.
 int32_t deliver(StandInFile* s) {
   const int64_t finish_limit = interrupt_signal() != 0 ? writing_end_finish_limit() : kEndNotFinishing;
   int32_t r = kEndFailed;
   const HostBlock<uint8_t> block(kCopyBlock);
   if (!block.ok()) note_file_out_of_memory(s->target);
-  if (block.ok() && s->aside && std::fseek(s->aside, 0, SEEK_SET) == 0) {
+  const int64_t size = s->aside ? open_file_size(s->aside) : -1;
+  errno = 0;
+  if (block.ok() && size >= 0 && std::fseek(s->aside, 0, SEEK_SET) == 0) {
     r = kEndWritten;
     size_t got = 0;
     while (r == kEndWritten && (got = std::fread(block.data(), 1, block.size(), s->aside)) > 0) {
@@ -116,6 +138,9 @@ int32_t deliver(StandInFile* s) {
     if (r == kEndWritten && std::ferror(s->aside)) r = kEndFailed;
     // Only a reader that took every byte got the file.
     if (r == kEndWritten) r = writing_end_drain(s->end, finish_limit, &s->delivered);
+    if (r != kEndWritten) note_not_delivered(s, r, errno, size);
+  } else if (block.ok()) {
+    note_file_error(s->target, errno != 0 ? errno : EIO, FileUse::kWrite);
   }
   s->delivery = r;
   close_direct(s);
@@ -285,6 +310,10 @@ int32_t open_stand_in(StandInFile* s, const char* path, int32_t naming) {
   const SystemFileStatus status = system_file_status(s->target);
   if (naming == kStandInHidden && status.kind == kSystemFolder) {
     return failed_because(path, not_a_file_reason(NotAFile::kFolder));
+  }
+  // A file the system makes as it is read (under /proc) is no file to write a picture into, nor to stand beside.
+  if (status.kind == kSystemRegular && system_node_kind(s->target) == kNodeSystemMade) {
+    return failed_because(path, not_a_file_reason(NotAFile::kMadeBySystem));
   }
   // A file this process could not open for writing is never replaced. A pipe or a device is not opened to find that
   // out (a pipe's reader would take the probe's close for the end of its input): opening it to write into it tells.

@@ -3,10 +3,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -216,14 +218,41 @@ size_t system_name_limit(const char* folder) {
 
 size_t system_path_limit() { return PATH_MAX - 1; }
 
+namespace {
+// Whether a file system of the type is one whose files the system makes as they are read (the process and kernel
+// views, the control groups): its files tell no size, and it takes no new file.
+bool made_by_system(long type) {
+  switch (type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC: return true;
+    default: return false;
+  }
+}
+
+// Whether the file at path, or the open file fd (when not -1), lies on such a file system.
+bool on_file_system_made_by_system(const char* path, int fd = -1) {
+  struct statfs fs {};
+  const int got = fd >= 0 ? ::fstatfs(fd, &fs) : ::statfs(path, &fs);
+  return got == 0 && made_by_system(static_cast<long>(fs.f_type));
+}
+}  // namespace
+
 bool system_can_write_folder(const char* folder) {
-  // The effective user's rights decide, as for the files the process makes.
-  return ::faccessat(AT_FDCWD, folder && *folder ? folder : ".", W_OK | X_OK, AT_EACCESS) == 0;
+  const char* at = folder && *folder ? folder : ".";
+  // The effective user's rights decide, as for the files the process makes; the superuser's too, which a folder of
+  // the system's own files refuses all the same.
+  return ::faccessat(AT_FDCWD, at, W_OK | X_OK, AT_EACCESS) == 0 && !on_file_system_made_by_system(at);
 }
 
 namespace {
-SystemNodeKind node_kind_of(mode_t mode) {
-  if (S_ISREG(mode)) return kNodeRegular;
+// What the status of a file at a path, or of an open one (fd not -1), tells that it is.
+SystemNodeKind node_kind_of(mode_t mode, const char* path, int fd = -1) {
+  if (S_ISREG(mode)) return on_file_system_made_by_system(path, fd) ? kNodeSystemMade : kNodeRegular;
   if (S_ISDIR(mode)) return kNodeFolder;
   if (S_ISFIFO(mode)) return kNodePipe;
   if (S_ISCHR(mode)) return kNodeCharDevice;
@@ -236,7 +265,7 @@ SystemNodeKind node_kind_of(mode_t mode) {
 SystemNodeKind system_node_kind(const char* path) {
   struct stat st {};
   if (!path || ::stat(path, &st) != 0) return kNodeNothing;
-  return node_kind_of(st.st_mode);
+  return node_kind_of(st.st_mode, path);
 }
 
 FILE* system_open_regular_file(const char* path, bool for_update, SystemNodeKind* kind) {
@@ -245,7 +274,7 @@ FILE* system_open_regular_file(const char* path, bool for_update, SystemNodeKind
   const int fd = ::open(path, (for_update ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st {};
-  *kind = ::fstat(fd, &st) == 0 ? node_kind_of(st.st_mode) : kNodeOther;
+  *kind = ::fstat(fd, &st) == 0 ? node_kind_of(st.st_mode, path, fd) : kNodeOther;
   const int flags = *kind == kNodeRegular ? ::fcntl(fd, F_GETFL) : -1;
   FILE* file = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0
                    ? ::fdopen(fd, for_update ? "r+b" : "rb")

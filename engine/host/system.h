@@ -102,7 +102,7 @@ size_t system_name_limit(const char* folder);
 // The longest whole path the system takes, in bytes without the closing zero.
 size_t system_path_limit();
 // True when this process may make and remove entries in the existing folder: it may write to it and pass through it,
-// and its file system is not mounted read-only (nothing is changed).
+// its file system is not mounted read-only, and it is no file system of files the system makes (nothing is changed).
 bool system_can_write_folder(const char* folder);
 // What stands at a path, more closely than SystemFileKind, for a reader that takes regular files only.
 enum SystemNodeKind : int32_t {
@@ -114,6 +114,8 @@ enum SystemNodeKind : int32_t {
   kNodeBlockDevice = 5,  // a block device (a disk)
   kNodeSocket = 6,
   kNodeOther = 7,
+  kNodeSystemMade = 8,  // a regular file that the system makes as it is read (under /proc, /sys and the like): it
+                        // tells no size, and holds what the moment gives
 };
 // What stands at the path, the final symbolic link followed; nothing is opened.
 SystemNodeKind system_node_kind(const char* path);

@@ -63,12 +63,14 @@ class BrokenPipeHeld {
   }
   ~BrokenPipeHeld() {
     if (!held_) return;
+    const int error_number = errno;  // the failed write's, for its reason
     if (raised_ && !sigismember(&before_, SIGPIPE)) {
       const timespec none{0, 0};
       while (sigtimedwait(&pipe_, nullptr, &none) < 0 && errno == EINTR) {
       }
     }
     pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    errno = error_number;
   }
   void raised() { raised_ = true; }
 
@@ -80,12 +82,14 @@ class BrokenPipeHeld {
 };
 
 // What a pipe's reader left unread in it is not counted as got: taken off written (when the end is no pipe, or the
-// system cannot tell, nothing is). Gives back result.
+// system cannot tell, nothing is). Gives back result, with errno as the write that ended left it.
 int32_t less_unread(int descriptor, uint64_t* written, int32_t result) {
+  const int error_number = errno;
   int unread = 0;
   if (written && ::ioctl(descriptor, FIONREAD, &unread) == 0 && unread > 0) {
     *written -= std::min(*written, static_cast<uint64_t>(unread));
   }
+  errno = error_number;
   return result;
 }
 

@@ -89,10 +89,9 @@ int32_t load_color_map(const char* path) {
     case OldTableRead::kLoaded:
       return 1;
     case OldTableRead::kNotOpened:
-      // A named pipe, a device or a folder is said to be one; else the file is missing or may not be read.
-      if (not_a_file(path) != NotAFile::kNone) return msg_error_opening(path);
-      return msg_error_opening_because(
-          path, file_exists(path) ? "The file cannot be opened for reading." : "There is no such file.");
+      // Why, as the opening noted it: nothing there, a folder, a pipe, a file that may not be read, a folder of its
+      // path that may not be looked into, a file where a folder should be, links that loop, ...
+      return msg_error_opening(path);
     case OldTableRead::kTooShort: {
       const std::string why = "It is too short to hold a colour table: " + std::to_string(size) +
                               " bytes, where an older-format landscape file has its colour table within its first " +

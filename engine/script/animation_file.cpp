@@ -152,6 +152,8 @@ void report_pipe_interrupted(bool whole, int32_t got, int32_t made) {
 // The end of a run into a pipe or a device that did not give its reader the whole animation (whole: it got all the
 // frames made, but the run was interrupted before it had made them all). Reports it; 0.
 int32_t report_pipe_end(bool whole, int32_t result, int32_t got, int32_t made) {
+  // Said here in frames; the note of the hand-over, in bytes, would be stale.
+  if (result != kEndFailed) forget_file_failure(run.target.c_str());
   if (result == kEndReaderGone) {
     report_reader_gone(got, made);
   } else if (whole || result == kEndInterrupted || result == kEndStalled) {

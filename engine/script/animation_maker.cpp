@@ -250,6 +250,9 @@ int32_t remove_series_files(const char* base, const char* extension) {
 
 void report_movie_open(int32_t result, const char* path, bool continuing) {
   if (result == kAnimationFileRefused) return;  // said when it was refused
+  // The codec question was cancelled: nothing failed that the user did not stop. A signal that closed the question
+  // ends the program, and says nothing of a movie it never began.
+  if (result == kMovieCancelled) return;
   // Nothing was to be appended to a new movie: its file could not be made, for the reason the message gives.
   if (result == kMovieCannotOpen && !continuing) {
     msg_error_writing(path);

@@ -45,5 +45,6 @@ int32_t remove_series_files(const char* base, const char* extension);
 // -1007 (-1001, a movie that cannot be opened, is "Unable to open ... for appending." only for a movie that was to be
 // continued: a new one is "Error writing file:" with the path and why), "Cannot open movie file:" with the path and
 // the code for the others; nothing for a movie refused by animation_file_begin (kAnimationFileRefused), which has
-// said why.
+// said why, nor for a codec question that was cancelled (kMovieCancelled: by the user, or closed by a signal that
+// ends the program).
 void report_movie_open(int32_t result, const char* path, bool continuing = false);

@@ -10,7 +10,6 @@
 #include "engine/files/background_image.h"
 #include "engine/files/bmp_image.h"
 #include "engine/files/file_messages.h"
-#include "engine/files/file_open.h"
 #include "engine/files/jpeg_image.h"
 #include "engine/files/pcx_image.h"
 #include "engine/files/targa.h"
@@ -53,8 +52,8 @@ int32_t write_series_frame(int32_t kind, const char* name) {
 namespace {
 // A background or foreground picture that cannot be read: named by a landscape file, a file error naming the
 // landscape and the picture; set by the script, a script error naming the keyword and the file (whole, as the file
-// messages show it); switched on with no name at all, a script error saying so. "Continue" renders the frame without
-// it, "Cancel" stops the script (-1).
+// messages show it); each with why on the line below, as the file messages say it. Switched on with no name at all, a
+// script error saying so. "Continue" renders the frame without it, "Cancel" stops the script (-1).
 int32_t picture_unreadable(const char* keyword, const char* what, const char* name) {
   const std::string landscape = landscape_naming_picture(name);
   std::string text;
@@ -64,13 +63,16 @@ int32_t picture_unreadable(const char* keyword, const char* what, const char* na
   } else if (landscape.empty()) {
     ++script_errors_shown;
     text = std::string("Script error: ") + visible_text(keyword) + " " + visible_text(path_for_message(name)) +
-           ": the picture cannot be read";
+           ": the picture cannot be read.";
   } else {
     ++file_errors_shown;
     text = "Landscape \"" + visible_text(landscape) + "\" names the " + what + " picture \"" + visible_text(name) +
-           "\", which cannot be read";
+           "\", which cannot be read.";
   }
-  if (const char* why = not_a_file_reason(name)) text += std::string("\n") + why;
+  if (name[0]) {
+    text += '\n';
+    text += reading_failure_reason(name);
+  }
   return requester(text.c_str(), "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
 }
 }  // namespace

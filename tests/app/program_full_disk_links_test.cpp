@@ -1,7 +1,8 @@
 // A file known by several names (hard links) replaced by the program on a full disk: when the room for the new data
 // cannot be had, every name keeps the old file byte for byte, the run fails saying so, and a movie's frames stay in
-// the working file that the message names. The disk is a small memory file system of the test's own, mounted in a
-// private mount namespace (as the superuser, or in a user namespace).
+// the working file that the message names. A picture of any kind saved on a full disk says so. The disk is a small
+// memory file system of the test's own, mounted in a private mount namespace (as the superuser, or in a user
+// namespace).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -142,6 +143,24 @@ TEST_F(ProgramFullDiskLinks, AFileOfSeveralNamesStaysAsItWasWhenTheDiskHasNoRoom
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(after_entries(), expected);
   }
+}
+
+// A picture of each kind saved on a disk without room for it: each save fails saying that the disk is full, and
+// nothing of it is left on the disk.
+TEST_F(ProgramFullDiskLinks, APictureOfAnyKindSavedOnAFullDiskSaysSo) {
+  if (unshare_.empty())
+    GTEST_SKIP() << "a small memory file system cannot be mounted here, neither as the superuser nor in a user "
+                    "namespace (unshare -m, unshare -rm)";
+  const char* const names[] = {"t.tga", "b.bmp", "p.pcx", "j.jpg"};
+  script("pictures.scr", "ImageSize 160 120\nGenerateFractal 7\nAutoSaveOff\nRender\nSaveTarga t.tga\nSaveBMP b.bmp\n"
+                         "SavePCX p.pcx\nSaveJPG j.jpg\n");
+  EXPECT_EQ(run_on_small_disk(64 * 1024, "fill 0", "-b ../pictures.scr"), 1) << err_;
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(err_.find("Error writing file: \"" + disk_ + "/" + name + "\" The disk is full. [OK]"), std::string::npos)
+        << err_;
+  }
+  EXPECT_EQ(after_entries(), std::vector<std::string>{});
 }
 
 }  // namespace

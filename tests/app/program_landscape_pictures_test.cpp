@@ -159,7 +159,8 @@ TEST_F(ProgramLandscapePictures, WithoutWindowsAFileThatCannotBeReadFailsTheRunW
   EXPECT_EQ(run_program_in(dir_ / "elsewhere", DALVENOR_PROGRAM, "", "-b " + land + " " + (made / "shot.scr").string()),
             1)
       << err_;
-  EXPECT_NE(err_.find("Landscape \"" + land + "\" names the background picture \"sky.tga\", which cannot be read"),
+  EXPECT_NE(err_.find("Landscape \"" + land + "\" names the background picture \"sky.tga\", which cannot be read. "
+                         "There is no such file. [Continue]"),
             std::string::npos)
       << err_;
   EXPECT_EQ(err_.find("Script error"), std::string::npos) << err_;

@@ -98,11 +98,11 @@ TEST_F(ProgramPipeInputs, AScriptLineThatReadsAPipeFailsAtOnceAndChangesNothing)
       {"LoadBinaryDEM pipe.bin 20 20", refused("Error reading file:", "pipe.bin")},
       {"BackgroundFile pipe.tga\nRender",
        "Script error: BackgroundFile " + here_ +
-           "pipe.tga: the picture cannot be read It is a named pipe, not a file. [Continue]",
+           "pipe.tga: the picture cannot be read. It is a named pipe, not a file. [Continue]",
        true},
       {"ForegroundFile pipe.tga\nRender",
        "Script error: ForegroundFile " + here_ +
-           "pipe.tga: the picture cannot be read It is a named pipe, not a file. [Continue]",
+           "pipe.tga: the picture cannot be read. It is a named pipe, not a file. [Continue]",
        true},
   };
   const auto reads = [this](const std::string& line) {

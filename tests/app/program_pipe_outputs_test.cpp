@@ -2,7 +2,8 @@
 // opened for writing only and gets one whole file at the run's end, the run ends with status 0 only when its reader
 // took all of it, a reader that goes ends the run at once with status 1 and a message that says what it got in whole
 // frames, and the first SIGINT or SIGTERM ends a wait for a reader, or for the reader to take the file, at once or
-// within a few seconds however steadily a slow reader reads, saying what the reader got.
+// within a few seconds however steadily a slow reader reads, saying what the reader got. A picture saved onto a pipe
+// says the same of its reader, in bytes.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -201,6 +202,56 @@ TEST_F(ProgramPipeOutputs, AReaderThatGoesEndsTheRunWithStatusOne) {
     EXPECT_TRUE(fs::is_fifo(path));
     EXPECT_EQ(hidden_files(), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(path + ".partial"));
+  }
+}
+
+// A picture saved onto a pipe whose reader takes its first 1000 bytes and then goes, or whose reader takes them and no
+// more until a signal comes: the save fails saying what the reader got of the picture, whatever its kind, and the
+// pipe stays a pipe. The run goes on after the reader has gone (and fails), and ends by the signal.
+TEST_F(ProgramPipeOutputs, APictureSavedOntoAPipeSaysWhatItsReaderGot) {
+  const struct {
+    const char* save;
+    const char* extension;
+    int signal;  // 0: the reader goes
+  } cases[] = {{"SaveTarga", "tga", 0}, {"SaveBMP", "bmp", SIGINT}, {"SaveJPG", "jpg", 0},
+               {"SavePCX", "pcx", SIGTERM}, {"SaveTarga", "tga", SIGINT}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.save) + (c.signal ? std::string(" ") + signal_name(c.signal) : ""));
+    const std::string picture = "ImageSize 160 120\nGenerateFractal 7\nAutoSaveOff\nRender\n" + std::string(c.save);
+    // The same picture saved into a file tells how large it is.
+    script("file.scr", picture + " file." + c.extension + "\n");
+    ASSERT_EQ(run("-b file.scr"), 0) << err_;
+    const uint64_t size = fs::file_size(here_ + "file." + c.extension);
+    ASSERT_GT(size, 1000u);
+    const Kind kind{"", c.extension};
+    const std::string path = pipe(kind);
+    script("pipe.scr", picture + " m." + c.extension + "\n");
+    hold_reader(path);
+    taken_ = 0;
+    start({"pipe.scr"});
+    ASSERT_TRUE(wait_for([&] { return read_some(1000) == 1000; })) << err_;
+    if (c.signal) {
+      ASSERT_EQ(kill(pid_, c.signal), 0);
+    } else {
+      let_reader_go();
+    }
+    ASSERT_TRUE(wait_for_end());
+    const std::string got = "1000 of its " + std::to_string(size) + " bytes.";
+    if (c.signal) {
+      EXPECT_TRUE(ended_by(c.signal)) << status_ << "\n" << err_;
+      EXPECT_NE(err_.find("Error writing file: \"" + path + "\" Interrupted by " + signal_name(c.signal) +
+                          ": its reader got only " + got + " [OK]"),
+                std::string::npos)
+          << err_;
+      let_reader_go();
+    } else {
+      EXPECT_TRUE(exited_with(1)) << status_ << "\n" << err_;
+      EXPECT_NE(err_.find("Error writing file: \"" + path + "\" Its reader has gone: it got " + got + " [OK]"),
+                std::string::npos)
+          << err_;
+    }
+    EXPECT_TRUE(fs::is_fifo(path));
+    EXPECT_EQ(hidden_files(), std::vector<std::string>{});
   }
 }
 

@@ -247,6 +247,8 @@ TEST_F(ReaderPipes, TheCheckTellsWhatStandsThere) {
       {dir_.file("pipe.bin"), NotAFile::kNamedPipe, "It is a named pipe, not a file."},
       {dir_.path(), NotAFile::kFolder, "It is a folder, not a file."},
       {"/dev/null", NotAFile::kDevice, "It is a device, not a file."},
+      // A file of the system's own that tells no size is neither read nor written.
+      {"/proc/version", NotAFile::kMadeBySystem, "It is a file the system makes as it is read, not a file on a disk."},
       // Found whatever the letter case and the separator, as every name is.
       {dir_.path() + "\\PIPE.BIN", NotAFile::kNamedPipe, "It is a named pipe, not a file."},
   };

@@ -2,7 +2,8 @@
 # closing terminal sends it): while it makes an animation it stops as at a user's stop, keeps the frames in the working
 # file under that file's own name (the file of the animation's name as it was), says where they are on its standard
 # error stream with the whole path, also when a script's Pause box waited, closes and ends by the signal (status 130,
-# 143 or 129); at rest it closes at once; a file dialog that waits is closed, and the program closes and ends too.
+# 143 or 129); at rest it closes at once; a file dialog or the movie's codec question that waits is closed, and the
+# program closes and ends too, saying nothing of a movie it never began.
 source "$(dirname "$0")/gui_lib.sh"
 flight() {
   printf 'Dalve Script File\n  CameraX,   CameraY,   CameraZ,      Bank,   Heading,     Pitch,\n'
@@ -49,8 +50,8 @@ kept=$(stat -c %s anim.DAN.partial)
 echo "SIGINT during the animation: status 130, $(((kept - header) / frame)) whole frames kept in the working file"
 
 # The Animation panel's Create AVI with the script $1 and the movie $2 chosen in the working folder (which the engine
-# then names relative to it); the codec and its quality are taken as offered.
-create_avi() {
+# then names relative to it), up to the codec question, whose box is then in $box.
+ask_codec() {
   start_job
   wait_started
   click_tool 17
@@ -60,6 +61,10 @@ create_avi() {
   choose_in_file_dialog '^Script Name:$' "$work/$1" open
   choose_in_file_dialog '^Base Picture Name:$' "$work/$2" save
   box=$(wait_window '^Enter Value$') || fail "no codec box for $2"
+}
+# The same, the codec and its quality taken as offered.
+create_avi() {
+  ask_codec "$@"
   answer_box "$box" Return
   box=$(wait_window '^Enter Value$') || fail "no quality box for $2"
   answer_box "$box" Return
@@ -106,6 +111,31 @@ grep -qF "$message" program.err || fail "no message naming the working file afte
 [ -z "$(find_windows '^(Dalvenor|Select|Topo|Preview|Camera|Animation)$')" ] || fail "windows left after SIGTERM"
 movie_plays sig2.AVI.partial 3
 echo "SIGTERM at the Pause box: status 143, the 3 frames made before it kept in $work/sig2.AVI.partial"
+
+# Each signal while the movie's codec question waits, asked by the Animation panel's Create AVI or for the movie the
+# command line names: the question closes, the program ends by the signal, and says nothing of a movie it never began.
+for how in "INT panel" "HUP command" "TERM command" "INT command"; do
+  signal=${how% *}
+  if [ "${how#* }" = panel ]; then
+    ask_codec three.scr codec.AVI
+  else
+    start_job -ta -o"$work/codec" three.scr
+    box=$(wait_window '^Enter Value$') || fail "no codec box for the movie the command line names"
+  fi
+  wait_settled "$box" codec_box.png "the codec box was never drawn"
+  wait_idle "with the codec box shown"
+  kill -"$signal" "$app_pid"
+  wait_exit
+  status=$?
+  expected=$((128 + $(kill -l "$signal")))
+  [ "$status" -eq "$expected" ] || fail "exit status $status after SIG$signal at the codec box ($how), not $expected"
+  ! grep -q -e "Cannot open movie file" -e "(error " program.err ||
+    fail "SIG$signal at the codec box ($how) said: $(grep -e "movie" -e "(error " program.err)"
+  [ -z "$(ls -A | grep '^codec\.')" ] || fail "SIG$signal at the codec box ($how) left $(ls -A | grep '^codec\.')"
+  [ -z "$(find_windows '^(Dalvenor|Select|Topo|Preview|Camera|Animation|Enter Value)$')" ] ||
+    fail "windows left after SIG$signal at the codec box ($how)"
+done
+echo "a signal at the codec box: the program ends by it, and says nothing of a movie"
 
 # At rest: SIGTERM, or SIGHUP (a closing terminal), closes the program at once.
 for signal in TERM HUP; do
