@@ -23,9 +23,9 @@ int32_t enlarge_section_command(int32_t command) {
     return 0;
   }
   const int32_t fill = requester("Choose fill type:", "Interpolate", "Duplicate") == 1 ? kFillInterpolate : kFillDuplicate;
+  // The section's enlargement takes its work copy of the elevations itself; the whole landscape's goes to new grids.
+  // The shading stays as it is until one of them is done.
   show_status("Enlarge");
-  if (elevation_rows && shade_rows)
-    for (int32_t y = 0; y < grid_height; ++y) copy_u16(elevation_rows[y], shade_rows[y], grid_width);
   const int32_t result = command == kCmdEnlargeAll ? enlarge_all(fill) : enlarge_region(column, row, fill);
   show_status("Adjust Height");
   if (result == 0) memory_requester("Unable to enlarge: out of memory", "  OK  ", nullptr);

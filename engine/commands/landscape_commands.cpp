@@ -23,6 +23,7 @@
 #include "engine/panels/view_reset.h"
 #include "engine/panels/topo_panel.h"
 #include "engine/panels/preview_panel.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/panel_ops.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/requesters.h"
@@ -61,8 +62,14 @@ void set_size(int32_t, int32_t, int32_t, PanelRecord* panel) {
   int32_t w = grid_width, h = grid_height;
   value_requester("Enter desired landscape width:", "  OK  ", "Cancel", &w);
   value_requester("Enter desired landscape height:", "  OK  ", "Cancel", &h);
+  // Grids of that size that cannot be had are said to be so, and the landscape stays as it was with its view.
+  const int32_t previous_mode = region_mode;
   region_mode = 2;
-  set_landscape_size(clamp_side(w), clamp_side(h));
+  if (set_landscape_size(clamp_side(w), clamp_side(h)) != 1) {
+    region_mode = previous_mode;
+    memory_requester(kRevertingToPreviousSize, "  OK  ", nullptr);
+    return;
+  }
   cursor_wait();
   reset_sample_spacing();
   reset_view_state();
@@ -70,8 +77,12 @@ void set_size(int32_t, int32_t, int32_t, PanelRecord* panel) {
   preview_refresh();
 }
 
+// A landscape of another size whose new grids cannot be had stays as it was, with its view.
 void new_fractal() {
-  generate_fractal_landscape();
+  if (generate_fractal_landscape() != 1) {
+    memory_requester(kRevertingToPreviousSize, "  OK  ", nullptr);
+    return;
+  }
   reset_sample_spacing();
   reset_view_state();
   preview_refresh();
@@ -129,10 +140,14 @@ void roughen_or_stretch(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   gadget_deselect(panel, id);
 }
 
-void after_resample(int32_t id, PanelRecord* panel) {
-  derived_data.landscape_changed = 1;
-  topo_reset_view();
-  topo_and_preview_redraw();
+// After an enlargement or a shrink that was done (result 1): the landscape changed, and the map shows it whole. One
+// that was refused, cancelled or short of memory changed nothing, and nothing made from the landscape is made anew.
+void after_resample(int32_t id, int32_t result, PanelRecord* panel) {
+  if (result == 1) {
+    derived_data.landscape_changed = 1;
+    topo_reset_view();
+    topo_and_preview_redraw();
+  }
   gadget_deselect(panel, id);
   redraw_panel(panel);
 }
@@ -140,11 +155,13 @@ void after_resample(int32_t id, PanelRecord* panel) {
 void enlarge_section(int32_t id, int32_t, int32_t, PanelRecord* panel) {
   status_show_landscape_name();
   panel_disable(panel);
-  enlarge_section_command(id);  // reports a refusal itself
+  const int32_t result = enlarge_section_command(id);  // reports a refusal itself
   panel_enable(panel);
-  mark_shading_stale();
-  clear_shades();
-  after_resample(id, panel);
+  if (result == 1) {
+    mark_shading_stale();
+    clear_shades();
+  }
+  after_resample(id, result, panel);
 }
 
 void enlarge_all_or_shrink(int32_t id, int32_t, int32_t, PanelRecord* panel) {
@@ -154,12 +171,13 @@ void enlarge_all_or_shrink(int32_t id, int32_t, int32_t, PanelRecord* panel) {
     return;
   }
   panel_disable(panel);
-  if (id == kCmdEnlargeAll) enlarge_section_command(id);
-  else shrink_command();
+  const int32_t result = id == kCmdEnlargeAll ? enlarge_section_command(id) : shrink_command();
   panel_enable(panel);
-  mark_colours_cliffs_shading_stale();
-  derived_data.palette_stale = land_width;
-  after_resample(id, panel);
+  if (result == 1) {
+    mark_colours_cliffs_shading_stale();
+    derived_data.palette_stale = land_width;
+  }
+  after_resample(id, result, panel);
 }
 
 // New z of a point that keeps its place between base level and highest elevation after a rescale.

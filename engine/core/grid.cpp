@@ -170,16 +170,18 @@ void clear_colors() { clear_grid(cover_rows); }
 void clear_shades() { clear_grid(shade_rows); }
 
 int32_t new_flatland(int32_t command) {
-  int32_t result = 0;
+  int32_t samples = 0;
   switch (command) {
-    case kCmdLandSizeSmall: result = set_landscape_size(258, 258); break;
-    case kCmdLandSizeLarge: result = set_landscape_size(514, 514); break;
-    case kCmdLandSizeHuge: result = set_landscape_size(1026, 1026); break;
-    case kCmdLandSizeMega: result = set_landscape_size(2050, 2050); break;
-    case kCmdLandSizeGiant: result = set_landscape_size(4098, 4098); break;
-    case kCmdLandSizeAutomatic: result = 1; break;
-    default: result = 0; break;
+    case kCmdLandSizeSmall: samples = 258; break;
+    case kCmdLandSizeLarge: samples = 514; break;
+    case kCmdLandSizeHuge: samples = 1026; break;
+    case kCmdLandSizeMega: samples = 2050; break;
+    case kCmdLandSizeGiant: samples = 4098; break;
+    default: break;
   }
+  // Grids that cannot be had leave the landscape as it was, its name too.
+  if (samples != 0 && !set_landscape_size(samples, samples)) return 0;
+  const int32_t result = samples != 0 || command == kCmdLandSizeAutomatic ? 1 : 0;
   set_landscape_name("Flatland");
   if (result == 1) region_mode = command == kCmdLandSizeAutomatic ? 1 : 2;
   return result;

@@ -2,6 +2,7 @@
 #include "engine/files/background_image.h"
 
 #include <cstring>
+#include <utility>
 
 #include "engine/core/text.h"
 #include "engine/files/default_dirs.h"
@@ -16,31 +17,32 @@ char background_name[kWholePathSize] = "";
 char foreground_name[kWholePathSize] = "";
 
 namespace {
-// A picture name a landscape file set, and that file.
-struct NamedBy {
-  std::string name, landscape;
-};
-NamedBy background_named_by, foreground_named_by;
+// The picture names landscape files set, with those files.
+PictureNamedBy background_named_by, foreground_named_by;
 }  // namespace
 
-void note_landscape_pictures(const char* landscape_path, bool background, bool foreground) {
-  if (background) background_named_by = {background_name, path_for_message(landscape_path)};
-  if (foreground) foreground_named_by = {foreground_name, path_for_message(landscape_path)};
+PictureNamedBy picture_named_by(const char* name, const char* landscape_path) {
+  return {name ? name : "", path_for_message(landscape_path)};
+}
+
+void note_landscape_pictures(PictureNamedBy* background, PictureNamedBy* foreground) {
+  if (background) background_named_by = std::move(*background);
+  if (foreground) foreground_named_by = std::move(*foreground);
 }
 
 namespace {
-NamedBy* named_by(const char* picture) {
+PictureNamedBy* named_by(const char* picture) {
   return picture == background_name ? &background_named_by : picture == foreground_name ? &foreground_named_by : nullptr;
 }
 }  // namespace
 
 void picture_named_otherwise(const char* picture) {
-  if (NamedBy* by = named_by(picture)) *by = {};
+  if (PictureNamedBy* by = named_by(picture)) *by = {};
 }
 
 std::string landscape_naming_picture(const char* picture) {
   if (!picture || !picture[0]) return "";
-  const NamedBy* by = named_by(picture);
+  const PictureNamedBy* by = named_by(picture);
   return by && by->name == picture ? by->landscape : std::string();
 }
 

@@ -12,9 +12,17 @@ constexpr int32_t kPictureNameSize = 128;  // the field a landscape file keeps f
 extern char background_name[kWholePathSize];
 extern char foreground_name[kWholePathSize];
 
-// A landscape load that set a picture name (background, foreground or both) notes its file here: a picture that cannot
-// be read is reported with the landscape that names it, for as long as the name is the one the landscape set.
-void note_landscape_pictures(const char* landscape_path, bool background, bool foreground);
+// A picture name a landscape file sets, and that file's whole path.
+struct PictureNamedBy {
+  std::string name, landscape;
+};
+// The note of the picture name `name` (as it will stand in background_name or foreground_name) set by the landscape
+// file at landscape_path. It takes memory: a load makes it before it replaces anything.
+PictureNamedBy picture_named_by(const char* name, const char* landscape_path);
+// A landscape load that set a picture name (background, foreground or both; null: not set) notes its file here: a
+// picture that cannot be read is reported with the landscape that names it, for as long as the name is the one the
+// landscape set. The notes are taken over as they are, which takes no memory.
+void note_landscape_pictures(PictureNamedBy* background, PictureNamedBy* foreground);
 // The name in picture (background_name or foreground_name) was set otherwise than by a landscape load.
 void picture_named_otherwise(const char* picture);
 // The landscape file (a whole path) whose load set the name now in picture (background_name or foreground_name);

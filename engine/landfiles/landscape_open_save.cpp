@@ -15,6 +15,7 @@
 #include "engine/landfiles/old_landscape_file.h"
 #include "engine/landfiles/color_scheme_files.h"
 #include "engine/landfiles/settings_snapshot.h"
+#include "engine/raster/frame_buffers.h"
 #include "engine/landscape/color_landscape.h"
 #include "engine/core/settings.h"
 #include "engine/files/file_requester.h"
@@ -69,12 +70,20 @@ void reset_landscape_dialogs() {
 
 int32_t load_landscape(const char* path) {
   uint8_t first[kOldHeaderSize];
+  // Buffers for the picture size of the file's settings, taken before anything of it is loaded and given back
+  // unless the settings took them.
+  struct ReserveReleased {
+    ~ReserveReleased() { release_frame_buffer_reserve(); }
+  } reserve_released;
   try {
     LandscapeFileReader r;
     if (!r.open(path)) return msg_error_opening(path);
     if (!r.read_at(0, first, sizeof first)) return msg_header_unread(r, sizeof first);
     // A setting out of its range refuses the whole file before anything of it is loaded.
     if (!landscape_header_settings_sound(first, path)) return 0;
+    // So does a picture size whose buffers cannot be had: the settings are applied after the landscape replaced
+    // the one in memory, when nothing can go back.
+    if (!reserve_header_frame_buffers(first)) return msg_error_reading_because(path, kNotEnoughMemoryReason);
   } catch (const std::bad_alloc&) {
     return msg_error_reading_because(path, kNotEnoughMemoryReason);
   }
@@ -92,13 +101,20 @@ int32_t load_landscape(const char* path) {
   return not_a_landscape_msg(path);
 }
 
+KeptLandscapeNames::KeptLandscapeNames() {
+  std::memcpy(name, landscape_file_name, sizeof name);
+  std::memcpy(path, landscape_path, sizeof path);
+}
+
+void KeptLandscapeNames::put_back() const {
+  std::memcpy(landscape_file_name, name, sizeof name);
+  std::memcpy(landscape_path, path, sizeof path);
+}
+
 int32_t load_landscape_dialog() {
   // The requester puts the chosen file's name and path into the buffers that name the landscape in memory (on the
   // status line and in the landscape information): a file that is not loaded leaves them naming the landscape kept.
-  char kept_name[sizeof landscape_file_name];
-  char kept_path[sizeof landscape_path];
-  std::memcpy(kept_name, landscape_file_name, sizeof kept_name);
-  std::memcpy(kept_path, landscape_path, sizeof kept_path);
+  const KeptLandscapeNames kept;
   int32_t result = -1;
   if (file_requester("Load Dalvenor Landscape", dem_dir, dem_dir_work, landscape_file_name, "*.D4S;*.DEM",
                      landscape_path, 0) == 1) {
@@ -106,10 +122,7 @@ int32_t load_landscape_dialog() {
     result = load_landscape(landscape_path);
     cursor_arrow();
   }
-  if (result != 1 && result != 2) {
-    std::memcpy(landscape_file_name, kept_name, sizeof kept_name);
-    std::memcpy(landscape_path, kept_path, sizeof kept_path);
-  }
+  if (result != 1 && result != 2) kept.put_back();
   return result;
 }
 

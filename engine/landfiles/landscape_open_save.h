@@ -4,10 +4,21 @@
 
 #include <cstdint>
 
+#include "engine/core/landscape_names.h"
+
 // Loads a landscape file: 0 failed (after its message), 1 loaded, 2 loaded with the file's settings.
 int32_t load_landscape(const char* path);
 
 extern char landscape_path[256];  // the full path chosen last in a landscape dialog
+
+// The file name and path of the landscape in memory, kept while a file requester writes the chosen file's into their
+// buffers, so that they can be put back when that file does not replace the landscape.
+struct KeptLandscapeNames {
+  KeptLandscapeNames();
+  void put_back() const;
+  char name[sizeof landscape_file_name];
+  char path[sizeof landscape_path];
+};
 
 // Start values of the dialogs' paths.
 void reset_landscape_dialogs();

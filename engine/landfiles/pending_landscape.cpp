@@ -43,8 +43,18 @@ void place_rows(const std::vector<T>& source, const PendingLandscape& p, RowTabl
 // replaced, so that memory that runs out for them leaves the landscape as it was.
 struct ResolvedNames {
   std::vector<std::string> textures;  // by slot, when the file has a texture table
-  std::string background, foreground;
+  // The picture names as they will stand, with the notes of the landscape that set them.
+  char background[kWholePathSize] = {}, foreground[kWholePathSize] = {};
+  PictureNamedBy background_note, foreground_note;
 };
+
+// The picture name a landscape file stores (cut to its field), resolved and cut to the name's buffer, with its note.
+void resolve_picture(char* stored, size_t stored_size, const char* path, char (&name)[kWholePathSize],
+                     PictureNamedBy* note) {
+  stored[stored_size - 1] = 0;
+  copy_text(name, stored_name_resolve(stored, path).c_str(), sizeof name);
+  *note = picture_named_by(name, path);
+}
 
 ResolvedNames resolve_names(PendingLandscape& p, const char* path) {
   ResolvedNames names;
@@ -54,14 +64,8 @@ ResolvedNames resolve_names(PendingLandscape& p, const char* path) {
       if (p.textures[n].name[0] != 0) names.textures[n] = stored_name_resolve(p.textures[n].name, path);
     }
   }
-  if (p.has_background) {
-    p.background[sizeof p.background - 1] = 0;
-    names.background = stored_name_resolve(p.background, path);
-  }
-  if (p.has_foreground) {
-    p.foreground[sizeof p.foreground - 1] = 0;
-    names.foreground = stored_name_resolve(p.foreground, path);
-  }
+  if (p.has_background) resolve_picture(p.background, sizeof p.background, path, names.background, &names.background_note);
+  if (p.has_foreground) resolve_picture(p.foreground, sizeof p.foreground, path, names.foreground, &names.foreground_note);
   return names;
 }
 
@@ -102,7 +106,7 @@ void install_textures(PendingLandscape& p, const ResolvedNames& names) {
 }  // namespace
 
 int32_t commit_pending_landscape(PendingLandscape& p, const char* path) {
-  const ResolvedNames names = resolve_names(p, path);
+  ResolvedNames names = resolve_names(p, path);
   // The grids of the file's size are all that a size the file may have can lack: their memory.
   if (p.resize && set_landscape_size(p.new_columns, p.new_rows) != 1)
     return msg_file_too_big_for_memory(path, p.new_columns, p.new_rows);
@@ -163,9 +167,10 @@ int32_t commit_pending_landscape(PendingLandscape& p, const char* path) {
   if (p.has_cloud_pattern) session_cloud_pattern_set(p.cloud_pattern.data());
   if (p.has_cloud_ramp) session_cloud_ramp_set(p.cloud_ramp);
   // The picture names, as the texture names, from the landscape file's folder when found there.
-  if (p.has_background) copy_text(background_name, names.background.c_str(), sizeof background_name);
-  if (p.has_foreground) copy_text(foreground_name, names.foreground.c_str(), sizeof foreground_name);
-  note_landscape_pictures(path, p.has_background, p.has_foreground);
+  if (p.has_background) std::memcpy(background_name, names.background, sizeof background_name);
+  if (p.has_foreground) std::memcpy(foreground_name, names.foreground, sizeof foreground_name);
+  note_landscape_pictures(p.has_background ? &names.background_note : nullptr,
+                          p.has_foreground ? &names.foreground_note : nullptr);
   if (p.has_path) session_path_block_set(p.path_block.data());
   return 1;
 }

@@ -129,7 +129,9 @@ int32_t load_region_dialog() {
   const int32_t code = region_mode == 1 ? (requester("Select a region size:", "Large", "Huge") == 1 ? kCmdLandSizeLarge
                                                                                                     : kCmdLandSizeHuge)
                                         : 0;
-  // The tile is chosen before the landscape in memory is replaced, so that a cancelled choice loses nothing.
+  // The tile is chosen before the landscape in memory is replaced, so that a cancelled choice loses nothing. The
+  // requester writes the chosen name into the buffers that name the landscape in memory.
+  const KeptLandscapeNames kept;
   if (file_requester("Load Landscape Region", dem_dir, dem_dir_work, landscape_file_name, "*.DEM", landscape_path, 0) !=
       1) {
     region_mode = saved_mode;
@@ -137,8 +139,9 @@ int32_t load_region_dialog() {
   }
   if (code != 0) {
     if (new_flatland(code) != 1) {
+      // The grids of the region's size cannot be had: the landscape stays as it was, and so do its names.
+      kept.put_back();
       memory_requester("Insufficient memory available.", "  OK  ", nullptr);
-      derived_data.landscape_changed = 1;
       return 0;
     }
     clear_colors();

@@ -439,3 +439,23 @@ int32_t landscape_header_settings_sound(const uint8_t* first, const char* path) 
   }
   return msg_damaged_file(path, detail);
 }
+
+int32_t reserve_header_frame_buffers(const uint8_t* first) {
+  if (header_has_magic(first, kDl4Magic)) {
+    // The current format sets its anti-aliasing and flare, then the size, as set_image_size takes it.
+    return reserve_frame_buffers(get_i32(first + 744), get_i32(first + 748), get_i32(first + 724),
+                                 get_i32(first + 732));
+  }
+  if (!header_has_magic(first, kOldMagic)) return 1;
+  // The older format sets the size through the image-size command (the later block's last), which keeps the height
+  // within the width and refuses a side outside 16 to 4096; the anti-aliasing and flare stay as they are.
+  uint8_t h[kOldHeaderSize];
+  std::memcpy(h, first, sizeof h);
+  old_header_swap(h, true);
+  const uint32_t presence = get32(h + 132);
+  const int32_t at = (presence & kOldHasBlock3) ? 544 : (presence & kOldHasBlock2) ? 464 : 0;
+  if (at == 0) return 1;
+  const int32_t width = get_i32(h + at), height = std::min(get_i32(h + at + 4), width);
+  if (width < kMinImageSide || height < kMinImageSide || width > kMaxCommandImageSide) return 1;
+  return reserve_frame_buffers(width, height, render_settings.antialias_mode, render_settings.flare_enabled);
+}

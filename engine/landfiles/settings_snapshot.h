@@ -19,3 +19,7 @@ int32_t apply_loaded_header();
 // otherwise shows "Error reading file:" with the path and "<setting>: <value> is out of range (<low> to
 // <high>)" and returns 0, so that the file is refused and nothing changes.
 int32_t landscape_header_settings_sound(const uint8_t* first, const char* path);
+// Takes the frame buffers of the picture size a landscape file's settings will set (first: its first 2048 bytes as
+// read, either format), before the file replaces the landscape, so that the settings need no memory when they are
+// applied after it (reserve_frame_buffers). 0 when they cannot be had; 1 otherwise, also when none are needed.
+int32_t reserve_header_frame_buffers(const uint8_t* first);

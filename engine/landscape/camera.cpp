@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "engine/core/grid.h"
@@ -206,21 +207,29 @@ void scan_elevation_range() {
       struct RowRange {
         int32_t low, high, high_col;
       };
-      std::vector<RowRange> range(static_cast<size_t>(rows));
-      parallel_rows(rows, [&](int32_t first, int32_t end) {
-        for (int32_t r = first; r < end; ++r) {
-          const int16_t* row = elevation_row(r);
-          int32_t low = 32767, high = -32767, high_col = -1;
-          for (int32_t c = 0; c < cols; ++c) {
-            const int32_t e = row[c];
-            if (e != 0 && e != -32768 && e < low) low = e;
-            if (e > high) high = e, high_col = c;
-          }
-          range[static_cast<size_t>(r)] = {low, high, high_col};
+      auto scan_row = [cols](int32_t r) {
+        const int16_t* row = elevation_row(r);
+        RowRange k{32767, -32767, -1};
+        for (int32_t c = 0; c < cols; ++c) {
+          const int32_t e = row[c];
+          if (e != 0 && e != -32768 && e < k.low) k.low = e;
+          if (e > k.high) k.high = e, k.high_col = c;
         }
-      }, rows_worth_a_worker(cols));
+        return k;
+      };
+      // The commands that replace or reshape the landscape end with this scan, when they can no longer go back:
+      // without the memory for the rows' table or for the workers, the rows are scanned here in turn instead.
+      std::vector<RowRange> range;
+      try {
+        range.resize(static_cast<size_t>(rows));
+        parallel_rows(rows, [&](int32_t first, int32_t end) {
+          for (int32_t r = first; r < end; ++r) range[static_cast<size_t>(r)] = scan_row(r);
+        }, rows_worth_a_worker(cols));
+      } catch (const std::bad_alloc&) {
+        range.clear();
+      }
       for (int32_t r = 0; r < rows; ++r) {
-        const RowRange& k = range[static_cast<size_t>(r)];
+        const RowRange k = range.empty() ? scan_row(r) : range[static_cast<size_t>(r)];
         if (k.low < landscape_view.base_level) landscape_view.base_level = k.low;
         if (k.high_col >= 0 && k.high > landscape_view.max_elevation) {
           landscape_view.max_elevation = k.high;

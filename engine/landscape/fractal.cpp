@@ -270,18 +270,17 @@ bool fractal_size_generable() {
   return land_width == 256 || land_width == 512 || land_width == 1024 || land_width == 2048;
 }
 
-void generate_fractal_landscape() {
+int32_t generate_fractal_landscape() {
   show_status(kGenerateText);
   if (!fractal_size_generable()) {
     const int32_t command = land_max_side < 512    ? kCmdLandSizeSmall
                             : land_max_side < 1024 ? kCmdLandSizeLarge
                             : land_max_side < 2048 ? kCmdLandSizeHuge
                                                    : kCmdLandSizeMega;
-    new_flatland(command);
-    new_flatland(kCmdLandSizeAutomatic);
     // Out of memory keeps the previous size: leave that landscape as it is rather than walk a grid
     // the subdivision does not fit.
-    if (!fractal_size_generable()) return;
+    if (new_flatland(command) != 1) return 0;
+    new_flatland(kCmdLandSizeAutomatic);
   }
   random_seed(static_cast<uint32_t>(terrain_settings.fractal_seed));
   clear_elevations();
@@ -295,6 +294,7 @@ void generate_fractal_landscape() {
   }
   name_fractal_landscape(terrain_settings.fractal_seed);
   derived_data.shades_done_step = derived_data.colors_done_step = derived_data.cliffs_done_step = land_width;
+  return 1;
 }
 
 void roughen_landscape() {

@@ -127,9 +127,8 @@ int32_t shrink_landscape() {
   if (!elevation_rows || land_width < kMinShrinkCells || land_height < kMinShrinkCells) return 0;
   show_status("Shrink");
   const int32_t h = land_width / 2, hv = land_height / 2;
-  RowTable half = alloc_rows(h + 2, hv + 2, 2);
-  if (!half) return 0;
-  // The edge replication changes the last real lines; keep them so a failed resize can put them back.
+  // The edge replication changes the last real lines; keep them so a failed resize can put them back. They are
+  // kept before the half grid is taken, so that memory they cannot have leaves nothing behind.
   std::vector<int16_t> rows_kept;
   for (int32_t y = land_height; y < grid_height; ++y) rows_kept.insert(rows_kept.end(), elevation_row(y), elevation_row(y) + grid_width);
   std::vector<int16_t> cols_kept;
@@ -137,6 +136,8 @@ int32_t shrink_landscape() {
     cols_kept.push_back(E(y, land_width));
     cols_kept.push_back(E(y, land_width + 1));
   }
+  RowTable half = alloc_rows(h + 2, hv + 2, 2);
+  if (!half) return 0;
   replicate_grid_edges();
   for (int32_t y = 0; y <= land_height; y += 2)
     for (int32_t x = 0; x <= land_width; x += 2)

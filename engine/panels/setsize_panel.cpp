@@ -70,6 +70,11 @@ GadgetRecord* gadget_by_id(int32_t id) {
 
 // Set while the handler's own panel_event call runs, so that a nested event is ignored.
 bool in_event = false;
+// Since the panel opened: whether a click made a new landscape, and whether a size clicked could not be had. When
+// every size clicked failed, the landscape in memory is still the one from before, and OK leaves it with its view,
+// spacing and colours.
+bool made_landscape = false;
+bool size_failed = false;
 }  // namespace
 
 GadgetRecord* const setsize_gadgets = link_gadgets();
@@ -79,6 +84,7 @@ PanelRecord* setsize_dialog(PanelRecord* parent) {
   PanelRecord* panel = panel_open(parent, "setsize", 0, 0, 0, 384, 240, setsize_paint, setsize_handler);
   pointer_show();
   if (!panel) return nullptr;
+  made_landscape = size_failed = false;
   setsize_update_buttons();
   cursor_arrow();
   return panel;
@@ -114,8 +120,11 @@ void setsize_handler(PanelRecord* panel) {
     case kCmdLandSizeMega:
       if (gadget_state(panel, result) == kGadgetOn) {
         cursor_wait();
-        if (!new_flatland(result)) {
-          memory_requester("Insufficient memory, reverting to previous size.", "  OK  ", nullptr);
+        if (new_flatland(result)) {
+          made_landscape = true;
+        } else {
+          size_failed = true;
+          memory_requester(kRevertingToPreviousSize, "  OK  ", nullptr);
           setsize_update_buttons();
           draw_gadgets(panel, setsize_gadgets);
         }
@@ -127,6 +136,7 @@ void setsize_handler(PanelRecord* panel) {
     case kCmdLandSizeAutomatic:
       if (gadget_state(panel, result) == kGadgetOn) {
         new_flatland(kCmdLandSizeAutomatic);
+        made_landscape = true;
       } else {
         gadget_select(panel, result);
       }
@@ -134,6 +144,7 @@ void setsize_handler(PanelRecord* panel) {
     case kCmdOk:
       gadget_deselect(panel, kCmdOk);
       ClosePanelWindow(panel);
+      if (size_failed && !made_landscape) break;
       cursor_wait();
       reset_sample_spacing();
       reset_view_state();

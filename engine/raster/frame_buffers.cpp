@@ -176,6 +176,49 @@ void clear_frame_buffers() {
   untouched_frame_buffers = false;
 }
 
+namespace {
+// Buffers taken ahead by reserve_frame_buffers, until a size change takes them or they are given back.
+FrameBuffer reserved24 = {nullptr, 0, 0};
+FrameBuffer reserved8 = {nullptr, 0, 0};
+
+// Both buffers at width by height, as a pair: false (and nothing taken) when either cannot be had; the first of the
+// two that failed is named in *failed.
+bool alloc_buffer_pair(int32_t width, int32_t height, RowTable* rows24, RowTable* rows8, const char** failed) {
+  *rows24 = alloc_rows(width, height, 4);
+  *rows8 = *rows24 ? alloc_rows(width, height, 1) : nullptr;
+  if (*rows8) return true;
+  *failed = *rows24 ? "allocate_vidmem8() failed." : "allocate_vidmem24() failed.";
+  free_rows(*rows24);
+  *rows24 = nullptr;
+  return false;
+}
+
+// Both buffers at width by height for a new image size (the reserved ones when they have it), taken before the
+// present ones are given up: when either cannot be had, the present buffers stay with the picture in them, and the
+// message says which one failed.
+bool replace_frame_buffers(int32_t width, int32_t height) {
+  RowTable rows24 = nullptr, rows8 = nullptr;
+  const char* failed = nullptr;
+  if (reserved24.rows && reserved24.width == width && reserved24.height == height) {
+    rows24 = reserved24.rows;
+    rows8 = reserved8.rows;
+    reserved24 = reserved8 = {nullptr, 0, 0};
+  } else if (!alloc_buffer_pair(width, height, &rows24, &rows8, &failed)) {
+    lacked_memory = true;
+    memory_requester(failed, "  OK  ", nullptr);
+    return false;
+  }
+  free_vidmem24();
+  free_vidmem8();
+  vidmem24 = {rows24, width, height};
+  vidmem8 = {rows8, width, height};
+  frame_alloc_width = width;
+  frame_alloc_height = height;
+  untouched_frame_buffers = true;
+  return true;
+}
+}  // namespace
+
 int32_t set_image_size_raw(int32_t width, int32_t height) {
   width = std::clamp(width, kMinImageSide, kMaxFrameSide);
   height = std::clamp(height, kMinImageSide, kMaxFrameSide);
@@ -186,22 +229,45 @@ int32_t set_image_size_raw(int32_t width, int32_t height) {
     requester(kTooLargeForDoubling, "  OK  ", nullptr);
     return 0;
   }
-  const int32_t old_width = image_width, old_height = image_height;
-  const int32_t old_proj_width = proj_width, old_proj_height = proj_height;
+  lacked_memory = false;
+  // An unchanged size allocates too when the buffers are missing after an earlier failure.
+  const bool buffers_fit = vidmem24.rows && vidmem8.rows && w == frame_alloc_width && h == frame_alloc_height;
+  const bool replaced = !buffers_fit && replace_frame_buffers(static_cast<int32_t>(w), static_cast<int32_t>(h));
+  // A size whose buffers cannot be had changes nothing: the previous size stays in force with its picture.
+  if (!buffers_fit && !replaced) return 0;
   proj_width = proj_height = std::max(width, height);
   image_width = width;
   image_height = height;
-  // An unchanged size allocates too: the buffers may be missing after an earlier failure.
-  const int32_t result = allocate_frame_buffers();
-  if (result != 1) {
-    // The previous size stays in force; its buffers are allocated again by the next allocation.
-    image_width = old_width;
-    image_height = old_height;
-    proj_width = old_proj_width;
-    proj_height = old_proj_height;
-  }
+  if (replaced) render_scale = std::max(image_width, image_height);
   centre_image_in_window();
-  return result;
+  return 1;
+}
+
+int32_t reserve_frame_buffers(int32_t width, int32_t height, int32_t antialias, int32_t flare) {
+  release_frame_buffer_reserve();
+  width = std::clamp(width, kMinImageSide, kMaxFrameSide);
+  height = std::clamp(height, kMinImageSide, kMaxFrameSide);
+  int64_t w = width, h = height;
+  if (antialias != 0) {
+    w *= 2;
+    h *= 2;
+  } else if (flare != 0) {
+    h *= 2;
+  }
+  // A size beyond the largest frame is refused when it is set, and the present buffers stay: none is needed.
+  if (!frame_size_fits(w, h)) return 1;
+  if (vidmem24.rows && vidmem8.rows && w == frame_alloc_width && h == frame_alloc_height) return 1;
+  RowTable rows24 = nullptr, rows8 = nullptr;
+  const char* failed = nullptr;
+  if (!alloc_buffer_pair(static_cast<int32_t>(w), static_cast<int32_t>(h), &rows24, &rows8, &failed)) return 0;
+  reserved24 = {rows24, static_cast<int32_t>(w), static_cast<int32_t>(h)};
+  reserved8 = {rows8, static_cast<int32_t>(w), static_cast<int32_t>(h)};
+  return 1;
+}
+
+void release_frame_buffer_reserve() {
+  free_buffer(reserved24);
+  free_buffer(reserved8);
 }
 
 int32_t set_image_size(int32_t width, int32_t height) {
@@ -223,7 +289,7 @@ void change_image_size(int32_t width, int32_t height) {
   }
   const int32_t previous_width = image_width, previous_height = image_height;
   if (set_image_size(width, h) != 1) {
-    memory_requester("Insufficient memory, reverting to previous size.", "  OK  ", nullptr);
+    memory_requester(kRevertingToPreviousSize, "  OK  ", nullptr);
     if (set_image_size(previous_width, previous_height) != 1) {
       memory_requester("Insufficient memory, reverting to 320x200.", "  OK  ", nullptr);
       if (set_image_size(320, 200) != 1) fatal_exit("Insufficient memory, exiting.");

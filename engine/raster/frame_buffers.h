@@ -61,8 +61,16 @@ void clear_frame_buffers();  // both buffers over their whole allocated size
 // time stopping the other threads.
 void take_new_frame_buffers();
 // Each side is brought within 16..8192 first. 1 on success; 0 when the buffers the size needs would exceed
-// 8192 a side (with a message) or cannot be allocated. On 0 the previous size stays in force.
+// 8192 a side (with a message) or cannot be allocated. On 0 the previous size stays in force, with its buffers and
+// the picture in them: the new buffers are taken before the old ones are given up.
 int32_t set_image_size_raw(int32_t width, int32_t height);
+// Buffers taken ahead for the image size width by height (kept within 16..8192) under the anti-aliasing and flare
+// settings given, for a step that sets that size once it can no longer go back (a landscape file's settings, applied
+// after its landscape replaced the one in memory): the size change then takes them and needs no memory. 1 when they
+// are held, or when none are needed (the present buffers fit, or the size is refused anyway); 0, without a message,
+// when they cannot be had. Buffers not taken are given back by release_frame_buffer_reserve.
+int32_t reserve_frame_buffers(int32_t width, int32_t height, int32_t antialias, int32_t flare);
+void release_frame_buffer_reserve();
 // set_image_size_raw, then render_scale follows the image.
 int32_t set_image_size(int32_t width, int32_t height);
 // The image-size command: height limited to the width, 16..4096, with the fallbacks when memory runs out.

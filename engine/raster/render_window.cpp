@@ -2,6 +2,7 @@
 #include "engine/raster/render_window.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "engine/host/host.h"
@@ -346,10 +347,15 @@ void render_window_close() {
 void render_window_refresh(int32_t, int32_t, int32_t) {
   render_rows_24bit = (display_depth > 8 && display_is_hicolor()) ? 1 : 0;
   render_allow_move = 1;
-  render_blit(render_rows_24bit ? 15 : 16, 0, nullptr);
-  render_window_fit(0);
-  render_window_release();
-  host().render_window_event("refresh");
+  // It follows a change of size or depth that is done by then: memory the window cannot have for it leaves the
+  // window as it is until the next render fits it again, and does not make the change look failed.
+  try {
+    render_blit(render_rows_24bit ? 15 : 16, 0, nullptr);
+    render_window_fit(0);
+    render_window_release();
+    host().render_window_event("refresh");
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 void render_set_busy(int32_t flag) {

@@ -23,8 +23,10 @@ namespace {
 int32_t cmd_generate_fractal(int32_t, char* line) {
   ScriptNumbers args;
   if (!script_read_numbers(line, 1, &args)) return script_error(line);
+  // A landscape of another size whose new grids cannot be had stays as it was, with its view and levels; the seed
+  // is taken all the same, as the line asked.
   terrain_settings.fractal_seed = script_trunc(args.value[0]);
-  generate_fractal_landscape();
+  if (generate_fractal_landscape() != 1) return script_out_of_memory(line);
   scan_elevation_range();
   terrain_settings.sea_level = landscape_view.base_level - 1;
   default_view_high();
@@ -108,15 +110,15 @@ int32_t cmd_set_altitude(int32_t, char* line) {
   return 1;
 }
 
-// A new flat landscape: "Auto" keeps the grids, the five sizes make new flat grids.
+// A new flat landscape: "Auto" keeps the grids, the five sizes make new flat grids. Grids that cannot be had are
+// said to be so, and the landscape stays as it was with everything made from it: its colours, view and levels.
 int32_t cmd_landscape_size(int32_t code, char* line) {
   const int32_t flat_code = code == kKwLandscapeSizeAuto ? kCmdLandSizeAutomatic : kCmdLandSizeSmall + (code - kKwLandscapeSizeSmall);
-  int32_t result = 1;
   const uint32_t allocations = landscape_grid_allocations;
-  if (new_flatland(flat_code) != 1) result = script_out_of_memory(line);
-  if (code == kKwLandscapeSizeAuto) return result;
+  if (new_flatland(flat_code) != 1) return script_out_of_memory(line);
+  if (code == kKwLandscapeSizeAuto) return 1;
   script_landscape_replaced(landscape_grid_allocations != allocations);
-  return result;
+  return 1;
 }
 
 

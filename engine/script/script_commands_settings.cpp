@@ -270,9 +270,8 @@ int32_t cmd_image_size(int32_t, char* line) {
   READ_NUMBERS(2);
   if (set_image_size(script_trunc(args.value[0]), script_trunc(args.value[1]))) return 1;
   if (!frame_buffers_lacked_memory()) return script_error(line);
-  // The previous size stays in force with buffers of its own, taken again at once (the new size's attempt gave the
-  // old ones up); then the line is reported as a command reports memory it could not have.
-  allocate_frame_buffers();
+  // The previous size stays in force with its buffers and the picture in them; the line is reported as a command
+  // reports memory it could not have.
   return script_out_of_memory(line);
 }
 

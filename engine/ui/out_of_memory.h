@@ -6,6 +6,9 @@
 
 #include "engine/ui/requesters.h"
 
+// What a size change that memory cannot be had for says: the size before it stays in force.
+constexpr char kRevertingToPreviousSize[] = "Insufficient memory, reverting to previous size.";
+
 // Messages shown since the program started that said memory ran out (also those answered "Continue").
 extern int32_t memory_errors_shown;
 

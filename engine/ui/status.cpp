@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "engine/core/landscape_names.h"
@@ -137,7 +138,8 @@ void status_line_text(const char* text, char* out) {
   }
 }
 
-void show_status(const char* text) {
+namespace {
+void draw_status(const char* text) {
   const int32_t t = now_tick();
   if (!throttle_allows(last_status_time, t, kStatusInterval)) return;
   last_status_time = t;
@@ -152,16 +154,22 @@ void show_status(const char* text) {
   host().status_strip(line);
   host().render_title(shown.c_str());
 }
+}  // namespace
 
 void show_status_printf(const char* format, int32_t a, int32_t b, int32_t c, int32_t d) {
   status_show_landscape_name();
   const int32_t args[4] = {a, b, c, d};
-  const std::string text = format_four(format ? format : "", args);
-  std::snprintf(text_buffer, sizeof text_buffer, "%s", text.c_str());
+  try {
+    const std::string text = format_four(format ? format : "", args);
+    std::snprintf(text_buffer, sizeof text_buffer, "%s", text.c_str());
+  } catch (const std::bad_alloc&) {
+    return;  // as show_status: the line stays as it is
+  }
   show_status(text_buffer);
 }
 
-void status_show_landscape_name() {
+namespace {
+void draw_landscape_name() {
   // The first 32 characters of the file name, its control bytes shown escaped, centred on the cleared strip.
   const std::string shown =
       visible_text(std::string_view(landscape_file_name, strnlen(landscape_file_name, sizeof landscape_file_name)));
@@ -182,8 +190,10 @@ void status_show_landscape_name() {
   host().status_strip(line);
   host().render_title("Dalvenor Image");
 }
+}  // namespace
 
-void show_progress(const char* label, int32_t done, int32_t total) {
+namespace {
+void draw_progress(const char* label, int32_t done, int32_t total) {
   if (total == 0) total = 1;
   const int64_t p64 = static_cast<int64_t>(done) * 100 / total;
   const int32_t p = static_cast<int32_t>(p64);
@@ -209,6 +219,30 @@ void show_progress(const char* label, int32_t done, int32_t total) {
   pop_window();
   host().progress_strip(text, bar_end);
   host().render_title(text);
+}
+}  // namespace
+
+// The status line and the progress read-out show how a command goes: memory they cannot have leaves them as they are
+// and never stops the command, which may be halfway through changing the landscape by then.
+void show_status(const char* text) {
+  try {
+    draw_status(text);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void status_show_landscape_name() {
+  try {
+    draw_landscape_name();
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void show_progress(const char* label, int32_t done, int32_t total) {
+  try {
+    draw_progress(label, done, total);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 int32_t poll_user_abort() {

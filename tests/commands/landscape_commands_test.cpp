@@ -18,6 +18,7 @@
 #include "engine/panels/view_reset.h"
 #include "tests/commands/command_panel.h"
 #include "tests/panels/map_fixture.h"
+#include "tests/support/engine_snapshot.h"
 
 namespace {
 
@@ -309,6 +310,54 @@ TEST_F(LandscapeCommands, EnlargeAllRefusesOnlyWhenBothSidesAreLarge) {
   EXPECT_FALSE(asked("Unable to make landscape larger."));
   EXPECT_FALSE(host_->messages.empty());
   EXPECT_EQ(grid_width, 5002);
+}
+
+// A command whose memory cannot be had says so and changes nothing: the landscape, its name, colours and shading,
+// the derived data, the view and the sample spacing stay as they were (the seed typed in the field is taken).
+TEST_F(LandscapeCommands, CommandsShortOfMemoryChangeNothing) {
+  struct Case {
+    const char* what;
+    uint32_t id;
+    int32_t side;          // samples of the landscape before, each way
+    size_t fail_at_size;   // the host refuses blocks of at least this size (0: none)
+    long fail_after;       // or all blocks after this many (-1: none)
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a typed size", kCmdSetLandscapeSize, 258, 2050 * 2050 * 2, -1, "Insufficient memory, reverting to previous size."},
+      {"enlarge all", kCmdEnlargeAll, 258, 514 * 514 * 2, -1, "Unable to enlarge: out of memory"},
+      {"shrink to a smaller grid", kCmdShrink, 258, 0, 2, "Unable to shrink: out of memory"},
+      {"a fractal that needs another size", kCmdSeedValue, 302, 258 * 258 * 2, -1,
+       "Insufficient memory, reverting to previous size."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(set_landscape_size(c.side, c.side), 1);
+    region_mode = 1;
+    slope();
+    set_landscape_name("Kept");
+    grid_spacing_x = grid_spacing_y = 45.0f;
+    camera_state.camera_x = 1234.0f;
+    cover_row(20)[30] = {51, 60};
+    shade_row(20)[30] = 0x1FF;
+    derived_data = {1, 1, 1, 0, 0};
+    creation.value(kCmdSeedValue, 7);
+    terrain_settings.fractal_seed = 7;
+    host_->shift = 1;
+    host_->value_answers = {{1, 2050}, {1, 2050}};
+    host_->messages.clear();
+    const engine_snapshot::Snapshot before = engine_snapshot::take();
+    host_->fail_at_size = c.fail_at_size;
+    host_->fail_after = c.fail_after;
+    engine_command(c.id, 0, 0, creation.get());
+    host_->fail_at_size = 0;
+    host_->fail_after = -1;
+    host_->shift = 0;
+    ASSERT_FALSE(host_->messages.empty());
+    EXPECT_EQ(host_->messages.back().text, c.message);
+    EXPECT_EQ(engine_snapshot::differences(before, engine_snapshot::take()), "");
+    EXPECT_EQ(engine_busy, 0);
+  }
 }
 
 }  // namespace

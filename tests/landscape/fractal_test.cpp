@@ -205,15 +205,21 @@ TEST_F(FractalTest, NonGenerableSizesBecomeTheNextFixedSize) {
   set_landscape_size(258, 258);
 }
 
+// The generation says it did nothing, and the landscape keeps its name and its fixed size too.
 TEST_F(FractalTest, FailedResizeLeavesTheOddLandscapeUntouched) {
   ASSERT_EQ(set_landscape_size(303, 201), 1);
+  set_landscape_name("Odd");
+  region_mode = 2;
   const auto before = snapshot();
   host_->fail_at_size = 1;  // every allocation fails: the resize keeps the old grids
-  generate_fractal_landscape();
+  EXPECT_EQ(generate_fractal_landscape(), 0);
   host_->fail_at_size = 0;
   EXPECT_EQ(land_width, 301);
   EXPECT_EQ(land_height, 199);
   EXPECT_EQ(before, snapshot());
+  EXPECT_STREQ(landscape_name, "Odd");
+  EXPECT_EQ(region_mode, 2);
+  region_mode = 1;
 }
 
 TEST_F(FractalTest, WalksStayInsideOddAndNonSquareGrids) {

@@ -10,6 +10,7 @@
 #include "engine/core/grid.h"
 #include "engine/core/settings.h"
 #include "engine/ui/panel_ops.h"
+#include "tests/support/engine_snapshot.h"
 #include "tests/support/engine_test.h"
 #include "tests/ui/ui_test_support.h"
 
@@ -117,6 +118,27 @@ TEST_F(SetsizeTest, OutOfMemoryRevertsAndTellsTheUser) {
   EXPECT_EQ(on_buttons(), std::vector<int32_t>{kCmdLandSizeLarge});
   EXPECT_EQ(h->cursor, 1);
   h->fail_at_size = 0;
+}
+
+// A size that cannot be had leaves the landscape as it was, its name, colours and view too, and OK after it resets
+// nothing: the landscape is still the one from before the panel opened.
+TEST_F(SetsizeTest, OutOfMemoryThenOkKeepsTheLandscapeAndItsView) {
+  set_landscape_name("Kept");
+  elevation_row(5)[5] = 321;
+  cover_row(6)[6] = {51, 60};
+  grid_spacing_x = grid_spacing_y = 45.0f;
+  camera_state.camera_x = 1234.0f;
+  derived_data = {1, 1, 1, 0, 0};
+  const engine_snapshot::Snapshot before = engine_snapshot::take();
+  h->fail_at_size = 1026 * 1026 * 2;
+  click(kCmdLandSizeHuge);
+  h->fail_at_size = 0;
+  ASSERT_FALSE(h->messages.empty());
+  EXPECT_EQ(h->messages.back().text, "Insufficient memory, reverting to previous size.");
+  EXPECT_EQ(on_buttons(), std::vector<int32_t>{kCmdLandSizeAutomatic});
+  click(kCmdOk);
+  EXPECT_EQ(h->window_events.back(), "close panel");
+  EXPECT_EQ(engine_snapshot::differences(before, engine_snapshot::take()), "");
 }
 
 TEST_F(SetsizeTest, OkClosesAndResetsTheSpacing) {

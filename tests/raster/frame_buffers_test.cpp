@@ -163,6 +163,7 @@ TEST_F(FrameBuffersTest, ChangeImageSizeLimitsAndMessages) {
 
 TEST_F(FrameBuffersTest, ChangeImageSizeRevertsToPreviousSize) {
   ASSERT_EQ(set_image_size(320, 240), 1);
+  vidmem24_row(200)[300] = 0x00ABCDEFu;
   host->fail_at_size = 1024 * 768 * 4;
   change_image_size(1024, 768);
   EXPECT_EQ(message_texts(), (std::vector<std::string>{"allocate_vidmem24() failed.",
@@ -172,25 +173,57 @@ TEST_F(FrameBuffersTest, ChangeImageSizeRevertsToPreviousSize) {
   EXPECT_EQ(vidmem24.width, 320);
   EXPECT_EQ(vidmem8.height, 240);
   EXPECT_EQ(frame_alloc_width, 320);
+  EXPECT_EQ(vidmem24_row(200)[300], 0x00ABCDEFu);  // the picture in memory too
 }
 
-// A size set directly (scripts, landscape files) that cannot be allocated keeps the previous size in force.
-TEST_F(FrameBuffersTest, SetImageSizeFailureKeepsPreviousSize) {
-  host->fail_at_size = 1000 * 1000;
-  EXPECT_EQ(set_image_size(1000, 1000), 0);
-  EXPECT_EQ(message_texts(), std::vector<std::string>{"allocate_vidmem24() failed."});
-  EXPECT_EQ(image_width, 64);
-  EXPECT_EQ(image_height, 48);
-  EXPECT_EQ(proj_width, 64);
-  EXPECT_EQ(render_scale, 64);
-  EXPECT_EQ(vidmem24.rows, nullptr);
-  host->fail_at_size = 0;
-  EXPECT_EQ(allocate_frame_buffers(), 1);  // the next frame allocates the previous size again
-  EXPECT_EQ(vidmem24.width, 64);
+// A size set directly (scripts, landscape files) whose buffers cannot be allocated keeps the previous size in force
+// with its buffers and the picture in them, whichever of the two buffers fails; none of the new ones is left behind.
+TEST_F(FrameBuffersTest, SetImageSizeFailureKeepsPreviousSizeAndPicture) {
+  struct Case {
+    size_t fail_at_size;
+    long fail_after;
+    const char* message;
+  };
+  const Case cases[] = {{1000 * 1000, -1, "allocate_vidmem24() failed."},
+                        {0, 0, "allocate_vidmem24() failed."},
+                        {0, 1, "allocate_vidmem24() failed."},
+                        {0, 2, "allocate_vidmem8() failed."},
+                        {0, 3, "allocate_vidmem8() failed."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fail_after);
+    host->messages.clear();
+    vidmem24_row(3)[5] = 0x12345678u;
+    vidmem8_row(3)[5] = 9;
+    const RowTable rows24 = vidmem24.rows, rows8 = vidmem8.rows;
+    const long live = host->live_blocks;
+    host->fail_at_size = c.fail_at_size;
+    host->fail_after = c.fail_after;
+    EXPECT_EQ(set_image_size(1000, 1000), 0);
+    host->fail_at_size = 0;
+    host->fail_after = -1;
+    EXPECT_EQ(message_texts(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(frame_buffers_lacked_memory());
+    EXPECT_EQ(image_width, 64);
+    EXPECT_EQ(image_height, 48);
+    EXPECT_EQ(proj_width, 64);
+    EXPECT_EQ(render_scale, 64);
+    EXPECT_EQ(vidmem24.rows, rows24);
+    EXPECT_EQ(vidmem8.rows, rows8);
+    EXPECT_EQ(frame_alloc_width, vidmem24.width);
+    EXPECT_EQ(vidmem24_row(3)[5], 0x12345678u);
+    EXPECT_EQ(vidmem8_row(3)[5], 9);
+    EXPECT_EQ(host->live_blocks, live);
+  }
+  EXPECT_EQ(allocate_frame_buffers(), 1);  // the buffers in force serve the next frame as they are
+  EXPECT_EQ(vidmem24_row(3)[5], 0x12345678u);
 }
 
+// The previous size is taken again only when its buffers are gone (an earlier frame could not have its own): when
+// they cannot be had either, 320 by 200.
 TEST_F(FrameBuffersTest, ChangeImageSizeFallsBackTo320x200) {
   ASSERT_EQ(set_image_size(800, 600), 1);
+  free_vidmem24();
+  free_vidmem8();
   host->fail_at_size = 320 * 200 * 4 + 1;
   change_image_size(1024, 768);
   EXPECT_EQ(message_texts(),
@@ -206,6 +239,8 @@ TEST_F(FrameBuffersTest, ChangeImageSizeEndsProgramWhenNothingFits) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        free_vidmem24();
+        free_vidmem8();
         host->fail_at_size = 1;
         change_image_size(1024, 768);
       },

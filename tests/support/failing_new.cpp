@@ -1,0 +1,56 @@
+// The test program's operator new: the library's own, unless a test armed a failure, which it throws once.
+#include "tests/support/failing_new.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// Allocations still to grant before the armed failure; below 0 none is armed.
+std::atomic<long> countdown{-1};
+std::atomic<bool> thrown{false};
+std::atomic<long> made{0};
+
+using NewFunction = void* (*)(std::size_t);
+
+// The operator new this one stands in front of (the C++ library's, or a sanitizer's): what it allocates, the
+// matching operator delete, which is not replaced, releases.
+NewFunction next_new() {
+  static const NewFunction next = [] {
+    auto f = reinterpret_cast<NewFunction>(dlsym(RTLD_NEXT, "_Znwm"));
+    if (!f) {
+      std::fputs("failing_new: the library's operator new cannot be found\n", stderr);
+      std::abort();
+    }
+    return f;
+  }();
+  return next;
+}
+
+}  // namespace
+
+namespace failing_new {
+
+void fail_after(long granted) {
+  thrown.store(false);
+  countdown.store(granted < 0 ? -1 : granted);
+}
+
+bool failed() { return thrown.load(); }
+
+long allocations() { return made.load(); }
+
+}  // namespace failing_new
+
+void* operator new(std::size_t size) {
+  made.fetch_add(1, std::memory_order_relaxed);
+  if (countdown.load(std::memory_order_relaxed) >= 0 && countdown.fetch_sub(1) == 0) {
+    thrown.store(true);
+    throw std::bad_alloc();
+  }
+  return next_new()(size);
+}
