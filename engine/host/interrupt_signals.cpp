@@ -32,6 +32,9 @@ bool installed = false;
 int wake_pipe[2] = {-1, -1};
 // A pipe whose reading end is readable from the first signal on; nothing but a new installation drains it.
 int stop_pipe[2] = {-1, -1};
+// The process that made the pipes. A process forked from it inherits them, and a signal it received would wake the
+// waits of the process it came from (and its installation drain that process's pipes): it makes its own.
+pid_t pipes_owner = 0;
 
 // The files a sudden end removes. A registration is filled while its state is kFilling and seen by the handler only
 // once it is kRegistered.
@@ -96,6 +99,13 @@ volatile std::sig_atomic_t interrupt_received = 0;
 
 void install_interrupt_signals() {
   interrupt_received = 0;
+  if (pipes_owner != getpid()) {
+    for (int* end : {&wake_pipe[0], &wake_pipe[1], &stop_pipe[0], &stop_pipe[1]}) {
+      if (*end >= 0) ::close(*end);
+      *end = -1;
+    }
+    pipes_owner = getpid();
+  }
   if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) wake_pipe[0] = wake_pipe[1] = -1;
   if (stop_pipe[0] < 0 && pipe2(stop_pipe, O_NONBLOCK | O_CLOEXEC) != 0) stop_pipe[0] = stop_pipe[1] = -1;
   drain_interrupt_wake();

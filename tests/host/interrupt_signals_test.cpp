@@ -219,3 +219,25 @@ TEST(InterruptSignals, ASecondSignalRemovesTheFilesRegisteredForIt) {
   EXPECT_TRUE(std::filesystem::exists(dir + "/replaced"));
   std::filesystem::remove_all(dir);
 }
+
+// A process forked from one that has installed the handlers (a test's child, a helper started by fork alone) makes
+// pipes of its own when it installs them: a signal it receives wakes none of the waits of the process it came from, and
+// its installation drains nothing of that process's either.
+TEST(InterruptSignals, AForkedProcessSignalsThroughPipesOfItsOwn) {
+  install_interrupt_signals();
+  remove_interrupt_signals();
+  const int stop = interrupt_stop_descriptor();
+  const int wake = interrupt_wake_descriptor();
+  ASSERT_GE(stop, 0);
+  ASSERT_GE(wake, 0);
+  const ChildEnd end = run_in_child([] {
+    install_interrupt_signals();
+    raise(SIGINT);
+    pollfd own{interrupt_stop_descriptor(), POLLIN, 0};
+    _exit(interrupt_signal() == SIGINT && poll(&own, 1, 0) == 1 ? 0 : 1);
+  });
+  EXPECT_TRUE(exited_with(end, 0)) << end.status;
+  pollfd mine[2] = {{stop, POLLIN, 0}, {wake, POLLIN, 0}};
+  EXPECT_EQ(poll(mine, 2, 0), 0) << "the child's signal woke this process's waits";
+  EXPECT_EQ(interrupt_signal(), 0);
+}
