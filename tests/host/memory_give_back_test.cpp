@@ -1,5 +1,6 @@
 // What the program keeps for speed is given back when an allocation is refused, and the allocation is tried again:
-// operator new and the host's zero-filled blocks alike. Run in a child process under a limit on its address space.
+// operator new, the host's zero-filled blocks and a canvas's pixels alike. Run in a child process under a limit on its
+// address space.
 #include "engine/host/memory_give_back.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/host/canvas.h"
 #include "engine/host/system_host.h"
 #include "engine/host/worker_threads.h"
 #include "tests/support/address_limit.h"
@@ -78,6 +80,18 @@ TEST(MemoryLimit, WhatIsKeptForSpeedIsGivenBackBeforeAnAllocationFails) {
     if (block == nullptr) _exit(16);
     if (kept_block != nullptr) _exit(17);
     system.free_block(block);
+    // And a canvas's pixels (a window's raster the size of the image), which come zero-filled from the heap.
+    kept_block = std::malloc(kept_bytes);
+    if (kept_block == nullptr) _exit(18);
+    ZeroFilledAllocator<uint32_t> pixels;
+    uint32_t* raster = nullptr;
+    try {
+      raster = pixels.allocate(big / sizeof(uint32_t));
+    } catch (const std::bad_alloc&) {
+      _exit(19);
+    }
+    if (kept_block != nullptr) _exit(20);
+    pixels.deallocate(raster, big / sizeof(uint32_t));
   });
   EXPECT_TRUE(WIFEXITED(end.status)) << end.err;
   EXPECT_EQ(WEXITSTATUS(end.status), 0) << end.err;
