@@ -5,10 +5,9 @@
 #include "engine/flight/path_frames.h"
 #include "engine/core/landscape_names.h"
 #include "engine/host/host.h"
+#include "engine/host/memory_give_back.h"
 #include "engine/host/system.h"
-#include "engine/host/worker_threads.h"
 #include "engine/landscape/camera.h"
-#include "engine/render/render_frame.h"
 #include "engine/core/grid.h"
 #include "engine/render/render_start.h"
 #include "engine/scene/star_field.h"
@@ -55,10 +54,8 @@ int32_t create_render_window() {
 void engine_init() {
   reset_engine_state();
   ensure_deep_stack();
-  // The storage every thread of a frame keeps is registered as each thread starts, while memory is at hand: the
-  // system ends the program when it cannot register it later, in a frame that memory runs out in.
-  set_worker_thread_start(render_thread_storage);
-  render_thread_storage();
+  // Memory the engine keeps for speed (its worker threads, the tapes' blocks) goes before an allocation fails.
+  install_memory_give_back();
   detect_swapped_buttons();
   gui_init(no_callback);
   pointer_restart();

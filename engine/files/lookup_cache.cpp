@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/host/thread_end.h"
+
 namespace {
 
 struct ListedEntry {
@@ -24,18 +26,24 @@ struct LookupCache {
   std::unordered_map<std::string, bool> exists;
 };
 
-thread_local LookupCache cache;
+constinit thread_local ThreadOwned<LookupCache> owned_cache;
+
+// The calling thread's cache while a scope is open on it, else null.
+LookupCache* open_cache() {
+  LookupCache* cache = owned_cache.held();
+  return cache != nullptr && cache->depth > 0 ? cache : nullptr;
+}
 
 // The path as an absolute one when the working folder is known, so that "x" and "<working folder>/x" share answers.
-std::string absolute_key(const std::string& path) {
+std::string absolute_key(const LookupCache& cache, const std::string& path) {
   if (cache.working_folder.empty() || (!path.empty() && path[0] == '/')) return path;
   if (path.empty() || path == "." || path == "./") return cache.working_folder;
   return cache.working_folder + "/" + path;
 }
 
 // The folder's key: absolute where possible, without closing separators (the root stays "/").
-std::string folder_key(const std::string& folder) {
-  std::string key = absolute_key(folder);
+std::string folder_key(const LookupCache& cache, const std::string& folder) {
+  std::string key = absolute_key(cache, folder);
   while (key.size() > 1 && key.back() == '/') key.pop_back();
   return key;
 }
@@ -43,6 +51,7 @@ std::string folder_key(const std::string& folder) {
 }  // namespace
 
 LookupCacheScope::LookupCacheScope(const char* working_folder) {
+  LookupCache& cache = owned_cache.get();
   if (cache.depth++ > 0) return;
   cache.working_folder = working_folder ? working_folder : "";
   while (cache.working_folder.size() > 1 && cache.working_folder.back() == '/') cache.working_folder.pop_back();
@@ -50,22 +59,24 @@ LookupCacheScope::LookupCacheScope(const char* working_folder) {
 }
 
 LookupCacheScope::~LookupCacheScope() {
+  LookupCache& cache = *owned_cache.held();
   if (--cache.depth > 0) return;
   cache = LookupCache{};
 }
 
 bool lookup_list_folder(const std::string& folder,
                         const std::function<bool(const char* name, SystemListedKind kind)>& visit) {
-  if (cache.depth == 0) return system_list_folder_kinds(folder.c_str(), visit);
-  const std::string key = folder_key(folder);
-  auto found = cache.listings.find(key);
-  if (found == cache.listings.end()) {
+  LookupCache* const cache = open_cache();
+  if (cache == nullptr) return system_list_folder_kinds(folder.c_str(), visit);
+  const std::string key = folder_key(*cache, folder);
+  auto found = cache->listings.find(key);
+  if (found == cache->listings.end()) {
     Listing listing;
     listing.readable = system_list_folder_kinds(folder.c_str(), [&](const char* name, SystemListedKind kind) {
       listing.entries.push_back({name, kind});
       return true;
     });
-    found = cache.listings.emplace(key, std::move(listing)).first;
+    found = cache->listings.emplace(key, std::move(listing)).first;
   }
   for (const ListedEntry& e : found->second.entries)
     if (!visit(e.name.c_str(), e.kind)) break;
@@ -73,14 +84,15 @@ bool lookup_list_folder(const std::string& folder,
 }
 
 bool lookup_path_exists(const std::string& path) {
-  if (cache.depth == 0 || path.empty()) return system_path_exists(path.c_str());
+  LookupCache* const cache = open_cache();
+  if (cache == nullptr || path.empty()) return system_path_exists(path.c_str());
   // A folder that could be listed exists, with or without a closing separator.
-  const auto listed = cache.listings.find(folder_key(path));
-  if (listed != cache.listings.end() && listed->second.readable) return true;
-  const std::string key = absolute_key(path);
-  const auto known = cache.exists.find(key);
-  if (known != cache.exists.end()) return known->second;
+  const auto listed = cache->listings.find(folder_key(*cache, path));
+  if (listed != cache->listings.end() && listed->second.readable) return true;
+  const std::string key = absolute_key(*cache, path);
+  const auto known = cache->exists.find(key);
+  if (known != cache->exists.end()) return known->second;
   const bool answer = system_path_exists(path.c_str());
-  cache.exists.emplace(key, answer);
+  cache->exists.emplace(key, answer);
   return answer;
 }

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/host/memory_give_back.h"
+
 // Storage for canvas pixels: blocks come zero-filled from calloc, and an element made without a value keeps that
 // zero, so a new raster costs no writing and a large one takes memory only where it is drawn.
 template <typename T>
@@ -17,9 +19,11 @@ struct ZeroFilledAllocator {
   template <typename U>
   ZeroFilledAllocator(const ZeroFilledAllocator<U>&) {}
   T* allocate(size_t n) {
-    void* p = std::calloc(n ? n : 1, sizeof(T));
-    if (!p) throw std::bad_alloc();
-    return static_cast<T*>(p);
+    // A block refused is asked for again once what is kept for speed was given back.
+    for (bool retry = false;; retry = true) {
+      if (void* p = std::calloc(n ? n : 1, sizeof(T))) return static_cast<T*>(p);
+      if (retry || !give_back_kept_memory()) throw std::bad_alloc();
+    }
   }
   void deallocate(T* p, size_t) { std::free(p); }
   template <typename U>

@@ -1,7 +1,11 @@
 // Memory taken straight from the system in whole pages, on POSIX.
 #include "engine/host/memory_pages.h"
 
+#include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -40,6 +44,31 @@ void* map_fresh_pages(size_t bytes) {
 void unmap_pages(void* block, size_t bytes) {
   if (block != nullptr && bytes > 0) ::munmap(block, bytes);
 }
+
+bool address_space_at_hand(size_t bytes) {
+  void* room = map_fresh_pages(bytes);
+  unmap_pages(room, bytes);
+  return room != nullptr;
+}
+
+size_t address_space_free() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  // The first field of statm: the pages the process's address space holds now. Read without the heap, which may
+  // be what ran short.
+  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return SIZE_MAX;
+  char text[64];
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0 || text[0] < '0' || text[0] > '9') return SIZE_MAX;
+  unsigned long long pages = 0;
+  for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) pages = pages * 10 + static_cast<unsigned>(text[i] - '0');
+  const unsigned long long used = pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
+  return used >= limit.rlim_cur ? 0 : static_cast<size_t>(limit.rlim_cur - used);
+}
+
+void share_one_heap() { mallopt(M_ARENA_MAX, 1); }
 
 void* map_large_block(size_t bytes) {
   if (bytes == 0) return nullptr;

@@ -3,48 +3,62 @@
 
 #include <cstddef>
 
+#include "engine/host/thread_end.h"
+
 // A block of fresh pages of at least bytes (bytes above 0): they read as zeros and take no memory until first
 // touched, page by page. Null when the system refuses.
 void* map_fresh_pages(size_t bytes);
 // Returns a block of map_fresh_pages (the same bytes) to the system; null does nothing.
 void unmap_pages(void* block, size_t bytes);
+// True when bytes of fresh address space can be had now; they are given back at once.
+bool address_space_at_hand(size_t bytes);
+// The address space the process may still take under its limit (ulimit -v); SIZE_MAX without a limit, or when its
+// present size cannot be read.
+size_t address_space_free();
+
+// Makes every thread allocate from the C library's one main heap. By default each thread that allocates gets a heap
+// of its own, for which the library reserves 64 MB of address space: under a limit on the address space, room the
+// program never uses, which left a run with more room failing where one with less (whose threads got no heaps of
+// their own) went through. Called before threads start; calling it again changes nothing.
+void share_one_heap();
 
 // One T for each thread, on fresh pages of its own mapped when the thread first asks for it and given back when
 // the thread ends: only what the thread touches of it takes memory, and a thread that never asks takes none (in
 // thread-local storage every thread would clear all of it on starting). T is zero-filled, or left as it comes when
 // the system maps no pages (it is then taken from the heap), so T must be an aggregate whose every part read is
-// written first.
+// written first. get() throws std::bad_alloc when neither can be had.
 template <typename T>
 class ThreadPages {
  public:
   static T& get() { return mine_ != nullptr ? *mine_ : make(); }
-  // Registers the thread's owner (which gives the pages back when the thread ends) without mapping anything.
-  static void register_thread() { static_cast<void>(owner_.mapped); }
 
  private:
-  struct Owner {
-    T* block = nullptr;
-    bool mapped = false;
-    ~Owner() {
-      if (mapped) {
-        unmap_pages(block, sizeof(T));
+  static T& make() {
+    void* pages = map_fresh_pages(sizeof(T));
+    T* block = pages != nullptr ? static_cast<T*>(pages) : new T;
+    try {
+      at_thread_end(pages != nullptr ? &unmap_block : &delete_block, block);
+    } catch (...) {
+      if (pages != nullptr) {
+        unmap_pages(pages, sizeof(T));
       } else {
         delete block;
       }
+      throw;
     }
-  };
-  static T& make() {
-    void* p = map_fresh_pages(sizeof(T));
-    owner_.mapped = p != nullptr;
-    owner_.block = p != nullptr ? static_cast<T*>(p) : new T;
-    mine_ = owner_.block;
+    mine_ = block;
     return *mine_;
   }
-  static thread_local Owner owner_;
+  static void unmap_block(void* block) {
+    unmap_pages(block, sizeof(T));
+    mine_ = nullptr;
+  }
+  static void delete_block(void* block) {
+    delete static_cast<T*>(block);
+    mine_ = nullptr;
+  }
   static constinit thread_local T* mine_;
 };
-template <typename T>
-thread_local typename ThreadPages<T>::Owner ThreadPages<T>::owner_;
 template <typename T>
 constinit thread_local T* ThreadPages<T>::mine_ = nullptr;
 

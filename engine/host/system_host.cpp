@@ -1,6 +1,7 @@
 // The system host, and the choice of the host in force.
 #include "engine/host/system_host.h"
 
+#include "engine/host/memory_give_back.h"
 #include "engine/host/memory_pages.h"
 #include "engine/host/system.h"
 
@@ -105,11 +106,15 @@ int SystemHost::open_with_program(const char* path) {
 
 void* SystemHost::alloc_zeroed(size_t size) {
   // Large blocks (grids and frame buffers) come straight from the system, zero-filled and on huge pages where it
-  // has them: the allocator would otherwise clear memory it takes back from its own free room.
-  if (size >= kLargeBlockBytes) {
-    if (void* block = take_large_block(size)) return block;
+  // has them: the allocator would otherwise clear memory it takes back from its own free room. A block refused is
+  // asked for again once what is kept for speed was given back.
+  for (bool retry = false;; retry = true) {
+    if (size >= kLargeBlockBytes) {
+      if (void* block = take_large_block(size)) return block;
+    }
+    if (void* block = std::calloc(size ? size : 1, 1)) return block;
+    if (retry || !give_back_kept_memory()) return nullptr;
   }
-  return std::calloc(size ? size : 1, 1);
 }
 
 void SystemHost::free_block(void* block) {

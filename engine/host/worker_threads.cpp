@@ -1,7 +1,11 @@
 // Worker threads on the standard library's threads; the count comes from the environment or the processor.
 #include "engine/host/worker_threads.h"
 
+#include "engine/host/memory_pages.h"
 #include "engine/host/system.h"
+
+#include <pthread.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,7 +22,7 @@
 namespace {
 
 std::atomic<int32_t> worker_override{0};
-std::atomic<void (*)()> worker_thread_start{nullptr};
+std::atomic<int32_t> groups_running{0};
 
 int32_t default_worker_count() {
   if (const char* v = system_environment("DALVENOR_RENDER_WORKERS")) {
@@ -41,13 +45,11 @@ int32_t render_worker_count() {
 
 void set_render_worker_count(int32_t count) { worker_override.store(std::clamp(count, 0, 64)); }
 
-void set_worker_thread_start(void (*start)()) { worker_thread_start.store(start); }
-
 namespace {
 
 // Threads are kept and reused: starting one costs far more than a frame's share of work on it. A parked thread
 // waits for its next job; a group that needs more threads than are parked starts new ones. The pool lives until the
-// process ends.
+// process ends, or until memory runs out and its threads are given back (end_worker_threads).
 // A thread just parked watches for its next job for a short while before it goes to sleep: the passes of a frame's
 // set-up follow one another closely, and a sleeping thread takes the system a long while to wake (on a virtual
 // machine most of a short pass), while a watching one starts at once and costs the group no system call.
@@ -55,9 +57,15 @@ struct PooledThread {
   std::mutex m;
   std::condition_variable wake;
   std::function<void()> job;    // guarded by m
-  std::atomic<bool> given{false};  // a job is waiting; set under m
+  std::atomic<bool> given{false};  // a job, or the end, is waiting; set under m
   bool sleeping = false;        // waiting on wake; guarded by m
+  bool end = false;             // the thread ends instead of taking a job; guarded by m
+  pthread_t thread{};
+  void* stack = nullptr;        // kWorkerStackBytes of fresh pages, given back once the thread has ended
 };
+
+// The guard page at the foot of a pooled thread's stack.
+constexpr size_t kGuardBytes = 4096;
 
 // How long a parked thread watches for a job before it sleeps.
 constexpr auto kWatchForJob = std::chrono::microseconds(50);
@@ -72,6 +80,7 @@ struct Pool {
   std::mutex m;
   std::vector<PooledThread*> parked;  // guarded by m
   int32_t started = 0;                // threads started or being started, parked or not; guarded by m
+  std::condition_variable parked_or_uncounted;  // a thread parked, or one counted as started never was
 };
 
 Pool& pool() {
@@ -82,6 +91,7 @@ Pool& pool() {
 void park(PooledThread* t) {
   std::lock_guard<std::mutex> lock(pool().m);
   pool().parked.push_back(t);
+  pool().parked_or_uncounted.notify_all();
 }
 
 // The pool thread running on this thread, and whether it went back among the parked ones before its job ended.
@@ -97,9 +107,9 @@ void park_before_job_ends() {
   park(this_pooled_thread);
 }
 
-void pooled_thread_main(PooledThread* t) {
+void* pooled_thread_main(void* started) {
+  auto* t = static_cast<PooledThread*>(started);
   this_pooled_thread = t;
-  if (void (*start)() = worker_thread_start.load()) start();
   for (;;) {
     const auto watch_until = std::chrono::steady_clock::now() + kWatchForJob;
     for (int32_t i = 0; !t->given.load(std::memory_order_acquire); ++i) {
@@ -112,6 +122,7 @@ void pooled_thread_main(PooledThread* t) {
       t->sleeping = true;
       t->wake.wait(lock, [t] { return t->given.load(std::memory_order_relaxed); });
       t->sleeping = false;
+      if (t->end) break;
       job = std::move(t->job);
       t->job = nullptr;
       t->given.store(false, std::memory_order_relaxed);
@@ -121,15 +132,31 @@ void pooled_thread_main(PooledThread* t) {
     if (!parked_during_job) park(t);
     parked_during_job = false;
   }
+  return nullptr;
 }
 
-// A new thread waiting for its first job; null when it cannot be started.
+// A new thread waiting for its first job; null when it cannot be started, or when starting it would leave less than
+// kWorkerRoomBytes of address space free: a worker's stack and share of memory must not take what the work itself
+// needs. Its stack is one of kWorkerStackBytes, the lowest page kept as a guard, on pages of its own that are given
+// back when it ends (the system's default stack is the stack limit, often 8 MB, which the system keeps mapped for
+// its next thread when one ends).
 PooledThread* start_thread() {
+  static const bool one_heap = (share_one_heap(), true);
+  static_cast<void>(one_heap);
+  if (!address_space_at_hand(kWorkerStackBytes + kWorkerRoomBytes)) return nullptr;
   auto* fresh = new (std::nothrow) PooledThread;
   if (fresh == nullptr) return nullptr;
-  try {
-    std::thread(pooled_thread_main, fresh).detach();
-  } catch (...) {
+  fresh->stack = map_fresh_pages(kWorkerStackBytes);
+  pthread_attr_t attributes;
+  bool started = false;
+  if (fresh->stack != nullptr && mprotect(fresh->stack, kGuardBytes, PROT_NONE) == 0 &&
+      pthread_attr_init(&attributes) == 0) {
+    started = pthread_attr_setstack(&attributes, fresh->stack, kWorkerStackBytes) == 0 &&
+              pthread_create(&fresh->thread, &attributes, pooled_thread_main, fresh) == 0;
+    pthread_attr_destroy(&attributes);
+  }
+  if (!started) {
+    unmap_pages(fresh->stack, kWorkerStackBytes);
     delete fresh;
     return nullptr;
   }
@@ -162,6 +189,7 @@ void hand_job(PooledThread* t, std::function<void()> job) {
 void uncount_threads(int32_t count) {
   std::lock_guard<std::mutex> lock(pool().m);
   pool().started -= count;
+  pool().parked_or_uncounted.notify_all();
 }
 
 // Runs job on each of count new threads. The first one starts the others before it runs its own copy: starting a
@@ -204,6 +232,35 @@ void run_on_new_threads(int32_t count, const std::function<void()>& job) {
 
 }  // namespace
 
+int32_t end_worker_threads() {
+  int32_t ended = 0;
+  std::unique_lock<std::mutex> lock(pool().m);
+  pool().parked_or_uncounted.wait(lock, [] { return static_cast<int32_t>(pool().parked.size()) >= pool().started; });
+  while (!pool().parked.empty()) {
+    PooledThread* t = pool().parked.back();
+    pool().parked.pop_back();
+    --pool().started;
+    lock.unlock();
+    {
+      std::lock_guard<std::mutex> thread_lock(t->m);
+      t->end = true;
+      t->given.store(true, std::memory_order_release);
+    }
+    t->wake.notify_one();
+    pthread_join(t->thread, nullptr);
+    unmap_pages(t->stack, kWorkerStackBytes);
+    delete t;
+    ++ended;
+    lock.lock();
+  }
+  return ended;
+}
+
+int32_t end_idle_worker_threads() {
+  if (groups_running.load() != 0 || this_pooled_thread != nullptr) return 0;
+  return end_worker_threads();
+}
+
 void pause_while_waiting(int32_t wait) {
   if ((wait & 255) == 0) {
     std::this_thread::yield();
@@ -219,6 +276,10 @@ int32_t rows_worth_a_worker(int32_t items) {
 
 void run_beside(int32_t helpers, const std::function<void(bool caller)>& work,
                 const std::function<void()>& after_caller) {
+  struct Running {
+    Running() { ++groups_running; }
+    ~Running() { --groups_running; }
+  } running;
   // What the helpers share with the caller outlives the call: a helper that starts late finds the group closed and
   // goes without touching anything of the caller's.
   struct Group {

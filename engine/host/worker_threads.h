@@ -13,11 +13,19 @@ int32_t render_worker_count();
 // Sets the worker count for this process (tests compare one worker with several); 0 goes back to the default.
 void set_render_worker_count(int32_t count);
 
-// Work every pooled thread does as it starts, before its first job (null: none). The system takes a little memory to
-// register each thread-local object that must be released when its thread ends, and ends the program when it cannot
-// have it: the engine registers its workers' objects here, just after the thread got its stack, instead of at their
-// first use in the middle of a frame that memory may run out in.
-void set_worker_thread_start(void (*start)());
+// The stack of each pooled thread, its thread-local storage included: some ten times the most any frame took of it
+// (a 3-D forest at ultra detail touched 48 kB, 26 kB of it the thread-local storage).
+constexpr size_t kWorkerStackBytes = size_t{256} << 10;
+// The address space a new pooled thread must leave free beside its stack, or it is not started: room for what its
+// work takes beside it.
+constexpr size_t kWorkerRoomBytes = size_t{32} << 20;
+
+// Ends every pooled thread and gives back its stack and the memory it kept for itself, waiting for threads still at
+// a job to park; later groups start threads anew. For memory that ran out: called by the caller of a group whose
+// helpers have all left its work, or where no group runs. The number of threads ended.
+int32_t end_worker_threads();
+// end_worker_threads where no group runs and the calling thread is none of the pool's; else nothing, and 0.
+int32_t end_idle_worker_threads();
 
 // Runs work(true) on the calling thread and work(false) on up to `helpers` pooled threads beside it. work must take
 // its share of some common pool of pieces until none is left, so that the caller alone finishes everything when no

@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/core/wrap.h"
+#include "engine/host/thread_end.h"
 #include "engine/host/worker_threads.h"
 #include "engine/ui/polled_rows.h"
 #include "engine/ui/status.h"
@@ -58,10 +59,9 @@ FaceSlopes& face_slopes() {
 
 namespace {
 // Each row's roughness, worked out for the whole row at once, on the thread colouring it.
-thread_local std::vector<int32_t> roughness;
+constinit thread_local ThreadOwned<std::vector<int32_t>> owned_roughness;
 }  // namespace
 
-void color_landscape_thread_storage() { static_cast<void>(roughness.size()); }
 
 int32_t color_landscape() {
   if (derived_data.colors_done_step <= render_settings.grid_step) return 1;
@@ -94,6 +94,7 @@ int32_t color_landscape() {
         random8_state = random_stream_after(stream_start, draws_before[static_cast<size_t>(first)]);
         // Each row's roughness, worked out for the whole row at once.
         const int32_t columns = last_col / s + 1;
+        std::vector<int32_t>& roughness = owned_roughness.get();
         roughness.resize(static_cast<size_t>(columns));
         for (int32_t i = first; i < end; ++i) {
           const int32_t row = i * s;

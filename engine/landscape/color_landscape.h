@@ -17,8 +17,6 @@ extern int16_t class_band_elevation[256];
 void reset_color_class_settings();
 
 int32_t color_landscape();
-// Registers the calling thread's storage of the colouring (see set_worker_thread_start).
-void color_landscape_thread_storage();
 int32_t color_cliffs();
 void set_cliff_angle(int32_t angle);
 void cliffs_on();

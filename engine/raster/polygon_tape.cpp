@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/settings.h"
+#include "engine/host/memory_give_back.h"
+#include "engine/host/thread_end.h"
 #include "engine/raster/dither.h"
 #include "engine/raster/flat_triangle.h"
 #include "engine/raster/haze.h"
@@ -109,9 +111,20 @@ struct BlockPool {
   // Room for every block the pool may hold, so handing blocks back never allocates.
   BlockPool() { blocks.reserve(kTapePoolBytes / PolygonTape::kBlockBytes); }
 };
+size_t give_back_blocks();
 BlockPool& block_pool() {
   static BlockPool pool;
+  // The blocks are kept only for speed: memory that runs out takes them first.
+  static const bool given_back_when_short = (keep_for_speed(give_back_blocks), true);
+  static_cast<void>(given_back_when_short);
   return pool;
+}
+size_t give_back_blocks() {
+  BlockPool& pool = block_pool();
+  std::lock_guard<std::mutex> lock(pool.m);
+  const size_t bytes = pool.blocks.size() * PolygonTape::kBlockBytes;
+  pool.blocks.clear();
+  return bytes;
 }
 
 std::unique_ptr<unsigned char[]> take_block() {
@@ -135,11 +148,7 @@ size_t tape_blocks_held_in_pool() {
   return pool.blocks.size() * PolygonTape::kBlockBytes;
 }
 
-void tape_pool_release() {
-  BlockPool& pool = block_pool();
-  std::lock_guard<std::mutex> lock(pool.m);
-  pool.blocks.clear();
-}
+size_t tape_pool_release() { return give_back_blocks(); }
 
 void PolygonTape::release() {
   clear();
@@ -281,11 +290,13 @@ void copy_to_other_takers(BandedTape* tape, const std::vector<size_t>& takers, c
   for (size_t i = 1; i < takers.size(); ++i) std::memcpy(tape->band[takers[i]].extend(bytes), at, bytes);
 }
 
-thread_local std::vector<size_t> takers;
+// The bands taking the entry being written, per thread.
+constinit thread_local ThreadOwned<std::vector<size_t>> owned_takers;
 
 }  // namespace
 
 void tape_record(BandedTape* tape, const PolygonRecord* polygon) {
+  std::vector<size_t>& takers = owned_takers.get();
   int32_t n = polygon->count;
   if (n < 0) n = 0;
   if (n > kPolygonCapacity) n = kPolygonCapacity;
@@ -316,6 +327,7 @@ void tape_record(BandedTape* tape, const PolygonRecord* polygon) {
 }
 
 void tape_record_untextured(BandedTape* tape, const RasterVertex* vertices, int32_t n) {
+  std::vector<size_t>& takers = owned_takers.get();
   if (n < 0) n = 0;
   if (n > kPolygonCapacity) n = kPolygonCapacity;
   TapeBounds bounds;
@@ -358,6 +370,7 @@ inline void put_flat_triangle(BandedTape* tape, size_t b, const TapeFlatTriangle
 }  // namespace
 
 void tape_record_flat_triangle(BandedTape* tape, const FlatTriangle& t) {
+  std::vector<size_t>& takers = owned_takers.get();
   TapeBounds bounds;
   for (int32_t i = 0; i < 3; ++i) bounds.add(t.x[i], t.y[i]);
   // The record the triangle stands for has four entries, the last repeating the first.
@@ -371,6 +384,7 @@ void tape_record_flat_triangle(BandedTape* tape, const FlatTriangle& t) {
 void tape_record_pixel(BandedTape* tape, int32_t y, int32_t x, const SpanPixel& pixel) {
   const TapePixel p{y, x, pixel};
   const size_t bands = tape->band.size();
+  std::vector<size_t>& takers = owned_takers.get();
   takers.clear();
   for (size_t b = 0; b < bands; ++b) {
     if (bands != 1 && !(y >= tape->band_rows[b] && y < tape->band_rows[b + 1])) continue;
@@ -463,4 +477,3 @@ void replay_block(const unsigned char* p, size_t size) {
 
 }  // namespace
 
-void polygon_tape_thread_storage() { static_cast<void>(takers.size()); }

@@ -102,10 +102,8 @@ struct BandedTape {
 constexpr size_t kTapePoolBytes = size_t{64} << 20;
 size_t tape_blocks_held_in_pool();
 // Frees every block the shared pool holds (it keeps its room for them): after memory ran out, the program goes on
-// without what the next frame would have reused.
-void tape_pool_release();
-// Registers the calling thread's storage of the tapes (see set_worker_thread_start).
-void polygon_tape_thread_storage();
+// without what the next frame would have reused. The bytes freed.
+size_t tape_pool_release();
 
 // While a thread's tape is set, rasterize_polygon and the star field record into it instead of drawing.
 extern constinit thread_local BandedTape* banded_tape;

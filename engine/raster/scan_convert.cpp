@@ -766,4 +766,5 @@ void rasterize_converted(int32_t n, int32_t y_min, int32_t y_max, const TextureR
   if (raster_band_index == 0) polygon_count = add_wrap32(polygon_count, 1);
 }
 
-void scan_convert_thread_storage() { ThreadPages<RowTables>::register_thread(); }
+
+void raster_take_thread_tables() { static_cast<void>(tables()); }

@@ -96,8 +96,9 @@ void raster_settle_skipped(int64_t draws, int64_t polygons);
 
 // Converts one projected record (x screen column, y screen row) and counts it in polygon_count.
 void rasterize_polygon(const PolygonRecord* polygon);
-// Registers the calling thread's storage of the scan converter (see set_worker_thread_start).
-void scan_convert_thread_storage();
+// Makes the calling thread's tables of the converter now, so that it takes no memory as it rasterises later; throws
+// std::bad_alloc when they cannot be had.
+void raster_take_thread_tables();
 // The texture a record's reference gives the rasteriser: the reference itself when it has texels and a usable
 // size, else null (the polygon is then drawn untextured).
 const TextureRef* raster_usable_texture(const TextureRef* t);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/scoped_value.h"
 #include "engine/core/settings.h"
 #include "engine/core/wrap.h"
 #include "engine/raster/clip.h"
@@ -138,7 +139,7 @@ void draw_texture_leaf(PolygonRecord* piece) {
 }  // namespace
 
 void subdivide_polygon(PolygonRecord* polygon) {
-  ++detail_depth;
+  const ScopedValue<int32_t> level(detail_depth, detail_depth + 1);
   const int32_t n = polygon->count < 0 ? 0 : (polygon->count > kPolygonCapacity ? kPolygonCapacity : polygon->count);
   if (n >= 4) {
     const int32_t limit = current_detail_param_b() < kMaxDetailDepth ? current_detail_param_b() : kMaxDetailDepth;
@@ -170,12 +171,11 @@ void subdivide_polygon(PolygonRecord* polygon) {
       draw_polygon_view(&flat);
     }
   }
-  --detail_depth;
 }
 
 void subdivide_textured_polygon(PolygonRecord* polygon) {
   if (!polygon_may_be_visible(polygon)) return;
-  ++texture_split_depth;
+  const ScopedValue<int32_t> level(texture_split_depth, texture_split_depth + 1);
   const int32_t n = polygon->count > kPolygonCapacity ? kPolygonCapacity : polygon->count;
   const PolygonVertex* v = polygon->vertices;
   const float s = texture_size_measure(polygon);
@@ -229,5 +229,4 @@ void subdivide_textured_polygon(PolygonRecord* polygon) {
     piece.count = n - h + 1;
     subdivide_textured_polygon(&piece);
   }
-  --texture_split_depth;
 }

@@ -1,5 +1,6 @@
 // Colour prediction: fills the palette histogram with the colours a render of the current scene is
 // expected to contain, by shading the scheme, landscape samples, texture maps, sky, clouds and horizon.
+#include "engine/core/scoped_value.h"
 #include "engine/core/grid.h"
 #include "engine/core/random.h"
 #include "engine/core/color_classes.h"
@@ -139,21 +140,19 @@ void predict_scheme_and_landscape() {
   std::mutex adding;
   parallel_rows(pieces, [&](int32_t first, int32_t end) {
     std::vector<uint16_t> bins(kHistogramBins, 0);
-    predicted_bins = bins.data();
-    const uint32_t saved = dither_seed;
-    const int32_t saved_override = haze_slot_override;
-    haze_slot_override = slot_override;
-    dither_seed = random_stream_after(start, draws_before[static_cast<size_t>(first)]);
-    for (int32_t i = first; i < end; ++i) {
-      if (i < 256) {
-        predict_scheme_class(i);
-      } else {
-        predict_sample_row(lattice, (i - 256) * lattice.row_step);
+    {
+      const ScopedValue<uint16_t*> own_bins(predicted_bins, bins.data());
+      const ScopedValue<int32_t> override(haze_slot_override, slot_override);
+      const ScopedValue<uint32_t> stream(dither_seed,
+                                         random_stream_after(start, draws_before[static_cast<size_t>(first)]));
+      for (int32_t i = first; i < end; ++i) {
+        if (i < 256) {
+          predict_scheme_class(i);
+        } else {
+          predict_sample_row(lattice, (i - 256) * lattice.row_step);
+        }
       }
     }
-    dither_seed = saved;
-    haze_slot_override = saved_override;
-    predicted_bins = nullptr;
     std::lock_guard<std::mutex> lock(adding);
     for (int32_t c = 0; c < kHistogramBins; ++c) color_cache[c] = static_cast<uint16_t>(color_cache[c] + bins[static_cast<size_t>(c)]);
   });

@@ -204,17 +204,6 @@ int32_t render_frame_passes(int32_t frame, int32_t frame_count) {
 
 }  // namespace
 
-void render_thread_storage() {
-  color_landscape_thread_storage();
-  ShadowField::register_thread();
-  terrain_walk_thread_storage();
-  corner_records_thread_storage();
-  shared_edges_thread_storage();
-  polygon_tape_thread_storage();
-  scan_convert_thread_storage();
-  walk_lines_thread_storage();
-}
-
 void end_sight_tables() {
   sight_line_ceiling = 32767;
   sight_blocks_invalidate();

@@ -11,10 +11,6 @@
 // drawn ("Out of memory while rendering a <w> by <h> image."). Camera pose and image size are as before afterwards.
 int32_t render_frame(int32_t frame, int32_t frame_count);
 
-// Registers the calling thread's storage of every pass of a frame, which the thread keeps for its lifetime (see
-// set_worker_thread_start): given to the worker threads as their start, and run once on the engine's own thread.
-void render_thread_storage();
-
 // Ends the sight-line tables of a frame: the ceiling back to its highest value, the blocks and slopes given up.
 void end_sight_tables();
 

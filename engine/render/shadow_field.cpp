@@ -122,17 +122,15 @@ bool ShadowField::build(const ShadowRay& ray, int32_t max_elevation) {
   return true;
 }
 
-thread_local ShadowField::Row ShadowField::thread_row_;
-
-void ShadowField::register_thread() { static_cast<void>(&thread_row_); }
+constinit thread_local ThreadOwned<ShadowField::Row> ShadowField::thread_row_;
 
 inline const ShadowField::Row& ShadowField::row_bounds(int32_t row) const {
-  const Row& b = thread_row_;
+  const Row& b = thread_row_.get();
   return b.build == build_ && b.row == row ? b : make_row(row);
 }
 
 const ShadowField::Row& ShadowField::make_row(int32_t row) const {
-  Row& b = thread_row_;
+  Row& b = thread_row_.get();
   b.ahead.resize(static_cast<size_t>(stride_));
   const int16_t* e = elevation_row(row);
   // From the row's far end back: each sample takes what the next one on passes on to it.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/host/memory_pages.h"
+#include "engine/host/thread_end.h"
 #include "engine/render/lighting.h"
 
 // Built once per pass for its sun, then asked from any number of threads.
@@ -34,14 +35,9 @@ class ShadowField {
  private:
   // The bounds of one row for rays that keep to it, made by the thread asking in a row of its own.
   struct Row;
-  static thread_local Row thread_row_;
+  static constinit thread_local ThreadOwned<Row> thread_row_;
   const Row& row_bounds(int32_t row) const;
 
- public:
-  // Registers the calling thread's row (see set_worker_thread_start).
-  static void register_thread();
-
- private:
   const Row& make_row(int32_t row) const;
 
   // Per sample of the grid (not for rays that keep to their rows): the highest height (in 1/1024) less the climb

@@ -56,9 +56,6 @@ constexpr int32_t kMinTerrainPolygonSize = 3;
 // A frame's walk keeps the corner records it fills (per thread) between these calls, while the camera, the
 // grids and the settings stand still; outside them every corner is filled afresh.
 void corner_records_begin_walk();
-// Register the calling thread's corner records and shared edges (see set_worker_thread_start).
-void corner_records_thread_storage();
-void shared_edges_thread_storage();
 void corner_records_end_walk();
 
 // Builds the quad of cell (col, row) and, when it is in view, subdivides and draws it.

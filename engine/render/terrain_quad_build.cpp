@@ -1,7 +1,7 @@
 // Building the quad of one grid cell: its four corner records, its size, splitting weight and texture level.
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <memory>
 
 #include "engine/landscape/camera.h"
 #include "engine/core/color_classes.h"
@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/core/wrap.h"
+#include "engine/host/thread_end.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/raster/haze.h"
 #include "engine/render/lighting.h"
@@ -106,16 +107,10 @@ constexpr int32_t kCornerSlots = 4096;
 // Two neighbouring lines of up to 1100 samples, along either axis, fall into distinct slots.
 inline int32_t corner_slot(int32_t c, int32_t r) { return (c + r * 1101) & (kCornerSlots - 1); }
 // On the heap, made by the first walk on the thread: as thread-local storage it took room on every thread started,
-// which each start filled in. The owner frees it when the thread ends; the lookups read a plain pointer, which
-// needs no check of the owner's registration at every corner.
-thread_local std::unique_ptr<CornerSlot[]> corner_slots_owner;
-thread_local CornerSlot* corner_slots = nullptr;
+// which each start filled in.
+constinit thread_local ThreadOwned<std::array<CornerSlot, kCornerSlots>> corner_slots;
 inline CornerSlot& slot_of(int32_t c, int32_t r) {
-  if (corner_slots == nullptr) {
-    corner_slots_owner.reset(new CornerSlot[kCornerSlots]());
-    corner_slots = corner_slots_owner.get();
-  }
-  return corner_slots[corner_slot(c, r)];
+  return corner_slots.get()[static_cast<size_t>(corner_slot(c, r))];
 }
 
 // The samples at the corners of cell (col, row) at grid step s, in corner order.
@@ -318,4 +313,3 @@ void build_quad(int32_t col, int32_t row) { build_quad_checked(col, row, false);
 
 void build_quad_in_view(int32_t col, int32_t row) { build_quad_checked(col, row, true); }
 
-void corner_records_thread_storage() { static_cast<void>(corner_slots_owner.get()); }

@@ -1,11 +1,12 @@
 // Recursive fractal subdivision of a terrain quad: midpoints reseeded from their own seed, far children first.
 #include <algorithm>
+#include <array>
 #include <cstdint>
-#include <memory>
 
 #include "engine/landscape/camera.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
+#include "engine/host/thread_end.h"
 #include "engine/raster/frame_buffers.h"
 #include "engine/render/lighting.h"
 #include "engine/render/quad_shading.h"
@@ -117,18 +118,13 @@ struct SharedEdge {
 // without sharing the rest.
 constexpr int32_t kSharedEdges = 4096;
 // On the heap, made by the first split on the thread: as thread-local storage it took room on every thread started,
-// which each start filled in. The owner frees it when the thread ends; the splits read a plain pointer.
-thread_local std::unique_ptr<SharedEdge[]> shared_edges_owner;
-thread_local SharedEdge* shared_edges = nullptr;
-thread_local int32_t shared_edges_used = 0;
+// which each start filled in.
+constinit thread_local ThreadOwned<std::array<SharedEdge, kSharedEdges>> shared_edges;
+constinit thread_local int32_t shared_edges_used = 0;
 
 SharedEdge* new_shared_edge() {
   if (shared_edges_used == kSharedEdges) return nullptr;
-  if (shared_edges == nullptr) {
-    shared_edges_owner.reset(new SharedEdge[kSharedEdges]());
-    shared_edges = shared_edges_owner.get();
-  }
-  SharedEdge* e = &shared_edges[shared_edges_used++];
+  SharedEdge* e = &shared_edges.get()[static_cast<size_t>(shared_edges_used++)];
   e->ready = false;
   e->half[0] = e->half[1] = nullptr;
   return e;
@@ -271,4 +267,3 @@ void subdivide_quad(const TerrainQuad& q, int32_t depth) {
   subdivide_quad_corners(corners, q.size, q.subdiv_size, q.texture_level, depth);
 }
 
-void shared_edges_thread_storage() { static_cast<void>(shared_edges_owner.get()); }

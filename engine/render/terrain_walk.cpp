@@ -371,4 +371,3 @@ int32_t render_landscape(const char* caption) {
   return walk_by_columns(camera_state.camera_heading) ? render_columns(caption) : render_rows(caption);
 }
 
-void terrain_walk_thread_storage() { ThreadPages<LineBuffers>::register_thread(); }

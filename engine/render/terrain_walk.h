@@ -24,7 +24,5 @@ extern void (*walk_cell_observer)(int32_t col, int32_t row, int32_t drawn);
 
 // Each returns 1 when done, -1 when stopped by the user; caption labels the progress read-out.
 int32_t render_landscape(const char* caption);
-// Registers the calling thread's line buffers of the walk (see set_worker_thread_start).
-void terrain_walk_thread_storage();
 int32_t render_rows(const char* caption);
 int32_t render_columns(const char* caption);

@@ -12,6 +12,8 @@
 
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
+#include "engine/host/memory_pages.h"
+#include "engine/host/thread_end.h"
 #include "engine/host/worker_threads.h"
 #include "engine/raster/dither.h"
 #include "engine/raster/haze.h"
@@ -88,10 +90,9 @@ ThreadState walk_end_state(const ThreadState& start, const std::vector<ThreadSta
 
 namespace {
 // The tape the lines set up again for the streams draw onto; never rasterised.
-thread_local BandedTape probe_tape;
+constinit thread_local ThreadOwned<BandedTape> owned_probe_tape;
 }  // namespace
 
-void walk_lines_thread_storage() { static_cast<void>(probe_tape.bytes_held()); }
 
 int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands,
                               const std::function<int32_t()>& prologue,
@@ -151,8 +152,10 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   // waits for nothing; no more than that, since one line of a dense 3-D forest can take tens of megabytes.
   // Each line has its own tape.
   const int32_t window = threads + 1;
-  // Tape memory set-up may fill ahead of the bands: what the tapes' pool keeps from frame to frame.
-  constexpr size_t kAheadBytes = kTapePoolBytes;
+  // Tape memory set-up may fill ahead of the bands: what the tapes' pool keeps from frame to frame, and no more than
+  // a quarter of the address space the process may still take (under a limit, room the frame and what follows it
+  // need more than the walk needs speed).
+  const size_t ahead_bytes = std::min(kTapePoolBytes, address_space_free() / 4);
 
   // A line's tape hands its blocks to the tapes' shared pool once every band has drawn it, and the lines set up
   // next take them from there; the pool keeps them from frame to frame (walks run one at a time, on the frame's
@@ -188,6 +191,14 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   // The first exception of a line's set-up or a band's rasterising (memory running out): the walk stops, and the
   // exception is thrown again on the calling thread once every thread is out of the walk.
   std::exception_ptr failure;  // guarded by m
+  // Memory that runs out while lines are set up ends nothing at first: set-up ran ahead as far as memory allowed.
+  // The other threads leave the walk, the calling thread drops every tape the bands have not all drawn and goes on
+  // alone, one line at a time, as one thread walks; a line it cannot set up then, once the pool's threads and kept
+  // blocks are given back and it still cannot, is the failure. A run with more memory thus never fails where one
+  // with less went through for having fewer threads.
+  bool short_of_memory = false;  // guarded by m
+  bool alone = false;            // the calling thread walks alone; guarded by m
+  int32_t helpers_in = 0;        // other threads in the walk; guarded by m
   int32_t result = 1;  // set by the calling thread
   // The periodic redraw reads the whole frame from the calling thread while it holds band 0: the other bands
   // are held off meanwhile, and the redraw waits until none is being drawn.
@@ -205,6 +216,27 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
       banded_tape = nullptr;
       tape.finish();
       end = ThreadState::capture();
+    } catch (const std::bad_alloc&) {
+      banded_tape = nullptr;
+      tape.release();
+      std::unique_lock<std::mutex> lock(m);
+      if (!alone) {
+        // Not set up: the calling thread, alone, sets it up again (the loop wakes every thread to see it).
+        short_of_memory = true;
+        return;
+      }
+      lock.unlock();
+      // Alone, and still short: what the pool keeps goes (the threads that left, the tapes' spare blocks), and the
+      // line is tried once more, unless nothing could be given back.
+      const bool threads_given_back = end_worker_threads() > 0;
+      const bool released = tape_pool_release() > 0 || threads_given_back;
+      lock.lock();
+      if (released) {
+        next_set_up = k;
+        return;
+      }
+      if (!failure) failure = std::current_exception();
+      stop.store(true);
     } catch (...) {
       banded_tape = nullptr;
       std::lock_guard<std::mutex> lock(m);
@@ -255,6 +287,20 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
     }
   };
 
+  // The calling thread, once every other has left, drops the tapes of the lines the bands have not all drawn (the
+  // bands already past one do not draw it again; it is set up again for the others) and walks alone. Called under m.
+  const auto go_alone = [&] {
+    for (int32_t k = all_done; k < line_count; ++k) {
+      if (set_up[static_cast<size_t>(k)] == 0) continue;
+      BandedTape& dropped = tapes[static_cast<size_t>(k)];
+      ahead -= dropped.bytes_held();
+      dropped.release();
+      set_up[static_cast<size_t>(k)] = 0;
+    }
+    next_set_up = all_done;
+    alone = true;
+  };
+
   // Every thread, the calling one included, takes whatever work is ready: first a band whose next line is set
   // up (the calling thread its own band 0 before any other; the others the band furthest behind), then the next
   // line to set up. Set-up is most of a frame's work, and the bands writing the foreground get most of theirs
@@ -266,7 +312,8 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   };
   // Whether another line may be set up now. Called under m.
   const auto may_set_up = [&] {
-    return next_set_up < line_count && (next_set_up < all_done + window || ahead < kAheadBytes);
+    if (alone) return next_set_up < line_count && next_set_up <= all_done;
+    return !short_of_memory && next_set_up < line_count && (next_set_up < all_done + window || ahead < ahead_bytes);
   };
   // Whether a thread (the calling one, or another) has anything left to wait for. Called under m.
   const auto anything_left = [&](bool caller) {
@@ -280,7 +327,7 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   // After a piece of work is done (or the walk stops), wakes the waiting threads there is now work for, and every
   // waiting thread that has nothing left. Called under m.
   const auto wake = [&] {
-    if (stop.load()) {
+    if (stop.load() || (short_of_memory && !alone)) {
       caller_wake.notify_all();
       helpers_wake.notify_all();
       return;
@@ -304,6 +351,30 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   // from the last lines: a fixed share of threads per job left the foreground's bands drawing alone long after
   // set-up had ended, and set-up threads idle while the bands were behind.
   auto work = [&](bool caller) {
+    // Another thread takes its tables for rasterising before it takes any work, and leaves when it cannot have
+    // them: the walk then goes on with fewer threads. It leaves as well once memory ran short.
+    struct Helping {
+      std::mutex& m;
+      int32_t& in;
+      std::condition_variable& caller_wake;
+      bool counted = false;
+      ~Helping() {
+        if (!counted) return;
+        std::lock_guard<std::mutex> lock(m);
+        if (--in == 0) caller_wake.notify_all();
+      }
+    } helping{m, helpers_in, caller_wake};
+    if (!caller) {
+      try {
+        raster_take_thread_tables();
+      } catch (const std::bad_alloc&) {
+        return;
+      }
+      std::lock_guard<std::mutex> lock(m);
+      if (short_of_memory) return;
+      ++helpers_in;
+      helping.counted = true;
+    }
     for (;;) {
       int32_t b = -1, k = -1;
       bool setting_up = false;
@@ -311,6 +382,16 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
         std::unique_lock<std::mutex> lock(m);
         for (;;) {
           if (stop.load()) return;
+          if (short_of_memory && !alone) {
+            if (!caller) return;
+            if (helpers_in > 0) {
+              caller_waiting = true;
+              caller_wake.wait(lock);
+              caller_waiting = false;
+              continue;
+            }
+            go_alone();
+          }
           if (caller && ready(band[0])) b = 0;
           for (int32_t i = 1; b != 0 && i < bands; ++i) {
             if (!ready(band[static_cast<size_t>(i)])) continue;
@@ -399,6 +480,7 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   if (result == 1) {
     // Lines set up again to tell a stream they left alone from one they set to its starting value draw onto a
     // tape that is never rasterised.
+    BandedTape& probe_tape = owned_probe_tape.get();
     probe_tape.set_bands(bands, band_rows.data());
     const ThreadState other = start.other();
     auto probe = [&](int32_t k) {

@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <functional>
 
-// Registers the calling thread's storage of the walk (see set_worker_thread_start).
-void walk_lines_thread_storage();
-
 // Draws lines 0..line_count-1 of a walk, after the prologue (the background), which runs first on the calling
 // thread and is recorded and rasterised like a line. `threads` threads, the calling one included, each take
 // whatever is ready: a line to set up, or a band's share of the next line in its order. draw(k, stop) sets up line

@@ -2,6 +2,7 @@
 // with the palm's frond machinery.
 #include <algorithm>
 
+#include "engine/core/scoped_value.h"
 #include "engine/core/settings.h"
 #include "engine/core/wrap.h"
 #include "engine/scene/tree_models.h"
@@ -101,7 +102,7 @@ void draw_3d_cactus_b(int32_t x, int32_t y, int32_t z, int32_t s, int32_t, uint3
 
 void grow_cactus_b(SegmentRecord* s, int32_t seed, int32_t depth, int32_t k) {
   if (depth <= 0) return;
-  ++cactus_b_level;
+  const ScopedValue<int32_t> level(cactus_b_level, cactus_b_level + 1);
   const bool first = cactus_b_level == 1;
   if (first) {
     cactus_b_len_factor = 48 / depth;
@@ -112,5 +113,4 @@ void grow_cactus_b(SegmentRecord* s, int32_t seed, int32_t depth, int32_t k) {
   const int32_t cd = 2 * depth + 10, tilt = 9 * depth + 10;
   grow_crown_node(s, seed, first ? cactus_b_len_factor : 256, first ? cactus_b_len_factor : 240, tilt, cd, k,
                   grow_cactus_b, depth - 1, false);
-  --cactus_b_level;
 }

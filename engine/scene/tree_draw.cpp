@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/landscape/camera.h"
+#include "engine/core/scoped_value.h"
 #include "engine/core/float_convert.h"
 #include "engine/core/grid.h"
 #include "engine/core/maths.h"
@@ -117,9 +118,8 @@ void draw_tree(int32_t z, int32_t y, int32_t x, int32_t kind, uint32_t shade) {
   if (t.size < 1) return;
   if (tree_out_of_view(x, y, z, t.size)) return;
   ++trees_drawn_count;
-  const int32_t saved_a = detail_override_a, saved_b = detail_override_b;
-  detail_override_a = 6;
-  detail_override_b = 5;
+  const ScopedValue<int32_t> override_a(detail_override_a, 6);
+  const ScopedValue<int32_t> override_b(detail_override_b, 5);
   const int32_t k = kind - 34;
   const int32_t lod = tree_lod(t.size);
   const double dx = std::fabs(static_cast<double>(trunc_to_i32(camera_state.camera_x - static_cast<float>(x))));
@@ -172,8 +172,6 @@ void draw_tree(int32_t z, int32_t y, int32_t x, int32_t kind, uint32_t shade) {
         break;
     }
   }
-  detail_override_a = saved_a;
-  detail_override_b = saved_b;
 }
 
 bool texture_slot_level(int32_t slot, int32_t level, TextureRef* out) {

@@ -1,4 +1,5 @@
 // The 3-D oak: a leaning trunk forking into five branches per level, twigs and one kite leaf per twig.
+#include "engine/core/scoped_value.h"
 #include "engine/core/settings.h"
 #include "engine/core/wrap.h"
 #include "engine/raster/frame_buffers.h"
@@ -28,7 +29,7 @@ void draw_3d_oak(int32_t x, int32_t y, int32_t z, int32_t s, int32_t, uint32_t b
 }
 
 void grow_oak(SegmentRecord* s, int32_t seed, int32_t depth, int32_t k) {
-  ++oak_level;
+  const ScopedValue<int32_t> level(oak_level, oak_level + 1);
   if (depth >= 2) {
     s->length = static_cast<float>((64 - oak_level) * static_cast<double>(s->length) / 64.0);
     segment_direction(s);
@@ -67,5 +68,4 @@ void grow_oak(SegmentRecord* s, int32_t seed, int32_t depth, int32_t k) {
       draw_lit_segment(s, k);
     }
   }
-  --oak_level;
 }

@@ -1,5 +1,6 @@
 // The 3-D palm: one leaning trunk carrying a chain of crown segments, each with six fronds of midrib segments
 // and leaflets. The frond grower also serves the second cactus variant.
+#include "engine/core/scoped_value.h"
 #include "engine/core/settings.h"
 #include "engine/core/wrap.h"
 #include "engine/scene/tree_models.h"
@@ -51,13 +52,12 @@ void grow_crown_node(SegmentRecord* s, int32_t seed, int32_t frond_f, int32_t ne
 
 void grow_palm(SegmentRecord* s, int32_t seed, int32_t depth, int32_t k) {
   if (depth <= 0) return;
-  ++palm_level;
+  const ScopedValue<int32_t> level(palm_level, palm_level + 1);
   if (palm_level == 1) palm_len_factor = 24 / depth;
   const int32_t cd = 3 * depth + 20, tilt = 15 * depth + 10;
   const bool first = palm_level == 1;
   grow_crown_node(s, seed, first ? palm_len_factor : 256, first ? palm_len_factor : 240, tilt, cd, k, grow_palm,
                   depth - 1, first);
-  --palm_level;
 }
 
 void grow_palm_crown(SegmentRecord* s, int32_t seed, int32_t depth, int32_t k) {

@@ -2,6 +2,7 @@
 // level and ending in needle clusters; lower whorls get more levels, which gives the cone shape.
 #include <algorithm>
 
+#include "engine/core/scoped_value.h"
 #include "engine/core/settings.h"
 #include "engine/core/wrap.h"
 #include "engine/scene/tree_models.h"
@@ -30,7 +31,7 @@ int32_t pine_continuation_factor(int32_t level) { return 255 - 4 * level; }
 
 void grow_pine(SegmentRecord* s, int32_t seed, int32_t depth, int32_t k) {
   if (depth <= 0) return;
-  ++pine_level;
+  const ScopedValue<int32_t> level(pine_level, pine_level + 1);
   const int32_t b = pine_branch_depth(depth);
   SegmentRecord c[7];
   for (int32_t i = 0; i < 6; ++i) {
@@ -50,7 +51,6 @@ void grow_pine(SegmentRecord* s, int32_t seed, int32_t depth, int32_t k) {
       draw_limb_by_rule(s, 192, k);
     }
   }
-  --pine_level;
 }
 
 void grow_pine_branches(SegmentRecord* s, int32_t seed, int32_t depth, int32_t k) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/landscape/camera.h"
+#include "engine/core/scoped_value.h"
 #include "engine/core/float_convert.h"
 #include "engine/core/grid.h"
 #include "engine/core/random.h"
@@ -298,7 +299,7 @@ void draw_tree_limb(const SegmentRecord& s, int32_t taper, int32_t k) {
 int32_t bent_limb_taper(int32_t taper) { return 256 - (256 - taper) / 2; }
 
 void draw_bent_limb(SegmentRecord* s, int32_t taper, int32_t k) {
-  ++bend_depth;
+  const ScopedValue<int32_t> level(bend_depth, bend_depth + 1);
   SegmentRecord d = *s;
   const double len = std::sqrt(static_cast<double>(s->vec_x) * s->vec_x + static_cast<double>(s->vec_y) * s->vec_y +
                                static_cast<double>(s->vec_z) * s->vec_z);
@@ -325,7 +326,6 @@ void draw_bent_limb(SegmentRecord* s, int32_t taper, int32_t k) {
     draw_bent_limb(s, t2, k);
     draw_bent_limb(&d, t2, k);
   }
-  --bend_depth;
 }
 
 void draw_flat_limb(const SegmentRecord& s, int32_t k) {

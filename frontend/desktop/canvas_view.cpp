@@ -33,7 +33,10 @@ void CanvasView::ShowNow() {
 void CanvasView::ShowRaster(wxDC& dc) {
   if (!canvas_ || canvas_->width <= 0 || canvas_->height <= 0) return;
   const int w = canvas_->width, h = canvas_->height;
+  // Memory that ran out leaves no image or bitmap to paint with: the window keeps what it showed, and the canvas is
+  // painted when it is next asked for.
   wxImage image(w, h, false);
+  if (!image.IsOk()) return;
   unsigned char* out = image.GetData();
   const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
   if (canvas_->depth == 24 && canvas_->rgb.size() >= n) {
@@ -51,6 +54,8 @@ void CanvasView::ShowRaster(wxDC& dc) {
       out[3 * i + 2] = e[2];
     }
   }
-  dc.DrawBitmap(wxBitmap(image), -origin_.x, -origin_.y);
+  const wxBitmap bitmap(image);
+  if (!bitmap.IsOk()) return;
+  dc.DrawBitmap(bitmap, -origin_.x, -origin_.y);
   canvas_->needs_repaint = 0;
 }

@@ -1,8 +1,10 @@
 // The dalvenor program run unattended with too little memory: whatever runs out (the landscape grids, the frame
 // buffers, the render's own tables, a 3-D forest's polygons, the buffers of the picture and movie readers and
 // writers, the movie libraries themselves, the engine's own start), the run ends with status 0 and its files, or with
-// status 1 and a message that memory ran out (10 when not even the smallest landscape fits); never by a signal, never with 0 after such a message, and a failure is never taken for the
-// user's stop. A file that could not be written leaves the file of its name as it was, and no stand-in behind.
+// status 1 and a message that memory ran out (10 when not even the smallest landscape fits); never by a signal, never
+// with 0 after such a message, and a failure is never taken for the user's stop. A file that could not be written
+// leaves the file of its name as it was, and no stand-in behind. A scene that works under one limit works under
+// every larger one tried, with the same files, under the machine's own number of render workers and under eight.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -16,32 +18,23 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/grid.h"
 #include "engine/landfiles/dl4_landscape_file.h"
 #include "tests/app/program_run_fixture.h"
+#include "tests/support/address_limit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The sanitizers reserve terabytes of address space for their shadow memory: under them no limit on the address
-// space leaves the program room to start, so the sweep runs only in builds without them. It also wants the
-// optimised program, whose runs take seconds where an unoptimised one takes minutes.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define OUT_OF_MEMORY_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define OUT_OF_MEMORY_TEST_SANITIZED 1
-#endif
-#endif
-#if defined(OUT_OF_MEMORY_TEST_SANITIZED)
-constexpr const char* kWhyNot = "the sanitizers reserve address space, so no address-space limit can be tested";
-#elif !defined(NDEBUG)
+// The sweep wants the optimised program, whose runs take seconds where an unoptimised one takes minutes.
+#if !defined(NDEBUG)
 constexpr const char* kWhyNot = "the sweep runs the optimised (Release) program";
 #else
-constexpr const char* kWhyNot = nullptr;
+constexpr const char* kWhyNot = address_limit::kUntestable;
 #endif
 
 // A file a scene makes, and the size of its picture when the run succeeds.
@@ -51,56 +44,89 @@ struct Output {
 };
 
 // Address-space limits in kilobytes, as `ulimit -v` takes them. The last one of each scene leaves it room to finish.
-// A render takes hundreds of megabytes; the scenes without one step finely across the few megabytes where their
-// readers' and writers' buffers are taken.
-const std::vector<long> kRenderLimits = {100000, 150000, 200000, 300000, 400000, 600000, 800000, 2000000};
+// A render takes tens to hundreds of megabytes; the scenes without one step finely across the few megabytes where
+// their readers' and writers' buffers are taken. The renders' limits take in the bands where runs once failed or
+// ended abnormally: with room enough for some workers but not for what each reserved beside its work (a heap of its
+// own, a stack of the system's size, its thread-local objects' registration), and where the start itself runs out.
+const std::vector<long> kRenderLimits = {20000, 40000, 100000, 150000, 200000, 300000, 400000, 2000000};
 
 struct Scene {
   const char* name;
   const char* options;  // on the command line before the script
   const char* lines;    // after the two header lines; "../in.tga" is a 4096 by 3072 picture
   std::vector<Output> outputs;
-  bool replaces;        // the outputs replace files of their names (an FLC would be continued instead)
-  std::vector<long> limits;
+  bool replaces;        // the outputs replace files of their names (an FLC or a frame sequence would be continued)
+  bool renders;         // run under the machine's own number of render workers and under eight (else the former)
+  std::vector<long> limits;  // none: the start's band, found from where the system can load the program at all
 };
 
+// Four camera lines of a flight.
+#define FLIGHT_LINES                                                                                      \
+  "3000, 600, 900, 0, 0, -10\n3000, 700, 900, 0, 9, -10\n3000, 800, 900, 0, 18, -10\n3000, 900, 900, 0, " \
+  "27, -10\n"
+
 const Scene kScenes[] = {
-    // A small picture with very little memory: the engine's start (its grids, frame buffers and windows) runs out
-    // before any line of the script, then the picture's size falls back, then the render runs out.
-    {"start_up", "", "ImageSize 160 120\nAutoSaveOff\nRender\nSaveTarga o.tga\n", {{"o.tga", 160, 120}}, true,
-     {12000, 16000, 19000, 20000, 21000, 22000, 24000, 2000000}},
+    // A small picture with very little memory: below a certain room the system cannot load the program at all;
+    // just above, the program's start runs out before anything of it could say so, then the engine's start (its
+    // grids, frame buffers and windows) runs out before any line of the script, then the picture's size falls back,
+    // then the render runs out.
+    {"start_up", "", "ImageSize 160 120\nAutoSaveOff\nRender\nSaveTarga o.tga\n", {{"o.tga", 160, 120}}, true, false,
+     {}},
+    // A small render: its workers once took more room than it (and failed from 32 to 80 MB, at 200 and at 400 MB
+    // while it worked at 28, 100 and 300 MB), and a worker that registered its thread-local objects with memory gone
+    // ended the program.
+    {"render_320", "", "ImageSize 320 240\nAutoSaveOff\nRender\nSaveTarga a.tga\n", {{"a.tga", 320, 240}}, true, true,
+     {12000, 21920, 24000, 26000, 28000, 30160, 32000, 40000, 50000, 64000, 80000, 100000, 150000, 200000, 250000, 300000,
+      350000, 400000, 500000, 2000000}},
+    // An FLC of four frames of a fractal landscape (it once failed or ended abnormally at 337,740 kB).
+    {"flc_flight", "-tf -oflight", "ImageSize 640 480\nGenerateFractal 3\n" FLIGHT_LINES, {{"flight.FLC", 640, 480}},
+     false, true, {12000, 40000, 100000, 200000, 300000, 337740, 350000, 400000, 2000000}},
+    // A frame sequence of five large frames (it once worked at 40 MB and failed at 350 MB).
+    {"sequence_flight", "-tv -oflight", "ImageSize 1280 960\n" FLIGHT_LINES "3000, 1000, 900, 0, 36, -10\n",
+     {{"flight.DAN", 1280, 960}}, false, true, {20000, 30000, 40000, 100000, 200000, 350000, 400000, 2000000}},
     // The largest landscape rendered small: the grids take 134 MB.
     {"ohmygod", "", "LandscapeSizeOhMyGod\nImageSize 160 120\nAutoSaveOff\nRender\nSaveTarga o.tga\n",
-     {{"o.tga", 160, 120}}, true, kRenderLimits},
-    // A large picture of a fractal landscape: its frame buffers take 63 MB, its render about 335 MB resident.
+     {{"o.tga", 160, 120}}, true, true, {100000, 150000, 155000, 160000, 200000, 300000, 400000, 2000000}},
+    // A large picture of a fractal landscape: its frame buffers take 63 MB, its render about 270 MB of address space.
     // Just above what the render takes, the Targa's coded rows may not fit.
     {"big_image", "", "ImageSize 4096 3072\nAutoSaveOff\nGenerateFractal 7\nRender\nSaveTarga big.tga\n",
-     {{"big.tga", 4096, 3072}}, true, {100000, 200000, 300000, 320000, 335000, 350000, 400000, 2000000}},
+     {{"big.tga", 4096, 3072}}, true, true, {100000, 200000, 260000, 270000, 300000, 335000, 400000, 2000000}},
     // A forest of every kind of 3-D tree at high detail.
     {"forest_3d", "",
      "IslandModeOff\nFractalRoughness 40\nFeatureSize4\nGenerateFractal 4242\nTreeLine 900\nSnowLine 1200\n"
      "SunAzimuth -50\nSunDeclination 40\nHaze 150\nTreeNone\nTree1PalmOn\nTree2OakOn\nTree3CactusOn\nTree4PineOn\n"
      "TreeDensity 140\nTreeDetailHigh\nImageSize 800 600\nCameraXYZ 3000 1200 900\nTargetXYZ 3600 3000 300\n"
      "AutoSaveOff\nRender\nSaveTarga forest.tga\n",
-     {{"forest.tga", 800, 600}}, true, kRenderLimits},
+     {{"forest.tga", 800, 600}}, true, true, kRenderLimits},
     // A large Targa loaded (the picture it replaces is kept aside: 48 MB) and saved as JPEG, BMP and Targa.
     {"picture_files", "",
      "ImageSize 4096 3072\nLoadTarga ../in.tga\nSaveJPG big.jpg\nSaveBMP big.bmp\nSaveTarga big.tga\n",
-     {{"big.jpg", 4096, 3072}, {"big.bmp", 4096, 3072}, {"big.tga", 4096, 3072}}, true,
+     {{"big.jpg", 4096, 3072}, {"big.bmp", 4096, 3072}, {"big.tga", 4096, 3072}}, true, false,
      {100000, 250000, 265000, 280000, 290000, 300000, 310000, 320000, 330000, 2000000}},
     // A movie of two frames: the movie libraries take some 200 MB of address space as they load, the encoder and the
     // frame rows some megabytes more.
     {"avi_movie", "-ta -omovie", "ImageSize 2048 1536\nLoadTarga ../in.tga\nRewriteImage\nRewriteImage\n",
-     {{"movie.AVI", 2048, 1536}}, true, {100000, 150000, 200000, 250000, 275000, 300000, 325000, 350000, 2000000}},
+     {{"movie.AVI", 2048, 1536}}, true, false,
+     {100000, 150000, 200000, 250000, 275000, 300000, 325000, 350000, 2000000}},
     // A landscape of 4098 by 4098 samples loaded: it is read whole (100 MB) before its grids (134 MB) replace the
     // present ones.
-    {"landscape_file", "", "LoadLandscape ../big.d4s\n", {}, true,
+    {"landscape_file", "", "LoadLandscape ../big.d4s\n", {}, true, false,
      {100000, 150000, 175000, 200000, 225000, 250000, 275000, 300000, 2000000}},
     // An FLC of two frames: each frame is coded in a buffer of twice the picture's pixels (25 MB).
     {"flc_animation", "-tf -oanim", "ImageSize 4096 3072\nRewriteImage\nRewriteImage\n",
-     {{"anim.FLC", 4096, 3072}}, false,
+     {{"anim.FLC", 4096, 3072}}, false, false,
      {100000, 250000, 255000, 260000, 265000, 270000, 275000, 280000, 2000000}},
 };
+
+// The start's band, above the least room in which the system loads the program at all (the loader's own refusal,
+// status 127, is no run of the program): finely at first, where the program's start once ended abnormally, then
+// doubling.
+std::vector<long> start_up_limits(long loadable_kb) {
+  std::vector<long> limits;
+  for (long step : {0, 20, 40, 60, 100, 200, 400, 800, 1600, 3200, 6400, 12800}) limits.push_back(loadable_kb + step);
+  limits.push_back(2000000);
+  return limits;
+}
 
 // The messages that say memory ran out.
 const char* const kMemoryMessages[] = {"Out of memory", "allocate_vidmem24() failed.", "allocate_vidmem8() failed.",
@@ -119,7 +145,7 @@ uint32_t be16(const std::string& b, size_t at) {
 }
 
 // The width and height of the picture a whole file holds, read from its header by its kind (Targa, BMP, JPEG, AVI,
-// FLC); 0 and 0 when it is not a whole file of its kind: its length is not the one its header gives (the end marker,
+// FLC, frame sequence); 0 and 0 when it is not a whole file of its kind: its length is not the one its header gives (the end marker,
 // for a JPEG picture).
 void picture_size(const std::string& b, const std::string& name, int* width, int* height) {
   *width = *height = 0;
@@ -141,6 +167,12 @@ void picture_size(const std::string& b, const std::string& name, int* width, int
     *width = static_cast<int>(le32(b, 64));
     *height = static_cast<int>(le32(b, 68));
     whole = le32(b, 4) + 8 == b.size();
+  } else if (kind == ".DAN" && b.size() >= 256 && b.compare(0, 8, std::string("DANIMWN", 8)) == 0) {
+    // A header of 256 bytes, then the palette and whole frames at a stride the header gives.
+    *width = static_cast<int>(le32(b, 24));
+    *height = static_cast<int>(le32(b, 28));
+    const uint32_t first = le32(b, 12), stride = le32(b, 16);
+    whole = stride != 0 && b.size() > first && (b.size() - first) % stride == 0;
   } else if (kind == ".jpg" && b.size() >= 4 && be16(b, 0) == 0xFFD8) {
     whole = be16(b, b.size() - 2) == 0xFFD9;
     // The frame header (a start-of-frame marker 0xFFC0 to 0xFFC3) gives the height, then the width.
@@ -184,16 +216,29 @@ void write_large_targa(const fs::path& path) {
 struct SweepRun {
   const Scene* scene;
   long limit_kb;
+  std::string workers;  // DALVENOR_RENDER_WORKERS, or empty for the machine's own number
   fs::path dir;
   pid_t pid = -1;
   int status = 0;
 };
 
+// The numbers of render workers a rendering scene runs under: the machine's own, and eight (once, where they agree).
+std::vector<std::string> worker_counts(const Scene& scene) {
+  if (!scene.renders) return {""};
+  const unsigned own = std::clamp(std::thread::hardware_concurrency(), 1u, 64u);
+  if (own == 8) return {""};
+  return {"", "8"};
+}
+
+std::string describe(const SweepRun& run) {
+  return std::string(run.scene->name) + " under " + std::to_string(run.limit_kb) + " kB with " +
+         (run.workers.empty() ? "the machine's own number of" : run.workers) + " render workers";
+}
+
 class ProgramOutOfMemory : public ProgramRun {
  protected:
   // Starts the program unattended on the scene's script in its own folder, its address space limited in the child;
-  // the files the run replaces are there with their old content. Four render workers, whatever the machine: every
-  // worker thread takes address space of its own.
+  // the files the run replaces are there with their old content.
   void start(SweepRun& run) {
     fs::create_directories(run.dir);
     std::ofstream(run.dir / "scene.scr", std::ios::binary) << kHeader << run.scene->lines;
@@ -213,7 +258,11 @@ class ProgramOutOfMemory : public ProgramRun {
     if (run.pid != 0) return;
     if (chdir(run.dir.c_str()) != 0) _exit(90);
     setenv("XDG_CONFIG_HOME", config_home_.c_str(), 1);
-    setenv("DALVENOR_RENDER_WORKERS", "4", 1);
+    if (run.workers.empty()) {
+      unsetenv("DALVENOR_RENDER_WORKERS");
+    } else {
+      setenv("DALVENOR_RENDER_WORKERS", run.workers.c_str(), 1);
+    }
     std::FILE* err = std::fopen("err.txt", "w");
     std::FILE* out = std::fopen("out.txt", "w");
     if (!err || !out) _exit(91);
@@ -223,6 +272,28 @@ class ProgramOutOfMemory : public ProgramRun {
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(93);
     execv(DALVENOR_PROGRAM, argv.data());
     _exit(92);
+  }
+  // Runs them all, a few at a time: each takes a processor and up to its limit of memory.
+  void run_all(std::vector<SweepRun>& runs) {
+    constexpr size_t kAtOnce = 3;
+    for (size_t first = 0; first < runs.size(); first += kAtOnce) {
+      const size_t end = std::min(first + kAtOnce, runs.size());
+      for (size_t i = first; i < end; ++i) start(runs[i]);
+      for (size_t i = first; i < end; ++i) ASSERT_EQ(waitpid(runs[i].pid, &runs[i].status, 0), runs[i].pid);
+    }
+  }
+  // The least room (in steps of 20 kB) under which the system loads the program: below it the loader itself
+  // refuses, with status 127, before anything of the program runs.
+  long loadable_kb(const Scene& start_up) {
+    long refused = 1000, loads = 100000;
+    for (int probe = 0; loads - refused > 20; ++probe) {
+      SweepRun run{&start_up, (refused + loads) / 2, "", dir_ / ("loader_" + std::to_string(probe))};
+      start(run);
+      EXPECT_EQ(waitpid(run.pid, &run.status, 0), run.pid);
+      const bool refused_by_loader = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 127;
+      (refused_by_loader ? refused : loads) = run.limit_kb;
+    }
+    return loads;
   }
 };
 
@@ -235,25 +306,27 @@ TEST_F(ProgramOutOfMemory, EveryRunEndsWithItsPictureOrSaysMemoryRanOut) {
   ASSERT_EQ(saved, 1);
   std::vector<SweepRun> runs;
   for (const Scene& scene : kScenes) {
-    for (long limit : scene.limits) {
-      runs.push_back({&scene, limit, dir_ / (std::string(scene.name) + "_" + std::to_string(limit))});
+    const std::vector<long> limits = scene.limits.empty() ? start_up_limits(loadable_kb(scene)) : scene.limits;
+    for (const std::string& workers : worker_counts(scene)) {
+      for (long limit : limits) {
+        const std::string folder = std::string(scene.name) + "_" + std::to_string(limit) + "_" + workers;
+        runs.push_back({&scene, limit, workers, dir_ / folder});
+      }
     }
   }
-  // A few runs at a time: each takes a processor and up to its limit of memory.
-  constexpr size_t kAtOnce = 3;
-  for (size_t first = 0; first < runs.size(); first += kAtOnce) {
-    const size_t end = std::min(first + kAtOnce, runs.size());
-    for (size_t i = first; i < end; ++i) start(runs[i]);
-    for (size_t i = first; i < end; ++i) ASSERT_EQ(waitpid(runs[i].pid, &runs[i].status, 0), runs[i].pid);
-  }
+  run_all(runs);
 
   for (const Scene& scene : kScenes) {
     int failed = 0, succeeded = 0;
     for (const SweepRun& run : runs) {
       if (run.scene != &scene) continue;
-      SCOPED_TRACE(std::string(scene.name) + " under " + std::to_string(run.limit_kb) + " kB");
+      SCOPED_TRACE(describe(run));
       const std::string err = read_text(run.dir / "err.txt");
-      ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status) << "\n" << err;
+      if (!WIFEXITED(run.status)) {
+        ADD_FAILURE() << "ended by signal " << WTERMSIG(run.status) << "\n" << err;
+        ++failed;
+        continue;
+      }
       const int code = WEXITSTATUS(run.status);
       EXPECT_EQ(err.find("User aborted script!"), std::string::npos) << err;
       EXPECT_EQ(err.find("ends abnormally"), std::string::npos) << err;
@@ -289,9 +362,39 @@ TEST_F(ProgramOutOfMemory, EveryRunEndsWithItsPictureOrSaysMemoryRanOut) {
     EXPECT_GT(failed, 0) << scene.name;
     EXPECT_GT(succeeded, 0) << scene.name;
   }
-  for (const SweepRun& run : runs) {
-    if (run.limit_kb == run.scene->limits.back()) {
-      EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.scene->name << ":\n" << read_text(run.dir / "err.txt");
+
+  // Under each number of workers, a scene that worked under a limit works under every larger one, and makes the same
+  // pictures (byte for byte; a movie and an FLC hold the time they were made) as under the largest.
+  for (const Scene& scene : kScenes) {
+    for (const std::string& workers : worker_counts(scene)) {
+      std::vector<const SweepRun*> mine;
+      for (const SweepRun& run : runs)
+        if (run.scene == &scene && run.workers == workers) mine.push_back(&run);
+      std::sort(mine.begin(), mine.end(), [](const SweepRun* a, const SweepRun* b) { return a->limit_kb < b->limit_kb; });
+      std::string outcomes;
+      for (const SweepRun* run : mine) {
+        outcomes += "\n  " + std::to_string(run->limit_kb) + " kB: ";
+        outcomes += WIFEXITED(run->status) ? "status " + std::to_string(WEXITSTATUS(run->status))
+                                           : "signal " + std::to_string(WTERMSIG(run->status));
+      }
+      const SweepRun* largest = mine.back();
+      EXPECT_TRUE(WIFEXITED(largest->status) && WEXITSTATUS(largest->status) == 0)
+          << describe(*largest) << ":\n" << read_text(largest->dir / "err.txt");
+      bool worked = false;
+      for (const SweepRun* run : mine) {
+        const bool ok = WIFEXITED(run->status) && WEXITSTATUS(run->status) == 0;
+        if (worked) {
+          EXPECT_TRUE(ok) << describe(*run) << " failed where a smaller limit worked:" << outcomes;
+        }
+        worked = worked || ok;
+        if (!ok || run == largest) continue;
+        for (const Output& o : scene.outputs) {
+          const std::string kind = fs::path(o.file).extension().string();
+          if (kind == ".AVI" || kind == ".FLC") continue;
+          EXPECT_TRUE(read_text(run->dir / o.file) == read_text(largest->dir / o.file))
+              << describe(*run) << ": " << o.file << " differs from the one made under the largest limit";
+        }
+      }
     }
   }
 }

@@ -1,14 +1,20 @@
 // Worker threads when memory runs out: an exception of any worker (std::bad_alloc above all) reaches the caller once
-// every worker is out of the work, and a pass whose workers wait for the caller does not wait for ever.
+// every worker is out of the work, and a pass whose workers wait for the caller does not wait for ever. The pool's
+// threads run on small stacks, and give back what they keep when they are ended.
 #include "engine/host/worker_threads.h"
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <new>
+#include <set>
 #include <thread>
 
+#include "engine/host/thread_end.h"
 #include "engine/ui/polled_rows.h"
 
 namespace {
@@ -69,3 +75,79 @@ TEST_F(WorkerFailures, APolledPassEndsWhenItsRowsThrow) {
 }
 
 }  // namespace
+
+// A pooled thread runs on a stack of kWorkerStackBytes, not on one of the system's default size (the stack limit,
+// often 8 MB of address space for every worker).
+TEST(WorkerThreads, APooledThreadRunsOnASmallStack) {
+  std::atomic<size_t> largest{0};
+  std::atomic<int32_t> helpers{0};
+  for (int attempt = 0; attempt < 100 && helpers.load() == 0; ++attempt) {
+    run_beside(3, [&](bool caller) {
+      if (caller) {
+        // The caller waits a little for a helper to come, as a long share of work would.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        while (helpers.load() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        return;
+      }
+      pthread_attr_t attributes;
+      ASSERT_EQ(pthread_getattr_np(pthread_self(), &attributes), 0);
+      void* stack = nullptr;
+      size_t size = 0;
+      pthread_attr_getstack(&attributes, &stack, &size);
+      pthread_attr_destroy(&attributes);
+      size_t seen = largest.load();
+      while (size > seen && !largest.compare_exchange_weak(seen, size)) {
+      }
+      ++helpers;
+    });
+  }
+  ASSERT_GT(helpers.load(), 0);
+  EXPECT_LE(largest.load(), kWorkerStackBytes);
+}
+
+namespace {
+std::atomic<int32_t> kept{0}, given_back{0};
+struct Kept {
+  Kept() { ++kept; }
+  ~Kept() { ++given_back; }
+};
+constinit thread_local ThreadOwned<Kept> kept_by_thread;
+}  // namespace
+
+// Ending the pool's threads waits for those still at work, gives back what each kept for itself, and leaves a pool
+// that starts threads anew for the next group.
+TEST(WorkerThreads, EndedThreadsGiveBackWhatTheyKeptAndGroupsGoOn) {
+  set_render_worker_count(4);
+  end_worker_threads();
+  kept = given_back = 0;
+  const bool caller_kept_before = kept_by_thread.held() != nullptr;
+  std::atomic<int32_t> rows{0};
+  parallel_rows(400, [&](int32_t first, int32_t end) {
+    kept_by_thread.get();
+    rows += end - first;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }, 1);
+  EXPECT_EQ(rows.load(), 400);
+  const bool caller_kept_now = !caller_kept_before && kept_by_thread.held() != nullptr;
+  const int32_t helpers_kept = kept.load() - (caller_kept_now ? 1 : 0);
+  const int32_t ended = end_worker_threads();
+  EXPECT_GE(ended, helpers_kept);
+  EXPECT_EQ(given_back.load(), helpers_kept);
+  EXPECT_EQ(end_worker_threads(), 0);
+  // The next group starts threads again.
+  std::mutex m;
+  std::set<std::thread::id> threads;
+  for (int attempt = 0; attempt < 50 && threads.size() < 2; ++attempt) {
+    parallel_rows(400, [&](int32_t, int32_t) {
+      std::lock_guard<std::mutex> lock(m);
+      threads.insert(std::this_thread::get_id());
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }, 1);
+  }
+  EXPECT_GE(threads.size(), 2u);
+  // Where a group runs, or on a pool thread, the idle ending does nothing.
+  std::atomic<int32_t> ended_inside{-1};
+  run_beside(0, [&](bool) { ended_inside = end_idle_worker_threads(); });
+  EXPECT_EQ(ended_inside.load(), 0);
+  set_render_worker_count(0);
+}

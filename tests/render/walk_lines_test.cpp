@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <new>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -25,10 +27,15 @@ struct WalkLog {
 
 constexpr uint32_t kStartState = 1234;
 
+// How a failing line fails.
+enum class Failure { kMemory, kOther };
+
 // Runs a walk of n lines: line k leaves random8_state at 1000 + k (and the other streams and the haze term set
-// too); before(k) answers stop_at == k with -1, and line fail_at throws std::bad_alloc, as memory running out does.
+// too); before(k) answers stop_at == k with -1, and line fail_at throws (std::bad_alloc, as memory running out does,
+// or another exception) its first fail_times set-ups (every one when fail_times is negative).
 int32_t run_walk(WalkLog& log, int32_t n, int32_t threads, int32_t bands, int32_t stop_at = -1,
-                 int32_t fail_at = -1, int32_t prologue_result = 1) {
+                 int32_t fail_at = -1, int32_t prologue_result = 1, int32_t fail_times = -1,
+                 Failure failure = Failure::kMemory) {
   const std::thread::id caller = std::this_thread::get_id();
   random8_state = kStartState;
   random32_state = kStartState;
@@ -37,8 +44,11 @@ int32_t run_walk(WalkLog& log, int32_t n, int32_t threads, int32_t bands, int32_
       n, threads, bands, [&] { return prologue_result; },
       [&](int32_t k, const std::atomic<bool>&) {
         if (random8_state != kStartState) log.wrong_start += 1;
-        log.drawn[static_cast<size_t>(k)] += 1;
-        if (k == fail_at) throw std::bad_alloc();
+        const int32_t times = log.drawn[static_cast<size_t>(k)] += 1;
+        if (k == fail_at && (fail_times < 0 || times <= fail_times)) {
+          if (failure == Failure::kMemory) throw std::bad_alloc();
+          throw std::runtime_error("line failed");
+        }
         random8_state = 1000 + static_cast<uint32_t>(k);
         random32_state = 2000 + static_cast<uint32_t>(k);
         haze_factor = static_cast<float>(k);
@@ -83,17 +93,45 @@ TEST(WalkLinesOnWorkers, AStopOrAFailingLineEndsTheWalk) {
     EXPECT_EQ(stopped.reported, (std::vector<int32_t>{0, 1, 2, 3, 4, 5})) << threads;
 
     // Line 10 fails: the walk ends without rasterising it or anything after it, and its exception comes out on the
-    // calling thread (a frame memory ran out for fails; it is not taken for a stop).
+    // calling thread (a frame memory ran out for fails; it is not taken for a stop). Short of memory, the line was
+    // set up again by the calling thread alone, and once more if the pool's threads or blocks could be given back;
+    // any other exception ends the walk at once.
     WalkLog failed(kLines);
     EXPECT_THROW(run_walk(failed, kLines, threads, 4, -1, 10), std::bad_alloc) << threads;
-    EXPECT_EQ(failed.drawn[10].load(), 1);
+    EXPECT_GE(failed.drawn[10].load(), 2);
+    EXPECT_LE(failed.drawn[10].load(), 3);
     for (int32_t k : failed.reported) EXPECT_LT(k, 10) << threads;
+    WalkLog broken(kLines);
+    EXPECT_THROW(run_walk(broken, kLines, threads, 4, -1, 10, 1, -1, Failure::kOther), std::runtime_error) << threads;
+    EXPECT_EQ(broken.drawn[10].load(), 1);
+    for (int32_t k : broken.reported) EXPECT_LT(k, 10) << threads;
 
     // A stopped background sets up no line at all.
     WalkLog no_background(kLines);
     EXPECT_EQ(run_walk(no_background, kLines, threads, 4, -1, -1, -1), -1) << threads;
     for (int32_t k = 0; k < kLines; ++k) EXPECT_EQ(no_background.drawn[static_cast<size_t>(k)].load(), 0);
     EXPECT_TRUE(no_background.reported.empty());
+  }
+}
+
+// Memory that runs out while a line is set up ends nothing while it can still be had: the line is set up again,
+// the walk goes on (alone, as one thread walks), and it draws and reports every line in order, leaving the streams
+// as a walk that never ran short does.
+TEST(WalkLinesOnWorkers, ALineShortOfMemoryIsSetUpAgainAndTheWalkGoesOn) {
+  constexpr int32_t kLines = 40;
+  for (int32_t threads : {1, 2, 8}) {
+    for (int32_t fail_at : {0, 10, kLines - 1}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, line " + std::to_string(fail_at) + " short of memory");
+      WalkLog log(kLines);
+      EXPECT_EQ(run_walk(log, kLines, threads, 4, -1, fail_at, 1, 1), 1);
+      std::vector<int32_t> in_order;
+      for (int32_t k = 0; k < kLines; ++k) in_order.push_back(k);
+      EXPECT_EQ(log.reported, in_order);
+      EXPECT_GE(log.drawn[static_cast<size_t>(fail_at)].load(), 2);
+      EXPECT_EQ(log.wrong_start.load(), 0);
+      EXPECT_EQ(random8_state, 1000u + kLines - 1);
+      EXPECT_EQ(random32_state, 2000u + kLines - 1);
+    }
   }
 }
 
