@@ -108,7 +108,7 @@ threads_asleep() {
       state=${line##*) }
       case "${state%% *}" in
         R | D | T | t)  # running or waiting for a processor, in the kernel, or held stopped
-          seen="the program or the display server still at work"
+          seen="the program or the display server still at work (thread $(cat "$t/comm" 2>/dev/null) in state ${state%% *})"
           return 1
           ;;
       esac
