@@ -269,12 +269,13 @@ TEST_F(ProgramInterrupt, ASecondSignalEndsTheProgramAtOnce) {
     start({"-tt", "-ow", "wait.scr"});
     ASSERT_TRUE(wait_for([&] { return fs::exists(dir_ / "spawned"); })) << err_;
     const pid_t sleeper = std::stoi(read_text(dir_ / "spawned"));
-    const auto sent = Clock::now();
     ASSERT_EQ(kill(pid_, c.first), 0);
     ASSERT_TRUE(wait_until_taken(c.first));
     ASSERT_EQ(kill(pid_, c.second), 0);
     ASSERT_TRUE(wait_for_end());
-    EXPECT_LT(Clock::now() - sent, std::chrono::seconds(100));  // long before the program it waits for ends
+    // The program did not wait for the one it started: that one still runs (one that had ended would be gone, taken
+    // back by the program that waited for it), however long the program took to end on a busy machine.
+    EXPECT_EQ(kill(sleeper, 0), 0) << "the program ended only after the program it started";
     kill(sleeper, SIGKILL);
     EXPECT_TRUE(ended_by(c.second)) << status_ << "\n" << err_;
     EXPECT_EQ(err_.find("User aborted script!"), std::string::npos) << err_;
