@@ -54,10 +54,16 @@ int run_pending(int max_count) {
 }
 }  // namespace
 
-// Counts a dialog of the engine on the screen for its scope.
+// Counts a dialog of the engine on the screen for its scope; meanwhile the program waits for the user, not busy.
 struct DialogShown {
-  DialogShown(DesktopHost& host, wxDialog& dialog) : host_(host) { host_.dialogs_.push_back(&dialog); }
-  ~DialogShown() { host_.dialogs_.pop_back(); }
+  DialogShown(DesktopHost& host, wxDialog& dialog) : host_(host) {
+    host_.dialogs_.push_back(&dialog);
+    host_.show_cursor();
+  }
+  ~DialogShown() {
+    host_.dialogs_.pop_back();
+    host_.show_cursor();
+  }
   DialogShown(const DialogShown&) = delete;
   DialogShown& operator=(const DialogShown&) = delete;
   DesktopHost& host_;
@@ -205,6 +211,12 @@ int32_t DesktopHost::dispatch_messages(int32_t max_count) {
 }
 
 void DesktopHost::set_cursor(int32_t kind) {
+  engine_cursor_ = kind;
+  show_cursor();
+}
+
+void DesktopHost::show_cursor() {
+  const int32_t kind = engine_cursor_ == 2 && waiting_for_user() ? 1 : engine_cursor_;
   const wxStockCursor c = kind == 2 ? wxCURSOR_WAIT : (kind == 3 ? wxCURSOR_CROSS : wxCURSOR_ARROW);
   wxSetCursor(wxCursor(c));
 }

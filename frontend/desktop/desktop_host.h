@@ -32,6 +32,8 @@ class DesktopHost : public SystemHost {
   int32_t key_down(int32_t key) override;
   int32_t next_key() override;
   int32_t dispatch_messages(int32_t max_count) override;
+  // The engine's pointer: 1 arrow, 2 busy, 3 cross. The busy pointer gives way to the arrow while a dialog of the
+  // engine waits for the user.
   void set_cursor(int32_t kind) override;
   void invalidate_current_window() override;
   int choose_file(const HostFileChoice& choice, char* result, size_t result_size) override;
@@ -81,6 +83,9 @@ class DesktopHost : public SystemHost {
   ~DesktopHost() override;
 
  private:
+  // Shows the engine's pointer, or the arrow instead of the busy pointer while a dialog waits for the user.
+  void show_cursor();
+
   std::map<Canvas*, CanvasView*> views_;
   std::deque<int32_t> keys_;
   std::vector<Canvas*> retired_;
@@ -89,6 +94,7 @@ class DesktopHost : public SystemHost {
   int32_t key_polls_ = 0;  // key polls since the engine was last called from idle
   bool render_dirty_ = false;
   std::vector<wxDialog*> dialogs_;  // the engine's dialogs on the screen, the one that waits last
+  int32_t engine_cursor_ = 1;       // the pointer the engine asked for last
   PressLatch press_;
   friend struct DialogShown;
 };

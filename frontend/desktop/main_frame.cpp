@@ -16,6 +16,7 @@
 #include "engine/ui/engine_control.h"
 #include "engine/ui/out_of_memory.h"
 #include "engine/ui/panel_ops.h"
+#include "engine/ui/pointer.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/status.h"
 #include "frontend/desktop/desktop_host.h"
@@ -179,6 +180,9 @@ void engine_call_started() {
 
 void engine_idle_again() {
   if (engine_in_use()) return;
+  // The engine shows the busy pointer for long work and does not always take it back (its start-up leaves it on):
+  // idle, the program waits for the user and shows the arrow, until work that is long shows the busy pointer anew.
+  if (cursor_kind == 2) cursor_arrow();
   // What the engine drew last, after its last change of window, is shown too.
   desktop_host().show_canvases();
   PopupFrame::DestroyClosed();

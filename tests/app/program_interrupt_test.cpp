@@ -30,6 +30,12 @@ namespace fs = std::filesystem;
 
 const char* signal_name(int number) { return number == SIGINT ? "SIGINT" : number == SIGTERM ? "SIGTERM" : "SIGHUP"; }
 
+// The picture saves that signals come in: the picture is as large as the program makes them, so that its save lasts,
+// and the program is held (stopped) while each signal is sent, so that the signals are known to have come while the
+// save was under way. A save that was over before the program could be held is tried again, a few times at most.
+constexpr char kLargePicture[] = "ImageSize 4096 3072\nAutoSaveOff\n";
+constexpr int kSaveTries = 5;
+
 class ProgramInterrupt : public StartedProgram {
  protected:
   void SetUp() override {
@@ -41,6 +47,35 @@ class ProgramInterrupt : public StartedProgram {
       if (k == 2) script("three.scr", frames);
     }
     script("slow.scr", frames);
+  }
+
+  // How many of the two signals came while the save was under way.
+  enum During { kNeither, kTheFirst, kBoth };
+
+  // Runs the script, whose picture save writes into a hidden stand-in, and sends it the signal first, then the signal
+  // second once the first has been taken. The program is held as soon as the stand-in has been made, and again once
+  // the first signal has been taken; a signal is sent while the program is held with the stand-in there, the second
+  // also when the save was over by then. A program whose save was over before the first hold is ended (SIGKILL).
+  During signal_twice_during_save(const std::string& script_name, int first, int second) {
+    watch_folder();
+    start({script_name});
+    const std::string stand_in = wait_for_hidden_file_made();
+    EXPECT_NE(stand_in, "") << "the save made no hidden stand-in\n" << err_;
+    if (stand_in.empty() || !hold_while_there(stand_in)) {
+      if (pid_ > 0) kill(pid_, SIGKILL);
+      wait_for_end();
+      return kNeither;
+    }
+    EXPECT_EQ(kill(pid_, first), 0);
+    let_go();
+    EXPECT_TRUE(wait_until_taken(first));
+    const bool held = hold_while_there(stand_in);
+    if (pid_ > 0) {
+      EXPECT_EQ(kill(pid_, second), 0);
+    }
+    if (!held) return kTheFirst;
+    let_go();
+    return kBoth;
   }
 };
 
@@ -138,26 +173,23 @@ TEST_F(ProgramInterrupt, AnInterruptedNewAnimationSaysOnlyWhereTheFramesAre) {
   }
 }
 
-// A second signal while a picture is being saved (the first lets the save finish) ends the program at once, and the
-// hidden stand-in the picture was being written into goes with it. The second signal must come while the save is
-// under way, so a run whose save finished first is tried again.
+// A second signal while a picture is being saved (the first lets the save go on) ends the program at once, and the
+// hidden stand-in the picture was being written into goes with it.
 TEST_F(ProgramInterrupt, ASecondSignalDuringAPictureSaveLeavesNoStandIn) {
-  script("save.scr", "ImageSize 2048 1536\nGenerateFractal 7\nAutoSaveOff\nRender\nSaveTarga pic.tga\n");
-  int cut = 0;
-  for (int attempt = 0; attempt < 10 && cut == 0; ++attempt) {
+  script("save.scr", std::string(kLargePicture) + "SaveTarga pic.tga\n");
+  int caught = 0;
+  for (int attempt = 0; attempt < kSaveTries && caught == 0; ++attempt) {
     SCOPED_TRACE(attempt);
     fs::remove(dir_ / "pic.tga");
-    start({"save.scr"});
-    ASSERT_TRUE(wait_for([&] { return !hidden_files().empty(); })) << err_;
-    ASSERT_EQ(kill(pid_, SIGINT), 0);
-    ASSERT_TRUE(wait_until_taken(SIGINT));
-    ASSERT_EQ(kill(pid_, SIGTERM), 0);
+    const During during = signal_twice_during_save("save.scr", SIGINT, SIGTERM);
     ASSERT_TRUE(wait_for_end());
-    EXPECT_TRUE(ended_by(SIGTERM) || ended_by(SIGINT)) << status_ << "\n" << err_;
     EXPECT_EQ(hidden_files(), std::vector<std::string>{});
-    if (ended_by(SIGTERM) && !fs::exists(dir_ / "pic.tga")) ++cut;
+    if (during != kBoth) continue;
+    ++caught;
+    EXPECT_TRUE(ended_by(SIGTERM)) << status_ << "\n" << err_;
+    EXPECT_FALSE(fs::exists(dir_ / "pic.tga"));
   }
-  EXPECT_EQ(cut, 1) << "no second signal came while the picture was being saved";
+  EXPECT_EQ(caught, 1) << "in " << kSaveTries << " tries the save was never held with its stand-in there twice";
 }
 
 // A closing terminal hangs up (SIGHUP, told by the terminal and again by the shell) while a large picture is saved:
@@ -169,25 +201,27 @@ TEST_F(ProgramInterrupt, AHangUpDuringAPictureSaveFinishesTheSave) {
   } cases[] = {{"SaveTarga", "pic.tga"}, {"SaveJPG", "pic.jpg"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    script("save.scr", std::string("ImageSize 2048 1536\nGenerateFractal 7\nAutoSaveOff\nRender\n") + c.command + " " +
-                           c.name + "\nRender\n");
-    start({"save.scr"});
-    ASSERT_TRUE(wait_for([&] { return !hidden_files().empty(); })) << err_;
-    ASSERT_EQ(kill(pid_, SIGHUP), 0);
-    ASSERT_TRUE(wait_until_taken(SIGHUP));
-    ASSERT_EQ(kill(pid_, SIGHUP), 0);
-    ASSERT_TRUE(wait_for_end());
-    EXPECT_TRUE(ended_by(SIGHUP)) << status_ << "\n" << err_;
-    EXPECT_EQ(hidden_files(), std::vector<std::string>{});
-    EXPECT_NE(err_.find("User aborted script! [OK]"), std::string::npos) << err_;
-    // The picture is whole: it decodes without a complaint, at its size.
-    const std::string picture = here_ + c.name;
-    ASSERT_TRUE(fs::exists(picture));
-    EXPECT_EQ(imgtest::run_output("ffmpeg -v error -i '" + picture + "' -f null - 2>&1"), "");
-    auto probe = movietest::probe(picture);
-    EXPECT_EQ(probe["width"], "2048");
-    EXPECT_EQ(probe["height"], "1536");
-    fs::remove(picture);
+    script("save.scr", std::string(kLargePicture) + c.command + " " + c.name + "\nRender\n");
+    int caught = 0;
+    for (int attempt = 0; attempt < kSaveTries && caught == 0; ++attempt) {
+      SCOPED_TRACE(attempt);
+      fs::remove(dir_ / c.name);
+      const During during = signal_twice_during_save("save.scr", SIGHUP, SIGHUP);
+      ASSERT_TRUE(wait_for_end());
+      if (during == kNeither) continue;
+      caught += during == kBoth ? 1 : 0;
+      EXPECT_TRUE(ended_by(SIGHUP)) << status_ << "\n" << err_;
+      EXPECT_EQ(hidden_files(), std::vector<std::string>{});
+      EXPECT_NE(err_.find("User aborted script! [OK]"), std::string::npos) << err_;
+      // The picture is whole: it decodes without a complaint, at its size.
+      const std::string picture = here_ + c.name;
+      ASSERT_TRUE(fs::exists(picture));
+      EXPECT_EQ(imgtest::run_output("ffmpeg -v error -i '" + picture + "' -f null - 2>&1"), "");
+      auto probe = movietest::probe(picture);
+      EXPECT_EQ(probe["width"], "4096");
+      EXPECT_EQ(probe["height"], "3072");
+    }
+    EXPECT_EQ(caught, 1) << "in " << kSaveTries << " tries the save was never held with its stand-in there twice";
   }
 }
 
@@ -235,12 +269,13 @@ TEST_F(ProgramInterrupt, ASecondSignalEndsTheProgramAtOnce) {
     start({"-tt", "-ow", "wait.scr"});
     ASSERT_TRUE(wait_for([&] { return fs::exists(dir_ / "spawned"); })) << err_;
     const pid_t sleeper = std::stoi(read_text(dir_ / "spawned"));
-    const auto sent = Clock::now();
     ASSERT_EQ(kill(pid_, c.first), 0);
     ASSERT_TRUE(wait_until_taken(c.first));
     ASSERT_EQ(kill(pid_, c.second), 0);
     ASSERT_TRUE(wait_for_end());
-    EXPECT_LT(Clock::now() - sent, std::chrono::seconds(100));  // long before the program it waits for ends
+    // The program did not wait for the one it started: that one still runs (one that had ended would be gone, taken
+    // back by the program that waited for it), however long the program took to end on a busy machine.
+    EXPECT_EQ(kill(sleeper, 0), 0) << "the program ended only after the program it started";
     kill(sleeper, SIGKILL);
     EXPECT_TRUE(ended_by(c.second)) << status_ << "\n" << err_;
     EXPECT_EQ(err_.find("User aborted script!"), std::string::npos) << err_;

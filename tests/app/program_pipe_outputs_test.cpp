@@ -293,7 +293,8 @@ TEST_F(ProgramPipeOutputs, AReaderThatLeavesEarlyIsToldWhatItGotInWholeFrames) {
   }
 }
 
-// A reader that goes while the frames are being made ends the run at its next frame, not at the end of its 3000.
+// A reader that goes while the frames are being made ends the run at its next frame, not at the end of its 3000. The
+// reader goes while the program is held, so that the frames it has made by then are known however busy the machine.
 TEST_F(ProgramPipeOutputs, AReaderThatGoesWhileTheFramesAreMadeEndsTheRunAtOnce) {
   for (const Kind& kind : {kFlc, kAvi}) {
     SCOPED_TRACE(kind.option);
@@ -301,13 +302,19 @@ TEST_F(ProgramPipeOutputs, AReaderThatGoesWhileTheFramesAreMadeEndsTheRunAtOnce)
     hold_reader(path);
     start({kind.option, "-om", "slow.scr"});
     ASSERT_TRUE(wait_for_message("Frame 2 of 3000 took")) << err_;
+    ASSERT_TRUE(hold()) << err_;
+    // The last frame said to be done while the program is held: "Frame <n> of 3000 took" counts them from 0.
+    const std::string said = read_text(dir_ / "err.txt");
+    const int last = number_after(said.substr(said.rfind("Frame ")), "Frame ");
     let_reader_go();
+    let_go();
     ASSERT_TRUE(wait_for_end());
     EXPECT_TRUE(exited_with(1)) << status_ << "\n" << err_;
     const std::string gone = "Error writing file: \"" + path + "\" Its reader has gone: it got 0 of the ";
     const int made = number_after(err_, gone);
     EXPECT_GE(made, 2) << err_;
-    EXPECT_LT(made, 100) << err_;
+    // The frames done when the reader went and, at most, the one then under way.
+    EXPECT_LE(made, last + 2) << err_;
     EXPECT_NE(err_.find("Error running script! (frame " + std::to_string(made + 1) + " of 3000) [OK]"),
               std::string::npos)
         << err_;
@@ -395,11 +402,15 @@ TEST_F(ProgramPipeOutputs, TheFirstSignalEndsTheRunWithinSecondsWhateverTheReade
     start_slow_reader(path);
     start({c.kind.option, "-om", "tiny.scr"});
     ASSERT_TRUE(wait_for_message("Frame 3 of 3000 took")) << err_;
+    ASSERT_TRUE(program_writes_to(path));
     const auto sent = Clock::now();
     ASSERT_EQ(kill(pid_, c.signal), 0);
-    ASSERT_TRUE(wait_for_end());
-    // A few seconds, on a busy machine too; the reader would have gone on for hours.
+    // The hand-over ends when the program lets go of the pipe's writing end (what it does after that, its leak check
+    // at its end above all, takes longer the busier the machine): a few seconds after the signal, on a busy machine
+    // too; the reader, at 8 bytes a second, would have gone on for minutes.
+    wait_for([&] { return !program_writes_to(path); });
     EXPECT_LT(Clock::now() - sent, std::chrono::seconds(10));
+    ASSERT_TRUE(wait_for_end());
     EXPECT_TRUE(ended_by(c.signal)) << status_ << "\n" << err_;
     const int made = number_after(err_, std::string("Interrupted by ") + signal_name(c.signal) + ": the reader of \"" +
                                             path + "\" got only 0 of the ");

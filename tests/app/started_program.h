@@ -1,13 +1,18 @@
 // A test fixture that starts the dalvenor program unattended in its scratch folder and leaves it running, so that a
-// test can act on it while it runs (send it signals, open or close its pipes) and wait for the states it reaches: a
-// file, a message, its end. The program starts as a terminal starts it, with SIGINT's and SIGTERM's default actions.
+// test can act on it while it runs (send it signals, open or close its pipes), wait for the states it reaches (a
+// file, a message, its end) and hold it where it is (stop it) to act on a moment that would otherwise be over before
+// a look could see it. The program starts as a terminal starts it, with SIGINT's and SIGTERM's default actions.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstdlib>
@@ -36,6 +41,7 @@ class StartedProgram : public ProgramRun {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
+    if (watch_ >= 0) ::close(watch_);
     ProgramRun::TearDown();
   }
 
@@ -65,18 +71,83 @@ class StartedProgram : public ProgramRun {
     }
   }
 
+  // True when the program has ended (its status in status_, its standard error in err_); false while it runs.
+  bool ended() {
+    if (pid_ <= 0) return true;
+    if (waitpid(pid_, &status_, WNOHANG) != pid_) return false;
+    pid_ = 0;
+    err_ = read_text(dir_ / "err.txt");
+    return true;
+  }
+
   // Waits until ready() holds while the program runs; false when the program ended first or it took too long.
   bool wait_for(const std::function<bool()>& ready) {
     const auto until = Clock::now() + kPatience;
     while (Clock::now() < until) {
       if (ready()) return true;
-      if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+      if (ended()) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+  // Watches the run's folder for the files made in it from now on (call it before start): a file that is there for a
+  // moment only, between two looks, is still known to have been made.
+  void watch_folder() {
+    if (watch_ >= 0) ::close(watch_);
+    watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch_, 0);
+    ASSERT_GE(inotify_add_watch(watch_, dir_.c_str(), IN_CREATE), 0);
+  }
+
+  // Waits while the program runs until a hidden file (one whose name begins with ".", as the stand-in of a picture
+  // save) has been made in the watched folder; its name, or empty when the program ended first or it took too long.
+  std::string wait_for_hidden_file_made() {
+    const auto until = Clock::now() + kPatience;
+    alignas(inotify_event) char events[4096];
+    while (Clock::now() < until) {
+      pollfd watched{watch_, POLLIN, 0};
+      if (::poll(&watched, 1, 5) > 0) {
+        const ssize_t n = ::read(watch_, events, sizeof events);
+        for (ssize_t at = 0; at < n;) {
+          const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+          if (e->len > 0 && e->name[0] == '.') return e->name;
+          at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+        continue;
+      }
+      if (ended()) return "";
+    }
+    return "";
+  }
+
+  // Holds the program where it is (SIGSTOP) and waits until it has stopped; false when it ended first.
+  bool hold() {
+    if (pid_ <= 0 || kill(pid_, SIGSTOP) != 0) return false;
+    for (;;) {
+      int status = 0;
+      const pid_t r = waitpid(pid_, &status, WUNTRACED);
+      if (r == pid_ && WIFSTOPPED(status)) return true;
+      if (r == pid_) {
+        status_ = status;
         pid_ = 0;
         err_ = read_text(dir_ / "err.txt");
         return false;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (r < 0 && errno != EINTR) return false;
     }
+  }
+  // Lets the held program go on; the signals sent to it while it was held come first.
+  void let_go() {
+    if (pid_ > 0) kill(pid_, SIGCONT);
+  }
+  // Holds the program (hold) while the file of the run's folder is still there: true when it is held with the file
+  // there; else the program goes on (it is let go, or it has ended).
+  bool hold_while_there(const std::string& name) {
+    if (!hold()) return false;
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(dir_ / name, error))) return true;
+    let_go();
     return false;
   }
 
@@ -104,9 +175,7 @@ class StartedProgram : public ProgramRun {
   bool wait_for_end() {
     const auto until = Clock::now() + kPatience;
     while (Clock::now() < until) {
-      if (waitpid(pid_, &status_, WNOHANG) == pid_) {
-        pid_ = 0;
-        err_ = read_text(dir_ / "err.txt");
+      if (ended()) {
         expect_no_sanitizer_report("a started run");
         return true;
       }
@@ -130,5 +199,6 @@ class StartedProgram : public ProgramRun {
 
   pid_t pid_ = 0;
   int status_ = 0;
+  int watch_ = -1;    // the inotify descriptor of watch_folder, else -1
   std::string here_;  // the run's folder, whole, with a closing "/"
 };

@@ -14,20 +14,31 @@ flight 3 >short.scr
 # A write past the limit fails (instead of ending the program), as on a full disk.
 trap '' XFSZ
 
-# The report boxes of a run, at least $2 of them (the first within 600 seconds: the whole run; each further one of
-# those $2 within the wait limit of the last, any more within 5 seconds), each answered with its first button once it
-# is drawn, their pictures kept as $1_1.png, $1_2.png ...; their number goes to $boxes.
+# The report boxes of a run, at least $2 of them, each answered with its first button once it is drawn, their pictures
+# kept as $1_1.png, $1_2.png ...; their number goes to $boxes. The first may come at the end of the whole run (within
+# 600 seconds), each further one of those $2 within the wait limit of the last; any more are those shown before the
+# program comes to rest after the last.
 reports() {
   local box wait=600
   boxes=0
-  while box=$(wait_question "$wait"); do
+  while :; do
+    if [ "$boxes" -lt "$2" ]; then
+      box=$(wait_question "$wait") || break
+      wait=$wait_limit
+    else
+      poll "$wait_limit" asked_or_resting || fail "the program did not come to rest after report box $boxes of $1"
+      question_shown || break
+    fi
     boxes=$((boxes + 1))
     wait_settled "$box" "$1_$boxes.png" "report box $boxes of $1 was never drawn"
     cp "$1_$boxes.png" "$shots/box_$1_$boxes.png"
     keys_to "$box" Return
     wait_hidden "$box" || fail "report box $boxes of $1 did not close"
-    if [ "$boxes" -lt "$2" ]; then wait=$wait_limit; else wait=5; fi
   done
+}
+# 0 when a question box is shown (its id in $box) or the program rests without one.
+asked_or_resting() {
+  question_shown || program_idle
 }
 
 # Create AVI ($1 = 104) or Create FLC ($1 = 132) with the script $2 into the name $3; $4 answers the question whether

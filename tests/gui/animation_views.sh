@@ -29,11 +29,14 @@ click_on "$anim" 150 216
 choose_in_file_dialog '^Script Name:$' "$script" open
 choose_in_file_dialog '^Base Picture Name:$' "$work/frames/RED.BMP" save
 preview=$(wait_window '^Preview$')
-# Waits for the run's next question box into $box; meanwhile the render window must stay hidden.
+# Waits for the run's next question box into $box, for as long as the series goes on (up to the wait limit for each
+# frame: beside every other test a frame can take twenty seconds); meanwhile the render window must stay hidden.
 next_question() {
-  local end=$((SECONDS + 600))  # beside every other test a frame can take twenty seconds
+  local end=$((SECONDS + wait_limit)) made="" now
   while ! box=$(wait_question 1); do
-    [ $SECONDS -lt $end ] || fail "$1"
+    now=$(ls frames 2>/dev/null | wc -l)
+    [ "$now" = "$made" ] || { made=$now; end=$((SECONDS + wait_limit)); }
+    [ $SECONDS -lt $end ] || fail "$1 ($made frames made, no new one for $wait_limit seconds)"
     window_visible "$rw" && { screenshot old_picture; fail "the render window shows its earlier picture during the series"; }
   done
 }

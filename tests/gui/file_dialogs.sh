@@ -75,7 +75,8 @@ replaced() {
   [ "$(stat -c %y "my picture.bmp")" != "$before" ] && file_complete "my picture.bmp" bmp_read
 }
 wait_for "the file was not replaced" replaced
-sleep 1  # the time a second question would take to come
-[ -z "$(wait_question 2)" ] || fail "a second question after the file was replaced"
+# Nothing more is asked: once the program has done all that the answer asked, no second question is shown.
+wait_idle "after the file was replaced"
+question_shown && fail "a second question after the file was replaced"
 quit_through_menu
 echo PASS

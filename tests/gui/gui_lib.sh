@@ -5,8 +5,9 @@
 #
 # A check never runs on a fixed sleep: the machine may be busy with other work, so every wait is for the state the
 # check looks at (a window shown or gone, the picture under it drawn again, a file complete, a question shown), for
-# up to $wait_limit seconds, and a wait that runs out fails with what it saw last. Sleeps are only pacing: a pause
-# between a person's actions, or the time a fault is given to show.
+# up to $wait_limit seconds (in wait_for, of the program's time: without the time a busy machine kept it waiting),
+# and a wait that runs out fails with what it saw last. Sleeps are only pacing: a pause between a person's actions, or
+# the time a fault is given to show.
 set -u
 program="$1"
 source_dir="$2"
@@ -56,12 +57,50 @@ poll() {
   done
 }
 
-# Waits up to $wait_limit seconds for the check (a command and its arguments) to succeed; else fails with the message
-# $1 and what the check saw last.
+# The threads of the program and of the display server, as their folders under /proc.
+work_threads() {
+  [ -n "$app_pid" ] && echo /proc/"$app_pid"/task/*
+  [ -n "$server_pid" ] && echo /proc/"$server_pid"/task/*
+}
+
+# How long, in nanoseconds, each thread of the program and of the display server has waited for a processor so far
+# (the kernel's run delay), noted into processor_waits for processor_wait_since.
+declare -A processor_waits
+note_processor_waits() {
+  local t ran waited
+  processor_waits=()
+  for t in $(work_threads); do
+    { read -r ran waited _ <"$t/schedstat"; } 2>/dev/null && processor_waits[$t]=$waited
+  done
+}
+
+# The longest time, in whole seconds, that one thread of the program or of the display server has waited for a
+# processor since note_processor_waits: the time a busy machine kept them from their work.
+processor_wait_since() {
+  local t ran waited most=0
+  for t in $(work_threads); do
+    { read -r ran waited _ <"$t/schedstat"; } 2>/dev/null || continue
+    waited=$((waited - ${processor_waits[$t]:-0}))
+    [ "$waited" -gt "$most" ] && most=$waited
+  done
+  echo $((most / 1000000000))
+}
+
+# Waits for the check (a command and its arguments) to succeed, for up to $wait_limit seconds of the program's and
+# the display server's time: the time a busy machine kept them waiting for a processor is added, so that a wait for
+# their work lasts as long as the machine makes that work take, while a program that never comes to rest (one that
+# draws a window again and again) fails once it has had as much time as on a quiet machine. Else fails with the message $1 and what the
+# check saw last.
 wait_for() {
-  local what="$1"
+  local what="$1" start=$SECONDS
   shift
-  poll "$wait_limit" "$@" || fail "$what (last seen: ${seen:-nothing})"
+  note_processor_waits
+  seen=""
+  while :; do
+    "$@" && return 0
+    [ $((SECONDS - start)) -lt $((wait_limit + $(processor_wait_since))) ] || fail "$what (last seen: ${seen:-nothing})"
+    sleep 0.3
+  done
 }
 
 # The test display must take connections before the program starts: on a loaded machine the server can be
@@ -108,7 +147,7 @@ threads_asleep() {
       state=${line##*) }
       case "${state%% *}" in
         R | D | T | t)  # running or waiting for a processor, in the kernel, or held stopped
-          seen="the program or the display server still at work"
+          seen="the program or the display server still at work (thread $(cat "$t/comm" 2>/dev/null) in state ${state%% *})"
           return 1
           ;;
       esac

@@ -68,7 +68,9 @@ quit_through_menu
 make_opener 0 3
 open_help "$bin:$PATH"
 poll "$wait_limit" opener_reaped || fail "the opener that succeeded is left unreaped ($seen)"
-wait_question 5 >/dev/null && fail "a message came though the page was shown"
+# Once the program has done all that the opener's end asked of it, no message is shown.
+wait_idle "after the opener that succeeded ended"
+question_shown && fail "a message came though the page was shown"
 grep -q "/README.md\$" "$work/opened" || fail "the opener was not given the help page"
 quit_through_menu
 

@@ -8,12 +8,13 @@ geometry "$select_id"
 tools_left=$X
 click_render_tool
 wait_render_window
-# Its place, once the window has taken it: the same a second later.
+# Its place, once the window has taken it: the same after the program has come to rest (program_idle looks for a
+# second).
 placed() {
   local before
   geometry "$rw"
   before="$WIDTH $HEIGHT $X $Y"
-  sleep 1
+  program_idle || return 1
   geometry "$rw"
   seen="$WIDTH x $HEIGHT at ($X, $Y), before $before"
   [ "$before" = "$WIDTH $HEIGHT $X $Y" ]

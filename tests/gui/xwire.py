@@ -1,6 +1,7 @@
 # A small X11 client over the wire protocol, standard library only: the random-input test lists the program's
 # windows with it, asks them whether they still answer (_NET_WM_PING) and asks them to close (WM_DELETE_WINDOW)
-# as a window manager would. The input events themselves go through xdotool.
+# as a window manager would, and the desktop tests take the pointer's picture with it. The input events themselves
+# go through xdotool.
 import os
 import select
 import socket
@@ -311,6 +312,23 @@ class XConnection:
             if kind >= 2:
                 self._note(msg)
             pending = [msg] if kind >= 2 else []
+
+    def pointer_image(self):
+        """The picture of the pointer shown now, through the XFIXES extension: (width, height, its pixels as 32-bit
+        premultiplied ARGB words in this connection's byte order, least significant byte first)."""
+        raw = b"XFIXES"
+        reply = self._reply(self._request(struct.pack("<BxHHxx", 98, 2 + (len(raw) + _pad(len(raw))) // 4, len(raw)) +
+                                          raw + b"\0" * _pad(len(raw))))
+        if not reply or not reply[8]:
+            raise XError("the display has no XFIXES extension")
+        major = reply[9]
+        # QueryVersion first: the server answers no other request of the extension before it.
+        self._reply(self._request(struct.pack("<BBHII", major, 0, 3, 5, 0)))
+        reply = self._reply(self._request(struct.pack("<BBH", major, 4, 1)))  # GetCursorImage
+        if not reply:
+            raise XError("the display does not show the pointer's picture")
+        width, height = struct.unpack_from("<HH", reply, 12)
+        return width, height, reply[32:32 + 4 * width * height]
 
     def ask_close(self, window):
         """The close request a window manager sends when the user closes a window."""
