@@ -21,6 +21,11 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export XDG_CONFIG_HOME="${work%/}.config"
 rm -rf "$XDG_CONFIG_HOME"
 mkdir -p "$XDG_CONFIG_HOME"
+# The toolkit's desktop settings of the test display: no animations and no blinking text cursor. With them, an open
+# file dialog or drop-down list wakes the program sixty times a second to draw the next step, and on a busy machine
+# those wakes queue for a processor, so the program is never seen at rest while a dialog is open.
+mkdir -p "$XDG_CONFIG_HOME/gtk-3.0"
+printf '[Settings]\ngtk-enable-animations=false\ngtk-cursor-blink=false\n' >"$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
 # Its data folder is one of the test's own as well: the toolkit keeps the user's list of recent files there, so one
 # run's files never reach another's file dialogs, nor the developer's.
 export XDG_DATA_HOME="${work%/}.data"
