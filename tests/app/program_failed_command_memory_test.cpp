@@ -20,10 +20,10 @@ constexpr bool kLimitTestable = false;
 constexpr bool kLimitTestable = true;
 #endif
 
-// 150 MB of address space: a 320 by 240 picture of a small landscape is rendered in it, but the 134 MB of grids of
+// 100 MB of address space: a 320 by 240 picture of a small landscape is rendered in it, but the 134 MB of grids of
 // the largest landscape, the 250 MB of frame buffers of an anti-aliased 4096 by 3072 picture and a landscape file
 // of 4098 by 4098 samples are not to be had beside what the program holds.
-constexpr long kLimitKb = 153600;
+constexpr long kLimitKb = 102400;
 
 constexpr char kScene[] =
     "ImageSize 320 240\nPixelDither 0\nAutoSaveOff\nGenerateFractal 5\nSeaLevel 10\nCameraXYZ 1000 1000 2000\n"

@@ -1,4 +1,4 @@
-# Memory running out in a command of a panel: with the program's address space limited to what it uses plus 40 MB,
+# Memory running out in a command of a panel: with the program's address space limited to what it uses plus 60 MB,
 # an image of 4096 by 4096 pixels typed into the Image panel (80 MB of frame buffers) cannot be had. The two
 # messages come ("allocate_vidmem24() failed.", then "Insufficient memory, reverting to previous size."), the
 # previous size (4096 by 600) stays in force and the panel shows it, and the program goes on: a render under the same
@@ -18,7 +18,7 @@ start_program
 wait_started
 size=$(awk '/^VmSize/ {print $2}' "/proc/$app_pid/status")
 [ -n "$size" ] || fail "the program's address space cannot be read"
-prlimit --pid "$app_pid" --as=$(((size + 40000) * 1024)): || fail "the program's address space cannot be limited"
+prlimit --pid "$app_pid" --as=$(((size + 60000) * 1024)): || fail "the program's address space cannot be limited"
 
 click_tool 14
 img=$(wait_window '^Image$') || fail "no Image panel"
