@@ -7,7 +7,7 @@ build=${TSAN_BUILD:-build-tsan}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-fsanitize=thread \
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread \
   -DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=thread >/dev/null
-cmake --build "$build" -j "$(nproc)" --target dalvenor_tests
+cmake --build "$build" -j "$(nproc)" --target dalvenor_tests dalvenor_large_storage_tests
 # The suites that run the frame and every stage before and after it on several threads.
 suites=(TerrainRenderTest StartupTest FractalTest TreeScatterTest TapeBlockPool BandTapeTest FrameBuffersTest
   AntialiasTest GridPassWorkersTest WallShadowTest PaletteTest RenderFrameTest RenderStartTest ShadowFieldTest
@@ -16,3 +16,5 @@ suites=(TerrainRenderTest StartupTest FractalTest TreeScatterTest TapeBlockPool 
 filter=$(printf '%s.*:' "${suites[@]}")
 TSAN_OPTIONS="halt_on_error=1 report_signal_unsafe=0" "$build/tests/dalvenor_tests" --gtest_filter="${filter%:}" \
   --gtest_brief=1
+# The worker threads in a program whose own thread-local storage is large, as a sanitizer's runtime makes it.
+TSAN_OPTIONS="halt_on_error=1 report_signal_unsafe=0" "$build/tests/dalvenor_large_storage_tests" --gtest_brief=1

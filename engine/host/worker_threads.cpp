@@ -4,6 +4,7 @@
 #include "engine/host/memory_pages.h"
 #include "engine/host/system.h"
 
+#include <link.h>
 #include <pthread.h>
 #include <sys/mman.h>
 
@@ -61,11 +62,29 @@ struct PooledThread {
   bool sleeping = false;        // waiting on wake; guarded by m
   bool end = false;             // the thread ends instead of taking a job; guarded by m
   pthread_t thread{};
-  void* stack = nullptr;        // kWorkerStackBytes of fresh pages, given back once the thread has ended
+  void* stack = nullptr;        // worker_stack_bytes() of fresh pages, given back once the thread has ended
 };
 
 // The guard page at the foot of a pooled thread's stack.
 constexpr size_t kGuardBytes = 4096;
+
+// The static thread-local storage of the modules loaded so far, each block at its alignment: what the system takes
+// from the top of a stack the caller gives before the thread runs.
+size_t static_thread_storage_bytes() {
+  size_t total = 0;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& header = info->dlpi_phdr[i];
+          if (header.p_type != PT_TLS) continue;
+          const size_t align = std::max<size_t>(header.p_align, 1);
+          *static_cast<size_t*>(data) += (header.p_memsz + align - 1) / align * align + align;
+        }
+        return 0;
+      },
+      &total);
+  return total;
+}
 
 // How long a parked thread watches for a job before it sleeps.
 constexpr auto kWatchForJob = std::chrono::microseconds(50);
@@ -137,26 +156,27 @@ void* pooled_thread_main(void* started) {
 
 // A new thread waiting for its first job; null when it cannot be started, or when starting it would leave less than
 // kWorkerRoomBytes of address space free: a worker's stack and share of memory must not take what the work itself
-// needs. Its stack is one of kWorkerStackBytes, the lowest page kept as a guard, on pages of its own that are given
+// needs. Its stack is one of worker_stack_bytes(), the lowest page kept as a guard, on pages of its own that are given
 // back when it ends (the system's default stack is the stack limit, often 8 MB, which the system keeps mapped for
 // its next thread when one ends).
 PooledThread* start_thread() {
   static const bool one_heap = (share_one_heap(), true);
   static_cast<void>(one_heap);
-  if (!address_space_at_hand(kWorkerStackBytes + kWorkerRoomBytes)) return nullptr;
+  const size_t stack_bytes = worker_stack_bytes();
+  if (!address_space_at_hand(stack_bytes + kWorkerRoomBytes)) return nullptr;
   auto* fresh = new (std::nothrow) PooledThread;
   if (fresh == nullptr) return nullptr;
-  fresh->stack = map_fresh_pages(kWorkerStackBytes);
+  fresh->stack = map_fresh_pages(stack_bytes);
   pthread_attr_t attributes;
   bool started = false;
   if (fresh->stack != nullptr && mprotect(fresh->stack, kGuardBytes, PROT_NONE) == 0 &&
       pthread_attr_init(&attributes) == 0) {
-    started = pthread_attr_setstack(&attributes, fresh->stack, kWorkerStackBytes) == 0 &&
+    started = pthread_attr_setstack(&attributes, fresh->stack, stack_bytes) == 0 &&
               pthread_create(&fresh->thread, &attributes, pooled_thread_main, fresh) == 0;
     pthread_attr_destroy(&attributes);
   }
   if (!started) {
-    unmap_pages(fresh->stack, kWorkerStackBytes);
+    unmap_pages(fresh->stack, stack_bytes);
     delete fresh;
     return nullptr;
   }
@@ -248,7 +268,7 @@ int32_t end_worker_threads() {
     }
     t->wake.notify_one();
     pthread_join(t->thread, nullptr);
-    unmap_pages(t->stack, kWorkerStackBytes);
+    unmap_pages(t->stack, worker_stack_bytes());
     delete t;
     ++ended;
     lock.lock();
@@ -368,4 +388,15 @@ void parallel_rows(int32_t count, const std::function<void(int32_t first, int32_
            static_cast<int32_t>(static_cast<int64_t>(count) * (i + 1) / workers));
     }
   });
+}
+
+size_t worker_stack_bytes() {
+  static const size_t bytes = [] {
+    // Beside the modules' blocks the system keeps its own record of the thread and a reserve for modules loaded
+    // later on the same stack: a few kilobytes.
+    const size_t system_share = size_t{16} << 10;
+    const size_t page = 4096;
+    return (kWorkerStackBytes + static_thread_storage_bytes() + system_share + page - 1) / page * page;
+  }();
+  return bytes;
 }

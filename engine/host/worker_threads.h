@@ -13,9 +13,13 @@ int32_t render_worker_count();
 // Sets the worker count for this process (tests compare one worker with several); 0 goes back to the default.
 void set_render_worker_count(int32_t count);
 
-// The stack of each pooled thread, its thread-local storage included: some ten times the most any frame took of it
-// (a 3-D forest at ultra detail touched 48 kB, 26 kB of it the thread-local storage).
+// The stack each pooled thread's work has, its thread-local storage included: some ten times the most any frame took
+// of it (a 3-D forest at ultra detail touched 48 kB, 26 kB of it the thread-local storage).
 constexpr size_t kWorkerStackBytes = size_t{256} << 10;
+// The stack a pooled thread is given: kWorkerStackBytes beside the thread-local storage of every module loaded at
+// start, which the system places on a stack the caller gives (a module's share can be large: a sanitizer's runtime
+// takes most of a megabyte, and with too little left the system starts no thread at all). Whole pages.
+size_t worker_stack_bytes();
 // The address space a new pooled thread must leave free beside its stack, or it is not started: room for what its
 // work takes beside it.
 constexpr size_t kWorkerRoomBytes = size_t{32} << 20;

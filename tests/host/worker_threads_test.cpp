@@ -76,7 +76,7 @@ TEST_F(WorkerFailures, APolledPassEndsWhenItsRowsThrow) {
 
 }  // namespace
 
-// A pooled thread runs on a stack of kWorkerStackBytes, not on one of the system's default size (the stack limit,
+// A pooled thread runs on a stack of worker_stack_bytes(), not on one of the system's default size (the stack limit,
 // often 8 MB of address space for every worker).
 TEST(WorkerThreads, APooledThreadRunsOnASmallStack) {
   std::atomic<size_t> largest{0};
@@ -102,7 +102,7 @@ TEST(WorkerThreads, APooledThreadRunsOnASmallStack) {
     });
   }
   ASSERT_GT(helpers.load(), 0);
-  EXPECT_LE(largest.load(), kWorkerStackBytes);
+  EXPECT_LE(largest.load(), worker_stack_bytes());
 }
 
 namespace {
