@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -16,6 +14,7 @@
 
 #include "engine/host/thread_end.h"
 #include "engine/ui/polled_rows.h"
+#include "tests/support/pooled_thread_probe.h"
 
 namespace {
 
@@ -80,28 +79,14 @@ TEST_F(WorkerFailures, APolledPassEndsWhenItsRowsThrow) {
 // often 8 MB of address space for every worker).
 TEST(WorkerThreads, APooledThreadRunsOnASmallStack) {
   std::atomic<size_t> largest{0};
-  std::atomic<int32_t> helpers{0};
-  for (int attempt = 0; attempt < 100 && helpers.load() == 0; ++attempt) {
-    run_beside(3, [&](bool caller) {
-      if (caller) {
-        // The caller waits a little for a helper to come, as a long share of work would.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-        while (helpers.load() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-        return;
-      }
-      pthread_attr_t attributes;
-      ASSERT_EQ(pthread_getattr_np(pthread_self(), &attributes), 0);
-      void* stack = nullptr;
-      size_t size = 0;
-      pthread_attr_getstack(&attributes, &stack, &size);
-      pthread_attr_destroy(&attributes);
-      size_t seen = largest.load();
-      while (size > seen && !largest.compare_exchange_weak(seen, size)) {
-      }
-      ++helpers;
-    });
-  }
-  ASSERT_GT(helpers.load(), 0);
+  const int32_t helpers = run_on_pooled_helpers([&] {
+    const ThreadStack stack = this_thread_stack();
+    ASSERT_GT(stack.size, 0u);
+    size_t seen = largest.load();
+    while (stack.size > seen && !largest.compare_exchange_weak(seen, stack.size)) {
+    }
+  });
+  ASSERT_GT(helpers, 0);
   EXPECT_LE(largest.load(), worker_stack_bytes());
 }
 
