@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/app/command_line.h"
+#include "engine/app/engine_init.h"
 #include "engine/host/crash_report.h"
 #include "engine/host/interrupt_signals.h"
+#include "engine/host/main_stack.h"
 #include "engine/host/memory_pages.h"
 #include "frontend/desktop_entry.h"
 
@@ -18,15 +20,17 @@ constexpr size_t kStartRoomBytes = size_t{1} << 20;
 }  // namespace
 
 int main(int argc, char** argv) {
-  // With so little memory that not even this room is free, the C++ library could not set aside its own reserve for
-  // exceptions as it loaded, and the first allocation that failed would end the program abnormally instead of
-  // saying that memory ran out: it is said here, as the start would say it, and nothing runs.
-  if (!address_space_at_hand(kStartRoomBytes)) {
+  // The main thread's stack takes its room first, while the address space has it: grown later, under a limit that
+  // memory had spent by then, it could not grow and the program would end by SIGSEGV. With so little memory that
+  // not even that room and the start's are free, the C++ library could not set aside its own reserve for exceptions as
+  // it loaded, and the first allocation that failed would end the program abnormally instead of saying that memory ran
+  // out: it is said here, as the start would say it, and nothing runs.
+  if (!take_main_stack_room(kDeepStackBytes, kStartRoomBytes)) {
     std::fputs("Out of memory while starting the program. [OK]\n", stderr);
     return 1;
   }
-  // Every thread allocates from one heap: a heap of its own for each would reserve address space that is never used.
-  share_one_heap();
+  // Under a limit on the address space, the heap spares it: no thread reserves a heap of its own that it never uses.
+  spare_address_space_if_limited();
   // An abnormal end says why, and what the engine was running, on the standard error stream.
   install_crash_reports();
   // Room for the usage and an option named whole, however long, each of its bytes escaped in four characters.

@@ -17,6 +17,7 @@
 #include "engine/ui/screen.h"
 #include "engine/panels/topo_panel.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
 #include "engine/landscape/topo_view.h"
@@ -53,6 +54,8 @@ int32_t create_render_window() {
 
 void engine_init() {
   reset_engine_state();
+  // Before anything that may run out: the message that memory ran out must find room to be shown.
+  set_aside_message_memory();
   ensure_deep_stack();
   // Memory the engine keeps for speed (its worker threads, the tapes' blocks) goes before an allocation fails.
   install_memory_give_back();

@@ -68,7 +68,17 @@ size_t address_space_free() {
   return used >= limit.rlim_cur ? 0 : static_cast<size_t>(limit.rlim_cur - used);
 }
 
-void share_one_heap() { mallopt(M_ARENA_MAX, 1); }
+bool spare_address_space_if_limited() {
+  static std::atomic<bool> spared{false};
+  if (spared.load()) return true;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+  constexpr int kMappedApartBytes = 128 << 10;
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_MMAP_THRESHOLD, kMappedApartBytes);
+  spared.store(true);
+  return true;
+}
 
 void* map_large_block(size_t bytes) {
   if (bytes == 0) return nullptr;

@@ -16,11 +16,15 @@ bool address_space_at_hand(size_t bytes);
 // present size cannot be read.
 size_t address_space_free();
 
-// Makes every thread allocate from the C library's one main heap. By default each thread that allocates gets a heap
-// of its own, for which the library reserves 64 MB of address space: under a limit on the address space, room the
-// program never uses, which left a run with more room failing where one with less (whose threads got no heaps of
-// their own) went through. Called before threads start; calling it again changes nothing.
-void share_one_heap();
+// Where the process's address space is limited (ulimit -v), makes the C library's heap spare it, and returns true:
+// every thread allocates from the one main heap (by default each thread that allocates gets a heap of its own, for
+// which the library reserves 64 MB of address space: under a limit, room the program never uses, which left a run
+// with more room failing where one with less, whose threads got no heaps of their own, went through), and blocks from
+// 128 kB up are mapped apart and given back whole when freed (by default the library raises that size as such blocks
+// are freed, and the larger blocks then taken from the heap keep their address space once a later block sits above
+// them). Without a limit nothing changes, and false: a heap of each thread's own is faster. Once set, the settings
+// stay. A limit may be set while the program runs: called at the start and again as each worker thread starts.
+bool spare_address_space_if_limited();
 
 // One T for each thread, on fresh pages of its own mapped when the thread first asks for it and given back when
 // the thread ends: only what the thread touches of it takes memory, and a thread that never asks takes none (in

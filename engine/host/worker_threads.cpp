@@ -160,8 +160,7 @@ void* pooled_thread_main(void* started) {
 // back when it ends (the system's default stack is the stack limit, often 8 MB, which the system keeps mapped for
 // its next thread when one ends).
 PooledThread* start_thread() {
-  static const bool one_heap = (share_one_heap(), true);
-  static_cast<void>(one_heap);
+  spare_address_space_if_limited();
   const size_t stack_bytes = worker_stack_bytes();
   if (!address_space_at_hand(stack_bytes + kWorkerRoomBytes)) return nullptr;
   auto* fresh = new (std::nothrow) PooledThread;

@@ -4,11 +4,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #include "engine/core/settings.h"
-#include "engine/host/memory_give_back.h"
 #include "engine/host/thread_end.h"
 #include "engine/raster/dither.h"
 #include "engine/raster/flat_triangle.h"
@@ -99,75 +97,19 @@ void flush_pending(BandedTape* tape, size_t b) {
 
 }  // namespace
 
-namespace {
-
-// Blocks released tapes handed back, for the next tapes to grow. A frame's lines record far more than is on its
-// tapes at any one time: taking the blocks of lines already drawn, set-up writes into memory that is mapped and
-// warm, instead of new memory whose every page faults on its first write (most of the system time of a frame of
-// dense 3-D trees went there, and its peak memory was several times what was in flight).
-struct BlockPool {
-  std::mutex m;
-  std::vector<std::unique_ptr<unsigned char[]>> blocks;
-  // Room for every block the pool may hold, so handing blocks back never allocates.
-  BlockPool() { blocks.reserve(kTapePoolBytes / PolygonTape::kBlockBytes); }
-};
-size_t give_back_blocks();
-BlockPool& block_pool() {
-  static BlockPool pool;
-  // The blocks are kept only for speed: memory that runs out takes them first.
-  static const bool given_back_when_short = (keep_for_speed(give_back_blocks), true);
-  static_cast<void>(given_back_when_short);
-  return pool;
-}
-size_t give_back_blocks() {
-  BlockPool& pool = block_pool();
-  std::lock_guard<std::mutex> lock(pool.m);
-  const size_t bytes = pool.blocks.size() * PolygonTape::kBlockBytes;
-  pool.blocks.clear();
-  return bytes;
-}
-
-std::unique_ptr<unsigned char[]> take_block() {
-  {
-    BlockPool& pool = block_pool();
-    std::lock_guard<std::mutex> lock(pool.m);
-    if (!pool.blocks.empty()) {
-      std::unique_ptr<unsigned char[]> b = std::move(pool.blocks.back());
-      pool.blocks.pop_back();
-      return b;
-    }
-  }
-  return std::unique_ptr<unsigned char[]>(new unsigned char[PolygonTape::kBlockBytes]);
-}
-
-}  // namespace
-
-size_t tape_blocks_held_in_pool() {
-  BlockPool& pool = block_pool();
-  std::lock_guard<std::mutex> lock(pool.m);
-  return pool.blocks.size() * PolygonTape::kBlockBytes;
-}
-
-size_t tape_pool_release() { return give_back_blocks(); }
-
 void PolygonTape::release() {
   clear();
   {
-    BlockPool& pool = block_pool();
-    std::lock_guard<std::mutex> lock(pool.m);
-    for (Block& b : blocks) {
-      if (pool.blocks.size() * kBlockBytes >= kTapePoolBytes) break;
-      pool.blocks.push_back(std::move(b.data));
-    }
+    TapeBlockHandBack hand_back;
+    for (Block& b : blocks) hand_back(b.data);
   }
-  // Blocks the pool had no room for are freed here, outside the lock.
   blocks.clear();
   blocks.shrink_to_fit();
 }
 
 unsigned char* PolygonTape::extend_into_next_block(size_t n) {
   if (blocks_in_use > 0) blocks[blocks_in_use - 1].size = used(blocks_in_use - 1);
-  if (blocks_in_use == blocks.size()) blocks.push_back(Block{take_block(), 0});
+  if (blocks_in_use == blocks.size()) blocks.push_back(Block{take_tape_block(), 0});
   ++blocks_in_use;
   Block& b = blocks[blocks_in_use - 1];
   b.size = 0;

@@ -9,6 +9,7 @@
 #include "engine/raster/polygon.h"
 #include "engine/raster/scan_convert.h"
 #include "engine/raster/span_output.h"
+#include "engine/raster/tape_blocks.h"
 
 // One recorded stretch of drawing: each polygon as it reached the rasteriser, with the haze term its texels are
 // lit with and a copy of its texture reference.
@@ -20,9 +21,9 @@
 struct alignas(64) PolygonTape {
   // Small: a line leaves most bands a short stretch of entries, and each band's last block is held whole until every
   // band has drawn the line (with 32 KB blocks a frame's tapes held four and a half times the bytes they recorded).
-  static constexpr size_t kBlockBytes = size_t{4} << 10;
+  static constexpr size_t kBlockBytes = kTapeBlockBytes;
   struct Block {
-    std::unique_ptr<unsigned char[]> data;
+    TapeBlock data;
     size_t size = 0;  // bytes used; for the block in use, as of the last block change (cursor tells the rest)
   };
   std::vector<Block> blocks;
@@ -95,15 +96,6 @@ struct BandedTape {
   void release();
 };
 
-// Bytes of the blocks the shared pool holds for the next tapes to grow. Blocks handed back once it holds
-// kTapePoolBytes are freed. As much as a walk lets set-up run ahead of the bands: the blocks a frame takes are then
-// kept for the next frame instead of being freed and their pages mapped and touched anew. Blocks are small, so a
-// line's tape on a band that takes little of it holds little.
-constexpr size_t kTapePoolBytes = size_t{64} << 20;
-size_t tape_blocks_held_in_pool();
-// Frees every block the shared pool holds (it keeps its room for them): after memory ran out, the program goes on
-// without what the next frame would have reused. The bytes freed.
-size_t tape_pool_release();
 
 // While a thread's tape is set, rasterize_polygon and the star field record into it instead of drawing.
 extern constinit thread_local BandedTape* banded_tape;

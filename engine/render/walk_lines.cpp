@@ -12,6 +12,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
+#include "engine/host/interrupt_signals.h"
 #include "engine/host/memory_pages.h"
 #include "engine/host/thread_end.h"
 #include "engine/host/worker_threads.h"
@@ -198,6 +199,7 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   // with less went through for having fewer threads.
   bool short_of_memory = false;  // guarded by m
   bool alone = false;            // the calling thread walks alone; guarded by m
+  int32_t retried_line = -1;     // the line last set up again alone after a give-back; guarded by m
   int32_t helpers_in = 0;        // other threads in the walk; guarded by m
   int32_t result = 1;  // set by the calling thread
   // The periodic redraw reads the whole frame from the calling thread while it holds band 0: the other bands
@@ -225,11 +227,21 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
         short_of_memory = true;
         return;
       }
-      lock.unlock();
+      // A signal to stop (Ctrl-C, SIGTERM) stops the walk as the user's stop does, however memory stands.
+      if (interrupt_signal() != 0) {
+        result = -1;
+        stop.store(true);
+        return;
+      }
       // Alone, and still short: what the pool keeps goes (the threads that left, the tapes' spare blocks), and the
-      // line is tried once more, unless nothing could be given back.
-      const bool threads_given_back = end_worker_threads() > 0;
-      const bool released = tape_pool_release() > 0 || threads_given_back;
+      // line is tried once more, unless nothing could be given back. Once only: the blocks the line's own try took
+      // are in the pool by now, and freeing them again after a second try would be taken for memory given back
+      // while the very same try failed the very same way, for ever.
+      const bool tried_again = retried_line == k;
+      retried_line = k;
+      lock.unlock();
+      const bool threads_given_back = !tried_again && end_worker_threads() > 0;
+      const bool released = !tried_again && (tape_pool_release() > 0 || threads_given_back);
       lock.lock();
       if (released) {
         next_set_up = k;

@@ -12,8 +12,13 @@ constexpr char kRevertingToPreviousSize[] = "Insufficient memory, reverting to p
 // Messages shown since the program started that said memory ran out (also those answered "Continue").
 extern int32_t memory_errors_shown;
 
+// Sets aside a little address space for the message that memory ran out, unless it is set aside already: when that
+// message cannot be shown for want of memory, the room is given back and the message shown again. Called as the
+// engine starts.
+void set_aside_message_memory();
+
 // A requester for something that could not be done for want of memory: counted, then shown as requester() shows
-// it; the same answer.
+// it; the same answer. Shown from the room set aside for it when showing it runs out of memory.
 int memory_requester(const char* text, const char* button1, const char* button2,
                      Closing closing = Closing::kNotOffered);
 

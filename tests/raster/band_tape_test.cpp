@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/settings.h"
@@ -10,6 +11,7 @@
 #include "engine/raster/polygon_tape.h"
 #include "engine/raster/flat_triangle.h"
 #include "tests/raster/pipeline_fixture.h"
+#include "tests/support/process_memory.h"
 
 namespace {
 
@@ -27,8 +29,8 @@ TEST(DitherSkip, PassesOverAsManyDrawsAsDrawingThemOneByOne) {
   dither_seed = 1;
 }
 
-// A released tape's blocks serve the next tapes to grow, newest first; the pool keeps at most its share and frees
-// the rest.
+// A released tape's blocks serve the next tapes to grow, newest first; the pool keeps at most its share and gives the
+// rest back.
 TEST(TapeBlockPool, ReleasedBlocksServeTheNextTapesAndThePoolKeepsAtMostItsShare) {
   constexpr size_t kBlock = PolygonTape::kBlockBytes;
   PolygonTape first;
@@ -45,18 +47,45 @@ TEST(TapeBlockPool, ReleasedBlocksServeTheNextTapesAndThePoolKeepsAtMostItsShare
     EXPECT_EQ(next.blocks[0].data.get(), block);
     EXPECT_EQ(tape_blocks_held_in_pool(), pooled);
   }
-  // A tape holding more than the pool's share hands back only what fits.
+  // A tape holding more than the pool's share hands back only what fits: the rest goes back to the system, a whole
+  // slab of blocks at a time.
   PolygonTape big;
-  for (size_t i = 0; i < kTapePoolBytes / kBlock + 5; ++i) big.extend(kBlock);
-  EXPECT_EQ(big.bytes_held(), kTapePoolBytes + 5 * kBlock);
+  for (size_t i = 0; i < kTapePoolBytes / kBlock + 500; ++i) big.extend(kBlock);
+  EXPECT_EQ(big.bytes_held(), kTapePoolBytes + 500 * kBlock);
   big.release();
-  EXPECT_EQ(tape_blocks_held_in_pool(), kTapePoolBytes);
+  const size_t kept = tape_blocks_held_in_pool();
+  EXPECT_LE(kept, kTapePoolBytes);
+  EXPECT_GT(kept, kTapePoolBytes - (size_t{1} << 20));
   // A cleared tape keeps its blocks.
-  PolygonTape kept;
-  kept.extend(kBlock);
-  kept.clear();
-  EXPECT_EQ(kept.bytes_held(), kBlock);
-  EXPECT_EQ(tape_blocks_held_in_pool(), kTapePoolBytes - kBlock);
+  PolygonTape kept_tape;
+  kept_tape.extend(kBlock);
+  kept_tape.clear();
+  EXPECT_EQ(kept_tape.bytes_held(), kBlock);
+  EXPECT_EQ(tape_blocks_held_in_pool(), kept - kBlock);
+}
+
+// The blocks a frame's tapes took go back to the system with the pool, address space and all, even when memory was
+// taken from the heap after them: a run with more memory, whose walk ran further ahead, must not keep room that a later
+// command needs.
+TEST(TapeBlockPool, ThePoolGivesItsAddressSpaceBackWhateverTheHeapTookAfterIt) {
+  constexpr size_t kBlock = PolygonTape::kBlockBytes;
+  constexpr size_t kTaped = size_t{32} << 20;
+  tape_pool_release();
+  const long before_kb = memtest::status_kb("VmSize");
+  std::vector<std::unique_ptr<char[]>> heap_after;
+  {
+    PolygonTape tape;
+    for (size_t i = 0; i < kTaped / kBlock; ++i) {
+      tape.extend(kBlock)[0] = 1;
+      // Small allocations among and after the tape's blocks, as the other steps of a frame make them.
+      if (i % 64 == 0) heap_after.emplace_back(new char[48]);
+    }
+    tape.release();
+  }
+  heap_after.emplace_back(new char[48]);
+  EXPECT_GE(tape_pool_release(), kTaped);
+  const long after_kb = memtest::status_kb("VmSize");
+  EXPECT_LT(after_kb - before_kb, 4096) << "the address space grew from " << before_kb << " to " << after_kb << " kB";
 }
 
 class BandTapeTest : public PipelineTest {

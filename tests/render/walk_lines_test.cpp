@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "engine/host/interrupt_signals.h"
+#include "engine/raster/polygon_tape.h"
 #include "engine/raster/haze.h"
 
 namespace {
@@ -133,6 +136,56 @@ TEST(WalkLinesOnWorkers, ALineShortOfMemoryIsSetUpAgainAndTheWalkGoesOn) {
       EXPECT_EQ(random32_state, 2000u + kLines - 1);
     }
   }
+}
+
+// A line that no memory given back lets through, and that takes tape blocks before it fails each time: the walk
+// tries it alone, once more after the pool's blocks and threads are given back, and then fails, however many blocks
+// its own tries handed to the pool. Once a signal to stop has come, the walk stops at the line's first failure alone,
+// as at the user's stop.
+TEST(WalkLinesOnWorkers, ALineThatNeverFitsFailsAfterOneTryMoreOrStopsAtASignal) {
+  constexpr int32_t kLines = 20, kFailing = 7;
+  // Tries beyond these mean the walk would go on for ever; the line then fails otherwise, and the test says so.
+  constexpr int32_t kForEver = 50;
+  struct Case {
+    const char* name;
+    int signal;  // the interrupting signal received before the walk, or 0
+  };
+  for (const Case c : {Case{"no signal", 0}, Case{"after SIGTERM", SIGTERM}}) {
+    for (int32_t threads : {1, 2, 8}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(threads) + " threads");
+      std::atomic<int32_t> tries{0};
+      interrupt_received = c.signal;
+      int32_t result = 0;
+      std::string outcome = "no exception";
+      try {
+        result = walk_lines_on_workers(
+            kLines, threads, 4, [] { return 1; },
+            [&](int32_t k, const std::atomic<bool>&) {
+              if (k != kFailing) return;
+              if (++tries > kForEver) throw std::runtime_error("tried for ever");
+              // Blocks on the line's tape, as a line of many polygons takes before memory runs out.
+              for (int32_t i = 0; i < 64; ++i) banded_tape->band[0].extend(PolygonTape::kBlockBytes);
+              throw std::bad_alloc();
+            },
+            [](int32_t) { return 1; });
+      } catch (const std::bad_alloc&) {
+        outcome = "std::bad_alloc";
+      } catch (const std::exception& e) {
+        outcome = e.what();
+      }
+      interrupt_received = 0;
+      if (c.signal == 0) {
+        EXPECT_EQ(outcome, "std::bad_alloc");
+        EXPECT_GE(tries.load(), 2);
+        EXPECT_LE(tries.load(), 3);
+      } else {
+        EXPECT_EQ(outcome, "no exception");
+        EXPECT_EQ(result, -1);
+        EXPECT_LE(tries.load(), 2);
+      }
+    }
+  }
+  tape_pool_release();
 }
 
 // Lines near the end that leave a stream alone, or set it to the very value the walk started from: the calling

@@ -14,6 +14,7 @@ namespace {
 std::atomic<long> countdown{-1};
 std::atomic<bool> thrown{false};
 std::atomic<long> made{0};
+std::atomic<bool> through_handler{false};
 
 using NewFunction = void* (*)(std::size_t);
 
@@ -40,6 +41,8 @@ void fail_after(long granted) {
   countdown.store(granted < 0 ? -1 : granted);
 }
 
+void fail_through_new_handler(bool on) { through_handler.store(on); }
+
 bool failed() { return thrown.load(); }
 
 long allocations() { return made.load(); }
@@ -50,6 +53,12 @@ void* operator new(std::size_t size) {
   made.fetch_add(1, std::memory_order_relaxed);
   if (countdown.load(std::memory_order_relaxed) >= 0 && countdown.fetch_sub(1) == 0) {
     thrown.store(true);
+    // A handler that keeps returning is given up on after a while: the system would keep refusing.
+    for (int i = 0; through_handler.load() && i < 64; ++i) {
+      const std::new_handler handler = std::get_new_handler();
+      if (handler == nullptr) break;
+      handler();
+    }
     throw std::bad_alloc();
   }
   return next_new()(size);
