@@ -53,6 +53,12 @@ extern int32_t horizontal_deform;
 constexpr int32_t kMaxTerrainDetailDepth = 8;
 constexpr int32_t kMinTerrainPolygonSize = 3;
 
+// The calling thread's own corner slots and shared edges, the records a walk's set-up builds and splits quads with,
+// made now where they were not yet: a walk takes them first on the thread that draws alone when memory runs short.
+// Throws std::bad_alloc when they cannot be had.
+void take_corner_slots();
+void take_shared_edges();
+
 // A frame's walk keeps the corner records it fills (per thread) between these calls, while the camera, the
 // grids and the settings stand still; outside them every corner is filled afresh.
 void corner_records_begin_walk();

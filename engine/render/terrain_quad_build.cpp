@@ -313,3 +313,4 @@ void build_quad(int32_t col, int32_t row) { build_quad_checked(col, row, false);
 
 void build_quad_in_view(int32_t col, int32_t row) { build_quad_checked(col, row, true); }
 
+void take_corner_slots() { static_cast<void>(corner_slots.get()); }

@@ -267,3 +267,4 @@ void subdivide_quad(const TerrainQuad& q, int32_t depth) {
   subdivide_quad_corners(corners, q.size, q.subdiv_size, q.texture_level, depth);
 }
 
+void take_shared_edges() { static_cast<void>(shared_edges.get()); }

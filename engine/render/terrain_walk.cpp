@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/landscape/camera.h"
@@ -262,9 +263,20 @@ int32_t walk_on_workers(const WalkPlan& p, const char* caption, int32_t threads)
   // Any thread sets up lines or rasterises a band, whichever is ready; the image is split into a band per
   // thread, unless every span is shown as it is drawn.
   const int32_t bands = render_settings.view_mode == 1 ? 1 : threads;
-  const std::vector<int32_t> lines = p.lines();
   const int32_t total = p.o1 - p.o0;
-  const std::vector<WalkUnit> units = plan_units(p, lines, threads);
+  // The calling thread's own records for setting lines up, before the other threads and the tapes take memory: when
+  // memory runs short the calling thread walks on alone, and one thread needs them to walk at all.
+  ThreadPages<LineBuffers>::get();
+  take_corner_slots();
+  take_shared_edges();
+  std::vector<int32_t> lines;
+  std::vector<WalkUnit> units;
+  try {
+    lines = p.lines();
+    units = plan_units(p, lines, threads);
+  } catch (const std::bad_alloc&) {
+    return kWalkOnOneThread;  // nothing drawn yet: one thread walks, without the plan
+  }
   auto draw = [&](int32_t k, const std::atomic<bool>& stop) {
     // Each worker projects its own line and the next one, as the single-thread walk holds them.
     LineBuffers& mine = ThreadPages<LineBuffers>::get();
@@ -323,7 +335,11 @@ int32_t walk(const char* caption, bool by_columns) {
     WalkPlan p{by_columns, s,
                by_columns ? b.x0 : b.y0, by_columns ? b.x1 : b.y1, by_columns ? cx : cy,
                by_columns ? b.y0 : b.x0, by_columns ? b.y1 : b.x1, by_columns ? cy : cx};
-    const int32_t r = threads > 1 ? walk_on_workers(p, caption, threads) : walk_on_one_thread(p, caption);
+    int32_t r = threads > 1 ? walk_on_workers(p, caption, threads) : kWalkOnOneThread;
+    // One thread walks when there is one, and when memory ran out before the workers drew anything: the background
+    // is drawn first, as the workers would have drawn it, and the same picture follows.
+    if (r == kWalkOnOneThread && threads > 1 && draw_background() == -1) return -1;
+    if (r == kWalkOnOneThread) r = walk_on_one_thread(p, caption);
     if (r == -1) return -1;
   }
   if (static_cast<float>(cloud_settings.cloud_altitude) <= camera_state.camera_z && render_clouds() == -1) return -1;

@@ -13,6 +13,7 @@
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/host/interrupt_signals.h"
+#include "engine/host/memory_give_back.h"
 #include "engine/host/memory_pages.h"
 #include "engine/host/thread_end.h"
 #include "engine/host/worker_threads.h"
@@ -101,35 +102,82 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
                               const std::function<int32_t(int32_t k)>& before) {
   threads = std::max(threads, 1);
   bands = std::max(bands, 1);
-  // The bands split the image rows so that each gets about the same share of the rasterising work the last frame
-  // did per row (plus a little per row); any split gives the same picture.
-  std::vector<int32_t> band_rows(static_cast<size_t>(bands) + 1, 0);
-  {
-    const int32_t h = std::clamp(image_height, 0, kRasterRows);
-    std::vector<int64_t> cost(static_cast<size_t>(h) + 1, 0);
-    for (int32_t y = 0; y < h; ++y) cost[static_cast<size_t>(y) + 1] = cost[static_cast<size_t>(y)] + static_cast<int64_t>(raster_row_work[y] > 100000000u ? 100000000u : raster_row_work[y]) + 4 * kSpanWork;
-    const int64_t total = cost[static_cast<size_t>(h)];
-    int32_t y = 0;
-    for (int32_t b = 1; b < bands; ++b) {
-      while (y < h && cost[static_cast<size_t>(y)] * bands < total * b) ++y;
-      band_rows[static_cast<size_t>(b)] = y;
-    }
-    band_rows[static_cast<size_t>(bands)] = 0x7FFFFFFF;
-    std::fill(raster_row_work, raster_row_work + kRasterRows, 0u);
-  }
-
-  // The background is set up here and recorded; the bands rasterise it first.
+  // What a band carries from one line to the next: its rows are rasterised by whichever thread holds it, one
+  // thread at a time and in line order, and the thread takes the band's dither stream with it. Band 0 stays
+  // on the calling thread, which polls for a stop as it rasterises and reports progress.
+  struct Band {
+    int32_t next = 0;          // the next line to rasterise
+    bool background = false;   // its share of the background is drawn
+    bool busy = false;         // a thread holds it
+    uint32_t dither = 0;       // its dither stream between lines
+  };
+  // A line's tape hands its blocks to the tapes' shared pool once every band has drawn it, and the lines set up
+  // next take them from there; the pool keeps them from frame to frame (walks run one at a time, on the frame's
+  // thread). The background is recorded on a tape of its own, which the bands rasterise first.
+  static std::vector<BandedTape> tapes;
   static BandedTape background;
-  background.set_bands(bands, band_rows.data());
-  banded_tape = &background;
+  std::vector<int32_t> band_rows;
+  std::vector<Band> band;
+  std::vector<char> set_up;            // guarded by m
+  std::vector<ThreadState> line_end;   // guarded by m
+  // Lines set up again to tell a stream they left alone from one they set to its starting value draw onto a tape
+  // that is never rasterised.
+  BandedTape* probe_tape = nullptr;
   int32_t background_result = 1;
-  try {
-    background_result = prologue();
-  } catch (...) {
-    banded_tape = nullptr;  // later draws on this thread go to the image again
-    throw;
+  // Everything the walk needs before it draws a line is taken first, the background's recording included: when
+  // memory runs out for any of it, nothing has reached the frame yet, the streams are put back as they were, and the
+  // walk is left to one thread, which needs none of it.
+  const ThreadState before_walk = ThreadState::capture();
+  const uint32_t dither_before_walk = dither_seed;
+  // Memory ran out before a line was drawn: what was recorded goes, the streams are put back as they were, and the
+  // walk is left to one thread.
+  const auto leave_to_one_thread = [&] {
+    banded_tape = nullptr;
+    background.release();
+    for (BandedTape& t : tapes) t.release();
+    before_walk.apply();
+    dither_seed = dither_before_walk;
+    give_back_kept_memory();
+    return kWalkOnOneThread;
+  };
+  {
+    try {
+      // The bands split the image rows so that each gets about the same share of the rasterising work the last
+      // frame did per row (plus a little per row); any split gives the same picture.
+      band_rows.assign(static_cast<size_t>(bands) + 1, 0);
+      const int32_t h = std::clamp(image_height, 0, kRasterRows);
+      std::vector<int64_t> cost(static_cast<size_t>(h) + 1, 0);
+      for (int32_t y = 0; y < h; ++y) cost[static_cast<size_t>(y) + 1] = cost[static_cast<size_t>(y)] + static_cast<int64_t>(raster_row_work[y] > 100000000u ? 100000000u : raster_row_work[y]) + 4 * kSpanWork;
+      const int64_t total = cost[static_cast<size_t>(h)];
+      int32_t y = 0;
+      for (int32_t b = 1; b < bands; ++b) {
+        while (y < h && cost[static_cast<size_t>(y)] * bands < total * b) ++y;
+        band_rows[static_cast<size_t>(b)] = y;
+      }
+      band_rows[static_cast<size_t>(bands)] = 0x7FFFFFFF;
+      // The calling thread rasterises band 0, so it takes its tables for rasterising before the other threads take
+      // theirs and set-up's tapes take what memory is left: memory that runs out while lines are set up only leaves
+      // the walk fewer threads.
+      raster_take_thread_tables();
+      if (tapes.size() < static_cast<size_t>(line_count)) tapes.resize(static_cast<size_t>(line_count));
+      for (BandedTape& t : tapes) t.set_bands(bands, band_rows.data());
+      background.set_bands(bands, band_rows.data());
+      probe_tape = &owned_probe_tape.get();
+      probe_tape->set_bands(bands, band_rows.data());
+      band.resize(static_cast<size_t>(bands));
+      set_up.assign(static_cast<size_t>(std::max(line_count, 0)), 0);
+      line_end.resize(static_cast<size_t>(std::max(line_count, 0)));
+      banded_tape = &background;
+      background_result = prologue();
+      banded_tape = nullptr;
+    } catch (const std::bad_alloc&) {
+      return leave_to_one_thread();
+    } catch (...) {
+      banded_tape = nullptr;  // later draws on this thread go to the image again
+      throw;
+    }
   }
-  banded_tape = nullptr;
+  std::fill(raster_row_work, raster_row_work + kRasterRows, 0u);
   background.finish();
   // The noise tables are built here, before any band reads them, at the point of the draw sequence where the
   // first span would build them.
@@ -158,28 +206,10 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   // need more than the walk needs speed).
   const size_t ahead_bytes = std::min(kTapePoolBytes, address_space_free() / 4);
 
-  // A line's tape hands its blocks to the tapes' shared pool once every band has drawn it, and the lines set up
-  // next take them from there; the pool keeps them from frame to frame (walks run one at a time, on the frame's
-  // thread).
-  static std::vector<BandedTape> tapes;
-  if (tapes.size() < static_cast<size_t>(line_count)) tapes.resize(static_cast<size_t>(line_count));
-  for (BandedTape& t : tapes) t.set_bands(bands, band_rows.data());
-
-  // What a band carries from one line to the next: its rows are rasterised by whichever thread holds it, one
-  // thread at a time and in line order, and the thread takes the band's dither stream with it. Band 0 stays
-  // on the calling thread, which polls for a stop as it rasterises and reports progress.
-  struct Band {
-    int32_t next = 0;          // the next line to rasterise
-    bool background = false;   // its share of the background is drawn
-    bool busy = false;         // a thread holds it
-    uint32_t dither = 0;       // its dither stream between lines
-  };
-  std::vector<Band> band(static_cast<size_t>(bands));
   for (Band& b : band) b.dither = start_dither;
+  std::fill(line_end.begin(), line_end.end(), start);
   size_t ahead = 0;  // bytes held by tapes set up and not yet rasterised by every band; guarded by m
-  std::vector<char> set_up(static_cast<size_t>(line_count), 0);  // guarded by m
   int32_t next_set_up = 0;  // the next line to set up; guarded by m
-  std::vector<ThreadState> line_end(static_cast<size_t>(line_count), start);  // guarded by m
   int32_t all_done = 0;  // lines every band has rasterised; guarded by m
   std::mutex m;
   // Waiting threads are woken only as many as there is work for: the calling thread (the only one that takes
@@ -208,6 +238,10 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   int32_t drawing = 0;     // bands other than 0 being rasterised; guarded by m
   std::condition_variable quiet;
 
+  // Draws line k straight into the frame on the calling thread, alone, every band being at that line: first the
+  // bands' shares of the background still undrawn, then the line as one thread draws it, with the stream the bands
+  // share by then; every band goes on after it.
+  std::function<void(int32_t)> draw_straight;
   auto set_up_line = [&](int32_t k) {
     BandedTape& tape = tapes[static_cast<size_t>(k)];
     ThreadState end{};
@@ -247,8 +281,11 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
         next_set_up = k;
         return;
       }
-      if (!failure) failure = std::current_exception();
-      stop.store(true);
+      // Nothing more to give back, and the line's tape still does not fit: it is drawn straight into the frame, as one
+      // thread draws it, which needs no tape; memory that runs out then is the failure.
+      lock.unlock();
+      draw_straight(k);
+      return;
     } catch (...) {
       banded_tape = nullptr;
       std::lock_guard<std::mutex> lock(m);
@@ -297,6 +334,40 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
       ahead -= done.bytes_held();
       done.release();
     }
+  };
+
+  auto draw_line_straight = [&](int32_t k) {
+    try {
+      for (int32_t b = 0; b < bands; ++b) {
+        if (band[static_cast<size_t>(b)].background) continue;
+        rasterise(b, -1);
+        std::lock_guard<std::mutex> lock(m);
+        band_finished(b, -1);
+      }
+      raster_set_band(0, 1, 0, 0);
+      dither_seed = band[0].dither;
+      if (before(k) == -1) {
+        result = -1;
+        stop.store(true);
+        return;
+      }
+      start.apply();
+      draw(k, stop);
+    } catch (...) {
+      raster_set_band(0, 1, 0, 0);
+      std::lock_guard<std::mutex> lock(m);
+      if (!failure) failure = std::current_exception();
+      stop.store(true);
+      return;
+    }
+    std::lock_guard<std::mutex> lock(m);
+    line_end[static_cast<size_t>(k)] = ThreadState::capture();
+    for (Band& b : band) {
+      b.dither = dither_seed;
+      b.next = k + 1;
+    }
+    all_done = k + 1;
+    next_set_up = k + 1;
   };
 
   // The calling thread, once every other has left, drops the tapes of the lines the bands have not all drawn (the
@@ -458,25 +529,51 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
     }
   };
 
-  // The redraw's hold, reached through the frame's hook while this walk runs.
-  std::function<void(bool)> hold = [&](bool on) {
-    std::unique_lock<std::mutex> lock(m);
-    if (on) {
-      held = true;
-      quiet.wait(lock, [&] { return drawing == 0; });
-    } else {
-      held = false;
-      wake();
-    }
-  };
-  active_hold = &hold;
-  frame_drawing_hold = hold_active_walk;
+  // The walk's own callables are made before it starts, like its records: the last memory it takes before a line is
+  // drawn. The redraw's hold is reached through the frame's hook while this walk runs.
+  std::function<void(bool)> hold, walk_work;
+  std::function<void()> after_caller;
+  std::function<ThreadState(int32_t)> probe;
+  const ThreadState other = start.other();
   try {
-    run_beside(threads - 1, work, [&] {
+    probe = [&](int32_t k) {
+      other.apply();
+      banded_tape = probe_tape;
+      try {
+        draw(k, stop);
+      } catch (...) {
+        banded_tape = nullptr;
+        probe_tape->release();
+        throw;
+      }
+      banded_tape = nullptr;
+      probe_tape->release();
+      return ThreadState::capture();
+    };
+    hold = [&](bool on) {
+      std::unique_lock<std::mutex> lock(m);
+      if (on) {
+        held = true;
+        quiet.wait(lock, [&] { return drawing == 0; });
+      } else {
+        held = false;
+        wake();
+      }
+    };
+    walk_work = work;
+    draw_straight = draw_line_straight;
+    after_caller = [&] {
       std::lock_guard<std::mutex> lock(m);
       caller_wake.notify_all();
       helpers_wake.notify_all();
-    });
+    };
+  } catch (const std::bad_alloc&) {
+    return leave_to_one_thread();
+  }
+  active_hold = &hold;
+  frame_drawing_hold = hold_active_walk;
+  try {
+    run_beside(threads - 1, walk_work, after_caller);
   } catch (...) {
     std::lock_guard<std::mutex> lock(m);
     if (!failure) failure = std::current_exception();
@@ -489,27 +586,6 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   dither_seed = band[0].dither;
   if (failure) std::rethrow_exception(failure);
   if (result == 1 && all_done < line_count) result = -1;
-  if (result == 1) {
-    // Lines set up again to tell a stream they left alone from one they set to its starting value draw onto a
-    // tape that is never rasterised.
-    BandedTape& probe_tape = owned_probe_tape.get();
-    probe_tape.set_bands(bands, band_rows.data());
-    const ThreadState other = start.other();
-    auto probe = [&](int32_t k) {
-      other.apply();
-      banded_tape = &probe_tape;
-      try {
-        draw(k, stop);
-      } catch (...) {
-        banded_tape = nullptr;
-        probe_tape.release();
-        throw;
-      }
-      banded_tape = nullptr;
-      probe_tape.release();
-      return ThreadState::capture();
-    };
-    walk_end_state(start, line_end, probe).apply();
-  }
+  if (result == 1) walk_end_state(start, line_end, probe).apply();
   return result;
 }

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <functional>
 
+// What walk_lines_on_workers returns when memory ran out before it drew anything.
+constexpr int32_t kWalkOnOneThread = 0;
+
 // Draws lines 0..line_count-1 of a walk, after the prologue (the background), which runs first on the calling
 // thread and is recorded and rasterised like a line. `threads` threads, the calling one included, each take
 // whatever is ready: a line to set up, or a band's share of the next line in its order. draw(k, stop) sets up line
@@ -17,7 +20,9 @@
 // one of them alone from one that set it to its starting value, such a line near the end may be set up once
 // more, on the calling thread, from other values and onto a recording that is never rasterised. Returns 1, or
 // -1 when stopped. An exception of a line's set-up or a band's rasterising (memory running out) stops the walk and is
-// thrown again on the calling thread once every thread is out of it.
+// thrown again on the calling thread once every thread is out of it. Memory that runs out before a line is drawn
+// (for the walk's own records, the bands' tables or the background's recording) leaves the frame and the streams as
+// they were and returns kWalkOnOneThread: the caller walks on one thread instead, which needs none of it.
 int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands,
                               const std::function<int32_t()>& prologue,
                               const std::function<void(int32_t k, const std::atomic<bool>& stop)>& draw,

@@ -1,5 +1,7 @@
 // Tests of recording polygons by band: a band's tape, replayed alone, writes exactly the band's rows of the
 // frame one thread draws and leaves the dither noise where that thread leaves it; and skipping noise draws.
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -11,7 +13,6 @@
 #include "engine/raster/polygon_tape.h"
 #include "engine/raster/flat_triangle.h"
 #include "tests/raster/pipeline_fixture.h"
-#include "tests/support/process_memory.h"
 
 namespace {
 
@@ -65,27 +66,37 @@ TEST(TapeBlockPool, ReleasedBlocksServeTheNextTapesAndThePoolKeepsAtMostItsShare
 }
 
 // The blocks a frame's tapes took go back to the system with the pool, address space and all, even when memory was
-// taken from the heap after them: a run with more memory, whose walk ran further ahead, must not keep room that a later
-// command needs.
+// taken from the heap among and after them: a run with more memory, whose walk ran further ahead, must not keep room
+// that a later command needs.
 TEST(TapeBlockPool, ThePoolGivesItsAddressSpaceBackWhateverTheHeapTookAfterIt) {
   constexpr size_t kBlock = PolygonTape::kBlockBytes;
   constexpr size_t kTaped = size_t{32} << 20;
-  tape_pool_release();
-  const long before_kb = memtest::status_kb("VmSize");
+  constexpr size_t kPage = 4096;
+  // Blocks other tapes left in the pool are held aside, so that the tape takes slabs of its own.
+  PolygonTape aside;
+  while (tape_blocks_held_in_pool() > 0) aside.extend(kBlock);
   std::vector<std::unique_ptr<char[]>> heap_after;
+  std::vector<uintptr_t> pages;
   {
     PolygonTape tape;
     for (size_t i = 0; i < kTaped / kBlock; ++i) {
-      tape.extend(kBlock)[0] = 1;
+      unsigned char* block = tape.extend(kBlock);
+      block[0] = 1;
+      pages.push_back(reinterpret_cast<uintptr_t>(block) / kPage * kPage);
       // Small allocations among and after the tape's blocks, as the other steps of a frame make them.
       if (i % 64 == 0) heap_after.emplace_back(new char[48]);
     }
     tape.release();
   }
   heap_after.emplace_back(new char[48]);
-  EXPECT_GE(tape_pool_release(), kTaped);
-  const long after_kb = memtest::status_kb("VmSize");
-  EXPECT_LT(after_kb - before_kb, 4096) << "the address space grew from " << before_kb << " to " << after_kb << " kB";
+  tape_pool_release();
+  // A page the process no longer maps is refused by msync.
+  size_t mapped = 0;
+  for (uintptr_t page : pages) {
+    if (msync(reinterpret_cast<void*>(page), kPage, MS_ASYNC) == 0) mapped += kPage;
+  }
+  EXPECT_EQ(mapped, 0u) << mapped / 1024 << " kB of the tape's " << kTaped / 1024 << " kB are still mapped";
+  aside.release();
 }
 
 class BandTapeTest : public PipelineTest {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/core/random.h"
 #include "engine/host/interrupt_signals.h"
 #include "engine/raster/polygon_tape.h"
+#include "tests/support/failing_new.h"
 #include "engine/raster/haze.h"
 
 namespace {
@@ -95,15 +97,15 @@ TEST(WalkLinesOnWorkers, AStopOrAFailingLineEndsTheWalk) {
     EXPECT_EQ(run_walk(stopped, kLines, threads, 4, 5), -1) << threads;
     EXPECT_EQ(stopped.reported, (std::vector<int32_t>{0, 1, 2, 3, 4, 5})) << threads;
 
-    // Line 10 fails: the walk ends without rasterising it or anything after it, and its exception comes out on the
+    // Line 10 fails: the walk ends without drawing anything after it, and its exception comes out on the
     // calling thread (a frame memory ran out for fails; it is not taken for a stop). Short of memory, the line was
-    // set up again by the calling thread alone, and once more if the pool's threads or blocks could be given back;
-    // any other exception ends the walk at once.
+    // set up again by the calling thread alone, once more if the pool's threads or blocks could be given back, and
+    // then drawn straight into the frame; any other exception ends the walk at once.
     WalkLog failed(kLines);
     EXPECT_THROW(run_walk(failed, kLines, threads, 4, -1, 10), std::bad_alloc) << threads;
-    EXPECT_GE(failed.drawn[10].load(), 2);
-    EXPECT_LE(failed.drawn[10].load(), 3);
-    for (int32_t k : failed.reported) EXPECT_LT(k, 10) << threads;
+    EXPECT_GE(failed.drawn[10].load(), 3);
+    EXPECT_LE(failed.drawn[10].load(), 4);
+    for (int32_t k : failed.reported) EXPECT_LE(k, 10) << threads;  // its progress is told before it is drawn straight
     WalkLog broken(kLines);
     EXPECT_THROW(run_walk(broken, kLines, threads, 4, -1, 10, 1, -1, Failure::kOther), std::runtime_error) << threads;
     EXPECT_EQ(broken.drawn[10].load(), 1);
@@ -138,54 +140,158 @@ TEST(WalkLinesOnWorkers, ALineShortOfMemoryIsSetUpAgainAndTheWalkGoesOn) {
   }
 }
 
-// A line that no memory given back lets through, and that takes tape blocks before it fails each time: the walk
-// tries it alone, once more after the pool's blocks and threads are given back, and then fails, however many blocks
-// its own tries handed to the pool. Once a signal to stop has come, the walk stops at the line's first failure alone,
+// A line whose tape no memory given back lets through, taking tape blocks before it fails each time: the walk tries it
+// alone, once more after the pool's blocks and threads are given back, and then draws it straight into the frame, as
+// one thread draws it, needing no tape; the walk goes on. When even that fails, the walk fails, however many blocks
+// its tries handed to the pool. Once a signal to stop has come, the walk stops at the line's first failure alone,
 // as at the user's stop.
-TEST(WalkLinesOnWorkers, ALineThatNeverFitsFailsAfterOneTryMoreOrStopsAtASignal) {
+TEST(WalkLinesOnWorkers, ALineWhoseTapeNeverFitsIsDrawnStraightOrFailsOrStopsAtASignal) {
   constexpr int32_t kLines = 20, kFailing = 7;
   // Tries beyond these mean the walk would go on for ever; the line then fails otherwise, and the test says so.
   constexpr int32_t kForEver = 50;
   struct Case {
     const char* name;
-    int signal;  // the interrupting signal received before the walk, or 0
+    bool fits_straight;  // drawn straight into the frame, the line fits
+    int signal;          // the interrupting signal received before the walk, or 0
+    const char* outcome;
+    int32_t result;
   };
-  for (const Case c : {Case{"no signal", 0}, Case{"after SIGTERM", SIGTERM}}) {
+  const Case cases[] = {
+      {"it fits when drawn straight", true, 0, "no exception", 1},
+      {"it never fits", false, 0, "std::bad_alloc", 0},
+      {"after SIGTERM", true, SIGTERM, "no exception", -1},
+  };
+  for (const Case& c : cases) {
     for (int32_t threads : {1, 2, 8}) {
       SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(threads) + " threads");
-      std::atomic<int32_t> tries{0};
+      std::atomic<int32_t> tries{0}, straight{0};
+      std::vector<int32_t> reported;
+      reported.reserve(kLines);
       interrupt_received = c.signal;
+      random8_state = kStartState;
       int32_t result = 0;
       std::string outcome = "no exception";
       try {
         result = walk_lines_on_workers(
             kLines, threads, 4, [] { return 1; },
             [&](int32_t k, const std::atomic<bool>&) {
-              if (k != kFailing) return;
-              if (++tries > kForEver) throw std::runtime_error("tried for ever");
-              // Blocks on the line's tape, as a line of many polygons takes before memory runs out.
-              for (int32_t i = 0; i < 64; ++i) banded_tape->band[0].extend(PolygonTape::kBlockBytes);
-              throw std::bad_alloc();
+              if (k == kFailing && random8_state == kStartState) {
+                if (++tries > kForEver) throw std::runtime_error("tried for ever");
+                if (banded_tape == nullptr) {
+                  ++straight;
+                  if (!c.fits_straight) throw std::bad_alloc();
+                } else {
+                  // Blocks on the line's tape, as a line of many polygons takes before memory runs out.
+                  for (int32_t i = 0; i < 64; ++i) banded_tape->band[0].extend(PolygonTape::kBlockBytes);
+                  throw std::bad_alloc();
+                }
+              }
+              random8_state = 1000 + static_cast<uint32_t>(k);
             },
-            [](int32_t) { return 1; });
+            [&](int32_t k) {
+              reported.push_back(k);
+              return 1;
+            });
       } catch (const std::bad_alloc&) {
         outcome = "std::bad_alloc";
       } catch (const std::exception& e) {
         outcome = e.what();
       }
       interrupt_received = 0;
-      if (c.signal == 0) {
-        EXPECT_EQ(outcome, "std::bad_alloc");
-        EXPECT_GE(tries.load(), 2);
-        EXPECT_LE(tries.load(), 3);
-      } else {
-        EXPECT_EQ(outcome, "no exception");
-        EXPECT_EQ(result, -1);
-        EXPECT_LE(tries.load(), 2);
+      EXPECT_EQ(outcome, c.outcome);
+      if (outcome == "no exception") {
+        EXPECT_EQ(result, c.result);
       }
+      if (c.signal != 0) {
+        EXPECT_LE(tries.load(), 2);
+        EXPECT_EQ(straight.load(), 0);
+        continue;
+      }
+      EXPECT_GE(tries.load(), 3);
+      EXPECT_LE(tries.load(), 4);
+      EXPECT_EQ(straight.load(), 1);
+      if (!c.fits_straight) continue;
+      std::vector<int32_t> in_order;
+      for (int32_t k = 0; k < kLines; ++k) in_order.push_back(k);
+      EXPECT_EQ(reported, in_order);
+      EXPECT_EQ(random8_state, 1000u + kLines - 1);
     }
   }
   tape_pool_release();
+}
+
+// Memory that runs out before the walk draws a line (its own records, the bands' tables, the background's recording):
+// nothing has reached the frame, the streams are as they were, and the walk is left to one thread. Any single
+// allocation of the walk that fails either does that or leaves the walk as one that never ran short: every line
+// reported in order, each set up from the state the background left, the streams as one thread leaves them.
+TEST(WalkLinesOnWorkers, MemoryThatRunsOutBeforeALineIsDrawnLeavesTheWalkToOneThread) {
+  constexpr int32_t kLines = 20;
+  constexpr uint32_t kBackgroundLeaves = 77;
+  std::vector<int32_t> in_order;
+  for (int32_t k = 0; k < kLines; ++k) in_order.push_back(k);
+  struct Outcome {
+    int32_t result = -2;
+    int32_t prologue_calls = 0;
+    std::vector<int32_t> reported;
+    int32_t wrong_start = 0;
+    uint32_t random8_after = 0;
+  };
+  // A walk whose background records 16 blocks, and whose lines each set their own stream; fail runs first.
+  auto walk = [&](int32_t threads, const std::function<void()>& fail) {
+    Outcome o;
+    o.reported.reserve(kLines);  // the test's own record takes no memory during the walk
+    std::atomic<int32_t> wrong_start{0};
+    random8_state = kStartState;
+    fail();
+    try {
+      o.result = walk_lines_on_workers(
+          kLines, threads, 4,
+          [&] {
+            ++o.prologue_calls;
+            random8_state = kBackgroundLeaves;
+            for (int32_t i = 0; i < 16; ++i) banded_tape->band[0].extend(PolygonTape::kBlockBytes);
+            return 1;
+          },
+          [&](int32_t k, const std::atomic<bool>&) {
+            // A line near the end may be set up once more from other values, to tell what it leaves alone.
+            if (random8_state != kBackgroundLeaves && random8_state != ~kBackgroundLeaves) wrong_start += 1;
+            random8_state = 1000 + static_cast<uint32_t>(k);
+          },
+          [&](int32_t k) {
+            o.reported.push_back(k);
+            return 1;
+          });
+    } catch (const std::bad_alloc&) {
+      o.result = -3;
+    }
+    failing_new::fail_after(-1);
+    o.wrong_start = wrong_start.load();
+    o.random8_after = random8_state;
+    return o;
+  };
+  for (int32_t threads : {2, 8}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    int32_t left_to_one_thread = 0, walked = 0;
+    for (long granted = 0; granted < 200; ++granted) {
+      SCOPED_TRACE("allocation " + std::to_string(granted) + " fails");
+      tape_pool_release();
+      const Outcome o = walk(threads, [&] { failing_new::fail_after(granted); });
+      if (o.result == kWalkOnOneThread) {
+        ++left_to_one_thread;
+        EXPECT_TRUE(o.reported.empty());
+        EXPECT_EQ(o.random8_after, kStartState);
+        EXPECT_LE(o.prologue_calls, 1);
+        continue;
+      }
+      ASSERT_EQ(o.result, 1);
+      ++walked;
+      EXPECT_EQ(o.reported, in_order);
+      EXPECT_EQ(o.wrong_start, 0);
+      EXPECT_EQ(o.random8_after, 1000u + kLines - 1);
+    }
+    EXPECT_GT(left_to_one_thread, 0);
+    EXPECT_GT(walked, 0);
+  }
 }
 
 // Lines near the end that leave a stream alone, or set it to the very value the walk started from: the calling
