@@ -2,16 +2,21 @@
 // buffers, the render's own tables, a 3-D forest's polygons, the buffers of the picture and movie readers and
 // writers, the movie libraries themselves, the engine's own start), the run ends with status 0 and its files, or with
 // status 1 and a message that memory ran out (10 when not even the smallest landscape fits); never by a signal, never
-// with 0 after such a message, and a failure is never taken for the user's stop. A file that could not be written
-// leaves the file of its name as it was, and no stand-in behind. A scene that works under one limit works under
-// every larger one tried, with the same files, under the machine's own number of render workers and under eight.
+// with 0 after such a message, and a failure is never taken for the user's stop; no run lasts for ever, and the
+// first signal ends one that runs short of memory. A file that could not be written leaves the file of its name as it
+// was, and no stand-in behind. A scene that works under one limit works under every larger one tried, with the same
+// files, under the machine's own number of render workers and under eight (and sixteen for some).
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -48,7 +53,7 @@ struct Output {
 // their readers' and writers' buffers are taken. The renders' limits take in the bands where runs once failed or
 // ended abnormally: with room enough for some workers but not for what each reserved beside its work (a heap of its
 // own, a stack of the system's size, its thread-local objects' registration), and where the start itself runs out.
-const std::vector<long> kRenderLimits = {20000, 40000, 100000, 150000, 200000, 300000, 400000, 2000000};
+const std::vector<long> kRenderLimits = {18879, 20000, 40000, 100000, 150000, 200000, 300000, 400000, 2000000};
 
 struct Scene {
   const char* name;
@@ -58,6 +63,7 @@ struct Scene {
   bool replaces;        // the outputs replace files of their names (an FLC or a frame sequence would be continued)
   bool renders;         // run under the machine's own number of render workers and under eight (else the former)
   std::vector<long> limits;  // none: the start's band, found from where the system can load the program at all
+  bool sixteen_workers = false;  // a rendering scene also run under sixteen render workers
 };
 
 // Four camera lines of a flight.
@@ -80,13 +86,38 @@ const Scene kScenes[] = {
       350000, 400000, 500000, 2000000}},
     // An FLC of four frames of a fractal landscape (it once failed or ended abnormally at 337,740 kB).
     {"flc_flight", "-tf -oflight", "ImageSize 640 480\nGenerateFractal 3\n" FLIGHT_LINES, {{"flight.FLC", 640, 480}},
-     false, true, {12000, 40000, 100000, 200000, 300000, 337740, 350000, 400000, 2000000}},
+     false, true, {12000, 29526, 37888, 40000, 100000, 200000, 300000, 337740, 350000, 400000, 2000000}},
+    // The same flight as a Targa series (it once rendered for ever at 37,888 kB).
+    {"targa_series", "-tt -oflight", "ImageSize 640 480\nGenerateFractal 3\n" FLIGHT_LINES,
+     {{"flight00000.TGA", 640, 480}, {"flight00001.TGA", 640, 480}, {"flight00002.TGA", 640, 480},
+      {"flight00003.TGA", 640, 480}},
+     false, true, {20000, 29526, 37888, 100000, 2000000}},
+    // A large picture of a landscape file with a low sun, a hazy sky and textured clouds (it once rendered for ever
+    // at 89,088 kB, and where it failed, needed far more room under several render workers than under one).
+    {"sky", "",
+     "LoadLandscape ../moonrise.d4s\nHaze 40\nSetColorSky 25 30 80\nSetColorSkyHaze 250 140 80\nSunAzimuth 109\n"
+     "SunDeclination 2\nCloudOn\nCloudNumber 2024\nCloudAltitude 4000\nCloudDensity 60\nCloudHardness 30\n"
+     "CloudTextureOn\nImageSize 2048 1536\nAutoSaveOff\nRender\nSaveTarga sky.tga\n",
+     {{"sky.tga", 2048, 1536}}, true, true, {60000, 85000, 89088, 95000, 120000, 2000000}, true},
+    // A stereo pair of 3-D oaks, rendered and composed into one picture: it once ended by SIGSEGV as the Targa
+    // reader's frame grew the main stack at 72,091 kB, and under sixteen render workers failed at 85,725 kB where it
+    // worked at 82,971 kB.
+    {"stereo", "",
+     "IslandModeOn\nGenerateFractal 4321\nTreeOakAll\nTree3D\nImageSize 1600 1200\nCameraXYZ -800 -800 2200\n"
+     "TargetXYZ 3840 3840 100\nLensLeft\nAutoSaveOff\nRender\nSaveTarga stereo_left.tga\nLensRight\nRender\n"
+     "SaveTarga stereo_right.tga\nLensCenter\nLoadStereoPair stereo_left.tga stereo_right.tga\n"
+     "SaveTarga stereo_red_blue.tga\n",
+     {{"stereo_left.tga", 1600, 1200}, {"stereo_right.tga", 1600, 1200}, {"stereo_red_blue.tga", 1600, 1200}}, true,
+     true, {50000, 72091, 82971, 85725, 87137, 100000, 2000000}, true},
     // A frame sequence of five large frames (it once worked at 40 MB and failed at 350 MB).
     {"sequence_flight", "-tv -oflight", "ImageSize 1280 960\n" FLIGHT_LINES "3000, 1000, 900, 0, 36, -10\n",
      {{"flight.DAN", 1280, 960}}, false, true, {20000, 30000, 40000, 100000, 200000, 350000, 400000, 2000000}},
     // The largest landscape rendered small: the grids take 134 MB.
     {"ohmygod", "", "LandscapeSizeOhMyGod\nImageSize 160 120\nAutoSaveOff\nRender\nSaveTarga o.tga\n",
      {{"o.tga", 160, 120}}, true, true, {100000, 150000, 155000, 160000, 200000, 300000, 400000, 2000000}},
+    // The largest landscape made fractal (it once ran for ever at 16,026 kB).
+    {"ohmygod_fractal", "", "LandscapeSizeOhMyGod\nFractalize\n", {}, true, false,
+     {16026, 20000, 100000, 150000, 2000000}},
     // A large picture of a fractal landscape: its frame buffers take 63 MB, its render about 270 MB of address space.
     // Just above what the render takes, the Targa's coded rows may not fit.
     {"big_image", "", "ImageSize 4096 3072\nAutoSaveOff\nGenerateFractal 7\nRender\nSaveTarga big.tga\n",
@@ -120,10 +151,13 @@ const Scene kScenes[] = {
 
 // The start's band, above the least room in which the system loads the program at all (the loader's own refusal,
 // status 127, is no run of the program): finely at first, where the program's start once ended abnormally, then
-// doubling.
+// doubling; and finely again across the megabytes where the engine's start runs out (its message that memory ran out
+// was once lost there, for want of the memory to show it).
 std::vector<long> start_up_limits(long loadable_kb) {
   std::vector<long> limits;
-  for (long step : {0, 20, 40, 60, 100, 200, 400, 800, 1600, 3200, 6400, 12800}) limits.push_back(loadable_kb + step);
+  for (long step : {0, 20, 40, 60, 100, 200, 400, 800, 1600, 3200, 6400}) limits.push_back(loadable_kb + step);
+  for (long step = 8000; step <= 14000; step += 250) limits.push_back(loadable_kb + step);
+  limits.push_back(loadable_kb + 25600);
   limits.push_back(2000000);
   return limits;
 }
@@ -151,7 +185,7 @@ void picture_size(const std::string& b, const std::string& name, int* width, int
   *width = *height = 0;
   const std::string kind = fs::path(name).extension().string();
   bool whole = false;
-  if (kind == ".tga" && b.size() >= 18) {
+  if ((kind == ".tga" || kind == ".TGA") && b.size() >= 18) {
     *width = static_cast<int>(le16(b, 12));
     *height = static_cast<int>(le16(b, 14));
     whole = b[2] != 2 || b.size() == 18 + static_cast<size_t>(*width) * *height * 3;
@@ -220,14 +254,43 @@ struct SweepRun {
   fs::path dir;
   pid_t pid = -1;
   int status = 0;
+  std::chrono::steady_clock::time_point started{};
+  bool overran = false;            // still running at its time limit: sent SIGTERM then
+  bool ended_at_signal = false;    // the SIGTERM sent at its time limit ended it
 };
+
+// A run's time limit: a run takes seconds, on a busy machine a minute or two; the faults this catches ran for ever.
+constexpr auto kRunLimit = std::chrono::seconds(240);
+// How long a run may take to end once the first signal came.
+constexpr auto kEndAfterSignal = std::chrono::seconds(60);
+
+// Waits for the process to end until deadline; true, with its status, when it ended.
+bool wait_until(pid_t pid, int* status, std::chrono::steady_clock::time_point deadline) {
+  const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (fd >= 0) {
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd p{fd, POLLIN, 0};
+      const int r = poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+      if (r > 0) break;
+      if (r == 0 || (r < 0 && errno != EINTR)) {
+        close(fd);
+        return false;
+      }
+    }
+    close(fd);
+  }
+  return waitpid(pid, status, 0) == pid;
+}
 
 // The numbers of render workers a rendering scene runs under: the machine's own, and eight (once, where they agree).
 std::vector<std::string> worker_counts(const Scene& scene) {
   if (!scene.renders) return {""};
   const unsigned own = std::clamp(std::thread::hardware_concurrency(), 1u, 64u);
-  if (own == 8) return {""};
-  return {"", "8"};
+  std::vector<std::string> counts = {""};
+  if (own != 8) counts.push_back("8");
+  if (scene.sixteen_workers && own != 16) counts.push_back("16");
+  return counts;
 }
 
 std::string describe(const SweepRun& run) {
@@ -253,6 +316,7 @@ class ProgramOutOfMemory : public ProgramRun {
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     std::fflush(nullptr);
+    run.started = std::chrono::steady_clock::now();
     run.pid = fork();
     ASSERT_GE(run.pid, 0);
     if (run.pid != 0) return;
@@ -279,8 +343,19 @@ class ProgramOutOfMemory : public ProgramRun {
     for (size_t first = 0; first < runs.size(); first += kAtOnce) {
       const size_t end = std::min(first + kAtOnce, runs.size());
       for (size_t i = first; i < end; ++i) start(runs[i]);
-      for (size_t i = first; i < end; ++i) ASSERT_EQ(waitpid(runs[i].pid, &runs[i].status, 0), runs[i].pid);
+      for (size_t i = first; i < end; ++i) finish(runs[i]);
     }
+  }
+  // Waits for the run to end; one still running at its time limit is sent SIGTERM, as a user's Ctrl-C, which must end
+  // it, and is killed when even that does not.
+  void finish(SweepRun& run) {
+    if (wait_until(run.pid, &run.status, run.started + kRunLimit)) return;
+    run.overran = true;
+    kill(run.pid, SIGTERM);
+    run.ended_at_signal = wait_until(run.pid, &run.status, std::chrono::steady_clock::now() + kEndAfterSignal);
+    if (run.ended_at_signal) return;
+    kill(run.pid, SIGKILL);
+    ASSERT_EQ(waitpid(run.pid, &run.status, 0), run.pid);
   }
   // The least room (in steps of 20 kB) under which the system loads the program: below it the loader itself
   // refuses, with status 127, before anything of the program runs.
@@ -289,7 +364,7 @@ class ProgramOutOfMemory : public ProgramRun {
     for (int probe = 0; loads - refused > 20; ++probe) {
       SweepRun run{&start_up, (refused + loads) / 2, "", dir_ / ("loader_" + std::to_string(probe))};
       start(run);
-      EXPECT_EQ(waitpid(run.pid, &run.status, 0), run.pid);
+      finish(run);
       const bool refused_by_loader = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 127;
       (refused_by_loader ? refused : loads) = run.limit_kb;
     }
@@ -300,6 +375,7 @@ class ProgramOutOfMemory : public ProgramRun {
 TEST_F(ProgramOutOfMemory, EveryRunEndsWithItsPictureOrSaysMemoryRanOut) {
   if (kWhyNot) GTEST_SKIP() << kWhyNot;
   write_large_targa(dir_ / "in.tga");
+  fs::copy_file(fs::path(DALVENOR_EXAMPLES) / "moonrise.d4s", dir_ / "moonrise.d4s");
   ASSERT_EQ(set_landscape_size(4098, 4098), 1);
   const int32_t saved = save_dl4_file((dir_ / "big.d4s").c_str(), 1, 1, 0, 1, 1, 1, 0, 0);
   set_landscape_size(258, 258);
@@ -322,6 +398,13 @@ TEST_F(ProgramOutOfMemory, EveryRunEndsWithItsPictureOrSaysMemoryRanOut) {
       if (run.scene != &scene) continue;
       SCOPED_TRACE(describe(run));
       const std::string err = read_text(run.dir / "err.txt");
+      if (run.overran) {
+        ADD_FAILURE() << "still running after " << kRunLimit.count() << " s; "
+                      << (run.ended_at_signal ? "SIGTERM then ended it" : "even SIGTERM did not end it") << "\n"
+                      << err;
+        ++failed;
+        continue;
+      }
       if (!WIFEXITED(run.status)) {
         ADD_FAILURE() << "ended by signal " << WTERMSIG(run.status) << "\n" << err;
         ++failed;
@@ -400,3 +483,37 @@ TEST_F(ProgramOutOfMemory, EveryRunEndsWithItsPictureOrSaysMemoryRanOut) {
 }
 
 }  // namespace
+
+// The first SIGTERM ends a render that runs short of memory as it ends any other: at once, by that signal, without a
+// report of an abnormal end. (A walk short of memory once retried the same line for ever, polling for no stop.)
+TEST_F(ProgramOutOfMemory, TheFirstSignalEndsARenderShortOfMemory) {
+  if (kWhyNot) GTEST_SKIP() << kWhyNot;
+  const Scene* forest = nullptr;
+  for (const Scene& scene : kScenes)
+    if (std::string(scene.name) == "forest_3d") forest = &scene;
+  ASSERT_NE(forest, nullptr);
+  // Room for the forest to render, but not for its worker threads to run ahead: its walk runs short again and again.
+  SweepRun run{forest, 28000, "", dir_ / "signalled"};
+  start(run);
+  // Once the frame is under way (its progress is printed), the signal comes.
+  const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+  bool rendering = false;
+  while (!rendering && std::chrono::steady_clock::now() < deadline) {
+    if (waitpid(run.pid, &run.status, WNOHANG) == run.pid) FAIL() << "ended before its frame was under way:\n"
+                                                                   << read_text(run.dir / "err.txt");
+    rendering = read_text(run.dir / "err.txt").find("Render:") != std::string::npos;
+    if (!rendering) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(rendering) << read_text(run.dir / "err.txt");
+  kill(run.pid, SIGTERM);
+  const bool ended = wait_until(run.pid, &run.status, std::chrono::steady_clock::now() + kEndAfterSignal);
+  if (!ended) {
+    kill(run.pid, SIGKILL);
+    waitpid(run.pid, &run.status, 0);
+  }
+  const std::string err = read_text(run.dir / "err.txt");
+  ASSERT_TRUE(ended) << "the first SIGTERM did not end the render within " << kEndAfterSignal.count() << " s:\n" << err;
+  // The render was stopped and the program ended by the signal; or it had just ended on its own.
+  EXPECT_TRUE((WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGTERM) || WIFEXITED(run.status)) << err;
+  EXPECT_EQ(err.find("ends abnormally"), std::string::npos) << err;
+}
