@@ -7,8 +7,11 @@ bool desktop_available();
 // module could not be loaded).
 constexpr int kDesktopUnavailable = -1;
 int run_desktop(int argc, char** argv);
-// The command line and start-up files without windows; 0 when every file ran or loaded and none failed.
+// The command line and start-up files without windows; 0 when every file ran or loaded and none failed,
+// kExitUsage when an argument was too long to take (nothing was then run).
 int run_unattended(int argc, char** argv);
+// The exit status of a command line the program does not take: an unknown option, or an argument too long.
+constexpr int kExitUsage = 2;
 
 // The desktop program lives in a module beside the program, loaded only when a display is used, so that an
 // unattended run never maps the toolkit's libraries. Its entry point has run_desktop's arguments and result.

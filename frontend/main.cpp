@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
       return 0;
     case kCommandLineUnknownOption:
       std::fputs(message.data(), stderr);  // an option the program does not take: named, with the ones it takes
-      return 2;
+      return kExitUsage;
     default:
       break;
   }

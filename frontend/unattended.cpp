@@ -23,6 +23,8 @@ int run_unattended(int argc, char** argv) {
   movie_ask_codec = 0;  // unattended: movies take the preselected codec (after the start values are set)
   run_reporting_memory("running the files of the command line", [] { startup_command(nullptr); });
   set_host(nullptr);
+  // An argument too long to take refused the whole run, as an unknown option does.
+  if (command_line_too_long_count > 0) return kExitUsage;
   // Success only when every command-line file ran or loaded to its end, no file failed and memory never ran out.
   return (startup_failures == 0 && file_errors_shown == 0 && memory_errors_shown == 0) ? 0 : 1;
 }

@@ -39,26 +39,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());  // an embedded zero ends an argument early
 
-  // The vector: the first sixteen arguments no longer than a path are taken whole, in order; the others refused.
+  // The vector: arguments longer than a path are noted as too long; of the others the first sixteen are taken
+  // whole, in order, and the rest refused.
   set_command_line_args(static_cast<int32_t>(argv.size()), argv.data());
   take_startup_arguments();
-  size_t taken = 0, refused = 0;
+  size_t taken = 0, refused = 0, too_long = 0;
   for (const char* a : argv) {
-    if (taken < static_cast<size_t>(kMaxStartupArgs) && std::strlen(a) <= static_cast<size_t>(kCommandLinePathMax)) {
+    if (std::strlen(a) > static_cast<size_t>(kCommandLinePathMax)) {
+      ++too_long;
+    } else if (taken < static_cast<size_t>(kMaxStartupArgs)) {
       if (static_cast<int32_t>(taken) >= startup_argc || std::strcmp(startup_argv[taken], a) != 0) std::abort();
       ++taken;
     } else {
       ++refused;
     }
   }
-  if (static_cast<size_t>(startup_argc) != taken || static_cast<size_t>(command_line_refused_count) != refused)
+  if (static_cast<size_t>(startup_argc) != taken || static_cast<size_t>(command_line_refused_count) != refused ||
+      static_cast<size_t>(command_line_too_long_count) != too_long)
     std::abort();
+  if (too_long > 0) too_long_argument_message();
   use_arguments();
 
   // The raw line: split by its blanks and double quotes.
   set_command_line(text.c_str());
   take_startup_arguments();
   if (startup_argc < 0 || startup_argc > kMaxStartupArgs) std::abort();
+  if (command_line_too_long_count > 0) too_long_argument_message();
   use_arguments();
   take_startup_arguments();  // a second call changes nothing
   use_arguments();

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "engine/script/script_runner.h"
 #include "engine/core/settings.h"
@@ -15,6 +17,9 @@ char command_line_buffer[kCommandLineSize];
 char program_path[kCommandLineSize];
 char command_line_refused[kCommandLineSize];
 int32_t command_line_refused_count = 0;
+int32_t command_line_too_long_count = 0;
+size_t command_line_too_long_length = 0;
+char command_line_too_long[kTooLongShownSize];
 
 namespace {
 
@@ -54,12 +59,40 @@ void refuse_argument(const char* argument, size_t length) {
   copy_cut(out, sizeof command_line_refused - (out - command_line_refused), argument, length);
 }
 
+// How much of a too-long argument a message shows: its beginning, where an option's letter and a path's first
+// folders are, and its end, where the file's name is.
+constexpr size_t kShownHeadBytes = 60;
+constexpr size_t kShownTailBytes = 24;
+
+// Notes an argument longer than the longest path; the first is kept, shortened, for the message.
+void note_too_long(const char* argument, size_t length) {
+  if (command_line_too_long_count++ > 0) return;
+  command_line_too_long_length = length;
+  const std::string_view text(argument, length);
+  const std::string_view head = cut_whole_characters(text, kShownHeadBytes);
+  // The end starts at a character's first byte: bytes that continue a character are passed over.
+  size_t tail = length - kShownTailBytes;
+  for (int i = 0; i < 3 && (static_cast<unsigned char>(argument[tail]) & 0xC0) == 0x80; ++i) ++tail;
+  const std::string shown = std::string(head) + "..." + std::string(text.substr(tail));
+  copy_cut(command_line_too_long, sizeof command_line_too_long, shown.c_str(), shown.size());
+}
+
+// Forgets the arguments noted from an earlier line or argument vector.
+void clear_noted_arguments() {
+  command_line_refused[0] = 0;
+  command_line_refused_count = 0;
+  command_line_too_long[0] = 0;
+  command_line_too_long_count = 0;
+  command_line_too_long_length = 0;
+}
+
+bool too_long(size_t length) { return length > static_cast<size_t>(kCommandLinePathMax); }
+
 }  // namespace
 
 void set_command_line(const char* line) {
   if (!line) line = "";
-  command_line_refused[0] = 0;
-  command_line_refused_count = 0;
+  clear_noted_arguments();
   startup_argc = 0;
   copy_cut(command_line_buffer, sizeof command_line_buffer, line, std::strlen(line));
   program_of(line, program_path, sizeof program_path);
@@ -67,8 +100,7 @@ void set_command_line(const char* line) {
 }
 
 void set_command_line_args(int32_t argc, const char* const* argv) {
-  command_line_refused[0] = 0;
-  command_line_refused_count = 0;
+  clear_noted_arguments();
   command_line_buffer[0] = 0;
   program_path[0] = 0;
   startup_argc = 0;
@@ -79,8 +111,11 @@ void set_command_line_args(int32_t argc, const char* const* argv) {
   for (int32_t i = 0; i < argc && argv && argv[i]; ++i) {
     const char* a = argv[i];
     const size_t len = std::strlen(a);
-    if (startup_argc >= kMaxStartupArgs || len > static_cast<size_t>(kCommandLinePathMax) ||
-        used + len + 1 > sizeof command_line_buffer) {
+    if (too_long(len)) {
+      note_too_long(a, len);
+      continue;
+    }
+    if (startup_argc >= kMaxStartupArgs || used + len + 1 > sizeof command_line_buffer) {
       refuse_argument(a, len);  // never half an argument: the whole argument is refused
       continue;
     }
@@ -133,14 +168,31 @@ void take_startup_arguments() {
   line_to_split = false;
   char* rest = nullptr;
   startup_argc = split_command_line_rest(command_line_buffer, startup_argv, kMaxStartupArgs, &rest);
+  for (int32_t i = 0; i < startup_argc; ++i) {
+    const size_t length = std::strlen(startup_argv[i]);
+    if (too_long(length)) note_too_long(startup_argv[i], length);
+  }
   // Whatever follows the sixteenth argument is refused, argument by argument.
   while (rest && *rest) {
     char* more[1];
     char* next = nullptr;
-    if (split_command_line_rest(rest, more, 1, &next) == 1) refuse_argument(more[0], std::strlen(more[0]));
+    if (split_command_line_rest(rest, more, 1, &next) == 1) {
+      const size_t length = std::strlen(more[0]);
+      if (too_long(length)) note_too_long(more[0], length);
+      else refuse_argument(more[0], length);
+    }
     if (next == rest) break;
     rest = next;
   }
+}
+
+std::string too_long_argument_message() {
+  const std::string shown = visible_text(command_line_too_long);
+  const std::string why =
+      format_text("%zu bytes, and at most %d are taken. Nothing of the command line was used:\n\"%s\"",
+                  command_line_too_long_length, kCommandLinePathMax, shown.c_str());
+  if (command_line_too_long_count == 1) return "Argument too long: it has " + why;
+  return format_text("%d arguments too long; the first has ", command_line_too_long_count) + why;
 }
 
 bool is_option_argument(const char* argument) { return argument && argument[0] == '-'; }

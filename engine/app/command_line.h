@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr int32_t kMaxStartupArgs = 16;
 // The longest path the system allows; the buffer holds sixteen such arguments, each quoted and separated on a line
@@ -18,18 +19,28 @@ extern char* startup_argv[kMaxStartupArgs];
 // and the program path; each cut to kCommandLineSize - 1 characters.
 extern char command_line_buffer[kCommandLineSize];
 extern char program_path[kCommandLineSize];
-// Arguments the line does not take (past the sixteenth, or longer than kCommandLinePathMax), blank
-// separated (cut to the buffer), and how many there were; start-up refuses the run when there are any.
+// Arguments the line does not take because they come after the sixteenth, blank separated (cut to the buffer), and
+// how many there were; start-up names them and fails the run, which goes on with the first sixteen.
 extern char command_line_refused[kCommandLineSize];
 extern int32_t command_line_refused_count;
+// Arguments longer than kCommandLinePathMax, wherever they stand: how many there were, and the first one's length and
+// text as a message shows it (its beginning and end around "...", never a character cut in two; not yet escaped).
+// Start-up refuses the whole run when there are any: the command line would mean something else without them.
+constexpr size_t kTooLongShownSize = 128;
+extern int32_t command_line_too_long_count;
+extern size_t command_line_too_long_length;
+extern char command_line_too_long[kTooLongShownSize];
+// The message that refuses a run for an argument that is too long: it names the first such argument and says why.
+std::string too_long_argument_message();
 
 // Copies the line into command_line_buffer (cut to kCommandLineSize - 1 characters) and argument 0 into
 // program_path; no argument is refused yet. take_startup_arguments splits it.
 void set_command_line(const char* line);
 // Takes the arguments as the system hands them over, each one argument as it is: the shell has split the line
 // already, so a blank, a tab or a double quote inside an argument is part of it and the line is never joined and
-// split again. Arguments past the sixteenth (the program counting as the first) and arguments longer than the
-// longest path are left off and noted in command_line_refused. argv[0] becomes program_path.
+// split again. Arguments longer than the longest path are left off and noted as too long; arguments past the
+// sixteenth (the program counting as the first) are left off and noted in command_line_refused. argv[0] becomes
+// program_path.
 void set_command_line_args(int32_t argc, const char* const* argv);
 
 // Splits line in place: blanks and tabs separate, a double quote opens an argument that runs to the next
@@ -40,8 +51,9 @@ int32_t split_command_line(char* line, char** argv, int32_t max_args);
 // (the end of the line when nothing is left).
 int32_t split_command_line_rest(char* line, char** argv, int32_t max_args, char** rest);
 // Fills startup_argc and startup_argv: a line given with set_command_line is split (arguments left over after the
-// sixteenth are added to command_line_refused); the arguments given with set_command_line_args are taken as they
-// are. Runs once for each line or argument vector given; a second call changes nothing.
+// sixteenth are added to command_line_refused, and any argument longer than the longest path is noted as too long);
+// the arguments given with set_command_line_args are taken as they are. Runs once for each line or argument vector
+// given; a second call changes nothing.
 void take_startup_arguments();
 
 // What an argument is: an option ("-o", "-t") or a file. Only "-" starts an option; "/" starts a path.

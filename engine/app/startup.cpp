@@ -362,8 +362,16 @@ void startup() {
   // Relative paths on the command line mean the folder the user started in, not the program folder.
   current_folder(launch_dir, sizeof launch_dir);
   take_startup_arguments();
-  if (command_line_refused_count > 0) {
-    // Arguments past the sixteenth or longer than any path are never dropped silently: they fail the run.
+  // An argument longer than any path cannot be taken, and without it the others would mean something else (an
+  // option dropped leaves the files after it to the defaults): nothing of the command line is used, and nothing is
+  // read or made, the start-up files included. Only the default folders are looked up, which the desktop program's
+  // dialogs and menus need.
+  const bool refused_whole = command_line_too_long_count > 0;
+  if (refused_whole) {
+    tell(too_long_argument_message());
+    ++startup_failures;
+  } else if (command_line_refused_count > 0) {
+    // Arguments past the sixteenth are never dropped silently: they fail the run.
     // The arguments not used are named whole, each with its control bytes escaped.
     tell(format_text("Too many or too long arguments (at most %d, each at most %d characters); not used:\n",
                      kMaxStartupArgs, kCommandLinePathMax) +
@@ -386,6 +394,7 @@ void startup() {
     init_default_dirs(program_folder);
     startup_script = find_startup_file(startup_files.startup_script_name, startup_files_folder, path);
   }
+  if (refused_whole) return;
   if (startup_script && !run_reporting_memory("running the start-up script", [&] { run_startup_script(path); }))
     ++startup_failures;
 

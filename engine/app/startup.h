@@ -20,7 +20,9 @@ extern char launch_dir[kStartupPathSize];
 // Splits the command line, finds the program's folder, sets the default folders, runs the start-up script,
 // handles every argument in order and loads the start-up landscape. The start-up files come from the user's
 // configuration folder, else from the program's folder, never from the working folder, which stays as it is. For an
-// installed program the program's folder is its data folder ("<prefix>/share/dalvenor/").
+// installed program the program's folder is its data folder ("<prefix>/share/dalvenor/"). An argument longer than
+// the longest path refuses all of it: a message names the argument, the default folders are still set, and nothing
+// else is read, run or made.
 void startup();
 // program_dir and startup_dir become the program folder given (the current folder when it is empty or null);
 // a sub-folder of a file kind found in the current (working) folder, else in the program folder, becomes that

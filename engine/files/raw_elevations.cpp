@@ -63,7 +63,18 @@ int32_t load_raw(const char* path, int32_t width, int32_t height, int32_t skip) 
 }  // namespace
 
 int32_t load_binary_raw(const char* path, int32_t width, int32_t height, int32_t skip) {
-  if (!elevation_rows || width <= 0 || height <= 0 || skip < 0) return 0;
+  if (!elevation_rows) return 0;
+  // Numbers that cannot describe any file say so: the file itself is not looked at.
+  if (width <= 0 || height <= 0) {
+    note_file_failure(path, format_text("The width and height must each be at least 1: the width given is %d, the "
+                                        "height %d.",
+                                        width, height));
+    return 0;
+  }
+  if (skip < 0) {
+    note_file_failure(path, format_text("The header bytes to skip must be 0 or more: %d were given.", skip));
+    return 0;
+  }
   return noting_memory(path, 0, [&] { return load_raw(path, width, height, skip); });
 }
 

@@ -12,8 +12,9 @@ void reset_raw_elevation_import();
 
 // Reads rows of width samples, after skip bytes, into grid rows 0, 1, ...: at most the grid's height
 // rows and the grid's width samples of each; grid samples not covered become 0. The file is checked
-// first: when it cannot be opened, the numbers are unusable, or it is shorter than the rows it must
-// supply, nothing changes and 0 is returned (no message: callers report the failure). 1 loaded.
+// first: when it cannot be opened, the numbers are unusable (a width or height below 1, a negative skip), or it is
+// shorter than the rows it must supply, nothing changes and 0 is returned with why noted for the path (no message:
+// callers report the failure). 1 loaded.
 int32_t load_binary_raw(const char* path, int32_t width, int32_t height, int32_t skip);
 // Binary Elevation Data: "Load Binary Data" file choice, then "Data width:", "Data height:" and
 // "Header bytes to skip:". -1 cancelled, else the result of load_binary_raw (the caller shows

@@ -93,15 +93,73 @@ TEST(CommandLineCopy, ArgumentsHandedOverAreTakenAsTheyAre) {
   take_startup_arguments();  // a second call changes nothing
   EXPECT_EQ(std::vector<std::string>(startup_argv, startup_argv + startup_argc), args);
 
-  // An argument longer than any path is refused whole, and named; the others are kept.
+  // An argument longer than any path is never taken, nor counted among the arguments past the sixteenth: it is
+  // noted as too long (which refuses the whole run); the others are kept.
   std::string big(kCommandLinePathMax + 1, 'y');
   const char* argv2[] = {"p", "a.scr", big.c_str(), "b \"c\".scr"};
   set_command_line_args(4, argv2);
   take_startup_arguments();
   EXPECT_EQ(std::vector<std::string>(startup_argv, startup_argv + startup_argc),
             (std::vector<std::string>{"p", "a.scr", "b \"c\".scr"}));
-  EXPECT_EQ(command_line_refused_count, 1);
-  EXPECT_EQ(std::string(command_line_refused), big);
+  EXPECT_EQ(command_line_refused_count, 0);
+  EXPECT_EQ(command_line_too_long_count, 1);
+  EXPECT_EQ(command_line_too_long_length, big.size());
+}
+
+// An argument longer than the longest path, wherever it stands (among the first sixteen, past them, in an argument
+// vector or a line), is noted as too long; the message names the first by its beginning and end, escaped and never
+// cutting a character in two, with its length. An argument of the longest path is taken.
+TEST(CommandLineCopy, ArgumentsTooLongAreNotedAndNamedShortened) {
+  std::string option = "-o";
+  for (int i = 0; i < 2050; ++i) option += "d/";
+  option += "m";
+  // 59 bytes, then "é" across the cut at 60; a control byte at the end, "é" across where the end's 24 bytes begin.
+  const std::string accented = std::string(59, 'a') + "\xc3\xa9" + std::string(kCommandLinePathMax, 'b') + "\xc3\xa9" +
+                               std::string(22, 'c') + "\x1b";
+  const std::string longest(kCommandLinePathMax, 'z');
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;  // after the program
+    int32_t too_long;
+    std::string message;
+    int32_t refused = 0;  // fitting arguments past the sixteenth
+  } cases[] = {
+      {"an option", {"-b", "-tt", option, "mv.scr"}, 1,
+       "Argument too long: it has 4103 bytes, and at most 4096 are taken. Nothing of the command line was used:\n"
+       "\"-od/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/.../d/d/d/d/d/d/d/d/d/d/d/m\""},
+      {"accented, with a control byte", {accented}, 1,
+       "Argument too long: it has 4182 bytes, and at most 4096 are taken. Nothing of the command line was used:\n\"" +
+           std::string(59, 'a') + "..." + std::string(22, 'c') + "\\x1b\""},
+      {"past the sixteenth, and a second", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14",
+                                            "15", "16", option, "17", option + "x"}, 2,
+       "2 arguments too long; the first has 4103 bytes, and at most 4096 are taken. Nothing of the command line was "
+       "used:\n\"-od/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/.../d/d/d/d/d/d/d/d/d/d/d/m\"", 2},
+      {"the longest path", {longest, "a.scr"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<const char*> argv = {"dalvenor"};
+    std::string line = "dalvenor";
+    for (const std::string& a : c.args) {
+      argv.push_back(a.c_str());
+      line += " \"" + a + "\"";
+    }
+    set_command_line_args(static_cast<int32_t>(argv.size()), argv.data());
+    take_startup_arguments();
+    EXPECT_EQ(command_line_too_long_count, c.too_long);
+    if (c.too_long) {
+      EXPECT_EQ(too_long_argument_message(), c.message);
+    }
+    EXPECT_EQ(command_line_refused_count, c.refused);  // the fitting ones past the sixteenth, as before
+    set_command_line(line.c_str());
+    take_startup_arguments();
+    EXPECT_EQ(command_line_too_long_count, c.too_long);
+    if (c.too_long) {
+      EXPECT_EQ(too_long_argument_message(), c.message);
+    }
+    EXPECT_EQ(command_line_refused_count, c.refused);
+  }
+  set_command_line("");
 }
 
 // Sixteen arguments of the longest path all fit; a seventeenth and more are refused by name.

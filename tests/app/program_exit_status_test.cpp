@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "tests/app/program_run_fixture.h"
@@ -34,6 +35,53 @@ TEST_F(ProgramRun, AnUnknownOptionIsRefusedByName) {
   }
   EXPECT_EQ(run("-b -tt shot.scr"), 0) << err_;
   EXPECT_TRUE(fs::exists(dir_ / "shot.tga"));
+}
+
+// Every file and folder under root (the fixture's out.txt and err.txt aside), with the bytes of each file.
+std::map<std::string, std::string> folder_contents(const fs::path& root) {
+  std::map<std::string, std::string> contents;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+    const std::string name = e.path().lexically_relative(root).string();
+    if (name == "out.txt" || name == "err.txt") continue;
+    contents[name] = e.is_directory() ? std::string("<folder>") : read_text_file(e.path());
+  }
+  return contents;
+}
+
+// An argument longer than the program takes (4096 bytes), wherever it stands, ends the program with status 2 and a
+// message naming it, before anything is read or made: without it the other arguments would mean something else (the
+// script's frames would replace the default-named pictures). The start-up script does not run either, and the
+// folder stays byte for byte as it was.
+TEST_F(ProgramRun, AnArgumentTooLongRefusesTheRunAndLeavesEverythingAsItWas) {
+  script("mv.scr", "ImageSize 64 48\nRender\nRender\nRender\n");
+  std::ofstream(dir_ / "00000.TGA", std::ios::binary) << std::string("an older picture\0\x01\xff", 19);
+  fs::create_directories(dir_ / "d");
+  fs::create_directories(config_home_ / "dalvenor");
+  std::ofstream(config_home_ / "dalvenor" / "STARTUP.SCR")
+      << kHeader << "Spawn touch " << (dir_ / "from_startup_script").string() << "\n";
+  std::string name = "-o";
+  for (int i = 0; i < 2050; ++i) name += "d/";
+  name += "m";
+  const std::string message = "Argument too long: it has 4103 bytes, and at most 4096 are taken. Nothing of the "
+                              "command line was used: \"-od/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/"
+                              ".../d/d/d/d/d/d/d/d/d/d/d/m\" [OK]\n";
+  std::string past_sixteenth = "-b mv.scr";
+  for (int i = 0; i < 15; ++i) past_sixteenth += " -tt";
+  const std::map<std::string, std::string> before = folder_contents(dir_);
+  const std::map<std::string, std::string> config_before = folder_contents(config_home_);
+  for (const std::string& arguments : {"-b -tt " + quoted(name) + " mv.scr", "-b mv.scr " + quoted(name),
+                                       past_sixteenth + " " + quoted(name)}) {
+    SCOPED_TRACE(arguments.substr(0, 40));
+    EXPECT_EQ(run(arguments), 2);
+    EXPECT_EQ(err_, "Initializing\n" + message);  // the start's status line, then only the message
+    EXPECT_EQ(out_, "");
+    EXPECT_TRUE(folder_contents(dir_) == before) << "the folder changed";
+    EXPECT_TRUE(folder_contents(config_home_) == config_before) << "the configuration folder changed";
+  }
+  // A script given beside it runs once the argument is left off: the start-up script first.
+  EXPECT_EQ(run("-b -tt mv.scr"), 0) << err_;
+  EXPECT_TRUE(fs::exists(dir_ / "from_startup_script"));
+  EXPECT_TRUE(fs::exists(dir_ / "00002.TGA"));
 }
 
 // "-h" and "--help" print the usage on the standard output and end the program with status 0; the files named

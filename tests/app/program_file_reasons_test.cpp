@@ -68,6 +68,7 @@ TEST_F(ProgramFileReasons, EveryFileMessageSaysWhy) {
   const std::string too_short = "It is too short to be a landscape file: it holds 100 bytes, and a landscape file "
                                 "holds at least 2048.";
   bytes("short.dem", std::string(100, 'x'));
+  bytes("raw.bin", std::string(20000, '\x01'));  // 100 rows of 100 samples
   bytes("short.d4s", std::string(100, 'x'));
   bytes("named_short.d4s", std::string(100, 'x'));
   bytes("text.jpg", "Just some words.\n");
@@ -127,6 +128,17 @@ TEST_F(ProgramFileReasons, EveryFileMessageSaysWhy) {
       {"LoadBinaryDEM short.dem 100 100",
        "Error reading file: \"" + here_ + "short.dem\" It is too short: it holds 100 bytes, and 100 rows of 100 "
        "samples after 0 header bytes take 20000."},
+      // A sound file, with a width or height it cannot be read by: the numbers are the reason.
+      {"LoadBinaryDEM raw.bin 0 100", "Error reading file: \"" + here_ + "raw.bin\" The width and height must each "
+                                      "be at least 1: the width given is 0, the height 100."},
+      {"LoadBinaryDEM raw.bin 100 0", "Error reading file: \"" + here_ + "raw.bin\" The width and height must each "
+                                      "be at least 1: the width given is 100, the height 0."},
+      {"LoadBinaryDEM raw.bin -5 100", "Error reading file: \"" + here_ + "raw.bin\" The width and height must each "
+                                       "be at least 1: the width given is -5, the height 100."},
+      {"LoadBinaryDEM raw.bin", "Error reading file: \"" + here_ + "raw.bin\" No width and height were given: after "
+                                "the file name come the samples per row and the rows."},
+      {"LoadBinaryDEM raw.bin 100", "Error reading file: \"" + here_ + "raw.bin\" No height was given: after the "
+                                    "width come the rows."},
       {"LoadTarga tiny.tga",
        "Error reading file: \"" + here_ + "tiny.tga\" It is too short to be a Targa file: it ends inside the header."},
       {"SaveTarga locked/x.tga", "Error writing file: \"" + here_ + "locked/x.tga\" The folder \"" + here_ +

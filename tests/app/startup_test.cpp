@@ -304,6 +304,50 @@ TEST_F(StartupTest, ArgumentsAfterTheSixteenthAreRefusedByName) {
   EXPECT_EQ(startup_argc, 16);
 }
 
+// An argument longer than any path refuses everything of the command line, wherever it stands: the message names
+// it, and no start-up file, script or landscape is read, no option applied. The default folders are still set.
+TEST_F(StartupTest, AnArgumentTooLongRefusesTheWholeCommandLine) {
+  fs::create_directories(config_);
+  write_script(config_ / "STARTUP.SCR", "FromStartupScript");
+  std::ofstream(config_ / "STARTUP.D4S") << "x";
+  write_script(work_ / "a.scr", "FromArgument");
+  std::string option = "-o";
+  for (int i = 0; i < 2050; ++i) option += "d/";
+  option += "m";
+  const std::string too_long = "Argument too long: it has 4103 bytes, and at most 4096 are taken. Nothing of the "
+                               "command line was used:\n\"-od/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/"
+                               ".../d/d/d/d/d/d/d/d/d/d/d/m\"";
+  std::vector<std::string> past_sixteenth;
+  for (int i = 0; i < 15; ++i) past_sixteenth.push_back("-tb");
+  past_sixteenth.insert(past_sixteenth.end(), {"a.scr", "a.scr", option});
+  const std::vector<std::vector<std::string>> cases = {
+      {"-tt", option, "a.scr"}, {"a.scr", "-tj", "a.scr", option}, past_sixteenth};
+  for (const auto& arguments : cases) {
+    SCOPED_TRACE(arguments.size());
+    for (const bool as_line : {true, false}) {
+      host_->messages.clear();
+      reset_default_dirs();
+      animation_state.animation_output = kOutputPcxSeries;
+      startup_failures = 0;
+      std::string line;
+      for (const std::string& a : arguments) line += (line.empty() ? "" : " ") + a;
+      if (as_line) {
+        start(line);
+      } else {
+        const std::string program = (prog_ / "dalvenor").string();
+        std::vector<const char*> argv = {program.c_str()};
+        for (const std::string& a : arguments) argv.push_back(a.c_str());
+        set_command_line_args(static_cast<int32_t>(argv.size()), argv.data());
+        startup();
+      }
+      EXPECT_EQ(shown(), (Names{too_long})) << as_line;
+      EXPECT_EQ(animation_state.animation_output, kOutputPcxSeries) << as_line;
+      EXPECT_EQ(startup_failures, 1) << as_line;
+      EXPECT_EQ(std::string(program_dir), fs::canonical(prog_).string() + "/") << as_line;
+    }
+  }
+}
+
 TEST_F(StartupTest, AviOutputNeedsANamedMovieAndOnlyActsOnLaterScripts) {
   write_script(work_ / "a.scr", "Script");
   // "-ta" without "-o": the movie cannot be named; the script is refused before it runs.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/files/file_failures.h"
 #include "engine/script/script_interpreter.h"
 #include "tests/files/landscape_file_fixture.h"
 
@@ -58,20 +59,27 @@ TEST_F(RawImportTest, FilesThatCannotSupplyTheirRowsChangeNothing) {
     const char* what;
     std::string path;
     int32_t width, height, skip;
+    const char* why = nullptr;  // the reason noted for the path, where the numbers are the cause
   } cases[] = {
       {"missing file", file("none.bin"), 20, 10, 4},
       {"one byte short of the last row", path, 20, 10, 5},
       {"more rows than the file holds", path, 20, 11, 4},
       {"skip beyond the end", path, 20, 1, 100000},
-      {"zero width", path, 0, 10, 4},
-      {"negative height", path, 20, -1, 4},
-      {"negative skip", path, 20, 10, -4},
+      {"zero width", path, 0, 10, 4,
+       "The width and height must each be at least 1: the width given is 0, the height 10."},
+      {"negative height", path, 20, -1, 4,
+       "The width and height must each be at least 1: the width given is 20, the height -1."},
+      {"negative skip", path, 20, 10, -4, "The header bytes to skip must be 0 or more: -4 were given."},
       {"huge width", path, 0x7FFFFFFF, 10, 4},
       {"folder instead of a file", dir_.path(), 20, 10, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(load_binary_raw(c.path.c_str(), c.width, c.height, c.skip), 0) << c.what;
     EXPECT_TRUE(fingerprint() == before) << c.what;
+    const std::string why = take_file_failure(c.path.c_str());
+    if (c.why) {
+      EXPECT_EQ(why, c.why) << c.what;
+    }
   }
   EXPECT_TRUE(host_->messages.empty());  // the callers report
 }
