@@ -207,11 +207,21 @@ FILE* open_short(StandInFile* s, size_t folder_len, size_t room) {
   return nullptr;
 }
 
-// ".<name>.XXXXXX" (the name cut to fit), else a short name.
+// Takes the identity of the file made; 1, or 0 when the system cannot tell it.
+int32_t take_identity(StandInFile* s, FILE* f) {
+  s->made = f && system_open_file_id(f, &s->id) ? 1 : 0;
+  return s->made;
+}
+
+// ".<name>.XXXXXX" (the name cut to fit), else a short name. Nobody would want a picture's or a landscape's part: a
+// sudden end removes it, and it is registered for that before a second interrupting signal can end the program.
 FILE* open_hidden(StandInFile* s) {
   const size_t folder_len = folder_length(s), room = name_room(s, folder_len);
-  if (name_around(s, folder_len, room, ".", ".XXXXXX")) return system_open_temp_file(s->temp);
-  return open_short(s, folder_len, room);
+  const bool usual = name_around(s, folder_len, room, ".", ".XXXXXX");
+  const SuddenEndCreation making;
+  FILE* f = usual ? system_open_temp_file(s->temp) : open_short(s, folder_len, room);
+  if (take_identity(s, f)) s->sudden_end = remove_on_sudden_end(s->temp, s->id.device, s->id.inode);
+  return f;
 }
 
 // "<name>.partial", or the first of "<name>.2.partial", "<name>.3.partial", ... that nothing has (the name cut to
@@ -334,7 +344,8 @@ int32_t open_stand_in(StandInFile* s, const char* path, int32_t naming) {
                : failed_because(s->target, "No name for the file that stands in for it while it is written is free.");
   }
   s->file = f;
-  s->made = system_open_file_id(f, &s->id) ? 1 : 0;
+  // A hidden stand-in's identity was taken as it was made.
+  if (naming == kStandInPartial) take_identity(s, f);
   if (!s->made) {
     failed_with(s->target, errno != 0 ? errno : EIO);
     std::fclose(f);
@@ -343,8 +354,6 @@ int32_t open_stand_in(StandInFile* s, const char* path, int32_t naming) {
     s->temp[0] = 0;
     return 0;
   }
-  // Nobody would want a picture's or a landscape's part: a sudden end removes it.
-  if (naming == kStandInHidden) s->sudden_end = remove_on_sudden_end(s->temp, s->id.device, s->id.inode);
   // The stand-in is private until here; it now takes the permissions (and owner) of the file it replaces, or those
   // of a new file, before anything is written into it.
   if (status.kind == kSystemRegular) {

@@ -6,6 +6,7 @@
 #include "engine/host/interrupt_signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +49,12 @@ struct Removal {
 };
 Removal removals[kRemovalSlots];
 
+// The makings of files for a sudden end under way (SuddenEndCreation), and the second signal that came while one was
+// (0 until one did). The handler sets the signal before it counts the makings, a making counts itself before it looks
+// at the signal: either the handler sees the making and leaves the end to it, or the making sees the signal.
+std::atomic<int32_t> makings_under_way{0};
+std::atomic<int> sudden_end_signal{0};
+
 void remove_registered_files() {
   for (Removal& r : removals) {
     if (r.state.load(std::memory_order_acquire) != kRegistered) continue;
@@ -57,6 +64,28 @@ void remove_registered_files() {
       unlink(r.path);
     }
   }
+}
+
+// Removes the registered files and ends the program by the signal, as it would have ended without the handler: the
+// signal, blocked while its handler runs and while a file is made, is taken as soon as it is unblocked here.
+void end_suddenly(int number) {
+  remove_registered_files();
+  signal(number, SIG_DFL);
+  raise(number);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, number);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+// A making of a file for a sudden end is over (or never begins); the last one ends the program when a second signal
+// came meanwhile.
+void end_making() {
+  if (makings_under_way.fetch_sub(1) != 1) return;
+  const int number = sudden_end_signal.load();
+  if (number == 0) return;
+  end_suddenly(number);
+  _exit(128 + number);
 }
 
 void wake(int descriptor) {
@@ -84,10 +113,11 @@ void on_interrupt(int number) {
   // its jobs. The second is the same hang-up, not a second signal: the stop it asked for goes on.
   if (number == SIGHUP && interrupt_received == SIGHUP) return;
   // A second signal: the program ends by it now, as it would have without this handler, leaving no file that was
-  // registered for this. The signal is blocked while its handler runs, so it is taken as soon as the handler returns.
-  remove_registered_files();
-  signal(number, SIG_DFL);
-  raise(number);
+  // registered for this. A file being made on another thread, which holds the signals off, is not registered yet:
+  // that thread ends the program as soon as it is (the making is a single exclusive create).
+  sudden_end_signal.store(number);
+  if (makings_under_way.load() != 0) return;
+  end_suddenly(number);
 }
 
 // A write into a pipe whose reader has gone fails with EPIPE, which the writer reports; the program goes on.
@@ -170,6 +200,25 @@ int32_t remove_on_sudden_end(const char* path, uint64_t device, uint64_t inode) 
     return i;
   }
   return -1;
+}
+
+SuddenEndCreation::SuddenEndCreation() {
+  sigset_t interrupting;
+  sigemptyset(&interrupting);
+  for (const InterruptSignal& s : kInterruptSignals) sigaddset(&interrupting, s.number);
+  held_ = pthread_sigmask(SIG_BLOCK, &interrupting, &before_) == 0;
+  makings_under_way.fetch_add(1);
+  if (sudden_end_signal.load() == 0) return;
+  // A second signal is ending the program: nothing more is made. The last making under way ends it.
+  end_making();
+  for (;;) pause();
+}
+
+SuddenEndCreation::~SuddenEndCreation() {
+  const int error_number = errno;
+  end_making();
+  if (held_) pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+  errno = error_number;
 }
 
 void keep_on_sudden_end(int32_t registration) {

@@ -5,6 +5,8 @@
 // stand-in of a picture being saved); a SIGHUP after a SIGHUP is the same hang-up told again, and ends nothing.
 #pragma once
 
+#include <signal.h>
+
 #include <csignal>
 #include <cstdint>
 
@@ -37,6 +39,22 @@ const char* interrupt_signal_name();
 int32_t remove_on_sudden_end(const char* path, uint64_t device, uint64_t inode);
 // Ends a registration of remove_on_sudden_end (harmless for -1).
 void keep_on_sudden_end(int32_t registration);
+// Held over the making of a file and its registration by remove_on_sudden_end, and nothing else, so that a second
+// signal never ends the program between the two and leaves the file: the signals are held off in this thread, and a
+// second one that another thread takes meanwhile ends the program (the registered files removed) only once the
+// holder is let go. Keep the making to an exclusive create of a regular file, which returns at once: a wait inside
+// would hold off the signals that end it. errno is kept.
+class SuddenEndCreation {
+ public:
+  SuddenEndCreation();
+  ~SuddenEndCreation();
+  SuddenEndCreation(const SuddenEndCreation&) = delete;
+  SuddenEndCreation& operator=(const SuddenEndCreation&) = delete;
+
+ private:
+  sigset_t before_{};
+  bool held_ = false;
+};
 
 // Ends the program by the signal received, as if it had not been caught: standard output and error are flushed, the
 // signal's default action is restored and the signal raised again, so that whoever started the program (a shell)

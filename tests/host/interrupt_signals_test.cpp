@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <fstream>
 
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/host/crash_report.h"
 #include "tests/support/default_signal_actions.h"
@@ -217,6 +219,41 @@ TEST(InterruptSignals, ASecondSignalRemovesTheFilesRegisteredForIt) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/part"));
   EXPECT_TRUE(std::filesystem::exists(dir + "/kept"));
   EXPECT_TRUE(std::filesystem::exists(dir + "/replaced"));
+  std::filesystem::remove_all(dir);
+}
+
+// A second signal that another thread takes while a file for a sudden end is being made (and not yet registered)
+// ends the process only once the making is over, and the file, registered by then, goes with it.
+TEST(InterruptSignals, ASecondSignalDuringTheMakingOfAFileEndsTheProcessOnceItIsRegistered) {
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / ("sudden_making_" + std::to_string(getpid()))).string();
+  std::filesystem::create_directories(dir);
+  const std::string part = dir + "/part";
+  const ChildEnd end = run_in_child([&] {
+    install_interrupt_signals();
+    // A thread that does not hold the signals off (one started during the making would) takes both while the file is
+    // not registered yet.
+    std::atomic<bool> made{false};
+    std::thread other([&made] {
+      while (!made.load()) std::this_thread::yield();
+      raise(SIGINT);
+      raise(SIGTERM);
+    });
+    {
+      const SuddenEndCreation making;
+      const int descriptor = open(part.c_str(), O_RDWR | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
+      if (descriptor < 0) _exit(1);
+      made.store(true);
+      other.join();
+      std::fputs("still here\n", stderr);
+      struct stat st {};
+      if (fstat(descriptor, &st) != 0 || remove_on_sudden_end(part.c_str(), st.st_dev, st.st_ino) < 0) _exit(2);
+    }
+    _exit(3);
+  });
+  EXPECT_TRUE(ended_by(end, SIGTERM)) << end.status;
+  EXPECT_EQ(end.err, "still here\n");
+  EXPECT_FALSE(std::filesystem::exists(part));
   std::filesystem::remove_all(dir);
 }
 
