@@ -18,6 +18,7 @@
 #   scripts/fuzz.sh                                # every target, the fixed short run
 #   FUZZ_SEED=7 scripts/fuzz.sh fuzz_bmp           # one target, another seed
 #   FUZZ_BUILD_JOBS=3 FUZZ_JOBS=2 FUZZ_PARALLEL=1 ...  # build processes, processes per target, targets at a time
+#   scripts/fuzz.sh --build-only                   # build the targets and stop (CI builds them while tests run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -33,6 +34,7 @@ clang=${FUZZ_CLANG:-clang++-14}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDALVENOR_FUZZ=ON -DDALVENOR_TESTS=OFF \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DCMAKE_CXX_COMPILER="$clang" >/dev/null
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$cores}" --target all_fuzz_targets
+[ "${1:-}" = --build-only ] && exit 0
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the tests under ThreadSanitizer and runs those of the frame and its set-up (the walk on worker threads,
 # the passes before and after it, whole renders), which must run without a single report.
+# "--build-only" builds them and stops (CI builds them while other tests run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${TSAN_BUILD:-build-tsan}
@@ -16,6 +17,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-fsan
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread \
   -DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=thread "-DDALVENOR_TEST_SUITES=$(IFS=';'; echo "${suites[*]}")" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target dalvenor_tests dalvenor_large_storage_tests
+[ "${1:-}" = --build-only ] && exit 0
 filter=$(printf '%s.*:' "${suites[@]}")
 TSAN_OPTIONS="halt_on_error=1 report_signal_unsafe=0" "$build/tests/dalvenor_tests" --gtest_filter="${filter%:}" \
   --gtest_brief=1
