@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 # Debug information is line tables alone: a sanitizer report or a debugger's backtrace still names the file and
-# line of each frame, and the build takes a fifth less.
+# line of each frame, in a quicker build.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDALVENOR_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$(nproc)"
 # Leaks fail the unit tests, the program's own in the runs they make of it included; the desktop tests run the
