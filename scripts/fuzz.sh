@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, replays every checked-in seed and crash reproducer of each target
-# (fuzz/corpus/<target>/), then fuzzes each target on FUZZ_JOBS processes (2), each from a fresh copy of the
-# checked-in corpus. Targets run side by side, as many at a time as the cores hold FUZZ_JOBS processes each.
+# (fuzz/corpus/<target>/), then fuzzes each target on FUZZ_JOBS processes (2; 1 on a machine of fewer than four
+# cores), each from a fresh copy of the checked-in corpus. Targets run side by side, as many at a time as the cores
+# hold FUZZ_JOBS processes each.
 #
-# The short run (CI's) is the same for the same commit: each target has a fixed seed made from its name (process k
-# takes seed + k), and each process stops after a fixed number of inputs (its row in fuzz/runs, tried in about
-# 30 seconds on one core), so that a verdict never depends on luck and a find can be replayed with the printed
-# command. FUZZ_SECONDS (90 by default) only caps a process on a slow machine.
+# The short run (CI's) is the same for the same commit and machine size: each target has a fixed seed made from its
+# name (process k takes seed + k), and each process stops after a fixed number of inputs (its row in fuzz/runs,
+# tried in about 30 seconds on one core), so that a verdict never depends on luck and a find can be replayed with
+# the printed command. A small machine runs the first process of each target alone: the same inputs as the first of
+# a larger machine's two. FUZZ_SECONDS (90 by default) only caps a process on a slow machine.
 #
 # A campaign fuzzes by time instead, with seeds of libFuzzer's own choosing, and keeps what it learns in
 # <build>/corpus/<target>-<k>/ from one campaign to the next:
@@ -16,20 +18,23 @@
 #   scripts/fuzz.sh                                # every target, the fixed short run
 #   FUZZ_SEED=7 scripts/fuzz.sh fuzz_bmp           # one target, another seed
 #   FUZZ_BUILD_JOBS=3 FUZZ_JOBS=2 FUZZ_PARALLEL=1 ...  # build processes, processes per target, targets at a time
+#   scripts/fuzz.sh --build-only                   # build the targets and stop (CI builds them while tests run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 cores=$(nproc)
 campaign=${FUZZ_CAMPAIGN:-0}
 seconds=${FUZZ_SECONDS:-90}
-jobs=${FUZZ_JOBS:-2}
+jobs=${FUZZ_JOBS:-$((cores >= 4 ? 2 : 1))}
 parallel=${FUZZ_PARALLEL:-$((cores / jobs > 0 ? cores / jobs : 1))}
 build=$root/${FUZZ_BUILD:-build-fuzz}
 clang=${FUZZ_CLANG:-clang++-14}
 
+# Debug information is line tables alone: a report still names the file and line of each frame, in a quicker build.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDALVENOR_FUZZ=ON -DDALVENOR_TESTS=OFF \
-  -DCMAKE_CXX_COMPILER="$clang" >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DCMAKE_CXX_COMPILER="$clang" >/dev/null
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$cores}" --target all_fuzz_targets
+[ "${1:-}" = --build-only ] && exit 0
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
