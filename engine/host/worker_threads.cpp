@@ -1,10 +1,10 @@
 // Worker threads on the standard library's threads; the count comes from the environment or the processor.
 #include "engine/host/worker_threads.h"
 
+#include "engine/host/library_stack_share.h"
 #include "engine/host/memory_pages.h"
 #include "engine/host/system.h"
 
-#include <link.h>
 #include <pthread.h>
 #include <sys/mman.h>
 
@@ -63,28 +63,11 @@ struct PooledThread {
   bool end = false;             // the thread ends instead of taking a job; guarded by m
   pthread_t thread{};
   void* stack = nullptr;        // worker_stack_bytes() of fresh pages, given back once the thread has ended
+  size_t stack_bytes = 0;
 };
 
 // The guard page at the foot of a pooled thread's stack.
 constexpr size_t kGuardBytes = 4096;
-
-// The static thread-local storage of the modules loaded so far, each block at its alignment: what the system takes
-// from the top of a stack the caller gives before the thread runs.
-size_t static_thread_storage_bytes() {
-  size_t total = 0;
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void* data) {
-        for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
-          const ElfW(Phdr)& header = info->dlpi_phdr[i];
-          if (header.p_type != PT_TLS) continue;
-          const size_t align = std::max<size_t>(header.p_align, 1);
-          *static_cast<size_t*>(data) += (header.p_memsz + align - 1) / align * align + align;
-        }
-        return 0;
-      },
-      &total);
-  return total;
-}
 
 // How long a parked thread watches for a job before it sleeps.
 constexpr auto kWatchForJob = std::chrono::microseconds(50);
@@ -163,10 +146,12 @@ PooledThread* start_thread() {
   static const bool one_heap = (share_one_heap(), true);
   static_cast<void>(one_heap);
   const size_t stack_bytes = worker_stack_bytes();
+  if (stack_bytes == 0) return nullptr;
   if (!address_space_at_hand(stack_bytes + kWorkerRoomBytes)) return nullptr;
   auto* fresh = new (std::nothrow) PooledThread;
   if (fresh == nullptr) return nullptr;
   fresh->stack = map_fresh_pages(stack_bytes);
+  fresh->stack_bytes = stack_bytes;
   pthread_attr_t attributes;
   bool started = false;
   if (fresh->stack != nullptr && mprotect(fresh->stack, kGuardBytes, PROT_NONE) == 0 &&
@@ -268,7 +253,7 @@ int32_t end_worker_threads() {
     }
     t->wake.notify_one();
     pthread_join(t->thread, nullptr);
-    unmap_pages(t->stack, worker_stack_bytes());
+    unmap_pages(t->stack, t->stack_bytes);
     delete t;
     ++ended;
     lock.lock();
@@ -391,12 +376,6 @@ void parallel_rows(int32_t count, const std::function<void(int32_t first, int32_
 }
 
 size_t worker_stack_bytes() {
-  static const size_t bytes = [] {
-    // Beside the modules' blocks the system keeps its own record of the thread and a reserve for modules loaded
-    // later on the same stack: a few kilobytes.
-    const size_t system_share = size_t{16} << 10;
-    const size_t page = 4096;
-    return (kWorkerStackBytes + static_thread_storage_bytes() + system_share + page - 1) / page * page;
-  }();
-  return bytes;
+  const size_t share = library_stack_share();
+  return share == 0 ? 0 : kGuardBytes + kWorkerStackBytes + share;
 }
