@@ -1,6 +1,7 @@
 // Worker threads on the standard library's threads; the count comes from the environment or the processor.
 #include "engine/host/worker_threads.h"
 
+#include "engine/host/crash_report.h"
 #include "engine/host/library_stack_share.h"
 #include "engine/host/memory_pages.h"
 #include "engine/host/system.h"
@@ -62,11 +63,13 @@ struct PooledThread {
   bool sleeping = false;        // waiting on wake; guarded by m
   bool end = false;             // the thread ends instead of taking a job; guarded by m
   pthread_t thread{};
-  void* stack = nullptr;        // worker_stack_bytes() of fresh pages, given back once the thread has ended
-  size_t stack_bytes = 0;
+  // Fresh pages holding the thread's stack and its stack for the crash report, given back once the thread has ended.
+  void* block = nullptr;
+  size_t block_bytes = 0;
+  void* signal_stack = nullptr;  // kSignalStackBytes inside block
 };
 
-// The guard page at the foot of a pooled thread's stack.
+// The guard pages below a pooled thread's stack and below its stack for the crash report.
 constexpr size_t kGuardBytes = 4096;
 
 // How long a parked thread watches for a job before it sleeps.
@@ -111,6 +114,8 @@ void park_before_job_ends() {
 
 void* pooled_thread_main(void* started) {
   auto* t = static_cast<PooledThread*>(started);
+  // A fault on this thread, an overflow of its small stack above all, is reported as one on the main thread.
+  use_signal_stack(t->signal_stack);
   this_pooled_thread = t;
   for (;;) {
     const auto watch_until = std::chrono::steady_clock::now() + kWatchForJob;
@@ -139,29 +144,36 @@ void* pooled_thread_main(void* started) {
 
 // A new thread waiting for its first job; null when it cannot be started, or when starting it would leave less than
 // kWorkerRoomBytes of address space free: a worker's stack and share of memory must not take what the work itself
-// needs. Its stack is one of worker_stack_bytes(), the lowest page kept as a guard, on pages of its own that are given
-// back when it ends (the system's default stack is the stack limit, often 8 MB, which the system keeps mapped for
-// its next thread when one ends).
+// needs. Its pages, of its own and given back when it ends (the system's default stack is the stack limit, often
+// 8 MB, which the system keeps mapped for its next thread when one ends), hold from the bottom up a guard page, its
+// stack for the crash report, and its stack of worker_stack_bytes() whose lowest page is a guard too: an overflow of
+// either stack meets a guard page instead of memory below it.
 PooledThread* start_thread() {
   static const bool one_heap = (share_one_heap(), true);
   static_cast<void>(one_heap);
   const size_t stack_bytes = worker_stack_bytes();
   if (stack_bytes == 0) return nullptr;
-  if (!address_space_at_hand(stack_bytes + kWorkerRoomBytes)) return nullptr;
+  const size_t block_bytes = kGuardBytes + kSignalStackBytes + stack_bytes;
+  if (!address_space_at_hand(block_bytes + kWorkerRoomBytes)) return nullptr;
   auto* fresh = new (std::nothrow) PooledThread;
   if (fresh == nullptr) return nullptr;
-  fresh->stack = map_fresh_pages(stack_bytes);
-  fresh->stack_bytes = stack_bytes;
+  auto* block = static_cast<char*>(map_fresh_pages(block_bytes));
   pthread_attr_t attributes;
   bool started = false;
-  if (fresh->stack != nullptr && mprotect(fresh->stack, kGuardBytes, PROT_NONE) == 0 &&
-      pthread_attr_init(&attributes) == 0) {
-    started = pthread_attr_setstack(&attributes, fresh->stack, stack_bytes) == 0 &&
-              pthread_create(&fresh->thread, &attributes, pooled_thread_main, fresh) == 0;
-    pthread_attr_destroy(&attributes);
+  if (block != nullptr) {
+    fresh->block = block;
+    fresh->block_bytes = block_bytes;
+    fresh->signal_stack = block + kGuardBytes;
+    char* stack = block + kGuardBytes + kSignalStackBytes;
+    if (mprotect(block, kGuardBytes, PROT_NONE) == 0 && mprotect(stack, kGuardBytes, PROT_NONE) == 0 &&
+        pthread_attr_init(&attributes) == 0) {
+      started = pthread_attr_setstack(&attributes, stack, stack_bytes) == 0 &&
+                pthread_create(&fresh->thread, &attributes, pooled_thread_main, fresh) == 0;
+      pthread_attr_destroy(&attributes);
+    }
   }
   if (!started) {
-    unmap_pages(fresh->stack, stack_bytes);
+    unmap_pages(block, block_bytes);
     delete fresh;
     return nullptr;
   }
@@ -253,7 +265,7 @@ int32_t end_worker_threads() {
     }
     t->wake.notify_one();
     pthread_join(t->thread, nullptr);
-    unmap_pages(t->stack, t->stack_bytes);
+    unmap_pages(t->block, t->block_bytes);
     delete t;
     ++ended;
     lock.lock();
