@@ -37,8 +37,8 @@ struct sigaction previous_actions[kSignalCount];
 // Set once an end was reported, so that the abort that follows a report does not report again.
 volatile sig_atomic_t end_reported = 0;
 
-// A stack for the handlers, so that a stack overflow is reported too (when nothing set one up before).
-alignas(16) char handler_stack[64 * 1024];
+// The stack of the handlers on the thread that installs them, so that its stack overflow is reported too.
+alignas(16) char handler_stack[kSignalStackBytes];
 
 // Writes at most max characters of text, up to its end.
 void write_text(const char* text, size_t max = static_cast<size_t>(-1)) {
@@ -106,14 +106,17 @@ void on_fatal_signal(int number, siginfo_t* info, void*) {
 
 }  // namespace
 
-void install_crash_reports() {
+void use_signal_stack(void* stack) {
   stack_t current;
-  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
-    stack_t own{};
-    own.ss_sp = handler_stack;
-    own.ss_size = sizeof handler_stack;
-    sigaltstack(&own, nullptr);
-  }
+  if (sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) return;
+  stack_t own{};
+  own.ss_sp = stack;
+  own.ss_size = kSignalStackBytes;
+  sigaltstack(&own, nullptr);
+}
+
+void install_crash_reports() {
+  use_signal_stack(handler_stack);
   for (size_t i = 0; i < kSignalCount; ++i) {
     struct sigaction action{};
     action.sa_sigaction = on_fatal_signal;

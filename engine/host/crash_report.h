@@ -7,11 +7,21 @@
 //   dalvenor: running: command 1160 (x 0, y 0) from panel "Light"; script "/a/b.scr" line 12: Render
 #pragma once
 
+#include <cstddef>
+
 // Installs the handlers of the fatal signals (abort, invalid memory access, arithmetic fault, illegal
 // instruction, trap, bad system call) and of std::terminate. A signal's handler prints the report, then the
 // signal ends the program as it would have without it (the same exit status); a handler installed before (a
 // sanitizer's) still gets the signal after the report. Call once, early in main.
 void install_crash_reports();
+
+// The size of a thread's stack for the handlers, whole pages: room to report an overflow of the thread's own stack.
+constexpr size_t kSignalStackBytes = size_t{64} << 10;
+// Makes the kSignalStackBytes at stack the calling thread's stack for the handlers, unless the thread has one already
+// (a sanitizer's runtime gives each thread its own); the block must stay while the thread lives. A thread without one
+// that overflows its stack ends the program with no report: install_crash_reports gives one to its own thread only,
+// and each thread the program starts itself takes one of its own.
+void use_signal_stack(void* stack);
 
 // Prints "dalvenor: <headline>" and the line naming what runs. The record an exception left is named when
 // after_exception is set and an exception was thrown since the last command or script line started.

@@ -1,10 +1,11 @@
 // Worker threads on the standard library's threads; the count comes from the environment or the processor.
 #include "engine/host/worker_threads.h"
 
+#include "engine/host/crash_report.h"
+#include "engine/host/library_stack_share.h"
 #include "engine/host/memory_pages.h"
 #include "engine/host/system.h"
 
-#include <link.h>
 #include <pthread.h>
 #include <sys/mman.h>
 
@@ -62,29 +63,14 @@ struct PooledThread {
   bool sleeping = false;        // waiting on wake; guarded by m
   bool end = false;             // the thread ends instead of taking a job; guarded by m
   pthread_t thread{};
-  void* stack = nullptr;        // worker_stack_bytes() of fresh pages, given back once the thread has ended
+  // Fresh pages holding the thread's stack and its stack for the crash report, given back once the thread has ended.
+  void* block = nullptr;
+  size_t block_bytes = 0;
+  void* signal_stack = nullptr;  // kSignalStackBytes inside block
 };
 
-// The guard page at the foot of a pooled thread's stack.
+// The guard pages below a pooled thread's stack and below its stack for the crash report.
 constexpr size_t kGuardBytes = 4096;
-
-// The static thread-local storage of the modules loaded so far, each block at its alignment: what the system takes
-// from the top of a stack the caller gives before the thread runs.
-size_t static_thread_storage_bytes() {
-  size_t total = 0;
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void* data) {
-        for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
-          const ElfW(Phdr)& header = info->dlpi_phdr[i];
-          if (header.p_type != PT_TLS) continue;
-          const size_t align = std::max<size_t>(header.p_align, 1);
-          *static_cast<size_t*>(data) += (header.p_memsz + align - 1) / align * align + align;
-        }
-        return 0;
-      },
-      &total);
-  return total;
-}
 
 // How long a parked thread watches for a job before it sleeps.
 constexpr auto kWatchForJob = std::chrono::microseconds(50);
@@ -128,6 +114,8 @@ void park_before_job_ends() {
 
 void* pooled_thread_main(void* started) {
   auto* t = static_cast<PooledThread*>(started);
+  // A fault on this thread, an overflow of its small stack above all, is reported as one on the main thread.
+  use_signal_stack(t->signal_stack);
   this_pooled_thread = t;
   for (;;) {
     const auto watch_until = std::chrono::steady_clock::now() + kWatchForJob;
@@ -156,26 +144,35 @@ void* pooled_thread_main(void* started) {
 
 // A new thread waiting for its first job; null when it cannot be started, or when starting it would leave less than
 // kWorkerRoomBytes of address space free: a worker's stack and share of memory must not take what the work itself
-// needs. Its stack is one of worker_stack_bytes(), the lowest page kept as a guard, on pages of its own that are given
-// back when it ends (the system's default stack is the stack limit, often 8 MB, which the system keeps mapped for
-// its next thread when one ends).
+// needs. Its pages, of its own and given back when it ends (the system's default stack is the stack limit, often
+// 8 MB, which the system keeps mapped for its next thread when one ends), hold from the bottom up a guard page, its
+// stack for the crash report, and its stack of worker_stack_bytes() whose lowest page is a guard too: an overflow of
+// either stack meets a guard page instead of memory below it.
 PooledThread* start_thread() {
   spare_address_space_if_limited();
   const size_t stack_bytes = worker_stack_bytes();
-  if (!address_space_at_hand(stack_bytes + kWorkerRoomBytes)) return nullptr;
+  if (stack_bytes == 0) return nullptr;
+  const size_t block_bytes = kGuardBytes + kSignalStackBytes + stack_bytes;
+  if (!address_space_at_hand(block_bytes + kWorkerRoomBytes)) return nullptr;
   auto* fresh = new (std::nothrow) PooledThread;
   if (fresh == nullptr) return nullptr;
-  fresh->stack = map_fresh_pages(stack_bytes);
+  auto* block = static_cast<char*>(map_fresh_pages(block_bytes));
   pthread_attr_t attributes;
   bool started = false;
-  if (fresh->stack != nullptr && mprotect(fresh->stack, kGuardBytes, PROT_NONE) == 0 &&
-      pthread_attr_init(&attributes) == 0) {
-    started = pthread_attr_setstack(&attributes, fresh->stack, stack_bytes) == 0 &&
-              pthread_create(&fresh->thread, &attributes, pooled_thread_main, fresh) == 0;
-    pthread_attr_destroy(&attributes);
+  if (block != nullptr) {
+    fresh->block = block;
+    fresh->block_bytes = block_bytes;
+    fresh->signal_stack = block + kGuardBytes;
+    char* stack = block + kGuardBytes + kSignalStackBytes;
+    if (mprotect(block, kGuardBytes, PROT_NONE) == 0 && mprotect(stack, kGuardBytes, PROT_NONE) == 0 &&
+        pthread_attr_init(&attributes) == 0) {
+      started = pthread_attr_setstack(&attributes, stack, stack_bytes) == 0 &&
+                pthread_create(&fresh->thread, &attributes, pooled_thread_main, fresh) == 0;
+      pthread_attr_destroy(&attributes);
+    }
   }
   if (!started) {
-    unmap_pages(fresh->stack, stack_bytes);
+    unmap_pages(block, block_bytes);
     delete fresh;
     return nullptr;
   }
@@ -267,7 +264,7 @@ int32_t end_worker_threads() {
     }
     t->wake.notify_one();
     pthread_join(t->thread, nullptr);
-    unmap_pages(t->stack, worker_stack_bytes());
+    unmap_pages(t->block, t->block_bytes);
     delete t;
     ++ended;
     lock.lock();
@@ -390,12 +387,6 @@ void parallel_rows(int32_t count, const std::function<void(int32_t first, int32_
 }
 
 size_t worker_stack_bytes() {
-  static const size_t bytes = [] {
-    // Beside the modules' blocks the system keeps its own record of the thread and a reserve for modules loaded
-    // later on the same stack: a few kilobytes.
-    const size_t system_share = size_t{16} << 10;
-    const size_t page = 4096;
-    return (kWorkerStackBytes + static_thread_storage_bytes() + system_share + page - 1) / page * page;
-  }();
-  return bytes;
+  const size_t share = library_stack_share();
+  return share == 0 ? 0 : kGuardBytes + kWorkerStackBytes + share;
 }

@@ -13,12 +13,14 @@ int32_t render_worker_count();
 // Sets the worker count for this process (tests compare one worker with several); 0 goes back to the default.
 void set_render_worker_count(int32_t count);
 
-// The stack each pooled thread's work has, its thread-local storage included: some ten times the most any frame took
-// of it (a 3-D forest at ultra detail touched 48 kB, 26 kB of it the thread-local storage).
+// The stack each pooled thread's work has below the thread's first frame: some ten times the most any frame took of
+// it (a 3-D forest at ultra detail touched 48 kB, with its 26 kB of thread-local storage counted in).
 constexpr size_t kWorkerStackBytes = size_t{256} << 10;
-// The stack a pooled thread is given: kWorkerStackBytes beside the thread-local storage of every module loaded at
-// start, which the system places on a stack the caller gives (a module's share can be large: a sanitizer's runtime
-// takes most of a megabyte, and with too little left the system starts no thread at all). Whole pages.
+// The stack a pooled thread is given, whole pages: a guard page, kWorkerStackBytes for its work, and above them what
+// the C library takes of the top of a stack the caller gives (library_stack_share: its record of the thread and every
+// module's thread-local storage with a reserve that a tunable of the library sizes; a sanitizer's runtime takes most
+// of a megabyte), measured rather than guessed, so that the work keeps its stack whatever the library takes. 0 while
+// the library's share cannot be measured for want of memory.
 size_t worker_stack_bytes();
 // The address space a new pooled thread must leave free beside its stack, or it is not started: room for what its
 // work takes beside it.

@@ -19,6 +19,7 @@
 
 #include "engine/host/running_work.h"
 #include "tests/support/child_process.h"
+#include "tests/support/pooled_thread_probe.h"
 
 namespace {
 
@@ -155,6 +156,37 @@ TEST(CrashReport, AnExceptionThrownOnNamesWhatRanWhereItWasThrown) {
             std::string::npos)
       << end.err;
   EXPECT_TRUE(ended_by(end, SIGABRT)) << end.status;
+}
+
+// Calls itself until the stack runs out.
+[[gnu::noinline]] size_t overflow_stack(size_t depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  if (depth == ~size_t{0}) return 0;
+  return overflow_stack(depth + 1) + static_cast<size_t>(frame[0]);
+}
+
+// A stack overflow on a pooled thread is reported as one on the thread that installed the reports: the handler
+// needs a stack of its own, and each pooled thread has one. Run in a process of its own, whose pool is its own.
+TEST(CrashReport, AStackOverflowOnAPooledThreadIsReported) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto ended = [](int status) {
+    // The address sanitizer's report follows, and it ends the program with a status of its own.
+    if (kAddressSanitizer) return !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV;
+  };
+  EXPECT_EXIT(
+      {
+        install_crash_reports();
+        RunningCommand command(1160, 3, 4, "Light");
+        RunningScript script("/home/me/a.scr");
+        script.line(7, "Render");
+        run_on_pooled_helpers([] { overflow_stack(0); });
+      },
+      ended,
+      "dalvenor: ends abnormally: signal SIGSEGV \\(invalid memory access\\)\n"
+      "dalvenor: running: command 1160 \\(x 3, y 4\\) from panel \"Light\"; script \"/home/me/a\\.scr\" line 7: "
+      "Render\n");
 }
 
 // Nothing running is said as such.

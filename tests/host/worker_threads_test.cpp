@@ -7,9 +7,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "engine/host/thread_end.h"
@@ -88,6 +91,48 @@ TEST(WorkerThreads, APooledThreadRunsOnASmallStack) {
   });
   ASSERT_GT(helpers, 0);
   EXPECT_LE(largest.load(), worker_stack_bytes());
+}
+
+// The C library takes its share of a pooled thread's stack from the top before the thread runs: its record of the
+// thread and the thread-local storage of every module, with a reserve that a tunable of the library sizes (read as the
+// process starts). Whatever the reserve, helpers start and their work has its whole stack: a process started with
+// each setting finds kWorkerStackBytes below a helper's frame (less the frames above it) and writes all of it.
+TEST(WorkerThreads, APooledThreadsWorkKeepsItsStackWhateverTheLibraryTakes) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The frames of the pool and of the probe above the probe's own.
+  constexpr size_t kFramesAbove = size_t{8} << 10;
+  const char* const settings[] = {nullptr, "glibc.rtld.optional_static_tls=262000",
+                                  "glibc.rtld.optional_static_tls=400000"};
+  const char* before = std::getenv("GLIBC_TUNABLES");
+  const std::string kept_setting = before != nullptr ? before : "";
+  for (const char* setting : settings) {
+    SCOPED_TRACE(setting != nullptr ? setting : "the library's own reserve");
+    if (setting != nullptr) {
+      setenv("GLIBC_TUNABLES", setting, 1);
+    } else {
+      unsetenv("GLIBC_TUNABLES");
+    }
+    EXPECT_EXIT(
+        {
+          std::atomic<size_t> least{~size_t{0}};
+          const int32_t helpers = run_on_pooled_helpers([&] {
+            const size_t room = stack_room_below_here();
+            size_t seen = least.load();
+            while (room < seen && !least.compare_exchange_weak(seen, room)) {
+            }
+            use_stack_below_here(kWorkerStackBytes - kFramesAbove);
+          });
+          std::fprintf(stderr, "helpers %d, least room %zu, stack %zu\n", helpers, least.load(),
+                       worker_stack_bytes());
+          std::_Exit(helpers > 0 && least.load() >= kWorkerStackBytes - kFramesAbove ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+  }
+  if (before != nullptr) {
+    setenv("GLIBC_TUNABLES", kept_setting.c_str(), 1);
+  } else {
+    unsetenv("GLIBC_TUNABLES");
+  }
 }
 
 namespace {

@@ -9,7 +9,10 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
 #include <thread>
 
 // Runs probe on the pooled helpers of groups of three, until one comes or 100 groups have gone without: the caller
@@ -44,4 +47,32 @@ inline ThreadStack this_thread_stack() {
   pthread_attr_destroy(&attributes);
   stack.base = reinterpret_cast<uintptr_t>(base);
   return stack;
+}
+
+// The bytes of stack the caller may still use below its own frame: down to the start of the writable block of the
+// process that holds the frame (on a pooled thread, the guard page at the foot of its stack ends that block). 0 when
+// the system's map of the process cannot be read.
+[[gnu::noinline]] inline size_t stack_room_below_here() {
+  const auto frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    std::istringstream fields(line);
+    uintptr_t first = 0, end = 0;
+    char dash = 0;
+    if (!(fields >> std::hex >> first >> dash >> end)) continue;
+    if (frame >= first && frame < end) return frame - first;
+  }
+  return 0;
+}
+
+// Writes the caller's stack below its frame in frames of 16 kB, as many as bytes holds (at least one), a page at a
+// time from the top down, so that a stack with less room meets its guard page (and ends the process) before it
+// writes anything beyond.
+[[gnu::noinline]] inline void use_stack_below_here(size_t bytes) {
+  constexpr size_t kPage = 4096;
+  constexpr size_t kStep = size_t{16} << 10;
+  volatile char block[kStep];
+  for (size_t i = kStep; i >= kPage; i -= kPage) block[i - 1] = 1;
+  if (bytes >= 2 * kStep) use_stack_below_here(bytes - kStep);
+  block[0] = block[kStep - 1];
 }
