@@ -1,12 +1,22 @@
 // Memory straight from the system: fresh blocks read as zeros and take writes to their last byte, large blocks
-// start on a huge page boundary, and large blocks of the system host are given back by address alone.
+// start on a huge page boundary, and large blocks of the system host are given back by address alone; the heap
+// spares the address space only where it is limited.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/host/memory_pages.h"
 #include "engine/host/system_host.h"
+#include "tests/support/address_limit.h"
+#include "tests/support/process_memory.h"
 
 namespace {
 
@@ -67,4 +77,57 @@ TEST(MemoryPages, SystemHostGivesLargeAndSmallBlocksZeroFilledAndTakesBothBack) 
       system.free_block(p);
     }
   }
+}
+
+namespace {
+
+// Starts four threads, each allocating a little from the C library's heap while all four are alive; the growth of
+// the process's address space in kilobytes.
+long address_space_growth_of_four_allocating_threads() {
+  const long before = memtest::status_kb("VmSize");
+  long after = 0;
+  std::mutex m;
+  std::condition_variable all_in;
+  int in = 0;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 4; ++i) {
+    threads.emplace_back([&] {
+      void* p = std::malloc(1024);
+      std::unique_lock<std::mutex> lock(m);
+      if (++in == 4) {
+        after = memtest::status_kb("VmSize");
+        all_in.notify_all();
+      }
+      all_in.wait(lock, [&] { return in == 4; });
+      lock.unlock();
+      std::free(p);
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  return after - before;
+}
+
+// In a process of its own: 0 when the threads' growth is as expected with (limited) or without a limit.
+[[noreturn]] void check_heaps(bool limited) {
+  if (limited) {
+    const long size_kb = memtest::status_kb("VmSize");
+    const rlimit limit{static_cast<rlim_t>(size_kb + 1024 * 1024) * 1024, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) std::exit(90);
+  }
+  if (spare_address_space_if_limited() != limited) std::exit(91);
+  const long growth = address_space_growth_of_four_allocating_threads();
+  // A heap of a thread's own reserves 64 MB; the threads' stacks take 8 MB each at most.
+  if (limited) std::exit(growth < 4 * 8 * 1024 + 16 * 1024 ? 0 : 92);
+  std::exit(growth >= 64 * 1024 ? 0 : 93);
+}
+
+}  // namespace
+
+// Under a limit on the address space every thread allocates from the one heap, which reserves no room of its own for
+// each; without one, each keeps a heap of its own, for speed.
+TEST(MemoryPages, ThreadsShareOneHeapOnlyUnderALimit) {
+  if (address_limit::kUntestable) GTEST_SKIP() << address_limit::kUntestable;
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(check_heaps(false), testing::ExitedWithCode(0), "") << "without a limit";
+  EXPECT_EXIT(check_heaps(true), testing::ExitedWithCode(0), "") << "under a limit";
 }
