@@ -2,7 +2,6 @@
 #include "engine/host/main_stack.h"
 
 #include <alloca.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -16,13 +15,12 @@ constexpr size_t kPage = 4096;
 // What the system keeps between the stack and its limit, and what the caller's frames above this one take.
 constexpr size_t kLimitMargin = size_t{64} << 10;
 
-// Touches bytes of stack below this frame page by page, top down, then gives the pages back: the mapping stays.
+// Grows the stack's mapping by bytes below this frame with one touch of its lowest byte. The room lies above the
+// stack pointer, so the system extends the mapping down to it at once: touching every page instead would fault
+// each one in, some 250 faults a megabyte at every start. The one page it brings in stays.
 __attribute__((noinline)) void touch_stack(size_t bytes) {
   auto* room = static_cast<volatile unsigned char*>(alloca(bytes));
-  for (size_t at = bytes; at >= kPage; at -= kPage) room[at - kPage] = 0;
-  const auto first = (reinterpret_cast<uintptr_t>(room) + kPage - 1) / kPage * kPage;
-  const auto end = (reinterpret_cast<uintptr_t>(room) + bytes) / kPage * kPage;
-  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+  room[0] = 0;
 }
 
 }  // namespace
