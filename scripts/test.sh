@@ -5,8 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 # Debug information is line tables alone: a sanitizer report or a debugger's backtrace still names the file and
-# line of each frame, in a quicker build.
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDALVENOR_SANITIZE=ON >/dev/null
+# line of each frame, in a quicker build. The code is optimised lightly (-O1), as the sanitizers' makers advise for
+# their checks: the tests that render or fail every allocation in turn take a third to three fifths less time than
+# unoptimised, for much the same build time.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" -DDALVENOR_SANITIZE=ON \
+  >/dev/null
 cmake --build build-sanitize -j "$(nproc)"
 # Leaks fail the unit tests, the program's own in the runs they make of it included; the desktop tests run the
 # program without leak detection (tests/CMakeLists.txt appends detect_leaks=0 for them), as the toolkit's
