@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cstdint>
 
 #include "engine/host/memory_pages.h"
 
