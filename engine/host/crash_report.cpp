@@ -4,8 +4,11 @@
 
 #include <cxxabi.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +39,13 @@ constexpr size_t kSignalCount = std::size(kFatalSignals);
 struct sigaction previous_actions[kSignalCount];
 // Set once an end was reported, so that the abort that follows a report does not report again.
 volatile sig_atomic_t end_reported = 0;
+// The thread that writes the report of the end (0 before one starts), and whether it has written all of it. Another
+// thread whose fault comes meanwhile waits for the whole report: its fault, taken again by the default action, would
+// end the program in the middle of it.
+std::atomic<pid_t> signal_reporter{0};
+std::atomic<bool> signal_report_written{false};
+// How long another thread waits at most for the report, should its writer be stuck (a blocked standard error).
+constexpr int kReportWaitMilliseconds = 5000;
 
 // The stack of the handlers on the thread that installs them, so that its stack overflow is reported too.
 alignas(16) char handler_stack[kSignalStackBytes];
@@ -71,15 +81,25 @@ void on_fatal_signal(int number, siginfo_t* info, void*) {
   size_t i = 0;
   while (i < kSignalCount && kFatalSignals[i].number != number) ++i;
   if (i == kSignalCount) return;
-  if (!end_reported) {
-    end_reported = 1;
-    write_text(kPrefix);
-    write_text("ends abnormally: signal ");
-    write_text(kFatalSignals[i].name);
-    write_text(" (");
-    write_text(kFatalSignals[i].meaning);
-    write_text(")\n");
-    write_running(running_work, false);
+  const auto self = static_cast<pid_t>(syscall(SYS_gettid));
+  pid_t reporter = 0;
+  if (signal_reporter.compare_exchange_strong(reporter, self)) {
+    if (!end_reported) {
+      end_reported = 1;
+      write_text(kPrefix);
+      write_text("ends abnormally: signal ");
+      write_text(kFatalSignals[i].name);
+      write_text(" (");
+      write_text(kFatalSignals[i].meaning);
+      write_text(")\n");
+      write_running(running_work, false);
+    }
+    signal_report_written = true;
+  } else if (reporter != self) {
+    const timespec pause{0, 1000000};
+    for (int waited = 0; !signal_report_written && waited < kReportWaitMilliseconds; ++waited) {
+      nanosleep(&pause, nullptr);
+    }
   }
   // The signal now ends the program as it would have without this handler: through the handler before it (a
   // sanitizer's, which writes its own report) or by the default action, with the usual exit status.
@@ -133,6 +153,7 @@ void report_running_work(const char* headline, bool after_exception) {
   write_text("\n");
   const bool at_exception = after_exception && running_work_at_exception_kept;
   write_running(at_exception ? running_work_at_exception : running_work, at_exception);
+  if (signal_reporter == static_cast<pid_t>(syscall(SYS_gettid))) signal_report_written = true;
 }
 
 void report_current_exception(const char* what) {
@@ -161,4 +182,8 @@ void report_current_exception(const char* what) {
   report_running_work(headline, true);
 }
 
-void mark_end_reported() { end_reported = 1; }
+void mark_end_reported() {
+  pid_t none = 0;
+  signal_reporter.compare_exchange_strong(none, static_cast<pid_t>(syscall(SYS_gettid)));
+  end_reported = 1;
+}

@@ -31,5 +31,6 @@ void report_running_work(const char* headline, bool after_exception);
 // was running where it was thrown, after "dalvenor: <what>". From a catch block or a terminate handler.
 void report_current_exception(const char* what);
 
-// After a report of an end, the handler of the signal that then ends the program (abort) adds nothing.
+// Before a report of an end: the handler of the signal that then ends the program (abort) adds nothing, and a fault
+// on another thread meanwhile waits until report_running_work has written the report.
 void mark_end_reported();

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -16,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/host/running_work.h"
 #include "tests/support/child_process.h"
@@ -105,6 +108,38 @@ TEST(CrashReport, AnInvalidMemoryAccessIsNamedAndPassedOnWithItsAddress) {
     EXPECT_NE(end.err.find("SEGV on unknown address 0x000000000018"), std::string::npos) << end.err;
   } else {
     EXPECT_TRUE(ended_by(end, SIGSEGV)) << end.status;
+  }
+}
+
+// Threads that fault at the same moment make one whole report: the others wait for it to be written before their
+// fault ends the program (or reaches the sanitizer, which then writes its own).
+TEST(CrashReport, FaultsOnManyThreadsAtOnceMakeOneWholeReport) {
+  constexpr int kThreads = 8;
+  // The sanitizer takes half a second to report each end.
+  const int rounds = kAddressSanitizer ? 4 : 20;
+  for (int round = 0; round < rounds; ++round) {
+    const ChildEnd end = run_in_child([] {
+      std::atomic<int> ready{0};
+      std::vector<std::thread> threads;
+      for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&ready] {
+          ++ready;
+          while (ready.load() < kThreads) {
+          }
+          volatile uintptr_t unmapped = 24;
+          *reinterpret_cast<volatile int*>(unmapped) = 1;
+        });
+      }
+      for (std::thread& thread : threads) thread.join();
+    });
+    const std::string report = std::string("dalvenor: ends abnormally: signal SIGSEGV (invalid memory access)\n"
+                                           "dalvenor: running: ") +
+                               kRunning;
+    ASSERT_NE(end.err.find(report), std::string::npos) << "round " << round << ":\n" << end.err;
+    EXPECT_EQ(count(end.err, "dalvenor: "), 2u) << "round " << round << ":\n" << end.err;
+    if (!kAddressSanitizer) {
+      EXPECT_TRUE(ended_by(end, SIGSEGV)) << end.status;
+    }
   }
 }
 
