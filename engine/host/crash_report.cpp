@@ -37,18 +37,27 @@ constexpr size_t kSignalCount = std::size(kFatalSignals);
 
 // The handlers the signals had before ours: the report passes the signal on to them.
 struct sigaction previous_actions[kSignalCount];
-// Set once an end was reported, so that the abort that follows a report does not report again.
-volatile sig_atomic_t end_reported = 0;
-// The thread that writes the report of the end (0 before one starts), and whether it has written all of it. Another
-// thread whose fault comes meanwhile waits for the whole report: its fault, taken again by the default action, would
-// end the program in the middle of it.
-std::atomic<pid_t> signal_reporter{0};
-std::atomic<bool> signal_report_written{false};
+// The thread that writes the report of the end (0 before one starts), and whether it has written all of it. Only
+// one end is reported: the abort that follows a report adds nothing, and another thread whose fault comes meanwhile
+// waits for the whole report, as its fault, taken again by the default action, would end the program in the middle
+// of it.
+std::atomic<pid_t> end_reporter{0};
+std::atomic<bool> end_report_written{false};
 // How long another thread waits at most for the report, should its writer be stuck (a blocked standard error).
 constexpr int kReportWaitMilliseconds = 5000;
 
 // The stack of the handlers on the thread that installs them, so that its stack overflow is reported too.
 alignas(16) char handler_stack[kSignalStackBytes];
+
+// The calling thread's id, safe in a signal handler.
+pid_t this_thread_id() { return static_cast<pid_t>(syscall(SYS_gettid)); }
+
+// Makes thread self the one that reports the end, unless one already does: whether it now is; reporter is set to
+// the thread that already does otherwise.
+bool claim_end_report(pid_t self, pid_t* reporter) {
+  *reporter = 0;
+  return end_reporter.compare_exchange_strong(*reporter, self);
+}
 
 // Writes at most max characters of text, up to its end.
 void write_text(const char* text, size_t max = static_cast<size_t>(-1)) {
@@ -81,23 +90,20 @@ void on_fatal_signal(int number, siginfo_t* info, void*) {
   size_t i = 0;
   while (i < kSignalCount && kFatalSignals[i].number != number) ++i;
   if (i == kSignalCount) return;
-  const auto self = static_cast<pid_t>(syscall(SYS_gettid));
+  const pid_t self = this_thread_id();
   pid_t reporter = 0;
-  if (signal_reporter.compare_exchange_strong(reporter, self)) {
-    if (!end_reported) {
-      end_reported = 1;
-      write_text(kPrefix);
-      write_text("ends abnormally: signal ");
-      write_text(kFatalSignals[i].name);
-      write_text(" (");
-      write_text(kFatalSignals[i].meaning);
-      write_text(")\n");
-      write_running(running_work, false);
-    }
-    signal_report_written = true;
+  if (claim_end_report(self, &reporter)) {
+    write_text(kPrefix);
+    write_text("ends abnormally: signal ");
+    write_text(kFatalSignals[i].name);
+    write_text(" (");
+    write_text(kFatalSignals[i].meaning);
+    write_text(")\n");
+    write_running(running_work, false);
+    end_report_written = true;
   } else if (reporter != self) {
     const timespec pause{0, 1000000};
-    for (int waited = 0; !signal_report_written && waited < kReportWaitMilliseconds; ++waited) {
+    for (int waited = 0; !end_report_written && waited < kReportWaitMilliseconds; ++waited) {
       nanosleep(&pause, nullptr);
     }
   }
@@ -153,7 +159,7 @@ void report_running_work(const char* headline, bool after_exception) {
   write_text("\n");
   const bool at_exception = after_exception && running_work_at_exception_kept;
   write_running(at_exception ? running_work_at_exception : running_work, at_exception);
-  if (signal_reporter == static_cast<pid_t>(syscall(SYS_gettid))) signal_report_written = true;
+  if (end_reporter == this_thread_id()) end_report_written = true;
 }
 
 void report_current_exception(const char* what) {
@@ -183,7 +189,6 @@ void report_current_exception(const char* what) {
 }
 
 void mark_end_reported() {
-  pid_t none = 0;
-  signal_reporter.compare_exchange_strong(none, static_cast<pid_t>(syscall(SYS_gettid)));
-  end_reported = 1;
+  pid_t reporter = 0;
+  claim_end_report(this_thread_id(), &reporter);
 }
