@@ -218,7 +218,7 @@ int32_t take_identity(StandInFile* s, FILE* f) {
 FILE* open_hidden(StandInFile* s) {
   const size_t folder_len = folder_length(s), room = name_room(s, folder_len);
   const bool usual = name_around(s, folder_len, room, ".", ".XXXXXX");
-  const SuddenEndCreation making;
+  const SuddenEndHold making;
   FILE* f = usual ? system_open_temp_file(s->temp) : open_short(s, folder_len, room);
   if (take_identity(s, f)) s->sudden_end = remove_on_sudden_end(s->temp, s->id.device, s->id.inode);
   return f;
@@ -281,10 +281,17 @@ int32_t copy_into_target(FILE* in, const char* target) {
   // Each write reaches the file at once, so that nothing held back is written after the file was cut back.
   std::setvbuf(out, nullptr, _IONBF, 0);
   const int64_t old_size = open_file_size(out), new_size = open_file_size(in);
-  int32_t ok = old_size >= 0 && new_size >= 0 ? make_room(in, out, old_size, new_size) : 0;
-  if (ok && copy_range(in, out, 0, old_size < new_size ? old_size : new_size) != 1) ok = 0;
-  // The old data beyond the new end go; the size is cut only once the new data are all in place.
-  if (ok && new_size < old_size && !system_truncate_file(out, static_cast<uint64_t>(new_size))) ok = 0;
+  int32_t ok = 0;
+  {
+    // From the first byte written into the target to the last change of its size, a second interrupting signal
+    // waits: ended in between, every name of the file would keep part of the old data and part of the new. The wait
+    // is short: the copy is file work that goes on by itself, into room already had.
+    const SuddenEndHold whole;
+    ok = old_size >= 0 && new_size >= 0 ? make_room(in, out, old_size, new_size) : 0;
+    if (ok && copy_range(in, out, 0, old_size < new_size ? old_size : new_size) != 1) ok = 0;
+    // The old data beyond the new end go; the size is cut only once the new data are all in place.
+    if (ok && new_size < old_size && !system_truncate_file(out, static_cast<uint64_t>(new_size))) ok = 0;
+  }
   if (ok && !system_sync_file(out)) ok = 0;
   if (std::fclose(out) != 0) ok = 0;
   return ok;

@@ -49,8 +49,8 @@ struct Removal {
 };
 Removal removals[kRemovalSlots];
 
-// The makings of files for a sudden end under way (SuddenEndCreation), and the second signal that came while one was
-// (0 until one did). The handler sets the signal before it counts the makings, a making counts itself before it looks
+// The steps held from a sudden end under way (SuddenEndHold: the making of a file, a copy in place), and the second
+// signal that came while one was (0 until one did). The handler sets the signal before it counts the makings, a making counts itself before it looks
 // at the signal: either the handler sees the making and leaves the end to it, or the making sees the signal.
 std::atomic<int32_t> makings_under_way{0};
 std::atomic<int> sudden_end_signal{0};
@@ -202,19 +202,19 @@ int32_t remove_on_sudden_end(const char* path, uint64_t device, uint64_t inode) 
   return -1;
 }
 
-SuddenEndCreation::SuddenEndCreation() {
+SuddenEndHold::SuddenEndHold() {
   sigset_t interrupting;
   sigemptyset(&interrupting);
   for (const InterruptSignal& s : kInterruptSignals) sigaddset(&interrupting, s.number);
   held_ = pthread_sigmask(SIG_BLOCK, &interrupting, &before_) == 0;
   makings_under_way.fetch_add(1);
   if (sudden_end_signal.load() == 0) return;
-  // A second signal is ending the program: nothing more is made. The last making under way ends it.
+  // A second signal is ending the program: nothing more is made or changed. The last step under way ends it.
   end_making();
   for (;;) pause();
 }
 
-SuddenEndCreation::~SuddenEndCreation() {
+SuddenEndHold::~SuddenEndHold() {
   const int error_number = errno;
   end_making();
   if (held_) pthread_sigmask(SIG_SETMASK, &before_, nullptr);

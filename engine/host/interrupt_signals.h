@@ -39,17 +39,19 @@ const char* interrupt_signal_name();
 int32_t remove_on_sudden_end(const char* path, uint64_t device, uint64_t inode);
 // Ends a registration of remove_on_sudden_end (harmless for -1).
 void keep_on_sudden_end(int32_t registration);
-// Held over the making of a file and its registration by remove_on_sudden_end, and nothing else, so that a second
-// signal never ends the program between the two and leaves the file: the signals are held off in this thread, and a
-// second one that another thread takes meanwhile ends the program (the registered files removed) only once the
-// holder is let go. Keep the making to an exclusive create of a regular file, which returns at once: a wait inside
-// would hold off the signals that end it. errno is kept.
-class SuddenEndCreation {
+// Held over a step that a second signal must not cut in two, and nothing else: the making of a file and its
+// registration by remove_on_sudden_end (a file left unregistered would stay), or the copy of a new file into an
+// existing one in place (a file cut off in the middle would be neither the old one nor the new). The signals are held
+// off in this thread, and a second one that another thread takes meanwhile ends the program (the registered files
+// removed) only once the holder is let go; a second signal that came before the hold ends the program at once,
+// before the step. Keep the step to file work that goes on by itself (an exclusive create, writes into a regular
+// file): a wait inside for something else would hold off the signals that end it. errno is kept.
+class SuddenEndHold {
  public:
-  SuddenEndCreation();
-  ~SuddenEndCreation();
-  SuddenEndCreation(const SuddenEndCreation&) = delete;
-  SuddenEndCreation& operator=(const SuddenEndCreation&) = delete;
+  SuddenEndHold();
+  ~SuddenEndHold();
+  SuddenEndHold(const SuddenEndHold&) = delete;
+  SuddenEndHold& operator=(const SuddenEndHold&) = delete;
 
  private:
   sigset_t before_{};

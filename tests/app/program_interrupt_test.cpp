@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -190,6 +191,102 @@ TEST_F(ProgramInterrupt, ASecondSignalDuringAPictureSaveLeavesNoStandIn) {
     EXPECT_FALSE(fs::exists(dir_ / "pic.tga"));
   }
   EXPECT_EQ(caught, 1) << "in " << kSaveTries << " tries the save was never held with its stand-in there twice";
+}
+
+namespace {
+
+// A Targa picture of width by height, run-length coded (small to write, quick to read): stripes of at most 128 pixels
+// whose colours the shade sets.
+void write_striped_targa(const fs::path& path, int width, int height, int shade) {
+  std::string b(18, '\0');
+  b[2] = 10;
+  b[12] = static_cast<char>(width & 0xFF), b[13] = static_cast<char>(width >> 8);
+  b[14] = static_cast<char>(height & 0xFF), b[15] = static_cast<char>(height >> 8), b[16] = 24;
+  std::string row;
+  for (int stripe = 0, left = width; left > 0; ++stripe, left -= 128) {
+    row += static_cast<char>(0x80 | (std::min(left, 128) - 1));
+    row += static_cast<char>(shade + stripe), row += static_cast<char>(90), row += static_cast<char>(200 - stripe);
+  }
+  for (int y = 0; y < height; ++y) b += row;
+  std::ofstream(path, std::ios::binary) << b;
+}
+
+}  // namespace
+
+// A file of two names (a hard link) is replaced by copying the new picture into it in place; SIGINT and SIGTERM come
+// while that copy is under way, for a picture a script saves and for a frame of a Targa series. The program ends by
+// the second signal only once the copy is whole: both names hold the new picture (the one the same run saved under a
+// name of its own, or the one a run without signals made), never part of the old and part of the new.
+TEST_F(ProgramInterrupt, ASecondSignalDuringACopyIntoAHardLinkedFileLeavesTheNewFileWhole) {
+  write_striped_targa(dir_ / "in.tga", 2048, 1536, 40);
+  write_striped_targa(dir_ / "old_in.tga", 1600, 1200, 10);
+  // The old file: a picture of 1600 by 1200, as the program saves one.
+  script("old.scr", "ImageSize 1600 1200\nLoadTarga old_in.tga\nSaveTarga old.tga\n");
+  start({"old.scr"});
+  ASSERT_TRUE(wait_for_end());
+  ASSERT_TRUE(exited_with(0)) << err_;
+  const std::string old_bytes = read_text(dir_ / "old.tga");
+  // The frame of the series, made once without signals.
+  script("frame.scr", "ImageSize 2048 1536\nLoadTarga in.tga\nRewriteImage\n");
+  start({"-tt", "-oref", "frame.scr"});
+  ASSERT_TRUE(wait_for_end());
+  ASSERT_TRUE(exited_with(0)) << err_;
+  script("picture.scr", "ImageSize 2048 1536\nLoadTarga in.tga\nSaveTarga ref.tga\nSaveTarga l.tga\n");
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    const char* target;
+    const char* reference;
+  } cases[] = {
+      {"a picture", {"picture.scr"}, "l.tga", "ref.tga"},
+      {"a series frame", {"-tt", "-of", "frame.scr"}, "f00000.TGA", "ref00000.TGA"},
+  };
+  constexpr int kTries = 8;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path target = dir_ / c.target, link = dir_ / "lnk.tga";
+    int caught = 0;
+    for (int attempt = 0; attempt < kTries && caught == 0; ++attempt) {
+      SCOPED_TRACE(attempt);
+      fs::remove(target);
+      fs::remove(link);
+      std::ofstream(target, std::ios::binary) << old_bytes;
+      fs::create_hard_link(target, link);
+      const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+      ASSERT_GE(watch, 0);
+      ASSERT_GE(inotify_add_watch(watch, target.c_str(), IN_MODIFY), 0);
+      start(c.arguments);
+      // Held at the first change of the old file, which a copy in place makes.
+      bool modified = false;
+      ASSERT_TRUE(wait_for([&] {
+        pollfd p{watch, POLLIN, 0};
+        return modified = ::poll(&p, 1, 5) > 0;
+      })) << err_;
+      ::close(watch);
+      ASSERT_TRUE(modified);
+      const bool held = hold();
+      std::string reference = read_text(dir_ / c.reference);
+      if (!held || read_text(target) == reference) {
+        // The copy was over before the program could be held.
+        let_go();
+        ASSERT_TRUE(wait_for_end());
+        continue;
+      }
+      ++caught;
+      EXPECT_EQ(kill(pid_, SIGINT), 0);
+      EXPECT_EQ(kill(pid_, SIGTERM), 0);
+      let_go();
+      ASSERT_TRUE(wait_for_end());
+      EXPECT_TRUE(ended_by(SIGTERM)) << status_ << "\n" << err_;
+      reference = read_text(dir_ / c.reference);
+      ASSERT_EQ(reference.size(), 18u + 2048u * 1536u * 3u);
+      EXPECT_TRUE(read_text(target) == reference) << "the file is not the new picture whole: "
+                                                  << fs::file_size(target) << " bytes";
+      EXPECT_TRUE(fs::equivalent(target, link));
+      EXPECT_EQ(hidden_files(), std::vector<std::string>{});
+    }
+    EXPECT_EQ(caught, 1) << "in " << kTries << " tries the copy was never held while it was under way";
+  }
 }
 
 // A closing terminal hangs up (SIGHUP, told by the terminal and again by the shell) while a large picture is saved:

@@ -1,5 +1,7 @@
 // A second interrupting signal that comes the moment a hidden stand-in has been made, before anything else has
-// happened to it, still leaves no stand-in behind: the program ends by that signal and the folder is as it was.
+// happened to it, still leaves no stand-in behind: the program ends by that signal and the folder is as it was. One
+// that comes while a new file is copied in place into a file of several names (hard links) ends the program only once
+// the copy is whole: every name then holds the new file, never part of the old and part of the new.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -11,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +31,9 @@ namespace {
 
 // What a test does the moment a file has been made and is being opened as a stream (null: nothing).
 std::atomic<void (*)()> on_stream_opened{nullptr};
+// What a test does at a stream write, once the armed count of writes has passed (null: nothing).
+std::atomic<void (*)()> on_write{nullptr};
+std::atomic<int> writes_before{0};
 
 // Both signals sent to the thread that makes the stand-in.
 void signal_this_thread() {
@@ -42,6 +49,13 @@ void signal_the_process() {
   while (poll(&stop, 1, -1) != 1) {
   }
   kill(getpid(), SIGTERM);
+}
+
+// The signal sent last may still be on its way to the thread that takes it when the step under test returns: the
+// process waits for it to end the process (a few seconds at most), and exits with code only if it does not.
+[[noreturn]] void wait_for_the_end(int code) {
+  for (int waited = 0; waited < 3000; ++waited) usleep(10000);
+  _exit(code);
 }
 
 // A folder whose whole path leaves one byte of the longest the system takes (4,095 bytes) for a name in it: a stand-in
@@ -67,6 +81,18 @@ extern "C" FILE* fdopen(int descriptor, const char* modes) noexcept {
   }
   if (auto armed = on_stream_opened.exchange(nullptr)) armed();
   return next(descriptor, modes);
+}
+
+// The test program's fwrite: the C library's (or a sanitizer's in front of it), after what a test armed for the
+// write after the count of writes it gave.
+extern "C" size_t fwrite(const void* data, size_t size, size_t count, FILE* stream) noexcept {
+  using Write = size_t (*)(const void*, size_t, size_t, FILE*);
+  static const auto next = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "fwrite"));
+  if (!next) std::abort();
+  if (on_write.load() && writes_before.fetch_sub(1) == 0) {
+    if (auto armed = on_write.exchange(nullptr)) armed();
+  }
+  return next(data, size, count, stream);
 }
 
 // Signals sent to the thread that makes the stand-in, or to the process while another thread of it takes them, the
@@ -99,12 +125,81 @@ TEST(StandInSuddenEnd, ASecondSignalTheMomentAStandInIsMadeLeavesNoStandIn) {
       on_stream_opened.store(c.send);
       StandInFile s;
       stand_in_open(&s, target.c_str(), kStandInHidden);
-      _exit(1);  // the second signal should have ended the process by now
+      wait_for_the_end(1);  // the second signal ends the process before this
     });
     EXPECT_TRUE(ended_by(end, SIGTERM)) << end.status << " " << end.err;
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(c.folder)) left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{});
     for (const std::string& name : left) std::filesystem::remove(c.folder + "/" + name);
+  }
+}
+
+namespace {
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Bytes of a pattern of its own for each seed.
+std::string pattern(size_t size, int seed) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + static_cast<size_t>(seed) * 17) >> 3);
+  return bytes;
+}
+
+}  // namespace
+
+// A file of two names is replaced by copying the new file into it in place. Two signals come in the middle of the
+// copy: as its room past the old end is written first (a new file larger than the old), or as its blocks replace the
+// old ones (larger, smaller, of the same size), sent to the copying thread or to the process. The program ends by the
+// second signal once the copy is done: both names hold the new file whole, and no stand-in is left.
+TEST(StandInSuddenEnd, ASecondSignalDuringACopyInPlaceEndsTheProgramOnlyWithTheNewFileWhole) {
+  constexpr size_t kBlock = size_t{1} << 16;
+  const struct {
+    const char* what;
+    size_t old_size, new_size;
+    int writes_before;  // the stream writes of the copy before the one the signals come at
+    void (*send)();
+  } cases[] = {
+      {"larger, at the room past the old end, to this thread", 3 * kBlock, 5 * kBlock + 77, 0, signal_this_thread},
+      {"larger, in the middle of the old data, to the process", 3 * kBlock, 5 * kBlock + 77, 2, signal_the_process},
+      {"smaller, in the middle, to this thread", 6 * kBlock + 5, 4 * kBlock, 2, signal_this_thread},
+      {"smaller, in the middle, to the process", 6 * kBlock + 5, 4 * kBlock, 2, signal_the_process},
+      {"same size, at the last block, to the process", 4 * kBlock, 4 * kBlock, 3, signal_the_process},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string target = dir.path() + "/l.tga", link = dir.path() + "/lnk.tga";
+    const std::string old_bytes = pattern(c.old_size, 1), new_bytes = pattern(c.new_size, 2);
+    std::ofstream(target, std::ios::binary) << old_bytes;
+    std::filesystem::create_hard_link(target, link);
+    const ChildEnd end = run_child_process("stand_in_copy_sudden_end", [&] {
+      const DefaultSignalActions foreground;
+      install_interrupt_signals();
+      std::thread([] {
+        for (;;) pause();
+      }).detach();
+      StandInFile s;
+      if (stand_in_open(&s, target.c_str(), kStandInHidden) != 1 || s.mode != kStandInCopy) _exit(2);
+      if (std::fwrite(new_bytes.data(), 1, new_bytes.size(), s.file) != new_bytes.size()) _exit(3);
+      if (stand_in_close(&s) != 1) _exit(4);
+      writes_before.store(c.writes_before);
+      on_write.store(c.send);
+      stand_in_place(&s);
+      if (on_write.load()) _exit(5);  // the copy never came to the write armed
+      wait_for_the_end(1);  // the second signal ends the process before this
+    });
+    EXPECT_TRUE(ended_by(end, SIGTERM)) << end.status << " " << end.err;
+    EXPECT_TRUE(file_bytes(target) == new_bytes) << "the file is not the new one whole: "
+                                                  << std::filesystem::file_size(target) << " bytes";
+    EXPECT_TRUE(std::filesystem::equivalent(target, link));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      if (e.path().filename().string()[0] == '.') left.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{});
   }
 }

@@ -240,7 +240,7 @@ TEST(InterruptSignals, ASecondSignalDuringTheMakingOfAFileEndsTheProcessOnceItIs
       raise(SIGTERM);
     });
     {
-      const SuddenEndCreation making;
+      const SuddenEndHold making;
       const int descriptor = open(part.c_str(), O_RDWR | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
       if (descriptor < 0) _exit(1);
       made.store(true);
