@@ -89,6 +89,9 @@ void reset_engine_state() {
   // The noise streams start where a new session's start: renders are the same whatever ran before them.
   random_seed(1);
   dither_seed = 1;
+  // The dither tables are made again at their next use, drawing their noise from the stream as they did at the
+  // start: kept, they would leave the stream where a session that made them has it.
+  dither_tables_amount = 0;
   // No texture is loaded and no texture file named.
   texture_slots_free_all();
   texture_slots_init();

@@ -141,7 +141,13 @@ void preview_show_image() {
   const int64_t side = g.side;
   // The row is had before the window is taken: memory running out leaves the windows as they were.
   std::vector<uint32_t> row(static_cast<size_t>(side));
-  window_stack_push();
+  // The window in use is given back however this ends: taking the preview's canvas may run out of memory.
+  struct WindowPushed {
+    WindowPushed() { window_stack_push(); }
+    ~WindowPushed() { window_stack_pop(); }
+    WindowPushed(const WindowPushed&) = delete;
+    WindowPushed& operator=(const WindowPushed&) = delete;
+  } pushed;
   use_preview_window();
   const int64_t pw = proj_width > 0 ? proj_width : 1, ph = proj_height > 0 ? proj_height : 1;
   int64_t m = (side - (side * image_height / image_width) * pw / ph) / 2;
@@ -157,7 +163,6 @@ void preview_show_image() {
     }
     put_row24(g.left, static_cast<int32_t>(g.top + r + m), static_cast<int32_t>(side), row.data());
   }
-  window_stack_pop();
 }
 
 void preview_panel_init_record(PanelRecord* record) {

@@ -2,6 +2,7 @@
 #include "engine/script/script_frame_ops.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "engine/script/animation_file.h"
@@ -20,6 +21,7 @@
 #include "engine/core/settings.h"
 #include "engine/core/text.h"
 #include "engine/ui/engine_control.h"
+#include "engine/ui/out_of_memory.h"
 #include "engine/ui/panel_hooks.h"
 #include "engine/ui/requesters.h"
 #include "engine/ui/status.h"
@@ -103,7 +105,15 @@ int32_t script_frame_render(int32_t frame, int32_t count) {
   return rr;
 }
 
-void script_frame_show() { show_image_in_preview(); }
+void script_frame_show() {
+  // Showing the frame costs only the showing when memory runs out for it: the frame is rendered and is written all
+  // the same. Without windows nobody would see it; at the windows the user is told why the preview did not change.
+  try {
+    show_image_in_preview();
+  } catch (const std::bad_alloc&) {
+    if (!questions_answered_unattended()) report_out_of_memory("showing the frame in the Preview");
+  }
+}
 
 void script_frame_status(const char* text) { show_status(text); }
 

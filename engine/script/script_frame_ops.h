@@ -9,7 +9,8 @@ int32_t script_frame_prepare();
 // Renders frame number frame of count with background and foreground images; 1 when complete, 0 (kRenderFailed)
 // when memory ran out (a message said so), -1 when stopped.
 int32_t script_frame_render(int32_t frame, int32_t count);
-// Shows the finished frame on the preview panel.
+// Shows the finished frame on the preview panel. Memory that runs out for it leaves the preview as it was (saying so
+// at the windows only): the frame is still there to be written.
 void script_frame_show();
 // Writes the frame buffers as frame number frame to the output kind; 1 when written. A single file (frame-sequence
 // file, FLC, movie) with an empty name is not written, without a message: its caller has said that it needs a name.

@@ -89,14 +89,18 @@ char* skip_first_word(char* text) {
 int32_t script_errors_shown = 0;
 int32_t script_exit_requested = 0;
 
-int32_t script_error(const char* line) {
+int32_t script_error(const char* line, LineFailure failure) {
   ++script_errors_shown;
   // The line is quoted as the file holds it: its control bytes are shown escaped.
   const std::string text = format_text("Script error: %s", visible_text(line).c_str());
+  if (failure == LineFailure::kEndsTheRun) {
+    requester(text.c_str(), "  OK  ", nullptr);
+    return -1;
+  }
   return requester(text.c_str(), "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
 }
 
-int32_t script_out_of_memory(const char* line) {
+int32_t script_out_of_memory(const char* line, LineFailure failure) {
   // In fixed buffers: the message must not need the memory that ran out.
   char shown[kScriptLineMax + 1];
   std::snprintf(shown, sizeof shown, "%s", line ? line : "");
@@ -104,6 +108,10 @@ int32_t script_out_of_memory(const char* line) {
   tabs_to_blanks(shown);
   char text[kScriptLineMax + 32];
   std::snprintf(text, sizeof text, "Out of memory: %s", shown);
+  if (failure == LineFailure::kEndsTheRun) {
+    memory_requester(text, "  OK  ", nullptr);
+    return -1;
+  }
   return memory_requester(text, "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
 }
 

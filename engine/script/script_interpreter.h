@@ -33,13 +33,17 @@ int32_t is_blank_line(const char* text);
 char* skip_first_word(char* text);
 const char* skip_first_word(const char* text);
 
+// What a message of a line that failed offers: going on with the next line or stopping, or only ending the run (a
+// frame line, whose frame was not made: the next frame would take its number).
+enum class LineFailure { kMayGoOn, kEndsTheRun };
 // "Script error: %s" with the line (its control bytes escaped), buttons "Continue" and "Cancel": 1 to go on, -1 to
-// stop.
-int32_t script_error(const char* line);
+// stop; for a failure that ends the run, the button "  OK  " alone, and -1.
+int32_t script_error(const char* line, LineFailure failure = LineFailure::kMayGoOn);
 // "Out of memory: %s" with the line (its control bytes escaped), buttons "Continue" and "Cancel", counted with the
-// memory messages: 1 to go on, -1 to stop. The line's command could not have the memory it needed; what it would
-// have changed stays as it was. Needs no memory of its own for the message.
-int32_t script_out_of_memory(const char* line);
+// memory messages: 1 to go on, -1 to stop; for a failure that ends the run, the button "  OK  " alone, and -1. The
+// line's command could not have the memory it needed; what it would have changed stays as it was. Needs no memory of
+// its own for the message.
+int32_t script_out_of_memory(const char* line, LineFailure failure = LineFailure::kMayGoOn);
 // Script errors shown since the program started (also those answered "Continue").
 extern int32_t script_errors_shown;
 // Set by "Exit": the script ended at its Exit keyword, which is a normal end, not a stop by the user.

@@ -151,9 +151,11 @@ int32_t run_line(char* line, LineRead read, const char* base_name, int32_t first
     float pose[6];
     const int32_t count = script_read_keyframe(line, pose);
     if (count < 0) {
+      // A number out of range: the frame cannot be made, and the run ends as for a frame that failed (going on
+      // would give this frame's number to the next one).
       cut_at_newline(line);
-      if (script_error(line) == -1) return kScriptRunStopped;
-      r = 1;
+      script_error(line, LineFailure::kEndsTheRun);
+      return kScriptRunFailed;
     } else if (count < 6) {
       return kScriptRunFormatError;
     } else {
@@ -218,13 +220,22 @@ int32_t run_lines(FILE* file, const char* base_name, int32_t first_frame, int32_
     std::memcpy(original, line, sizeof original);
     const int32_t messages_before = messages_so_far();
     int32_t result = kLineGoesOn;
+    char probe[kScriptLineMax + 1];
+    std::memcpy(probe, line, sizeof probe);
+    const bool makes_a_frame = read == LineRead::kLine && is_frame_line(probe);
     try {
       running->line(line_number, printable_line(original).c_str());
       result = run_line(line, read, base_name, first_frame, &frame, &previous_tick, &total_seconds);
     } catch (const std::bad_alloc&) {
       // Memory the line's command needed and could not have: said as a command says it, and "Cancel" stops the
-      // script.
-      result = script_out_of_memory(original) == 1 ? kLineGoesOn : kScriptRunStopped;
+      // script. A frame line's frame was not made: the run ends as for any frame that failed, since the next frame
+      // would take its number.
+      if (makes_a_frame) {
+        script_out_of_memory(original, LineFailure::kEndsTheRun);
+        result = kScriptRunFailed;
+      } else {
+        result = script_out_of_memory(original) == 1 ? kLineGoesOn : kScriptRunStopped;
+      }
     }
     const bool stopped = result == kScriptRunStopped && !script_exit_requested;
     if (messages_so_far() != messages_before || result == kScriptRunFailed || result == kScriptRunFormatError ||

@@ -21,8 +21,11 @@
 #include "engine/raster/frame_buffers.h"
 #include "engine/raster/image_palette.h"
 #include "engine/ui/out_of_memory.h"
+#include "engine/ui/panel_hooks.h"
+#include "engine/app/engine_state.h"
 #include "engine/ui/screen.h"
 #include "script_test_fixture.h"
+#include "tests/support/failing_new.h"
 
 namespace {
 
@@ -217,11 +220,17 @@ TEST_F(ScriptRunner, UnattendedRunGoesOnPastErrorsAndPauses) {
 }
 
 // A keyframe number that is not finite is refused like any other bad number; the frame is not made.
-TEST_F(ScriptRunner, NonFiniteKeyframeIsRefused) {
-  EXPECT_EQ(run("1, 2, inf, 4, 5, 6\n"), 1);
+// A camera line that cannot be flown makes no frame and ends the run as a frame that failed: the next frame would
+// take its number.
+TEST_F(ScriptRunner, NonFiniteKeyframeIsRefusedAndEndsTheRun) {
+  EXPECT_EQ(run("1, 2, inf, 4, 5, 6\nHaze 44\n1, 2, 3, 4, 5, 6\n"), 0);
   ASSERT_EQ(host->messages.size(), 1u);
   EXPECT_EQ(host->messages[0].text, "Script error: 1, 2, inf, 4, 5, 6");
+  EXPECT_EQ(host->messages[0].button1, "  OK  ");
+  EXPECT_EQ(host->messages[0].button2, "");
   EXPECT_EQ(frames_made(), 0u);
+  EXPECT_NE(render_settings.haze_density, 44);
+  EXPECT_EQ(script_run_fault.line_number, 3);
 }
 
 // A line longer than the line buffer is reported (or, for a comment, skipped) as a whole: its tail never
@@ -509,4 +518,98 @@ TEST_F(ScriptRunner, MemoryThatRunsOutFailsTheLineAndIsNeverAStop) {
     // A line answered "Continue" goes on to the frame; a frame that failed makes none.
     EXPECT_EQ(frames_made(), c.result == 1 ? 1u : 0u);
   }
+}
+
+// A frame line whose frame is not made ends the run as a frame that failed, so that no frame is saved under another
+// frame's number; memory that runs out only for showing a made frame in the preview costs the showing alone, and the
+// frame is saved all the same (said at the windows, silent without them). Each frame saved is byte for byte the one
+// its own line makes in a run where nothing fails.
+TEST_F(ScriptRunner, AFrameLineThatFailsNeverGivesItsNumberToTheNextFrame) {
+  const std::string flight =
+      "GenerateFractal 7\n100, 200, 900, 0, 30, -10\n300, 400, 900, 0, 60, -10\n500, 600, 900, 0, 90, -10\n";
+  auto frame_file = [&](const std::string& base, int frame) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%05d.TGA", frame);
+    return dir_ / (base + number);
+  };
+  auto content = [](const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  // Every run starts from the same state: a frame moves the sun, the waves and the dither noise on.
+  auto fresh_start = [&] {
+    reset_engine_state();
+    ASSERT_EQ(set_image_size(32, 24), 1);
+    animation_state.animation_output = kOutputTargaSeries;
+    host->tick_step = 100;  // the clock moves, so no status text is held back
+  };
+  fresh_start();
+  ASSERT_EQ(run(flight, (dir_ / "whole").c_str()), 1);
+  for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(fs::exists(frame_file("whole", frame))) << frame;
+  ASSERT_NE(content(frame_file("whole", 0)), content(frame_file("whole", 1)));
+
+  enum class Fails { kShowing, kNextCameraLine, kNumberOutOfRange };
+  struct Case {
+    const char* what;
+    Fails fails;
+    bool unattended;
+    int32_t result;
+    int frames_saved;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"showing the second frame, without windows", Fails::kShowing, true, 1, 3, ""},
+      {"showing the second frame, at the windows", Fails::kShowing, false, 1, 3,
+       "Out of memory while showing the frame in the Preview."},
+      // The first allocation after the first frame's timing is the second camera line's own, as it starts.
+      {"the second camera line's memory, without windows", Fails::kNextCameraLine, true, 0, 1,
+       "Out of memory: 300, 400, 900, 0, 60, -10"},
+      {"the second camera line's memory, at the windows", Fails::kNextCameraLine, false, 0, 1,
+       "Out of memory: 300, 400, 900, 0, 60, -10"},
+      {"a camera line with a number out of range", Fails::kNumberOutOfRange, true, 0, 1,
+       "Script error: 300, 400, 9e99, 0, 60, -10"},
+  };
+  static int shown = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_start();
+    host->messages.clear();
+    host->unattended = c.unattended;
+    shown = 0;
+    if (c.fails == Fails::kShowing) {
+      panel_hooks.show_image_in_preview = [] {
+        if (++shown == 2) throw std::bad_alloc();
+      };
+    }
+    if (c.fails == Fails::kNextCameraLine) {
+      host->on_status_line = [](const std::string& text) {
+        if (text.rfind("Frame 1 of 3", 0) == 0) failing_new::fail_after(0);
+      };
+    }
+    std::string body = flight;
+    if (c.fails == Fails::kNumberOutOfRange) body.replace(body.find("300, 400, 900"), 13, "300, 400, 9e99");
+    const std::string name = "case" + std::to_string(&c - cases);
+    const int32_t result = run(body, (dir_ / name).c_str());
+    failing_new::fail_after(-1);
+    host->on_status_line = nullptr;
+    host->unattended = false;
+    EXPECT_EQ(result, c.result);
+    for (int frame = 0; frame < 3; ++frame) {
+      const fs::path file = frame_file(name, frame);
+      if (frame >= c.frames_saved) {
+        EXPECT_FALSE(fs::exists(file)) << file;
+        continue;
+      }
+      EXPECT_TRUE(content(file) == content(frame_file("whole", frame))) << file << " is not its own line's frame";
+    }
+    if (c.message.empty()) {
+      EXPECT_TRUE(host->messages.empty()) << host->messages.front().text;
+    } else {
+      ASSERT_EQ(host->messages.size(), 1u);
+      EXPECT_EQ(host->messages[0].text, c.message);
+      EXPECT_EQ(host->messages[0].button1, "  OK  ");
+      EXPECT_EQ(host->messages[0].button2, "");
+    }
+  }
+  reset_engine_state();
 }

@@ -145,6 +145,7 @@ void HeadlessHost::echo_line(const char* text) {
 void HeadlessHost::set_status_line(const char* text) {
   status_lines.push_back(text_or_empty(text));
   echo_line(text);
+  if (on_status_line) on_status_line(status_lines.back());
 }
 
 void HeadlessHost::status_strip(const char* text) {

@@ -46,6 +46,8 @@ class HeadlessHost : public Host {
   long idle_polls = 0;
   // Called at every read of the pointer or the keys, before it is answered: what a test does while a loop polls.
   std::function<void()> on_poll;
+  // Called with each text given to the main frame's status line once it is recorded: what a test does at that moment.
+  std::function<void(const std::string&)> on_status_line;
 
   // Virtual clock: advances only when told to, or by sleep_ms; tick_step is added at every read.
   uint32_t now = 0;
