@@ -129,3 +129,37 @@ TEST_F(RawImportTest, ScriptKeywordReportsAFileTooShortAndKeepsTheLandscape) {
   ASSERT_EQ(host_->messages.size(), 1u);
   EXPECT_NE(host_->messages[0].text.find("Error reading file:"), std::string::npos);
 }
+
+// The keyword's width and height as the line writes them: a word that is no number, or a number past what the
+// program counts, is named as written and never read as 0; the file is not looked at and the landscape stays.
+TEST_F(RawImportTest, ScriptKeywordNamesANumberItCannotTakeAsWritten) {
+  fill_grids(8);
+  const Fingerprint before = fingerprint();
+  const std::string path = file("n.bin");
+  imgtest::write_bytes(path, raw_file(34, 26, 0));
+  const std::string large = "is too large: the most it can be is 2147483647.";
+  const struct Case {
+    const char* numbers;
+    std::string why;
+  } cases[] = {
+      {"2147483648 100", "The width given, 2147483648, " + large},
+      {"100 2147483648", "The height given, 2147483648, " + large},
+      {"12345678901234567890123 100", "The width given, 12345678901234567890123, " + large},
+      {"-99999999999999999999 100",
+       "The width and height must each be at least 1: the width given is -99999999999999999999, the height 100."},
+      {"100 -2147483649",
+       "The width and height must each be at least 1: the width given is 100, the height -2147483649."},
+      {"abc 100", "The width given, \"abc\", is not a number."},
+      {"34 x\x1b", "The height given, \"x\\x1b\", is not a number."},
+      {"0 100", "The width and height must each be at least 1: the width given is 0, the height 100."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.numbers);
+    host_->messages.clear();
+    std::string line = "LoadBinaryDEM " + path + " " + c.numbers;
+    EXPECT_EQ(execute_script_line(line.data()), 1);  // the script goes on
+    EXPECT_TRUE(fingerprint() == before);
+    ASSERT_EQ(host_->messages.size(), 1u);
+    EXPECT_EQ(host_->messages[0].text, "Error reading file: \"" + path + "\"\n" + c.why);
+  }
+}
