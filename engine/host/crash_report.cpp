@@ -59,6 +59,12 @@ bool claim_end_report(pid_t self, pid_t* reporter) {
   return end_reporter.compare_exchange_strong(*reporter, self);
 }
 
+// Waits until the report of the end that another thread writes is whole, or for kReportWaitMilliseconds at most.
+void wait_for_end_report() {
+  const timespec pause{0, 1000000};
+  for (int waited = 0; !end_report_written && waited < kReportWaitMilliseconds; ++waited) nanosleep(&pause, nullptr);
+}
+
 // Writes at most max characters of text, up to its end.
 void write_text(const char* text, size_t max = static_cast<size_t>(-1)) {
   size_t n = 0;
@@ -102,10 +108,7 @@ void on_fatal_signal(int number, siginfo_t* info, void*) {
     write_running(running_work, false);
     end_report_written = true;
   } else if (reporter != self) {
-    const timespec pause{0, 1000000};
-    for (int waited = 0; !end_report_written && waited < kReportWaitMilliseconds; ++waited) {
-      nanosleep(&pause, nullptr);
-    }
+    wait_for_end_report();
   }
   // The signal now ends the program as it would have without this handler: through the handler before it (a
   // sanitizer's, which writes its own report) or by the default action, with the usual exit status.
@@ -123,8 +126,7 @@ void on_fatal_signal(int number, siginfo_t* info, void*) {
 [[noreturn]] void on_terminate() {
   if (std::current_exception()) {
     report_current_exception("ends abnormally: uncaught exception:");
-  } else {
-    mark_end_reported();
+  } else if (mark_end_reported()) {
     report_running_work("ends abnormally: std::terminate called with no exception", false);
   }
   std::abort();
@@ -163,7 +165,7 @@ void report_running_work(const char* headline, bool after_exception) {
 }
 
 void report_current_exception(const char* what) {
-  mark_end_reported();
+  if (!mark_end_reported()) return;
   char headline[1536];
   const std::exception_ptr exception = std::current_exception();
   if (!exception) {
@@ -188,7 +190,10 @@ void report_current_exception(const char* what) {
   report_running_work(headline, true);
 }
 
-void mark_end_reported() {
+bool mark_end_reported() {
+  const pid_t self = this_thread_id();
   pid_t reporter = 0;
-  claim_end_report(this_thread_id(), &reporter);
+  if (claim_end_report(self, &reporter) || reporter == self) return true;
+  wait_for_end_report();
+  return false;
 }

@@ -32,5 +32,7 @@ void report_running_work(const char* headline, bool after_exception);
 void report_current_exception(const char* what);
 
 // Before a report of an end: the handler of the signal that then ends the program (abort) adds nothing, and a fault
-// on another thread meanwhile waits until report_running_work has written the report.
-void mark_end_reported();
+// on another thread meanwhile waits until report_running_work has written the report. True when the calling thread
+// writes the report; false when another thread writes one, after waiting until it is whole (a few seconds at most):
+// the caller then writes nothing and lets the program end.
+bool mark_end_reported();

@@ -26,8 +26,8 @@ void on_glib_message(const char* domain, unsigned level, const char* message, vo
     char headline[1536];
     std::snprintf(headline, sizeof headline, "ends abnormally: fatal GLib message (%s): %s",
                   domain && *domain ? domain : "no domain", message ? message : "");
-    mark_end_reported();  // GLib ends the program next
-    report_running_work(headline, false);
+    // GLib ends the program next; an end already reported on another thread is the report.
+    if (mark_end_reported()) report_running_work(headline, false);
   }
   if (glib_handler_before) glib_handler_before(domain, level, message, data);
 }

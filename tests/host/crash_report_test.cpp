@@ -111,34 +111,52 @@ TEST(CrashReport, AnInvalidMemoryAccessIsNamedAndPassedOnWithItsAddress) {
   }
 }
 
-// Threads that fault at the same moment make one whole report: the others wait for it to be written before their
-// fault ends the program (or reaches the sanitizer, which then writes its own).
-TEST(CrashReport, FaultsOnManyThreadsAtOnceMakeOneWholeReport) {
+// Threads that end the program at the same moment make one whole report: a fault, or an exception that leaves its
+// thread, on each of them, or both kinds at once. The others wait for the report to be written before their own end
+// goes on (a fault reaching the sanitizer, which then writes its own report, or the default action).
+TEST(CrashReport, EndsOnManyThreadsAtOnceMakeOneWholeReport) {
   constexpr int kThreads = 8;
+  const struct {
+    const char* what;
+    int faulting;  // the first threads fault, the others throw
+  } cases[] = {{"faults", kThreads}, {"exceptions", 0}, {"both", kThreads / 2}};
   // The sanitizer takes half a second to report each end.
   const int rounds = kAddressSanitizer ? 4 : 20;
-  for (int round = 0; round < rounds; ++round) {
-    const ChildEnd end = run_in_child([] {
-      std::atomic<int> ready{0};
-      std::vector<std::thread> threads;
-      for (int i = 0; i < kThreads; ++i) {
-        threads.emplace_back([&ready] {
-          ++ready;
-          while (ready.load() < kThreads) {
-          }
-          volatile uintptr_t unmapped = 24;
-          *reinterpret_cast<volatile int*>(unmapped) = 1;
-        });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int round = 0; round < rounds; ++round) {
+      const ChildEnd end = run_in_child([&c] {
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i) {
+          threads.emplace_back([&ready, fault = i < c.faulting] {
+            ++ready;
+            while (ready.load() < kThreads) {
+            }
+            if (!fault) throw std::runtime_error("the text");
+            volatile uintptr_t unmapped = 24;
+            *reinterpret_cast<volatile int*>(unmapped) = 1;
+          });
+        }
+        for (std::thread& thread : threads) thread.join();
+      });
+      // One headline, and the line of what runs right after it.
+      EXPECT_EQ(count(end.err, "dalvenor: "), 2u) << "round " << round << ":\n" << end.err;
+      const size_t headline = end.err.find("dalvenor: ends abnormally: ");
+      ASSERT_NE(headline, std::string::npos) << "round " << round << ":\n" << end.err;
+      const size_t next = end.err.find('\n', headline);
+      ASSERT_NE(next, std::string::npos) << end.err;
+      const std::string running = "dalvenor: running";
+      EXPECT_EQ(end.err.compare(next + 1, running.size(), running), 0) << "round " << round << ":\n" << end.err;
+      if (c.faulting == kThreads) {
+        const std::string report =
+            std::string("dalvenor: ends abnormally: signal SIGSEGV (invalid memory access)\ndalvenor: running: ") +
+            kRunning;
+        EXPECT_EQ(end.err.compare(headline, report.size(), report), 0) << end.err;
       }
-      for (std::thread& thread : threads) thread.join();
-    });
-    const std::string report = std::string("dalvenor: ends abnormally: signal SIGSEGV (invalid memory access)\n"
-                                           "dalvenor: running: ") +
-                               kRunning;
-    ASSERT_NE(end.err.find(report), std::string::npos) << "round " << round << ":\n" << end.err;
-    EXPECT_EQ(count(end.err, "dalvenor: "), 2u) << "round " << round << ":\n" << end.err;
-    if (!kAddressSanitizer) {
-      EXPECT_TRUE(ended_by(end, SIGSEGV)) << end.status;
+      if (!kAddressSanitizer) {
+        EXPECT_TRUE(ended_by(end, SIGSEGV) || ended_by(end, SIGABRT)) << end.status;
+      }
     }
   }
 }
