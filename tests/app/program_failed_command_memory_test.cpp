@@ -9,15 +9,16 @@
 #include "engine/core/grid.h"
 #include "engine/landfiles/dl4_landscape_file.h"
 #include "tests/app/program_run_fixture.h"
+#include "tests/support/address_limit.h"
 
 namespace {
 
-// An address-space limit cannot be tested under the sanitizers, which reserve terabytes for their shadow memory; and
-// the limit below is chosen for the optimised program, which the unoptimised one exceeds on its own.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(NDEBUG)
-constexpr bool kLimitTestable = false;
+// An address-space limit cannot be tested under the sanitizers (address_limit.h); and the limit below is chosen for
+// the optimised program, which the unoptimised one exceeds on its own.
+#if !defined(NDEBUG)
+constexpr const char* kWhyNot = "an address-space limit is tested on the optimised program";
 #else
-constexpr bool kLimitTestable = true;
+constexpr const char* kWhyNot = address_limit::kUntestable;
 #endif
 
 // 100 MB of address space: a 320 by 240 picture of a small landscape is rendered in it, but the 134 MB of grids of
@@ -41,7 +42,7 @@ class ProgramFailedCommandMemory : public ProgramRun {
 };
 
 TEST_F(ProgramFailedCommandMemory, ALineThatRunsOutOfMemoryLeavesThePictureAsItWas) {
-  if (!kLimitTestable) GTEST_SKIP() << "an address-space limit is tested on the optimised program without sanitizers";
+  if (kWhyNot) GTEST_SKIP() << kWhyNot;
   ASSERT_EQ(set_landscape_size(4098, 4098), 1);
   const int32_t saved = save_dl4_file((dir_ / "big.d4s").c_str(), 1, 1, 0, 1, 0, 0, 0, 0);
   set_landscape_size(258, 258);

@@ -1,7 +1,9 @@
-// The test program's operator new: the library's own, unless a test armed a failure, which it throws once.
+// The test program's operator new: the library's own, unless a test armed a failure, which it throws once, or a
+// refusal, which lasts until address space is given back (the test program's munmap sees it).
 #include "tests/support/failing_new.h"
 
 #include <dlfcn.h>
+#include <sys/mman.h>
 
 #include <atomic>
 #include <cstdio>
@@ -15,6 +17,9 @@ std::atomic<long> countdown{-1};
 std::atomic<bool> thrown{false};
 std::atomic<long> made{0};
 std::atomic<bool> through_handler{false};
+// Allocations still to grant before the armed refusal; below 0 none is armed. Refusing: every allocation fails.
+std::atomic<long> refusal_countdown{-1};
+std::atomic<bool> refusing{false};
 
 using NewFunction = void* (*)(std::size_t);
 
@@ -41,6 +46,12 @@ void fail_after(long granted) {
   countdown.store(granted < 0 ? -1 : granted);
 }
 
+void refuse_after(long granted) {
+  thrown.store(false);
+  refusing.store(false);
+  refusal_countdown.store(granted < 0 ? -1 : granted);
+}
+
 void fail_through_new_handler(bool on) { through_handler.store(on); }
 
 bool failed() { return thrown.load(); }
@@ -51,6 +62,13 @@ long allocations() { return made.load(); }
 
 void* operator new(std::size_t size) {
   made.fetch_add(1, std::memory_order_relaxed);
+  if (refusal_countdown.load(std::memory_order_relaxed) >= 0 && refusal_countdown.fetch_sub(1) == 0) {
+    refusing.store(true);
+  }
+  if (refusing.load(std::memory_order_relaxed)) {
+    thrown.store(true);
+    throw std::bad_alloc();
+  }
   if (countdown.load(std::memory_order_relaxed) >= 0 && countdown.fetch_sub(1) == 0) {
     thrown.store(true);
     // A handler that keeps returning is given up on after a while: the system would keep refusing.
@@ -62,4 +80,15 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
   }
   return next_new()(size);
+}
+
+// The test program's munmap: the C library's (or a sanitizer's in front of it). Address space given back ends a
+// refusal.
+extern "C" int munmap(void* address, size_t length) noexcept {
+  using Unmap = int (*)(void*, size_t);
+  static const auto next = reinterpret_cast<Unmap>(dlsym(RTLD_NEXT, "munmap"));
+  if (!next) std::abort();
+  const int result = next(address, length);
+  if (result == 0 && length > 0) refusing.store(false);
+  return result;
 }
