@@ -17,6 +17,7 @@ char command_line_buffer[kCommandLineSize];
 char program_path[kCommandLineSize];
 char command_line_refused[kCommandLineSize];
 int32_t command_line_refused_count = 0;
+int32_t command_line_refused_named = 0;
 int32_t command_line_too_long_count = 0;
 size_t command_line_too_long_length = 0;
 char command_line_too_long[kTooLongShownSize];
@@ -49,14 +50,16 @@ void program_of(const char* line, char* out, size_t size) {
   copy_cut(out, size, line, n);
 }
 
-// Adds an argument to the refused ones (their text cut to the buffer).
+// Adds an argument to the refused ones: named whole when it fits in what the buffer has left, else only counted.
 void refuse_argument(const char* argument, size_t length) {
   ++command_line_refused_count;
   const size_t used = std::strlen(command_line_refused);
-  if (used + 2 >= sizeof command_line_refused) return;
+  const size_t separator = used ? 1 : 0;
+  if (used + separator + length >= sizeof command_line_refused) return;
   char* out = command_line_refused + used;
-  if (used) *out++ = ' ';
+  if (separator) *out++ = ' ';
   copy_cut(out, sizeof command_line_refused - (out - command_line_refused), argument, length);
+  ++command_line_refused_named;
 }
 
 // How much of a too-long argument a message shows: its beginning, where an option's letter and a path's first
@@ -81,6 +84,7 @@ void note_too_long(const char* argument, size_t length) {
 void clear_noted_arguments() {
   command_line_refused[0] = 0;
   command_line_refused_count = 0;
+  command_line_refused_named = 0;
   command_line_too_long[0] = 0;
   command_line_too_long_count = 0;
   command_line_too_long_length = 0;

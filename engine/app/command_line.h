@@ -19,10 +19,12 @@ extern char* startup_argv[kMaxStartupArgs];
 // and the program path; each cut to kCommandLineSize - 1 characters.
 extern char command_line_buffer[kCommandLineSize];
 extern char program_path[kCommandLineSize];
-// Arguments the line does not take because they come after the sixteenth, blank separated (cut to the buffer), and
-// how many there were; start-up names them and fails the run, which goes on with the first sixteen.
+// Arguments the line does not take because they come after the sixteenth (the program counting as the first), blank
+// separated, and how many there were; start-up names them and fails the run, which goes on with the first sixteen.
+// Each is named whole while the buffer has room for it (sixteen of the longest always fit); how many are named.
 extern char command_line_refused[kCommandLineSize];
 extern int32_t command_line_refused_count;
+extern int32_t command_line_refused_named;
 // Arguments longer than kCommandLinePathMax, wherever they stand: how many there were, and the first one's length and
 // text as a message shows it (its beginning and end around "...", never a character cut in two; not yet escaped).
 // Start-up refuses the whole run when there are any: the command line would mean something else without them.

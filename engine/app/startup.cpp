@@ -372,10 +372,15 @@ void startup() {
     ++startup_failures;
   } else if (command_line_refused_count > 0) {
     // Arguments past the sixteenth are never dropped silently: they fail the run.
-    // The arguments not used are named whole, each with its control bytes escaped.
-    tell(format_text("Too many or too long arguments (at most %d, each at most %d characters); not used:\n",
-                     kMaxStartupArgs, kCommandLinePathMax) +
-         visible_text(command_line_refused));
+    // The arguments not used are named whole, each with its control bytes escaped; those past what the message
+    // holds are counted.
+    std::string text = format_text("Too many or too long arguments (at most %d, each at most %d characters); not "
+                                   "used:\n",
+                                   kMaxStartupArgs, kCommandLinePathMax) +
+                       visible_text(command_line_refused);
+    const int32_t unnamed = command_line_refused_count - command_line_refused_named;
+    if (unnamed > 0) text += format_text("\n... and %d more, not named here.", unnamed);
+    tell(text);
     ++startup_failures;
   }
   char program_folder[kFolderBufferSize];

@@ -304,6 +304,28 @@ TEST_F(StartupTest, ArgumentsAfterTheSixteenthAreRefusedByName) {
   EXPECT_EQ(startup_argc, 16);
 }
 
+// More arguments past the sixteenth than the message can hold: it names as many as it holds, each whole, and says how
+// many more it leaves out.
+TEST_F(StartupTest, ArgumentsNotUsedPastWhatTheMessageHoldsAreCounted) {
+  std::vector<std::string> args = {(root_ / "prog" / "dalvenor").string()};
+  for (int i = 1; i <= 15; ++i) args.push_back("-x" + std::to_string(i));
+  std::string named;
+  for (int i = 0; i < 20; ++i) {
+    args.push_back(std::string(kCommandLinePathMax, static_cast<char>('a' + i)));
+    if (i < 16) named += (i ? " " : "") + args.back();
+  }
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  set_command_line_args(static_cast<int32_t>(argv.size()), argv.data());
+  startup();
+  EXPECT_EQ(command_line_refused_count, 20);
+  EXPECT_EQ(command_line_refused_named, 16);
+  ASSERT_FALSE(host_->messages.empty());
+  EXPECT_EQ(host_->messages[0].text,
+            "Too many or too long arguments (at most 16, each at most 4096 characters); not used:\n" + named +
+                "\n... and 4 more, not named here.");
+}
+
 // An argument longer than any path refuses everything of the command line, wherever it stands: the message names
 // it, and no start-up file, script or landscape is read, no option applied. The default folders are still set.
 TEST_F(StartupTest, AnArgumentTooLongRefusesTheWholeCommandLine) {
