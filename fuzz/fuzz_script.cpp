@@ -1,7 +1,8 @@
 // Fuzz target: the script runner on a small landscape and a 64 by 48 image, then a small frame of what a
 // script that ran to its end left. Lines that would reach outside the test (programs, files, folders,
 // quitting) or only make it slower (bigger landscapes and images, erosion, deep surface detail, more than
-// one frame, by a Render line or a camera line) are turned into comments first.
+// one frame, by a Render line or a camera line) are turned into comments first; a binary import keeps its numbers and
+// names a file that cannot be there.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -47,7 +48,16 @@ std::string tamed(const uint8_t* data, size_t size) {
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
     bool denied = false;
-    for (const char* word : kDenied) denied = denied || starts_with_word(line, word);
+    // A binary import keeps its numbers, which the keyword reads before it looks for the file, and names a file
+    // that cannot be there instead of its own.
+    if (starts_with_word(line, "LoadBinaryDEM")) {
+      const size_t keyword_end = line.find_first_of(" \t", line.find_first_not_of(" \t"));
+      const size_t name_end = line.find_first_of(" \t", line.find_first_not_of(" \t", keyword_end));
+      line = "LoadBinaryDEM /nonexistent/fuzz.bin" + (name_end == std::string::npos ? "" : line.substr(name_end));
+    }
+    for (const char* word : kDenied) {
+      denied = denied || (starts_with_word(line, word) && !starts_with_word(line, "LoadBinaryDEM"));
+    }
     const bool frame = starts_with_word(line, "Render") || line_is_numeric(line.c_str());
     if (frame && ++renders > 1) denied = true;
     out += denied ? "Rem " + line : line;
