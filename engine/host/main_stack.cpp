@@ -47,13 +47,18 @@ size_t read_descriptor(void* source, char* into, size_t room) {
 
 }  // namespace
 
+namespace {
+// What counts against the limit beside the held bytes and the room: the frames below, the rest of the page that holds
+// the stack's lowest byte (the system maps it in whole pages), and a guard page that some systems keep below that.
+uint64_t beside_the_room(size_t held, size_t page) { return uint64_t{held} + kFramesBelow + 2 * page; }
+}  // namespace
+
 uint64_t main_stack_limit_for(size_t bytes, size_t held, size_t page) {
-  return whole_pages(held + kFramesBelow + page + bytes, page);
+  return whole_pages(beside_the_room(held, page) + bytes, page);
 }
 
 size_t main_stack_growth(size_t bytes, size_t held, uint64_t limit, size_t page) {
-  // The system maps the stack in whole pages: the page holding its lowest byte counts whole.
-  const uint64_t taken = uint64_t{held} + kFramesBelow + page;
+  const uint64_t taken = beside_the_room(held, page);
   if (limit <= taken) return 0;
   return whole_pages_below(static_cast<size_t>(std::min<uint64_t>(bytes, limit - taken)), page);
 }

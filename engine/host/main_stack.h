@@ -10,9 +10,9 @@
 // stack as it is used, and under a limit on the address space (ulimit -v) growth that finds the address space spent
 // ends the program by SIGSEGV; with the room taken at the start, a deep call later (a picture reader's row buffer, a
 // deep recursion) needs no address space. What the stack already holds above the caller (the arguments, the
-// environment, the frames above) counts against the stack limit too: under a limit the hard limit keeps low, the room
-// is what is left of the limit. False, and nothing done, when there is not the room plus spare_bytes of address space
-// free: the start cannot go on.
+// environment, the frames above) counts against the stack limit too: where the hard limit keeps the stack limit low,
+// the room is what they leave of it. False, and nothing done, when there is not the room plus spare_bytes of address
+// space free: the start cannot go on.
 bool take_main_stack_room(size_t bytes, size_t spare_bytes);
 
 // The counting behind it, for pages of page bytes. held: the bytes between the stack's top and the caller's frame.
@@ -25,7 +25,7 @@ size_t main_stack_growth(size_t bytes, size_t held, uint64_t limit, size_t page)
 // pieces of any size until it gives 0: the end of the mapping that holds address, 0 when none does.
 using MappingsRead = size_t (*)(void* source, char* into, size_t room);
 uintptr_t mapping_end_holding(uintptr_t address, MappingsRead read, void* source);
-// The top of the main thread's stack, the end of its mapping, that holds address: from the process's mappings, or
-// where they cannot be read, from the program's file name, which the system puts last on that stack as the program
-// starts. 0 when neither tells.
+// The top of the main thread's stack, which holds address: the end of its mapping in the process's mappings, or where
+// they cannot be read, the page boundary after the program's file name, which the system puts at the top of that
+// stack as the program starts. 0 when neither tells.
 uintptr_t main_stack_top(uintptr_t address);

@@ -1,6 +1,7 @@
 // The program's main thread takes its stack's room as it starts: however deep a run's commands go (a stereo pair's
 // Targa reader, 3-D trees, a movie's frames), the stack mapping never grows afterwards, so that under a limit on the
-// address space its growth can never find the room spent and end the program by SIGSEGV.
+// address space its growth can never find the room spent and end the program by SIGSEGV. The room is what the stack
+// limit leaves beside the arguments and the environment, and it holds no memory.
 #include <unistd.h>
 
 #include <cstdlib>

@@ -41,10 +41,11 @@ TEST(MainStack, TheRoomKeepsTheWholeStackWithinItsLimit) {
         if (held >= limit) {
           EXPECT_EQ(grow, 0u);
         } else {
-          // The stack's lowest page counts whole: the stack then spans the held bytes, the room, and up to a page.
-          EXPECT_LE(held + grow + page, limit);
-          // What the limit leaves is taken, but for the frames that take it and the pages' rounding.
-          EXPECT_GE(grow + 2 * page + 8 * kKilobyte, std::min<uint64_t>(kRoom, limit - held));
+          // The stack's lowest page counts whole, and a guard page below it: the stack then spans the held bytes, the
+          // room, and up to two pages.
+          EXPECT_LE(held + grow + 2 * page, limit);
+          // What the limit leaves is taken, but for the frames that take it, a guard page and the pages' rounding.
+          EXPECT_GE(grow + 3 * page + 8 * kKilobyte, std::min<uint64_t>(kRoom, limit - held));
         }
         // Under the limit asked for, the whole room.
         EXPECT_EQ(main_stack_growth(kRoom, held, main_stack_limit_for(kRoom, held, page), page), kRoom);
