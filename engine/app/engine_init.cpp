@@ -6,7 +6,6 @@
 #include "engine/core/landscape_names.h"
 #include "engine/host/host.h"
 #include "engine/host/memory_give_back.h"
-#include "engine/host/system.h"
 #include "engine/landscape/camera.h"
 #include "engine/core/grid.h"
 #include "engine/render/render_start.h"
@@ -33,8 +32,6 @@ void no_callback() {}
 constexpr int32_t kOakKindBit = 2;  // kinds: 1 palm, 2 oak, 4 cactus, 8 pine
 }  // namespace
 
-uint64_t ensure_deep_stack() { return system_raise_stack_limit(kDeepStackBytes); }
-
 int32_t pointer_restart() {
   pointer_reset_count();
   pointer_show();
@@ -56,7 +53,8 @@ void engine_init() {
   reset_engine_state();
   // Before anything that may run out: the message that memory ran out must find room to be shown.
   set_aside_message_memory();
-  ensure_deep_stack();
+  // The deep stack is there already: the program's main thread took its room, kDeepStackBytes, as it started
+  // (take_main_stack_room), the one place that raises the stack limit.
   // Memory the engine keeps for speed (its worker threads, the tapes' blocks) goes before an allocation fails.
   install_memory_give_back();
   detect_swapped_buttons();

@@ -6,15 +6,13 @@
 
 // The start-up landscape's name.
 constexpr const char* kStartupLandscapeName = "Flatland";
-// The deep stack made available before anything recursive runs.
+// The deep stack the program's main thread takes as it starts (take_main_stack_room), before anything recursive runs.
 constexpr uint64_t kDeepStackBytes = 1024 * 1024;
 
 // Runs once, before any engine command: image size 800 by 600, display depth, map, star map, path
 // frames, a 258 by 258 "Flatland" with the default terrain, view, texture slots, tree classes and
 // detail level, then the Topo and Preview panels redrawn.
 void engine_init();
-// The stack limit raised to at least kDeepStackBytes where the system allows; the limit in force.
-uint64_t ensure_deep_stack();
 // Pointer-hide counter reset and the pointer shown; 1.
 int32_t pointer_restart();
 // Registers the render window's class ("RENDER_CLASS"); 1 when registered.

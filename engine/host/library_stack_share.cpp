@@ -10,10 +10,10 @@
 #include <mutex>
 
 #include "engine/host/memory_pages.h"
+#include "engine/host/page_size.h"
 
 namespace {
 
-constexpr size_t kPage = 4096;
 // The room beside the modules' thread-local storage on the first stack a measuring thread is tried on: it holds the
 // share when the library keeps its usual reserve, and a sanitizer's runtime, which warns of a stack given with less
 // than some 128 kB beside that storage, finds it enough.
@@ -80,14 +80,15 @@ size_t library_stack_share() {
   // A stack that cannot hold the share (the library's reserve can be of any size) is refused before the thread
   // starts: the stack tried doubles until one is taken, or until none so large can be had.
   const ModuleStorage storage = module_storage();
-  const size_t first_try = (storage.bytes + kFirstTryRoom + kPage - 1) / kPage * kPage;
+  const size_t page = system_page_bytes();
+  const size_t first_try = whole_pages(storage.bytes + kFirstTryRoom, page);
   for (size_t bytes = first_try; bytes != 0; bytes = bytes <= SIZE_MAX / 2 ? bytes * 2 : 0) {
     size_t share = 0;
     const int result = measure_on(bytes, &share);
     if (result == EINVAL) continue;
     if (result != 0) return 0;
-    const size_t shift = storage.largest_alignment > kPage ? storage.largest_alignment : 0;
-    measured = (share + shift + kPage - 1) / kPage * kPage;
+    const size_t shift = storage.largest_alignment > page ? storage.largest_alignment : 0;
+    measured = whole_pages(share + shift, page);
     return measured;
   }
   return 0;

@@ -2,11 +2,30 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // Grows the calling thread's stack (the process's first thread; call it first thing in main) to bytes below the
-// caller, raising the stack limit to that where it is lower and the system allows, then lets the pages go: the stack
-// keeps its room without holding memory. The system grows that stack as it is used, and under a limit on the address
-// space (ulimit -v) growth that finds the address space spent ends the program by SIGSEGV; with the room taken at the
-// start, a deep call later (a picture reader's row buffer, a deep recursion) needs no address space. False, and
-// nothing done, when there is not bytes plus spare_bytes of address space free: the start cannot go on.
+// caller, raising the stack limit to what that needs where it is lower and the system allows; the only place that
+// raises it. The stack keeps its room without holding memory: the pages below are not touched. The system grows that
+// stack as it is used, and under a limit on the address space (ulimit -v) growth that finds the address space spent
+// ends the program by SIGSEGV; with the room taken at the start, a deep call later (a picture reader's row buffer, a
+// deep recursion) needs no address space. What the stack already holds above the caller (the arguments, the
+// environment, the frames above) counts against the stack limit too: where the hard limit keeps the stack limit low,
+// the room is what they leave of it. False, and nothing done, when there is not the room plus spare_bytes of address
+// space free: the start cannot go on.
 bool take_main_stack_room(size_t bytes, size_t spare_bytes);
+
+// The counting behind it, for pages of page bytes. held: the bytes between the stack's top and the caller's frame.
+// The stack limit under which the stack holds bytes more below the caller.
+uint64_t main_stack_limit_for(size_t bytes, size_t held, size_t page);
+// The bytes the stack may grow below the caller under limit (UINT64_MAX: no limit): at most bytes, whole pages, so
+// that the whole stack then stays within the limit; 0 when it holds that much already.
+size_t main_stack_growth(size_t bytes, size_t held, uint64_t limit, size_t page);
+// In the text of the process's mappings, as /proc/self/maps lists them, read through read(source, into, room) in
+// pieces of any size until it gives 0: the end of the mapping that holds address, 0 when none does.
+using MappingsRead = size_t (*)(void* source, char* into, size_t room);
+uintptr_t mapping_end_holding(uintptr_t address, MappingsRead read, void* source);
+// The top of the main thread's stack, which holds address: the end of its mapping in the process's mappings, or where
+// they cannot be read, the page boundary after the program's file name, which the system puts at the top of that
+// stack as the program starts. 0 when neither tells.
+uintptr_t main_stack_top(uintptr_t address);

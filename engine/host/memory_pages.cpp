@@ -13,14 +13,11 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/host/page_size.h"
+
 namespace {
 
 constexpr size_t kHugePage = size_t{2} << 20;
-
-size_t whole_pages(size_t bytes) {
-  constexpr size_t kPage = 4096;
-  return (bytes + kPage - 1) / kPage * kPage;
-}
 
 // The blocks of take_large_block, by address.
 struct LargeBlocks {
@@ -64,7 +61,7 @@ size_t address_space_free() {
   if (n <= 0 || text[0] < '0' || text[0] > '9') return SIZE_MAX;
   unsigned long long pages = 0;
   for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) pages = pages * 10 + static_cast<unsigned>(text[i] - '0');
-  const unsigned long long used = pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
+  const unsigned long long used = pages * static_cast<unsigned long long>(system_page_bytes());
   return used >= limit.rlim_cur ? 0 : static_cast<size_t>(limit.rlim_cur - used);
 }
 
@@ -82,7 +79,7 @@ bool spare_address_space_if_limited() {
 
 void* map_large_block(size_t bytes) {
   if (bytes == 0) return nullptr;
-  const size_t size = whole_pages(bytes);
+  const size_t size = whole_pages(bytes, system_page_bytes());
   if (size < kHugePage) return map_fresh_pages(size);
   // Mapped with room to start on a huge page boundary; the room before and after is given back.
   auto* raw = static_cast<char*>(map_fresh_pages(size + kHugePage));
@@ -99,7 +96,7 @@ void* map_large_block(size_t bytes) {
 }
 
 void unmap_large_block(void* block, size_t bytes) {
-  if (block != nullptr && bytes > 0) ::munmap(block, whole_pages(bytes));
+  if (block != nullptr && bytes > 0) ::munmap(block, whole_pages(bytes, system_page_bytes()));
 }
 
 void* take_large_block(size_t bytes) {

@@ -350,13 +350,3 @@ bool system_set_low_priority(bool low) {
   return set_every_thread_nice(low ? std::min(normal_nice + kLowPrioritySteps, kLowestNice) : normal_nice);
 }
 
-uint64_t system_raise_stack_limit(uint64_t bytes) {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_STACK, &limit) != 0) return 0;
-  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < bytes) {
-    rlimit wanted = limit;
-    wanted.rlim_cur = (limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= bytes) ? bytes : limit.rlim_max;
-    if (setrlimit(RLIMIT_STACK, &wanted) == 0) limit = wanted;
-  }
-  return limit.rlim_cur == RLIM_INFINITY ? UINT64_MAX : static_cast<uint64_t>(limit.rlim_cur);
-}

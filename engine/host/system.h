@@ -1,5 +1,5 @@
 // The operating-system calls of the engine: processes, working folder, environment, file status, folder
-// listing and creation, temporary files, sync, the scheduling priority and the stack limit. No file outside
+// listing and creation, temporary files, sync and the scheduling priority. No file outside
 // engine/host makes them.
 #pragma once
 
@@ -138,7 +138,3 @@ bool system_sync_file(FILE* file);
 // started later take the level of the thread that starts them. True when every thread has the level; false when the
 // system refuses it: an ordinary user may lower a priority but not raise it again.
 bool system_set_low_priority(bool low);
-
-// Stack limit. Raises the stack limit to at least bytes where the system allows; the limit in force
-// (UINT64_MAX: unlimited, 0: it cannot be read).
-uint64_t system_raise_stack_limit(uint64_t bytes);

@@ -4,7 +4,9 @@
 #include "engine/host/crash_report.h"
 #include "engine/host/library_stack_share.h"
 #include "engine/host/memory_pages.h"
+#include "engine/host/page_size.h"
 #include "engine/host/system.h"
+#include "engine/host/thread_block_layout.h"
 
 #include <pthread.h>
 #include <sys/mman.h>
@@ -68,9 +70,6 @@ struct PooledThread {
   size_t block_bytes = 0;
   void* signal_stack = nullptr;  // kSignalStackBytes inside block
 };
-
-// The guard pages below a pooled thread's stack and below its stack for the crash report.
-constexpr size_t kGuardBytes = 4096;
 
 // How long a parked thread watches for a job before it sleeps.
 constexpr auto kWatchForJob = std::chrono::microseconds(50);
@@ -147,12 +146,13 @@ void* pooled_thread_main(void* started) {
 // needs. Its pages, of its own and given back when it ends (the system's default stack is the stack limit, often
 // 8 MB, which the system keeps mapped for its next thread when one ends), hold from the bottom up a guard page, its
 // stack for the crash report, and its stack of worker_stack_bytes() whose lowest page is a guard too: an overflow of
-// either stack meets a guard page instead of memory below it.
+// either stack meets a guard page instead of memory below it. They lie on the system's pages (thread_block_layout).
 PooledThread* start_thread() {
   spare_address_space_if_limited();
   const size_t stack_bytes = worker_stack_bytes();
   if (stack_bytes == 0) return nullptr;
-  const size_t block_bytes = kGuardBytes + kSignalStackBytes + stack_bytes;
+  const ThreadBlockLayout layout = thread_block_layout(system_page_bytes(), library_stack_share());
+  const size_t block_bytes = layout.block_bytes;
   if (!address_space_at_hand(block_bytes + kWorkerRoomBytes)) return nullptr;
   auto* fresh = new (std::nothrow) PooledThread;
   if (fresh == nullptr) return nullptr;
@@ -162,9 +162,9 @@ PooledThread* start_thread() {
   if (block != nullptr) {
     fresh->block = block;
     fresh->block_bytes = block_bytes;
-    fresh->signal_stack = block + kGuardBytes;
-    char* stack = block + kGuardBytes + kSignalStackBytes;
-    if (mprotect(block, kGuardBytes, PROT_NONE) == 0 && mprotect(stack, kGuardBytes, PROT_NONE) == 0 &&
+    fresh->signal_stack = block + layout.signal_stack_offset;
+    char* stack = block + layout.stack_offset;
+    if (mprotect(block, layout.guard_bytes, PROT_NONE) == 0 && mprotect(stack, layout.guard_bytes, PROT_NONE) == 0 &&
         pthread_attr_init(&attributes) == 0) {
       started = pthread_attr_setstack(&attributes, stack, stack_bytes) == 0 &&
                 pthread_create(&fresh->thread, &attributes, pooled_thread_main, fresh) == 0;
@@ -388,5 +388,5 @@ void parallel_rows(int32_t count, const std::function<void(int32_t first, int32_
 
 size_t worker_stack_bytes() {
   const size_t share = library_stack_share();
-  return share == 0 ? 0 : kGuardBytes + kWorkerStackBytes + share;
+  return share == 0 ? 0 : thread_block_layout(system_page_bytes(), share).stack_bytes;
 }

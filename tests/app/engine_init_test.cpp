@@ -157,7 +157,6 @@ TEST_F(EngineInitTest, RenderWindowCreationReportsFailure) {
   EXPECT_EQ(create_render_window(), 0);
   ASSERT_EQ(host_->messages.size(), 1u);
   EXPECT_EQ(host_->messages[0].text, "Could not create render window.");
-  EXPECT_GE(ensure_deep_stack(), kDeepStackBytes);
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 // The program's main thread takes its stack's room as it starts: however deep a run's commands go (a stereo pair's
 // Targa reader, 3-D trees, a movie's frames), the stack mapping never grows afterwards, so that under a limit on the
-// address space its growth can never find the room spent and end the program by SIGSEGV.
-#include <string>
+// address space its growth can never find the room spent and end the program by SIGSEGV. The room is what the stack
+// limit leaves beside the arguments and the environment, and it holds no memory.
+#include <unistd.h>
 
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/engine_init.h"
 #include "tests/app/program_run_fixture.h"
 
 namespace {
@@ -16,7 +23,81 @@ std::string between_stack_readings(const std::string& lines) {
          "Spawn cmd /c grep VmStk /proc/$PPID/status > last.txt\n";
 }
 
+// The words before the program's path that start it with its stack limited to 1 MB, soft and hard, as `ulimit -s 1024`
+// in a shell limits it.
+constexpr char kSmallStackLimit[] = "sh -c 'ulimit -s 1024 && exec \"$0\" \"$@\"'";
+
+// The number of kilobytes after name in text ("VmStk:   1032 kB"), from the first place name is found after from;
+// -1 when it is not there.
+long kilobytes_after(const std::string& text, const std::string& name, size_t from = 0) {
+  const size_t at = text.find(name, from);
+  if (at == std::string::npos) return -1;
+  long value = -1;
+  std::istringstream(text.substr(at + name.size())) >> value;
+  return value;
+}
+
 }  // namespace
+
+// The arguments and the environment lie at the top of the main thread's stack and count against its limit: the room
+// the program takes below them is what they leave of the limit, and it starts and runs whatever they hold.
+TEST_F(ProgramMainStack, StartsUnderASmallStackLimitWhateverTheArgumentsAndEnvironmentHold) {
+  auto options = [](int count) {
+    std::string words;
+    for (int i = 0; i < count; ++i) words += " -o" + std::string(3998, 'a');
+    return words;
+  };
+  struct Case {
+    const char* name;
+    size_t environment_bytes;
+    std::string arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {"an environment of 70,000 bytes", 70000, "", 0},
+      {"an environment of 200,000 bytes", 200000, "", 0},
+      {"14 arguments of 4,000 bytes, as many as the program takes, and an environment of 20,000", 20000, options(14),
+       0},
+      // Refused with its message, as without the limit.
+      {"20 arguments of 4,000 bytes", 0, options(20), 1},
+  };
+  script("s.scr", "Spawn cmd /c grep VmStk /proc/$PPID/status > stack.txt\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir_ / "stack.txt");
+    // Too large for the command line of the shell that starts the program: handed over through the environment, in
+    // variables of at most 50,000 bytes (the system takes no string longer than 32 pages).
+    std::vector<std::string> names;
+    for (size_t left = c.environment_bytes; left > 0; left -= std::min<size_t>(left, 50000)) {
+      names.push_back("DALVENOR_TEST_LARGE_" + std::to_string(names.size()));
+      ::setenv(names.back().c_str(), std::string(std::min<size_t>(left, 50000), 'e').c_str(), 1);
+    }
+    const int status = run_program(DALVENOR_PROGRAM, kSmallStackLimit, "-b s.scr" + c.arguments);
+    for (const std::string& name : names) ::unsetenv(name.c_str());
+    EXPECT_EQ(status, c.status) << err_.substr(0, 400);
+    if (status != c.status) continue;
+    if (c.status != 0) {
+      EXPECT_NE(err_.find("Too many or too long arguments"), std::string::npos) << err_.substr(0, 400);
+    }
+    // The stack took the room the limit leaves: all of the megabyte but for a few pages, never more.
+    const long stack_kb = kilobytes_after(read_text(dir_ / "stack.txt"), "VmStk:");
+    EXPECT_LE(stack_kb, 1024);
+    EXPECT_GE(stack_kb, 1024 - static_cast<long>((4 * ::sysconf(_SC_PAGESIZE) + 8192) / 1024));
+  }
+}
+
+// The room is taken without its pages: the stack holds little more memory than the start's own frames.
+TEST_F(ProgramMainStack, TheRoomTakenHoldsNoMemory) {
+  script("s.scr", "Spawn cmd /c cat /proc/$PPID/smaps > smaps.txt\n");
+  ASSERT_EQ(run("-b s.scr"), 0) << err_;
+  const std::string smaps = read_text(dir_ / "smaps.txt");
+  const size_t stack = smaps.find("[stack]");
+  ASSERT_NE(stack, std::string::npos) << smaps;
+  const long size_kb = kilobytes_after(smaps, "\nSize:", stack);
+  const long held_kb = kilobytes_after(smaps, "\nRss:", stack);
+  EXPECT_GE(size_kb, static_cast<long>(kDeepStackBytes >> 10));
+  EXPECT_LT(held_kb, size_kb / 2) << "of a stack of " << size_kb << " kB";
+}
 
 TEST_F(ProgramMainStack, TheMainStackNeverGrowsAfterTheStart) {
   struct Case {

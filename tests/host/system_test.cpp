@@ -119,8 +119,4 @@ TEST_F(SystemTest, TemporaryFilesAreUniqueWritableAndSynced) {
   EXPECT_EQ(system_open_temp_file(bad.data()), nullptr);
 }
 
-TEST(System, StackLimitIsRaisedToAtLeastTheAskedSize) {
-  EXPECT_GE(system_raise_stack_limit(1024 * 1024), 1024u * 1024u);
-}
-
 }  // namespace

@@ -1,0 +1,118 @@
+// The main thread's stack room is counted from what the stack already holds: the room taken and the limit asked for
+// keep the whole stack (the arguments, the environment and the frames above the caller, which lie in the same
+// mapping) within the stack limit, on pages of any size; and the stack's top is found from the process's mappings.
+#include "engine/host/main_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/auxv.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/host/page_size.h"
+
+namespace {
+
+constexpr size_t kKilobyte = 1024;
+constexpr size_t kRoom = 1024 * kKilobyte;
+
+TEST(MainStack, TheRoomKeepsTheWholeStackWithinItsLimit) {
+  constexpr size_t kPages[] = {4 * kKilobyte, 16 * kKilobyte, 64 * kKilobyte};
+  // What the stack holds above the caller: a few frames, a large environment, the most arguments and environment a
+  // 1 MB limit lets the system take (a quarter of it), more than the limit.
+  constexpr size_t kHeld[] = {9 * kKilobyte, 75 * kKilobyte + 123, 256 * kKilobyte, 1100 * kKilobyte};
+  constexpr uint64_t kLimits[] = {1024 * kKilobyte, 1100 * kKilobyte, 8192 * kKilobyte, UINT64_MAX};
+  for (const size_t page : kPages) {
+    for (const size_t held : kHeld) {
+      for (const uint64_t limit : kLimits) {
+        SCOPED_TRACE("pages of " + std::to_string(page) + ", held " + std::to_string(held) + ", limit " +
+                     std::to_string(limit));
+        const size_t grow = main_stack_growth(kRoom, held, limit, page);
+        EXPECT_LE(grow, kRoom);
+        EXPECT_EQ(grow % page, 0u);
+        if (limit == UINT64_MAX) {
+          EXPECT_EQ(grow, kRoom);
+          continue;
+        }
+        if (held >= limit) {
+          EXPECT_EQ(grow, 0u);
+        } else {
+          // The stack's lowest page counts whole, and a guard page below it: the stack then spans the held bytes, the
+          // room, and up to two pages.
+          EXPECT_LE(held + grow + 2 * page, limit);
+          // What the limit leaves is taken, but for the frames that take it, a guard page and the pages' rounding.
+          EXPECT_GE(grow + 3 * page + 8 * kKilobyte, std::min<uint64_t>(kRoom, limit - held));
+        }
+        // Under the limit asked for, the whole room.
+        EXPECT_EQ(main_stack_growth(kRoom, held, main_stack_limit_for(kRoom, held, page), page), kRoom);
+      }
+    }
+  }
+}
+
+// Reads its text in pieces of at most `piece` characters.
+struct PieceSource {
+  std::string text;
+  size_t piece;
+  size_t at = 0;
+};
+size_t read_pieces(void* source, char* into, size_t room) {
+  auto& s = *static_cast<PieceSource*>(source);
+  const size_t n = std::min({room, s.piece, s.text.size() - s.at});
+  std::memcpy(into, s.text.data() + s.at, n);
+  s.at += n;
+  return n;
+}
+
+TEST(MainStack, TheMappingHoldingAnAddressIsFoundInTheProcesssMappings) {
+  const std::string long_path(10000, 'p');
+  const std::string maps =
+      "55d0c8a00000-55d0c8a21000 r--p 00000000 08:01 123 /usr/bin/dalvenor\n"
+      "7f0a10000000-7f0a10021000 rw-p 00000000 00:00 0 /" + long_path + "\n"
+      "not a mapping 7ffd2a000000-7ffd2b000000\n"
+      "7ffd2a3c1000-7ffd2a3e3000 rw-p 00000000 00:00 0                          [stack]\n"
+      "ffffffffff600000-ffffffffff601000 --xp 00000000 00:00 0                  [vsyscall]";
+  struct Case {
+    uintptr_t address;
+    uintptr_t end;
+  };
+  const Case cases[] = {
+      {0x7ffd2a3c1000, 0x7ffd2a3e3000},  // the stack's first byte
+      {0x7ffd2a3e2fff, 0x7ffd2a3e3000},  // its last
+      {0x7ffd2a3e3000, 0},               // just above it
+      {0x7f0a10000010, 0x7f0a10021000},  // a mapping with a long name
+      {0x7ffd2a800000, 0},               // only in a line that lists no mapping
+      {0xffffffffff600800, 0xffffffffff601000},  // the last line, without its newline
+      {0x1000, 0},
+  };
+  for (const size_t piece : {size_t{1}, size_t{7}, size_t{512}, maps.size()}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE("pieces of " + std::to_string(piece) + ", address " + std::to_string(c.address));
+      PieceSource source{maps, piece};
+      EXPECT_EQ(mapping_end_holding(c.address, read_pieces, &source), c.end);
+    }
+  }
+}
+
+// On this process's main thread (the tests run on it): the top is the end of the mapping the system lists as the
+// stack, and the program's file name lies at it, where the top is found when the mappings cannot be read.
+TEST(MainStack, TheMainThreadsStackTopIsTheEndOfItsMapping) {
+  const auto address = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  uintptr_t listed = 0;
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (line.find("[stack]") == std::string::npos) continue;
+    std::istringstream(line.substr(line.find('-') + 1)) >> std::hex >> listed;
+  }
+  ASSERT_NE(listed, 0u);
+  EXPECT_EQ(main_stack_top(address), listed);
+  const auto* name = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(whole_pages(reinterpret_cast<uintptr_t>(name) + std::strlen(name) + 1, system_page_bytes()), listed);
+}
+
+}  // namespace
