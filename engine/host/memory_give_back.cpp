@@ -4,6 +4,7 @@
 #include <atomic>
 #include <new>
 
+#include "engine/host/memory_pages.h"
 #include "engine/host/worker_threads.h"
 
 namespace {
@@ -29,7 +30,8 @@ bool give_back_kept_memory() {
   for (auto& slot : give_backs) {
     if (size_t (*give_back)() = slot.load()) released = give_back() > 0 || released;
   }
-  return released;
+  // Last, with what the others freed: the free end of the heap.
+  return give_back_heap_top() > 0 || released;
 }
 
 void install_memory_give_back() { std::set_new_handler(on_refused_allocation); }

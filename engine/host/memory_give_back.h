@@ -9,8 +9,8 @@
 void keep_for_speed(size_t (*give_back)());
 constexpr int kGiveBackSlots = 8;
 
-// Gives back what every registered part keeps, and the pooled worker threads where none is at work; true when
-// anything was given back, so that an allocation that failed is worth trying again.
+// Gives back what every registered part keeps, the pooled worker threads where none is at work, and the free end of
+// the C library's heap; true when anything was given back, so that an allocation that failed is worth trying again.
 bool give_back_kept_memory();
 
 // An allocation that fails gives back what is kept for speed and is tried again; once nothing is left to give back it

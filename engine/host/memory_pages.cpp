@@ -73,8 +73,19 @@ bool spare_address_space_if_limited() {
   constexpr int kMappedApartBytes = 128 << 10;
   mallopt(M_ARENA_MAX, 1);
   mallopt(M_MMAP_THRESHOLD, kMappedApartBytes);
+  mallopt(M_TOP_PAD, 0);
   spared.store(true);
   return true;
+}
+
+size_t give_back_heap_top() {
+  // Only the end of the heap counts against the address-space limit: malloc_trim also lets the system take back the
+  // pages of free room inside the heap, which keeps their address space, so what it says it released is not the
+  // measure.
+  const auto* end_before = static_cast<const char*>(::sbrk(0));
+  malloc_trim(0);
+  const auto* end_after = static_cast<const char*>(::sbrk(0));
+  return end_after < end_before ? static_cast<size_t>(end_before - end_after) : 0;
 }
 
 void* map_large_block(size_t bytes) {

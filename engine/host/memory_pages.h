@@ -22,9 +22,17 @@ size_t address_space_free();
 // with more room failing where one with less, whose threads got no heaps of their own, went through), and blocks from
 // 128 kB up are mapped apart and given back whole when freed (by default the library raises that size as such blocks
 // are freed, and the larger blocks then taken from the heap keep their address space once a later block sits above
-// them). Without a limit nothing changes, and false: a heap of each thread's own is faster. Once set, the settings
-// stay. A limit may be set while the program runs: called at the start and again as each worker thread starts.
+// them), and the heap grows by what an allocation needs and no more (by default by 128 kB more, for the allocations
+// to come: room that a block mapped apart cannot use, and a small allocation that found no free room in the heap then
+// failed where the heap could still have grown by what it needed). Without a limit nothing changes, and false: a heap
+// of each thread's own is faster. Once set, the settings stay. A limit may be set while the program runs: called at
+// the start and again as each worker thread starts.
 bool spare_address_space_if_limited();
+
+// Gives the free room at the end of the C library's heap back to the system and returns its bytes (0 for none). The
+// library keeps up to 128 kB of it after a free for the next allocations: room, under a limit, that a block mapped
+// apart cannot use, and how much of it is kept depends on how the threads' allocations interleaved.
+size_t give_back_heap_top();
 
 // One T for each thread, on fresh pages of its own mapped when the thread first asks for it and given back when
 // the thread ends: only what the thread touches of it takes memory, and a thread that never asks takes none (in

@@ -191,6 +191,7 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
       tape_replay(background.band[static_cast<size_t>(b)]);
     }
     raster_set_band(0, 1, 0, 0);
+    background.release();
     return background_result == -1 ? -1 : 1;
   }
   const ThreadState start = ThreadState::capture();
@@ -580,8 +581,10 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   }
   frame_drawing_hold = nullptr;
   active_hold = nullptr;
-  // Lines a stop left undrawn hand their blocks to the pool too.
+  // Lines a stop left undrawn hand their blocks to the pool too, and so does the background, which every band has
+  // drawn by now (or never will): blocks a tape keeps pin their slabs, which the pool cannot give back.
   for (int32_t k = all_done; k < line_count; ++k) tapes[static_cast<size_t>(k)].release();
+  background.release();
   // The calling thread goes on with band 0's dither stream, which has passed over every other band's draws.
   dither_seed = band[0].dither;
   if (failure) std::rethrow_exception(failure);

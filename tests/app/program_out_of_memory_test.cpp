@@ -5,7 +5,8 @@
 // with 0 after such a message, and a failure is never taken for the user's stop; no run lasts for ever, and the
 // first signal ends one that runs short of memory. A file that could not be written leaves the file of its name as it
 // was, and no stand-in behind. A scene that works under one limit works under every larger one tried, with the same
-// files, under the machine's own number of render workers and under eight (and sixteen for some).
+// files, under the machine's own number of render workers and under eight (and sixteen for some), and across the
+// bands where a scene once failed under a number of its own.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -55,6 +56,14 @@ struct Output {
 // own, a stack of the system's size, its thread-local objects' registration), and where the start itself runs out.
 const std::vector<long> kRenderLimits = {18879, 20000, 40000, 100000, 150000, 200000, 300000, 400000, 2000000};
 
+// Limits stepped finely across a band where a scene once failed under a number of render workers although it worked
+// under a smaller limit: after a render on several bands, what the render kept (a tape's blocks holding their slabs)
+// left the steps after it (the preview, the picture's writer and reader) less room than a render that fell back early.
+struct Band {
+  const char* workers;  // DALVENOR_RENDER_WORKERS
+  std::vector<long> limits;
+};
+
 struct Scene {
   const char* name;
   const char* options;  // on the command line before the script
@@ -64,6 +73,7 @@ struct Scene {
   bool renders;         // run under the machine's own number of render workers and under eight (else the former)
   std::vector<long> limits;  // none: the start's band, found from where the system can load the program at all
   bool sixteen_workers = false;  // a rendering scene also run under sixteen render workers
+  std::vector<Band> bands = {};  // run besides, each under its own number of workers
 };
 
 // Four camera lines of a flight.
@@ -101,14 +111,24 @@ const Scene kScenes[] = {
      {{"sky.tga", 2048, 1536}}, true, true, {60000, 85000, 89088, 95000, 120000, 2000000}, true},
     // A stereo pair of 3-D oaks, rendered and composed into one picture: it once ended by SIGSEGV as the Targa
     // reader's frame grew the main stack at 72,091 kB, and under sixteen render workers failed at 85,725 kB where it
-    // worked at 82,971 kB.
+    // worked at 82,971 kB, and composing the pair failed at random from 72,190 to 73,380 kB where it worked at 72,020.
     {"stereo", "",
      "IslandModeOn\nGenerateFractal 4321\nTreeOakAll\nTree3D\nImageSize 1600 1200\nCameraXYZ -800 -800 2200\n"
      "TargetXYZ 3840 3840 100\nLensLeft\nAutoSaveOff\nRender\nSaveTarga stereo_left.tga\nLensRight\nRender\n"
      "SaveTarga stereo_right.tga\nLensCenter\nLoadStereoPair stereo_left.tga stereo_right.tga\n"
      "SaveTarga stereo_red_blue.tga\n",
      {{"stereo_left.tga", 1600, 1200}, {"stereo_right.tga", 1600, 1200}, {"stereo_red_blue.tga", 1600, 1200}}, true,
-     true, {50000, 72091, 82971, 85725, 87137, 100000, 2000000}, true},
+     true, {50000, 72091, 82971, 85725, 87137, 100000, 2000000}, true,
+     {{"16", {72300, 72500, 72700, 72900, 73100, 73300}}}},
+    // A series of three frames of 3-D oaks on an island: the frames after the first once failed from 25,300 to
+    // 25,900 kB under eight render workers (25,200 to 25,500 kB under three), where they worked at 25,200 kB.
+    {"oak_series", "-tt -of",
+     "IslandModeOn\nFractalRoughness 60\nGenerateFractal 1234\nSeaLevel 10\nTreeLine 150\nSnowLine 700\n"
+     "TreeOakAll\nTree3D\nTreeDensity 100\nImageSize 800 600\n"
+     "-1422.3, 1924.7, 1400.0, -0.00, -70.00, -12.00,\n-1277.2, 1663.3, 1378.3, -0.68, -66.96, -11.87,\n"
+     "-1119.2, 1411.9, 1356.5, -1.35, -63.91, -11.74,\n",
+     {{"f00000.TGA", 800, 600}, {"f00001.TGA", 800, 600}, {"f00002.TGA", 800, 600}}, false, true, {20000, 2000000},
+     false, {{"8", {25200, 25400, 25600, 25800}}, {"3", {25100, 25300, 25500}}}},
     // A frame sequence of five large frames (it once worked at 40 MB and failed at 350 MB).
     {"sequence_flight", "-tv -oflight", "ImageSize 1280 960\n" FLIGHT_LINES "3000, 1000, 900, 0, 36, -10\n",
      {{"flight.DAN", 1280, 960}}, false, true, {20000, 30000, 40000, 100000, 200000, 350000, 400000, 2000000}},
@@ -122,13 +142,14 @@ const Scene kScenes[] = {
     // Just above what the render takes, the Targa's coded rows may not fit.
     {"big_image", "", "ImageSize 4096 3072\nAutoSaveOff\nGenerateFractal 7\nRender\nSaveTarga big.tga\n",
      {{"big.tga", 4096, 3072}}, true, true, {100000, 200000, 260000, 270000, 300000, 335000, 400000, 2000000}},
-    // A forest of every kind of 3-D tree at high detail.
+    // A forest of every kind of 3-D tree at high detail (under eight render workers its preview or its picture's
+    // writer once failed from 25,555 to 25,895 kB, where it worked at 25,470 kB).
     {"forest_3d", "",
      "IslandModeOff\nFractalRoughness 40\nFeatureSize4\nGenerateFractal 4242\nTreeLine 900\nSnowLine 1200\n"
      "SunAzimuth -50\nSunDeclination 40\nHaze 150\nTreeNone\nTree1PalmOn\nTree2OakOn\nTree3CactusOn\nTree4PineOn\n"
      "TreeDensity 140\nTreeDetailHigh\nImageSize 800 600\nCameraXYZ 3000 1200 900\nTargetXYZ 3600 3000 300\n"
      "AutoSaveOff\nRender\nSaveTarga forest.tga\n",
-     {{"forest.tga", 800, 600}}, true, true, kRenderLimits},
+     {{"forest.tga", 800, 600}}, true, true, kRenderLimits, false, {{"8", {25470, 25640, 25810}}}},
     // A large Targa loaded (the picture it replaces is kept aside: 48 MB) and saved as JPEG, BMP and Targa.
     {"picture_files", "",
      "ImageSize 4096 3072\nLoadTarga ../in.tga\nSaveJPG big.jpg\nSaveBMP big.bmp\nSaveTarga big.tga\n",
@@ -293,6 +314,34 @@ std::vector<std::string> worker_counts(const Scene& scene) {
   return counts;
 }
 
+// The limits a scene runs under with a number of render workers ("" for the machine's own): its own limits under the
+// numbers of worker_counts, and its bands' limits under theirs, in order and each once.
+std::vector<long> limits_under(const Scene& scene, const std::vector<long>& own_limits, const std::string& workers) {
+  std::vector<long> limits;
+  const std::vector<std::string> counts = worker_counts(scene);
+  if (std::find(counts.begin(), counts.end(), workers) != counts.end()) limits = own_limits;
+  const unsigned own = std::clamp(std::thread::hardware_concurrency(), 1u, 64u);
+  for (const Band& band : scene.bands) {
+    if (band.workers != workers && !(workers.empty() && std::to_string(own) == band.workers)) continue;
+    limits.insert(limits.end(), band.limits.begin(), band.limits.end());
+  }
+  std::sort(limits.begin(), limits.end());
+  limits.erase(std::unique(limits.begin(), limits.end()), limits.end());
+  return limits;
+}
+
+// Every number of render workers a scene runs under: those of worker_counts, then its bands' own (where the machine's
+// own number is not that one).
+std::vector<std::string> all_worker_counts(const Scene& scene) {
+  std::vector<std::string> counts = worker_counts(scene);
+  const unsigned own = std::clamp(std::thread::hardware_concurrency(), 1u, 64u);
+  for (const Band& band : scene.bands) {
+    if (std::to_string(own) == band.workers) continue;
+    if (std::find(counts.begin(), counts.end(), band.workers) == counts.end()) counts.push_back(band.workers);
+  }
+  return counts;
+}
+
 std::string describe(const SweepRun& run) {
   return std::string(run.scene->name) + " under " + std::to_string(run.limit_kb) + " kB with " +
          (run.workers.empty() ? "the machine's own number of" : run.workers) + " render workers";
@@ -383,8 +432,8 @@ TEST_F(ProgramOutOfMemory, EveryRunEndsWithItsPictureOrSaysMemoryRanOut) {
   std::vector<SweepRun> runs;
   for (const Scene& scene : kScenes) {
     const std::vector<long> limits = scene.limits.empty() ? start_up_limits(loadable_kb(scene)) : scene.limits;
-    for (const std::string& workers : worker_counts(scene)) {
-      for (long limit : limits) {
+    for (const std::string& workers : all_worker_counts(scene)) {
+      for (long limit : limits_under(scene, limits, workers)) {
         const std::string folder = std::string(scene.name) + "_" + std::to_string(limit) + "_" + workers;
         runs.push_back({&scene, limit, workers, dir_ / folder});
       }
@@ -449,7 +498,7 @@ TEST_F(ProgramOutOfMemory, EveryRunEndsWithItsPictureOrSaysMemoryRanOut) {
   // Under each number of workers, a scene that worked under a limit works under every larger one, and makes the same
   // pictures (byte for byte; a movie and an FLC hold the time they were made) as under the largest.
   for (const Scene& scene : kScenes) {
-    for (const std::string& workers : worker_counts(scene)) {
+    for (const std::string& workers : all_worker_counts(scene)) {
       std::vector<const SweepRun*> mine;
       for (const SweepRun& run : runs)
         if (run.scene == &scene && run.workers == workers) mine.push_back(&run);

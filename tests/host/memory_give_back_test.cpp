@@ -7,6 +7,7 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <new>
@@ -92,6 +93,32 @@ TEST(MemoryLimit, WhatIsKeptForSpeedIsGivenBackBeforeAnAllocationFails) {
     }
     if (kept_block != nullptr) _exit(20);
     pixels.deallocate(raster, big / sizeof(uint32_t));
+  });
+  EXPECT_TRUE(WIFEXITED(end.status)) << end.err;
+  EXPECT_EQ(WEXITSTATUS(end.status), 0) << end.err;
+}
+
+// The free room at the end of the C library's heap, which the library keeps for the allocations to come, is given back
+// with what the program keeps for speed; once it is, nothing is left to give back, so that a refused allocation is
+// not tried again for ever.
+TEST(MemoryLimit, TheFreeEndOfTheHeapIsGivenBackWithWhatIsKeptForSpeed) {
+  if (address_limit::kUntestable) GTEST_SKIP() << address_limit::kUntestable;
+  end_worker_threads();
+  const ChildEnd end = run_child_process("heap_end", [] {
+    // The heap keeps whatever is freed at its end, and a block larger than its free room is taken there.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    const size_t bytes = mallinfo2().fordblks + kMB;
+    const auto* start = static_cast<const char*>(sbrk(0));
+    void* block = std::malloc(bytes);
+    if (block == nullptr) _exit(10);
+    const auto* held = static_cast<const char*>(sbrk(0));
+    if (held < start + kMB) _exit(11);
+    std::free(block);
+    if (static_cast<const char*>(sbrk(0)) != held) _exit(12);
+    if (!give_back_kept_memory()) _exit(13);
+    if (static_cast<const char*>(sbrk(0)) > held - kMB) _exit(14);
+    if (give_back_kept_memory()) _exit(15);
   });
   EXPECT_TRUE(WIFEXITED(end.status)) << end.err;
   EXPECT_EQ(WEXITSTATUS(end.status), 0) << end.err;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <cstdint>
@@ -121,7 +122,29 @@ long address_space_growth_of_four_allocating_threads() {
   std::exit(growth >= 64 * 1024 ? 0 : 93);
 }
 
+// In a process of its own, under a limit: 0 when the heap, out of free room, grows by about what a small block needs.
+[[noreturn]] void check_heap_growth() {
+  const long size_kb = memtest::status_kb("VmSize");
+  const rlimit limit{static_cast<rlim_t>(size_kb + 64 * 1024) * 1024, RLIM_INFINITY};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) std::exit(90);
+  if (!spare_address_space_if_limited()) std::exit(91);
+  std::vector<void*> kept;
+  kept.reserve(100000);
+  const auto* end = static_cast<const char*>(sbrk(0));
+  while (static_cast<const char*>(sbrk(0)) == end && kept.size() < kept.capacity()) kept.push_back(std::malloc(1024));
+  const auto* grown = static_cast<const char*>(sbrk(0));
+  std::exit(grown > end && grown - end <= 16 * 1024 ? 0 : 92);
+}
+
 }  // namespace
+
+// Under a limit the heap grows by what an allocation needs: by default it grows by 128 kB more, address space that a
+// block mapped apart cannot use, and a small block then failed where room for it was left.
+TEST(MemoryPages, TheHeapGrowsByWhatABlockNeedsUnderALimit) {
+  if (address_limit::kUntestable) GTEST_SKIP() << address_limit::kUntestable;
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(check_heap_growth(), testing::ExitedWithCode(0), "");
+}
 
 // Under a limit on the address space every thread allocates from the one heap, which reserves no room of its own for
 // each; without one, each keeps a heap of its own, for speed.

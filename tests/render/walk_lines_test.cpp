@@ -341,3 +341,33 @@ TEST(WalkLinesOnWorkers, TheStreamsGoOnAsOneThreadLeavesThem) {
     }
   }
 }
+
+// A walk hands every block its tapes took back to the pool, the background's among them, whether its lines were drawn
+// or its background was stopped: a block that a tape keeps holds its whole slab, which the pool then cannot give back
+// when memory runs short (the picture's writer then failed after a frame, where a walk that ran short went through).
+TEST(WalkLinesOnWorkers, EveryTapeBlockIsBackInThePoolOnceTheWalkEnds) {
+  constexpr int32_t kLines = 12, kBands = 4;
+  for (int32_t prologue_result : {1, -1}) {
+    for (int32_t threads : {1, 4}) {
+      SCOPED_TRACE("background result " + std::to_string(prologue_result) + ", " + std::to_string(threads) +
+                   " threads");
+      tape_pool_release();
+      ASSERT_EQ(tape_blocks_held_in_pool(), 0u) << "a tape outside the walk holds blocks";
+      const int32_t result = walk_lines_on_workers(
+          kLines, threads, kBands,
+          [&] {
+            for (PolygonTape& band : banded_tape->band) {
+              for (int32_t i = 0; i < 3; ++i) band.extend(PolygonTape::kBlockBytes);
+            }
+            return prologue_result;
+          },
+          [&](int32_t k, const std::atomic<bool>&) {
+            if (banded_tape != nullptr) banded_tape->band[static_cast<size_t>(k % kBands)].extend(100);
+          },
+          [](int32_t) { return 1; });
+      EXPECT_EQ(result, prologue_result);
+      tape_pool_release();
+      EXPECT_EQ(tape_blocks_held_in_pool(), 0u) << "blocks of a slab that a tape still holds are left in the pool";
+    }
+  }
+}
