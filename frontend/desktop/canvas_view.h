@@ -10,8 +10,11 @@ class CanvasView : public wxWindow {
   CanvasView(wxWindow* parent, Canvas* canvas, long style = 0);
   ~CanvasView() override;
   Canvas* canvas() const { return canvas_; }
-  // Copies the canvas to the window.
+  // Copies the canvas to the window. When memory to show it cannot be had, the window keeps what it showed and the
+  // engine says so once it is idle (once, until the window is shown whole again).
   void ShowRaster(wxDC& dc);
+  // Says that memory was short for showing a window, when that waits to be said and the engine is idle.
+  static void SayUnshown();
   // The canvas was drawn into: show it at the next paint.
   void RequestShow();
   // The canvas was drawn into while the engine works: show it now, without waiting for the event loop.
@@ -24,4 +27,9 @@ class CanvasView : public wxWindow {
   Canvas* canvas_;
   bool drawn_ = false;
   wxPoint origin_{0, 0};  // the engine has drawn the canvas once through the paint path
+
+ private:
+  // Shows the w by h pixels of the canvas at x, y; false when memory to show them cannot be had.
+  bool ShowBand(wxDC& dc, int x, int y, int w, int h);
+  bool memory_said_ = false;  // the last showing failed for want of memory, and that was said
 };

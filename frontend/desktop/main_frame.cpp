@@ -185,6 +185,7 @@ void engine_idle_again() {
   if (cursor_kind == 2) cursor_arrow();
   // What the engine drew last, after its last change of window, is shown too.
   desktop_host().show_canvases();
+  CanvasView::SayUnshown();
   PopupFrame::DestroyClosed();
   if (quit_requested && main_frame) main_frame->Close(true);
 }
