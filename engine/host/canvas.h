@@ -54,12 +54,13 @@ struct Canvas {
   int32_t visible = 0;
   int32_t minimized = 0;
 
-  // Resizes the raster (contents cleared to 0).
+  // Resizes the raster (contents cleared to 0). Memory that runs out for the new raster (std::bad_alloc) leaves the
+  // canvas empty, of no size: its size never promises pixels it has not got.
   void resize(int32_t w, int32_t h) {
-    width = w > 0 ? w : 0;
-    height = h > 0 ? h : 0;
-    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
-    // Fresh blocks, zero-filled as they come (the old ones are given back: clearing a vector keeps its block).
+    const int32_t new_width = w > 0 ? w : 0, new_height = h > 0 ? h : 0;
+    const size_t n = static_cast<size_t>(new_width) * static_cast<size_t>(new_height);
+    // Fresh blocks, zero-filled as they come (the old ones are given back first: clearing a vector keeps its block).
+    width = height = 0;
     decltype(rgb)().swap(rgb);
     decltype(pixels)().swap(pixels);
     if (depth == 24) {
@@ -67,5 +68,7 @@ struct Canvas {
     } else {
       pixels.resize(n);
     }
+    width = new_width;
+    height = new_height;
   }
 };
