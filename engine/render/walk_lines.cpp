@@ -238,9 +238,10 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
   int32_t drawing = 0;     // bands other than 0 being rasterised; guarded by m
   std::condition_variable quiet;
 
-  // Draws line k straight into the frame on the calling thread, alone, every band being at that line: first the
-  // bands' shares of the background still undrawn, then the line as one thread draws it, with the stream the bands
-  // share by then; every band goes on after it.
+  // Draws line k straight into the frame on the calling thread, alone: first the bands' shares of the background still
+  // undrawn, then the line into the rows of the bands at it, with the stream they share by then, once for each run of
+  // neighbouring such bands (as one thread draws it when the run is every band); those bands go on after it. Bands
+  // that drew it from its tape before memory ran short are past it: they keep their rows and their place.
   std::function<void(int32_t)> draw_straight;
   auto set_up_line = [&](int32_t k) {
     BandedTape& tape = tapes[static_cast<size_t>(k)];
@@ -345,14 +346,28 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
         band_finished(b, -1);
       }
       raster_set_band(0, 1, 0, 0);
-      dither_seed = band[0].dither;
-      if (before(k) == -1) {
+      int32_t first = 0;
+      while (band[static_cast<size_t>(first)].next != k) ++first;
+      dither_seed = band[static_cast<size_t>(first)].dither;
+      // Band 0 tells its progress before its share, unless it is past the line.
+      if (first == 0 && before(k) == -1) {
         result = -1;
         stop.store(true);
         return;
       }
-      start.apply();
-      draw(k, stop);
+      const uint32_t seed = dither_seed;
+      while (first < bands) {
+        int32_t end = first + 1;
+        while (end < bands && band[static_cast<size_t>(end)].next == k) ++end;
+        if (end - first < bands) {
+          raster_set_band(first, bands, band_rows[static_cast<size_t>(first)], band_rows[static_cast<size_t>(end)]);
+        }
+        dither_seed = seed;
+        start.apply();
+        draw(k, stop);
+        for (first = end; first < bands && band[static_cast<size_t>(first)].next != k;) ++first;
+      }
+      raster_set_band(0, 1, 0, 0);
     } catch (...) {
       raster_set_band(0, 1, 0, 0);
       std::lock_guard<std::mutex> lock(m);
@@ -363,6 +378,7 @@ int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands
     std::lock_guard<std::mutex> lock(m);
     line_end[static_cast<size_t>(k)] = ThreadState::capture();
     for (Band& b : band) {
+      if (b.next != k) continue;
       b.dither = dither_seed;
       b.next = k + 1;
     }

@@ -1,12 +1,17 @@
 // Walk lines over worker threads: every line set up once from the walk's starting state, progress reported in
-// line order on the calling thread, and a stop or a failing line ending the walk instead of leaving it waiting.
+// line order on the calling thread, a stop or a failing line ending the walk instead of leaving it waiting, and the
+// frame of a walk that ran short of memory the frame one thread draws.
 #include "engine/render/walk_lines.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -15,9 +20,14 @@
 
 #include "engine/core/random.h"
 #include "engine/host/interrupt_signals.h"
-#include "engine/raster/polygon_tape.h"
-#include "tests/support/failing_new.h"
+#include "engine/host/worker_threads.h"
+#include "engine/raster/dither.h"
 #include "engine/raster/haze.h"
+#include "engine/raster/polygon.h"
+#include "engine/raster/polygon_tape.h"
+#include "engine/raster/scan_convert.h"
+#include "tests/raster/raster_fixture.h"
+#include "tests/support/failing_new.h"
 
 namespace {
 
@@ -339,5 +349,192 @@ TEST(WalkLinesOnWorkers, TheStreamsGoOnAsOneThreadLeavesThem) {
       EXPECT_EQ(random8_state, want8) << c.name << ", " << threads << " threads";
       EXPECT_EQ(random32_state, want32) << c.name << ", " << threads << " threads";
     }
+  }
+}
+
+namespace {
+
+// Walks whose lines the real rasteriser draws into a small frame: the background an opaque shaded quad, and each line
+// a quad over the whole image with a see-through texture (texel alpha 30 to 205), as the leaves of a textured tree
+// are drawn, so that every line blends with what the lines before it left.
+class WalkLinesPictureTest : public RasterTest {
+ protected:
+  static constexpr int32_t kTexture = 8;
+
+  void SetUp() override {
+    RasterTest::SetUp();
+    ASSERT_EQ(allocate_frame_buffers(), 1);
+    for (uint32_t i = 0; i < texels_.size(); ++i) {
+      const uint32_t alpha = 30 + 25 * (i % 8), red = 20 + 7 * i, green = 250 - 3 * i, blue = 90 + 2 * (i % 13);
+      texels_[i] = alpha << 24 | red << 16 | green << 8 | blue;
+    }
+    texture_ = {texels_.data(), kTexture, kTexture, 0, 0, 0};
+  }
+  void TearDown() override {
+    raster_set_band(0, 1, 0, 0);
+    tape_pool_release();
+    RasterTest::TearDown();
+  }
+
+  static PolygonVertex corner(float x, float y, uint16_t r, uint16_t alpha, uint16_t light, float tu, float tv) {
+    PolygonVertex v{};
+    v.x = x;
+    v.y = y;
+    v.z = 1.0f;
+    v.r = r;
+    v.g = static_cast<uint16_t>(0x8000 - r / 2);
+    v.b = 0x4000;
+    v.alpha = alpha;
+    v.slot = 5;
+    v.light = light;
+    v.tu = tu;
+    v.tv = tv;
+    return v;
+  }
+  // A quad over every projection row of the image and past its sides.
+  static PolygonRecord whole_image(uint16_t r0, uint16_t r1, uint16_t alpha, uint16_t light, float shift) {
+    PolygonRecord p{};
+    const float top = -3.0f, bottom = static_cast<float>(proj_height) + 3.0f, right = image_width + 3.0f;
+    p.vertices[0] = corner(-3.0f, top, r0, alpha, light, shift, 0.0f);
+    p.vertices[1] = corner(right, top + 5.0f, r1, alpha, light, shift + 7.9f, 0.5f);
+    p.vertices[2] = corner(right, bottom, r1, alpha, light, shift + 7.5f, 7.9f);
+    p.vertices[3] = corner(-3.0f, bottom - 4.0f, r0, alpha, light, shift, 7.4f);
+    p.vertices[4] = p.vertices[0];
+    p.count = 5;
+    return p;
+  }
+  static void draw_background() {
+    PolygonRecord p = whole_image(0x1000, 0xF000, 255, 0, 0.0f);
+    rasterize_polygon(&p);
+  }
+  // Line k sets every stream it hands on (none is left as the walk started it) and draws its see-through quad.
+  void draw_line(int32_t k) {
+    random8_state = 1000 + static_cast<uint32_t>(k);
+    random32_state = 2000 + static_cast<uint32_t>(k);
+    haze_factor = 0.0f;
+    point_distance = 100.0f + static_cast<float>(k);
+    PolygonRecord p = whole_image(0, 0, 0, static_cast<uint16_t>((90 + 9 * k) << 8), 0.37f * static_cast<float>(k));
+    p.tx_map = &texture_;
+    rasterize_polygon(&p);
+  }
+  // What the walk starts from: the streams, the dither noise and a cleared frame.
+  static void start_picture() {
+    clear_frame_buffers();
+    random8_state = kStartState;
+    random32_state = kStartState;
+    haze_factor = point_distance = 1.0f;
+    dither_seed = 77;
+    polygon_count = 0;
+  }
+  struct Picture {
+    std::vector<uint32_t> pixels24;
+    std::vector<uint8_t> pixels8;
+    int32_t polygons = 0;
+    uint32_t dither = 0;
+  };
+  static Picture picture() {
+    Picture p;
+    for (int32_t y = 0; y < image_height; ++y) {
+      p.pixels24.insert(p.pixels24.end(), vidmem24_row(y), vidmem24_row(y) + image_width);
+      p.pixels8.insert(p.pixels8.end(), vidmem8_row(y), vidmem8_row(y) + image_width);
+    }
+    p.polygons = polygon_count;
+    p.dither = dither_seed;
+    return p;
+  }
+
+  std::array<uint32_t, kTexture * kTexture> texels_{};
+  TextureRef texture_{};
+};
+
+}  // namespace
+
+// Short of memory, the calling thread walks on alone from the line every band has drawn; bands that had drawn further
+// keep their place. A line whose tape then does not fit is drawn straight into the frame: into the rows of the bands
+// still before it only, so that no band blends a line twice or goes back to lines it has drawn. The walk is forced
+// there: band 0 waits at its share of line 2 until the helper, drawing band 1 meanwhile, runs short of memory setting
+// up its second line after that (band 1 is then through every line before it, line 3 among them), and line 3's tape
+// fits when first set up and never again. The picture is the one a thread drawing every line in order draws.
+TEST_F(WalkLinesPictureTest, ALineDrawnStraightIsDrawnOnceInEachBandsRows) {
+  constexpr int32_t kLines = 16, kWaitAt = 2, kShortLine = kWaitAt + 1, kAttempts = 20;
+  std::vector<int32_t> in_order;
+  for (int32_t k = 0; k < kLines; ++k) in_order.push_back(k);
+  for (int32_t dither : {0, 40}) {
+    SCOPED_TRACE("dither " + std::to_string(dither));
+    render_settings.dither_amount = dither;
+    if (dither != 0) ensure_dither_tables();
+    start_picture();
+    draw_background();
+    for (int32_t k = 0; k < kLines; ++k) draw_line(k);
+    const Picture one = picture();
+
+    // What forces the path; guarded by m.
+    struct Forcing {
+      std::mutex m;
+      std::condition_variable changed;
+      bool band_0_waits = false, ran_short = false;
+      int32_t helper_set_ups = 0, lines_set_up = 0;
+      std::vector<int32_t> set_ups = std::vector<int32_t>(kLines, 0), straight = std::vector<int32_t>(kLines, 0);
+    };
+    bool forced = false;
+    // The helper may have nothing left to set up by the time band 0 waits (on a busy machine): the walk is then
+    // one that never ran short, and it is walked again.
+    for (int32_t attempt = 0; attempt < kAttempts && !forced; ++attempt) {
+      Forcing f;
+      std::vector<int32_t> reported;
+      reported.reserve(kLines);
+      bool waited_too_long = false;
+      const std::thread::id caller = std::this_thread::get_id();
+      start_picture();
+      // The walk's helper is started anew: a pooled thread still on its way from an earlier group (the frame's
+      // clearing) would let the walk go on without one.
+      end_worker_threads();
+      const int32_t result = walk_lines_on_workers(
+          kLines, 2, 2,
+          [&] {
+            draw_background();
+            return 1;
+          },
+          [&](int32_t k, const std::atomic<bool>&) {
+            {
+              std::lock_guard<std::mutex> lock(f.m);
+              if (banded_tape == nullptr) {
+                ++f.straight[static_cast<size_t>(k)];
+              } else {
+                const bool first = ++f.set_ups[static_cast<size_t>(k)] == 1;
+                if (k == kShortLine && !first) throw std::bad_alloc();
+                if (std::this_thread::get_id() != caller && f.band_0_waits && !f.ran_short && ++f.helper_set_ups == 2) {
+                  f.ran_short = true;
+                  f.changed.notify_all();
+                  throw std::bad_alloc();
+                }
+                if (first) ++f.lines_set_up;
+                f.changed.notify_all();
+              }
+            }
+            draw_line(k);
+          },
+          [&](int32_t k) {
+            reported.push_back(k);
+            if (k != kWaitAt) return 1;
+            std::unique_lock<std::mutex> lock(f.m);
+            f.band_0_waits = true;
+            waited_too_long = !f.changed.wait_for(lock, std::chrono::seconds(60),
+                                                  [&] { return f.ran_short || f.lines_set_up == kLines; });
+            f.band_0_waits = false;
+            return 1;
+          });
+      ASSERT_FALSE(waited_too_long) << "no helper came to set lines up";
+      ASSERT_EQ(result, 1);
+      forced = f.ran_short && f.straight[kShortLine] > 0;
+      const Picture many = picture();
+      EXPECT_TRUE(many.pixels24 == one.pixels24) << "attempt " << attempt << (forced ? ", forced" : "");
+      EXPECT_TRUE(many.pixels8 == one.pixels8) << "attempt " << attempt << (forced ? ", forced" : "");
+      EXPECT_EQ(many.polygons, one.polygons);
+      EXPECT_EQ(many.dither, one.dither);
+      EXPECT_EQ(reported, in_order);
+      EXPECT_EQ(random8_state, 1000u + kLines - 1);
+    }
+    EXPECT_TRUE(forced) << "the walk never ran short with band 1 ahead in " << kAttempts << " attempts";
   }
 }
