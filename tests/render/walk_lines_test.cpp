@@ -13,6 +13,7 @@
 #include <functional>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -48,7 +49,7 @@ enum class Failure { kMemory, kOther };
 // Runs a walk of n lines: line k leaves random8_state at 1000 + k (and the other streams and the haze term set
 // too); before(k) answers stop_at == k with -1, and line fail_at throws (std::bad_alloc, as memory running out does,
 // or another exception) its first fail_times set-ups (every one when fail_times is negative).
-int32_t run_walk(WalkLog& log, int32_t n, int32_t threads, int32_t bands, int32_t stop_at = -1,
+LinesWalked run_walk(WalkLog& log, int32_t n, int32_t threads, int32_t bands, int32_t stop_at = -1,
                  int32_t fail_at = -1, int32_t prologue_result = 1, int32_t fail_times = -1,
                  Failure failure = Failure::kMemory) {
   const std::thread::id caller = std::this_thread::get_id();
@@ -83,7 +84,7 @@ TEST(WalkLinesOnWorkers, EveryLineIsSetUpOnceAndReportedInOrderOnTheCallingThrea
   for (int32_t threads : {1, 2, 8}) {
     for (int32_t bands : {1, 3, 8}) {
       WalkLog log(kLines);
-      EXPECT_EQ(run_walk(log, kLines, threads, bands), 1) << threads << " threads, " << bands << " bands";
+      EXPECT_EQ(run_walk(log, kLines, threads, bands), LinesWalked::kDone) << threads << " threads, " << bands << " bands";
       std::vector<int32_t> in_order;
       for (int32_t k = 0; k < kLines; ++k) {
         EXPECT_EQ(log.drawn[static_cast<size_t>(k)].load(), 1) << "line " << k;
@@ -104,7 +105,7 @@ TEST(WalkLinesOnWorkers, AStopOrAFailingLineEndsTheWalk) {
   for (int32_t threads : {1, 2, 8}) {
     // Stopped at line 5's progress report: nothing after it is reported.
     WalkLog stopped(kLines);
-    EXPECT_EQ(run_walk(stopped, kLines, threads, 4, 5), -1) << threads;
+    EXPECT_EQ(run_walk(stopped, kLines, threads, 4, 5), LinesWalked::kStopped) << threads;
     EXPECT_EQ(stopped.reported, (std::vector<int32_t>{0, 1, 2, 3, 4, 5})) << threads;
 
     // Line 10 fails: the walk ends without drawing anything after it, and its exception comes out on the
@@ -123,7 +124,7 @@ TEST(WalkLinesOnWorkers, AStopOrAFailingLineEndsTheWalk) {
 
     // A stopped background sets up no line at all.
     WalkLog no_background(kLines);
-    EXPECT_EQ(run_walk(no_background, kLines, threads, 4, -1, -1, -1), -1) << threads;
+    EXPECT_EQ(run_walk(no_background, kLines, threads, 4, -1, -1, -1), LinesWalked::kStopped) << threads;
     for (int32_t k = 0; k < kLines; ++k) EXPECT_EQ(no_background.drawn[static_cast<size_t>(k)].load(), 0);
     EXPECT_TRUE(no_background.reported.empty());
   }
@@ -138,7 +139,7 @@ TEST(WalkLinesOnWorkers, ALineShortOfMemoryIsSetUpAgainAndTheWalkGoesOn) {
     for (int32_t fail_at : {0, 10, kLines - 1}) {
       SCOPED_TRACE(std::to_string(threads) + " threads, line " + std::to_string(fail_at) + " short of memory");
       WalkLog log(kLines);
-      EXPECT_EQ(run_walk(log, kLines, threads, 4, -1, fail_at, 1, 1), 1);
+      EXPECT_EQ(run_walk(log, kLines, threads, 4, -1, fail_at, 1, 1), LinesWalked::kDone);
       std::vector<int32_t> in_order;
       for (int32_t k = 0; k < kLines; ++k) in_order.push_back(k);
       EXPECT_EQ(log.reported, in_order);
@@ -164,12 +165,12 @@ TEST(WalkLinesOnWorkers, ALineWhoseTapeNeverFitsIsDrawnStraightOrFailsOrStopsAtA
     bool fits_straight;  // drawn straight into the frame, the line fits
     int signal;          // the interrupting signal received before the walk, or 0
     const char* outcome;
-    int32_t result;
+    LinesWalked result;  // when no exception
   };
   const Case cases[] = {
-      {"it fits when drawn straight", true, 0, "no exception", 1},
-      {"it never fits", false, 0, "std::bad_alloc", 0},
-      {"after SIGTERM", true, SIGTERM, "no exception", -1},
+      {"it fits when drawn straight", true, 0, "no exception", LinesWalked::kDone},
+      {"it never fits", false, 0, "std::bad_alloc", LinesWalked::kDone},
+      {"after SIGTERM", true, SIGTERM, "no exception", LinesWalked::kStopped},
   };
   for (const Case& c : cases) {
     for (int32_t threads : {1, 2, 8}) {
@@ -179,7 +180,7 @@ TEST(WalkLinesOnWorkers, ALineWhoseTapeNeverFitsIsDrawnStraightOrFailsOrStopsAtA
       reported.reserve(kLines);
       interrupt_received = c.signal;
       random8_state = kStartState;
-      int32_t result = 0;
+      LinesWalked result = LinesWalked::kLeftToOneThread;
       std::string outcome = "no exception";
       try {
         result = walk_lines_on_workers(
@@ -240,7 +241,7 @@ TEST(WalkLinesOnWorkers, MemoryThatRunsOutBeforeALineIsDrawnLeavesTheWalkToOneTh
   std::vector<int32_t> in_order;
   for (int32_t k = 0; k < kLines; ++k) in_order.push_back(k);
   struct Outcome {
-    int32_t result = -2;
+    std::optional<LinesWalked> result;  // none when the walk threw
     int32_t prologue_calls = 0;
     std::vector<int32_t> reported;
     int32_t wrong_start = 0;
@@ -272,7 +273,7 @@ TEST(WalkLinesOnWorkers, MemoryThatRunsOutBeforeALineIsDrawnLeavesTheWalkToOneTh
             return 1;
           });
     } catch (const std::bad_alloc&) {
-      o.result = -3;
+      o.result.reset();
     }
     failing_new::fail_after(-1);
     o.wrong_start = wrong_start.load();
@@ -286,14 +287,14 @@ TEST(WalkLinesOnWorkers, MemoryThatRunsOutBeforeALineIsDrawnLeavesTheWalkToOneTh
       SCOPED_TRACE("allocation " + std::to_string(granted) + " fails");
       tape_pool_release();
       const Outcome o = walk(threads, [&] { failing_new::fail_after(granted); });
-      if (o.result == kWalkOnOneThread) {
+      if (o.result == LinesWalked::kLeftToOneThread) {
         ++left_to_one_thread;
         EXPECT_TRUE(o.reported.empty());
         EXPECT_EQ(o.random8_after, kStartState);
         EXPECT_LE(o.prologue_calls, 1);
         continue;
       }
-      ASSERT_EQ(o.result, 1);
+      ASSERT_EQ(o.result, LinesWalked::kDone);
       ++walked;
       EXPECT_EQ(o.reported, in_order);
       EXPECT_EQ(o.wrong_start, 0);
@@ -339,7 +340,7 @@ TEST(WalkLinesOnWorkers, TheStreamsGoOnAsOneThreadLeavesThem) {
       random32_state = kStart32;
       EXPECT_EQ(walk_lines_on_workers(
                     kLines, threads, 4, [] { return 1; }, draw, [](int32_t) { return 1; }),
-                1);
+                LinesWalked::kDone);
       if (threads == 1) {
         want8 = random8_state;
         want32 = random32_state;
@@ -489,7 +490,7 @@ TEST_F(WalkLinesPictureTest, ALineDrawnStraightIsDrawnOnceInEachBandsRows) {
       // The walk's helper is started anew: a pooled thread still on its way from an earlier group (the frame's
       // clearing) would let the walk go on without one.
       end_worker_threads();
-      const int32_t result = walk_lines_on_workers(
+      const LinesWalked result = walk_lines_on_workers(
           kLines, 2, 2,
           [&] {
             draw_background();
@@ -525,7 +526,7 @@ TEST_F(WalkLinesPictureTest, ALineDrawnStraightIsDrawnOnceInEachBandsRows) {
             return 1;
           });
       ASSERT_FALSE(waited_too_long) << "no helper came to set lines up";
-      ASSERT_EQ(result, 1);
+      ASSERT_EQ(result, LinesWalked::kDone);
       forced = f.ran_short && f.straight[kShortLine] > 0;
       const Picture many = picture();
       EXPECT_TRUE(many.pixels24 == one.pixels24) << "attempt " << attempt << (forced ? ", forced" : "");
