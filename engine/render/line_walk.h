@@ -139,6 +139,7 @@ class LineWalk {
   int32_t drawing_ = 0;   // bands other than 0 being rasterised
   std::condition_variable quiet_;
 
-  std::atomic<bool> stop_{false};
   bool stopped_ = false;  // the user or a signal stopped the walk; set by the calling thread
+  // Read at every cell set up: on a cache line of its own, away from the records every hand-over writes.
+  alignas(64) std::atomic<bool> stop_{false};
 };
