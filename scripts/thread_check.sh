@@ -8,8 +8,9 @@ build=${TSAN_BUILD:-build-tsan}
 # The suites that run the frame and every stage before and after it on several threads.
 suites=(TerrainRenderTest StartupTest FractalTest TreeScatterTest TapeBlockPool BandTapeTest FrameBuffersTest
   AntialiasTest GridPassWorkersTest WallShadowTest PaletteTest RenderFrameTest RenderStartTest ShadowFieldTest
-  TerrainQuadTest TerrainWalkTest WalkLinesOnWorkers WorkerFramesTest WorkerThreads TreeDrawTest ColorClassTest
-  PathFlightRender SessionRender CommandLineRender ImageRenderCommands PathGolden TreeScriptTest WorkerFailures)
+  TerrainQuadTest TerrainWalkTest WalkLinesOnWorkers WalkLinesPictureTest WorkerFramesTest WorkerThreads TreeDrawTest
+  ColorClassTest PathFlightRender SessionRender CommandLineRender ImageRenderCommands PathGolden TreeScriptTest
+  WorkerFailures)
 # The test program of this tree is built from the sources of these suites alone (tests/CMakeLists.txt), and with
 # line tables for debug information: a report still names the file and line of each frame, in a quicker build.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-fsanitize=thread \

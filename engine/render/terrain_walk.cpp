@@ -259,7 +259,7 @@ std::vector<WalkUnit> plan_units(const WalkPlan& p, const std::vector<int32_t>& 
 
 // The walk with its lines set up on worker threads and rasterised here in the same order: the same picture as
 // the walk on one thread. The stop is polled once per piece of work (and by the rasteriser every 1024 polygons).
-int32_t walk_on_workers(const WalkPlan& p, const char* caption, int32_t threads) {
+LinesWalked walk_on_workers(const WalkPlan& p, const char* caption, int32_t threads) {
   // Any thread sets up lines or rasterises a band, whichever is ready; the image is split into a band per
   // thread, unless every span is shown as it is drawn.
   const int32_t bands = render_settings.view_mode == 1 ? 1 : threads;
@@ -275,7 +275,7 @@ int32_t walk_on_workers(const WalkPlan& p, const char* caption, int32_t threads)
     lines = p.lines();
     units = plan_units(p, lines, threads);
   } catch (const std::bad_alloc&) {
-    return kWalkOnOneThread;  // nothing drawn yet: one thread walks, without the plan
+    return LinesWalked::kLeftToOneThread;  // nothing drawn yet: one thread walks, without the plan
   }
   auto draw = [&](int32_t k, const std::atomic<bool>& stop) {
     // Each worker projects its own line and the next one, as the single-thread walk holds them.
@@ -335,12 +335,15 @@ int32_t walk(const char* caption, bool by_columns) {
     WalkPlan p{by_columns, s,
                by_columns ? b.x0 : b.y0, by_columns ? b.x1 : b.y1, by_columns ? cx : cy,
                by_columns ? b.y0 : b.x0, by_columns ? b.y1 : b.x1, by_columns ? cy : cx};
-    int32_t r = threads > 1 ? walk_on_workers(p, caption, threads) : kWalkOnOneThread;
+    const LinesWalked on_workers =
+        threads > 1 ? walk_on_workers(p, caption, threads) : LinesWalked::kLeftToOneThread;
+    if (on_workers == LinesWalked::kStopped) return -1;
     // One thread walks when there is one, and when memory ran out before the workers drew anything: the background
     // is drawn first, as the workers would have drawn it, and the same picture follows.
-    if (r == kWalkOnOneThread && threads > 1 && draw_background() == -1) return -1;
-    if (r == kWalkOnOneThread) r = walk_on_one_thread(p, caption);
-    if (r == -1) return -1;
+    if (on_workers == LinesWalked::kLeftToOneThread) {
+      if (threads > 1 && draw_background() == -1) return -1;
+      if (walk_on_one_thread(p, caption) == -1) return -1;
+    }
   }
   if (static_cast<float>(cloud_settings.cloud_altitude) <= camera_state.camera_z && render_clouds() == -1) return -1;
   return 1;

@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <functional>
 
-// What walk_lines_on_workers returns when memory ran out before it drew anything.
-constexpr int32_t kWalkOnOneThread = 0;
+// How a walk over worker threads ended.
+enum class LinesWalked {
+  kDone,             // every line is drawn
+  kStopped,          // the user, a signal or the background stopped it
+  kLeftToOneThread,  // memory ran out before anything was drawn: the caller walks on one thread instead
+};
 
 // Draws lines 0..line_count-1 of a walk, after the prologue (the background), which runs first on the calling
 // thread and is recorded and rasterised like a line. `threads` threads, the calling one included, each take
@@ -18,12 +22,14 @@ constexpr int32_t kWalkOnOneThread = 0;
 // and returns -1 to stop. After a complete walk the calling thread's random streams and haze term are those one
 // thread drawing the lines in order leaves: each as the last line that set it left it. To tell a line that left
 // one of them alone from one that set it to its starting value, such a line near the end may be set up once
-// more, on the calling thread, from other values and onto a recording that is never rasterised. Returns 1, or
-// -1 when stopped. An exception of a line's set-up or a band's rasterising (memory running out) stops the walk and is
-// thrown again on the calling thread once every thread is out of it. Memory that runs out before a line is drawn
-// (for the walk's own records, the bands' tables or the background's recording) leaves the frame and the streams as
-// they were and returns kWalkOnOneThread: the caller walks on one thread instead, which needs none of it.
-int32_t walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands,
-                              const std::function<int32_t()>& prologue,
-                              const std::function<void(int32_t k, const std::atomic<bool>& stop)>& draw,
-                              const std::function<int32_t(int32_t k)>& before);
+// more, on the calling thread, from other values and onto a recording that is never rasterised. Returns kDone, or
+// kStopped when the prologue returned -1 or the walk was stopped. An exception of a line's set-up or a band's
+// rasterising (memory running out) stops the walk and is thrown again on the calling thread once every thread is out
+// of it. Memory that runs out before a line is drawn (for the walk's own records, the bands' tables or the
+// background's recording) leaves the frame and the streams as they were and returns kLeftToOneThread: the caller
+// walks on one thread instead, which needs none of it. Memory that runs out while lines are set up leaves the
+// calling thread walking on alone (see line_walk.h): every band still draws each line once, in order.
+LinesWalked walk_lines_on_workers(int32_t line_count, int32_t threads, int32_t bands,
+                                  const std::function<int32_t()>& prologue,
+                                  const std::function<void(int32_t k, const std::atomic<bool>& stop)>& draw,
+                                  const std::function<int32_t(int32_t k)>& before);
