@@ -282,7 +282,11 @@ void DesktopHost::canvas_palette(const uint8_t*) {
 }
 
 void DesktopHost::canvas_pointer(Canvas* canvas, int32_t* x, int32_t* y) {
-  const wxPoint p = wxGetMousePosition();
+  // While a press waits for the engine's look at the buttons (which follows this look at the pointer), the pointer
+  // is where the press was made: on a busy machine the pointer may be far from it by the time the engine looks.
+  wxPoint p = wxGetMousePosition();
+  int32_t px = 0, py = 0;
+  if (press_.position(tick_count(), &px, &py)) p = wxPoint(px, py);
   CanvasView* v = view_of(canvas);
   const wxPoint c = v ? v->ScreenToClient(p) + v->Origin() : p;
   *x = c.x;
@@ -326,7 +330,9 @@ void DesktopHost::push_key(int32_t code) {
   keys_.push_back(code & 0xFFFF);
 }
 
-void DesktopHost::note_press(int32_t buttons) { press_.note(buttons, tick_count(), engine_in_use()); }
+void DesktopHost::note_press(int32_t buttons, int32_t screen_x, int32_t screen_y) {
+  press_.note(buttons, tick_count(), engine_in_use(), screen_x, screen_y);
+}
 
 bool DesktopHost::press_waiting() { return press_.waiting(tick_count()); }
 

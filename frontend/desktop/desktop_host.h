@@ -69,10 +69,11 @@ class DesktopHost : public SystemHost {
   }
   // Canvases of closed pop-ups: kept until the host ends, since the engine may still name one as its window.
   void retire_canvas(Canvas* canvas);
-  // A button press a window saw (HostButtons bits): the next pointer_buttons of the engine call it came in (or, when
-  // the engine was idle, of the call it starts) reports it, so that a click shorter than the engine's polling, or one
-  // made while the engine was still busy with the pointer, is not lost.
-  void note_press(int32_t buttons);
+  // A button press a window saw (HostButtons bits) at a screen point: the next pointer_buttons of the engine call it
+  // came in (or, when the engine was idle, of the call it starts) reports it, so that a click shorter than the
+  // engine's polling, or one made while the engine was still busy with the pointer, is not lost; the look at the
+  // pointer before it gives the press's point.
+  void note_press(int32_t buttons, int32_t screen_x, int32_t screen_y);
   // 1 while a noted press waits for the engine to see it.
   bool press_waiting();
   // True while a dialog of the engine (a question, a value, a file chooser) waits for the user.

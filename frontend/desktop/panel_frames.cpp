@@ -88,8 +88,13 @@ void deliver_mouse(PanelRecord* record, wxMouseEvent& event) {
 }  // namespace
 
 void note_button_press(const wxMouseEvent& event) {
-  if (event.LeftDown() || event.LeftDClick()) desktop_host().note_press(kHostButtonLeft);
-  if (event.RightDown() || event.RightDClick()) desktop_host().note_press(kHostButtonRight);
+  const int32_t buttons = (event.LeftDown() || event.LeftDClick() ? kHostButtonLeft : 0) |
+                          (event.RightDown() || event.RightDClick() ? kHostButtonRight : 0);
+  if (!buttons) return;
+  // The press's point on the screen: the event's own, not the pointer's when the event is handled.
+  auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+  const wxPoint p = window ? window->ClientToScreen(event.GetPosition()) : wxGetMousePosition();
+  desktop_host().note_press(buttons, p.x, p.y);
 }
 
 void draw_record(PanelRecord* record) {

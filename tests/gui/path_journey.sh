@@ -22,6 +22,37 @@ expect_preview_plays() {
   wait_settled "$preview" preview_played.png "the flight of Preview path did not end"
 }
 
+# The colours of the 5 by 5 map pixels around the point halfway between map pixels ($1, $2) and ($3, $4), a line
+# of "#RRGGBB" each.
+halfway_colours() {
+  local x=$((($1 + $3) / 2 - 2)) y=$((($2 + $4) / 2 - 2))
+  shot "$topo" map_halfway.png "5x5+$x+$y" || return 1
+  convert map_halfway.png txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}'
+}
+
+# 0 when the map shows the path's segment (black) halfway between map pixels ($1, $2) and ($3, $4).
+segment_shown() {
+  seen="no segment of the path halfway between $1,$2 and $3,$4"
+  halfway_colours "$@" | grep -q '^#000000$'
+}
+
+# 0 when the map shows the rubber band (neither the path's black nor the green of the flat land) halfway between
+# map pixels ($1, $2) and ($3, $4).
+band_shown() {
+  seen="no rubber band halfway between $1,$2 and $3,$4"
+  halfway_colours "$@" | grep -qv -e '^#000000$' -e '^#004000$'
+}
+
+# Places a new node at ($3, $4) of the map while the path is laid out, as a person does: the pointer comes there,
+# the rubber band from the node before it at ($1, $2) follows, and a click places the node; then waits until the map
+# shows the path's segment to it.
+place_node() {
+  xdotool mousemove --window "$topo" "$3" "$4"
+  wait_for "the rubber band did not follow the pointer to $3,$4" band_shown "$@"
+  xdotool click 1
+  wait_for "the node at $3,$4 was not placed on the map" segment_shown "$@"
+}
+
 start_with_path_panel
 preview=$(wait_window '^Preview$') || fail "no preview window"
 wait_settled "$preview" preview_start.png "the preview was never drawn"
@@ -29,23 +60,18 @@ speed_reads 3000 || fail "the Speed field shows \"$seen\" at start, not 3000"
 
 # ---- A new path of four nodes; a click on the Speed field and typing while the nodes are placed. ----
 wait_settled "$topo" map_start.png "the map was never drawn"
-click_on "$path" 150 20  # "Create a new path"
-click_on "$topo" 60 200
-# The first node is taken once the map draws the path from it to the pointer.
-xdotool mousemove --window "$topo" 100 120
-wait_window_change "$topo" map_start.png map_node1.png "" 20 || fail "the first node of the path is not on the map"
-click_in "$topo" 100 120
-sleep 0.5
-click_in "$path" 250 76  # the Speed field, while the path is laid out
-sleep 0.5
+# "Create a new path" is pressed, as a person sees it, before the map is clicked.
+click_taken "$path" 150 20 "" "Create a new path was not pressed"
+wait_idle "after Create a new path was pressed"
+click_in "$topo" 60 200
+# Each further node, as a person sees it placed before moving on: the map draws the path's segment to it in black.
+place_node 60 200 100 120
+# A click on the Speed field and typing while the path is laid out: the placement holds the input.
+click_in "$path" 250 76
 xdotool type --delay 80 "99"
-sleep 0.5
-click_in "$topo" 160 100
-sleep 0.5
-click_in "$topo" 220 150
-sleep 0.5
+place_node 100 120 160 100
+place_node 160 100 220 150
 xdotool mousemove --window "$topo" 240 240
-sleep 0.5
 screenshot placing
 import -window "$path" path_before_end.png
 click_in "$topo" 240 240 3  # the right button ends the path
