@@ -149,10 +149,10 @@ void* pooled_thread_main(void* started) {
 // either stack meets a guard page instead of memory below it. They lie on the system's pages (thread_block_layout).
 PooledThread* start_thread() {
   spare_address_space_if_limited();
-  const size_t stack_bytes = worker_stack_bytes();
-  if (stack_bytes == 0) return nullptr;
-  const ThreadBlockLayout layout = thread_block_layout(system_page_bytes(), library_stack_share());
-  const size_t block_bytes = layout.block_bytes;
+  const size_t share = library_stack_share();
+  if (share == 0) return nullptr;
+  const ThreadBlockLayout layout = thread_block_layout(system_page_bytes(), share);
+  const size_t stack_bytes = layout.stack_bytes, block_bytes = layout.block_bytes;
   if (!address_space_at_hand(block_bytes + kWorkerRoomBytes)) return nullptr;
   auto* fresh = new (std::nothrow) PooledThread;
   if (fresh == nullptr) return nullptr;

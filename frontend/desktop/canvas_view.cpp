@@ -85,14 +85,17 @@ bool CanvasView::ShowBand(wxDC& dc, int x, int y, int w, int h) {
   const size_t stride = static_cast<size_t>(canvas_->width);
   for (int r = 0; r < h; ++r) {
     const size_t from = static_cast<size_t>(y + r) * stride + static_cast<size_t>(x);
-    for (int c = 0; c < w; ++c, out += 3) {
-      if (canvas_->depth == 24) {
-        const uint32_t v = canvas_->rgb[from + static_cast<size_t>(c)];
-        out[0] = static_cast<unsigned char>(v >> 16);
-        out[1] = static_cast<unsigned char>(v >> 8);
-        out[2] = static_cast<unsigned char>(v);
-      } else {
-        const uint8_t* e = ui_palette[canvas_->pixels[from + static_cast<size_t>(c)]];
+    if (canvas_->depth == 24) {
+      const uint32_t* row = canvas_->rgb.data() + from;
+      for (const uint32_t* v = row; v != row + w; ++v, out += 3) {
+        out[0] = static_cast<unsigned char>(*v >> 16);
+        out[1] = static_cast<unsigned char>(*v >> 8);
+        out[2] = static_cast<unsigned char>(*v);
+      }
+    } else {
+      const uint8_t* row = canvas_->pixels.data() + from;
+      for (const uint8_t* p = row; p != row + w; ++p, out += 3) {
+        const uint8_t* e = ui_palette[*p];
         out[0] = e[0];
         out[1] = e[1];
         out[2] = e[2];
