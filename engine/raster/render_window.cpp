@@ -267,16 +267,15 @@ void render_view_geometry(int32_t client_w, int32_t client_h) {
 void render_set_scroll_ranges(int32_t cw, int32_t ch) {
   const int32_t saved = rendering_active;
   rendering_active = 1;  // no blit while the bars change
-  render_vscroll_steps = steps_of(static_cast<int64_t>(image_height) - ch);
-  if (render_vscroll_steps > 0) cw -= kRenderScrollBar;
-  render_hscroll_steps = steps_of(static_cast<int64_t>(image_width) - cw);
-  if (render_hscroll_steps > 0) {
-    ch -= kRenderScrollBar;
-    if (render_vscroll_steps == 0) {
-      render_vscroll_steps = steps_of(static_cast<int64_t>(image_height) - ch);
-      if (render_vscroll_steps > 0) cw -= kRenderScrollBar;
-    }
-  }
+  // A bar takes its room from the view beside it, which may then need the other bar too. Each bar's range is what
+  // the picture has beyond the view left beside both, so that its last step shows the picture's last row or column.
+  bool vertical = image_height > ch, horizontal = image_width > cw;
+  if (vertical && !horizontal) horizontal = image_width > cw - kRenderScrollBar;
+  if (horizontal && !vertical) vertical = image_height > ch - kRenderScrollBar;
+  if (vertical) cw -= kRenderScrollBar;
+  if (horizontal) ch -= kRenderScrollBar;
+  render_vscroll_steps = vertical ? steps_of(static_cast<int64_t>(image_height) - ch) : 0;
+  render_hscroll_steps = horizontal ? steps_of(static_cast<int64_t>(image_width) - cw) : 0;
   render_scroll_x = render_scroll_y = 0;
   render_view_geometry(cw, ch);
   // The view starts centred, so the bars start where the view is, not at the top and left edges.
@@ -395,13 +394,13 @@ void render_blit(int32_t command, int32_t draw, int32_t* update) {
   auto down = [&](int32_t by) {
     if (ih > h) {
       y += by;
-      if (y + ch >= ih) y = ih - ch - 1;
+      if (y + ch > ih) y = ih - ch;
     }
   };
   auto right = [&](int32_t by) {
     if (iw > w) {
       x += by;
-      if (x + cw >= iw) x = iw - cw - 1;
+      if (x + cw > iw) x = iw - cw;
     }
   };
   switch (command) {
@@ -436,15 +435,15 @@ void render_blit(int32_t command, int32_t draw, int32_t* update) {
       break;
     case 12:
       if (iw > w) x = 0;
-      if (ih > h) y = ih - ch - 1;
+      if (ih > h) y = ih - ch;
       break;
     case 13:
-      if (iw > w) x = iw - cw - 1;
+      if (iw > w) x = iw - cw;
       if (ih > h) y = 0;
       break;
     case 14:
-      if (iw > w) x = iw - cw - 1;
-      if (ih > h) y = ih - ch - 1;
+      if (iw > w) x = iw - cw;
+      if (ih > h) y = ih - ch;
       break;
     case 15: blit_24bit = (vidmem24.rows && display_is_hicolor()) ? 1 : 0; break;
     case 16: blit_24bit = 0; break;

@@ -56,12 +56,57 @@ TEST_F(RenderWindowTest, LargeImageStartsCentredAndEndShowsTheCorner) {
   EXPECT_EQ(render_menu, std::string("RENDERING"));
   render_window_release();
   render_window_message(kRenderKeyDown, kKeyEnd, 0);
-  EXPECT_EQ(render_scroll_x, 1000 - 616 - 1);
-  EXPECT_EQ(render_scroll_y, 800 - 419 - 1);
+  EXPECT_EQ(render_scroll_x, 1000 - 616);
+  EXPECT_EQ(render_scroll_y, 800 - 419);
   EXPECT_EQ(render_hscroll_pos, 8);  // a fraction of 50 counts as a whole step
   render_window_message(kRenderPaint, 0, 0);
-  EXPECT_EQ(shown(0, 0), static_cast<uint32_t>(383 + 4096 * 380));
-  EXPECT_EQ(shown(615, 418), static_cast<uint32_t>(998 + 4096 * 798));
+  EXPECT_EQ(shown(0, 0), static_cast<uint32_t>(384 + 4096 * 381));
+  EXPECT_EQ(shown(615, 418), static_cast<uint32_t>(999 + 4096 * 799));  // the picture's last column and row
+}
+
+// The furthest scroll of every kind shows the picture's last column and row in the window's last pixel, and no
+// scroll goes past them.
+TEST_F(RenderWindowTest, FurthestScrollShowsTheLastColumnAndRow) {
+  struct Case {
+    int32_t screen_w, screen_h, image_w, image_h;
+  };
+  const Case sizes[] = {{640, 480, 1000, 800}, {1600, 1200, 1800, 1400}};
+  for (const Case& size : sizes) {
+    render_window_reset();  // a window of its own for each size
+    render_screen_width = size.screen_w;
+    render_screen_height = size.screen_h;
+    image(size.image_w, size.image_h);
+    render_window_fit(1);
+    render_window_release();
+    const int32_t cw = render_client_width, ch = render_client_height;
+    ASSERT_LT(cw, size.image_w);
+    ASSERT_LT(ch, size.image_h);
+    const uint32_t last = static_cast<uint32_t>((size.image_w - 1) + 4096 * (size.image_h - 1));
+    // End; the keys that step right and down, again and again from the far corner; the page keys; the thumbs at
+    // their last step.
+    const int32_t keys[] = {kKeyEnd, kKeyRight, kKeyDown, kKeyPageDown};
+    for (const int32_t key : keys) {
+      render_window_message(kRenderKeyDown, kKeyEnd, 0);
+      for (int i = 0; i < 3; ++i) render_window_message(kRenderKeyDown, key, 0);
+      render_window_message(kRenderHScroll, 3, 0);  // page right
+      EXPECT_EQ(render_scroll_x, size.image_w - cw) << size.image_w << " key " << key;
+      EXPECT_EQ(render_scroll_y, size.image_h - ch) << size.image_w << " key " << key;
+      render_window_message(kRenderPaint, 0, 0);
+      EXPECT_EQ(shown(cw - 1, ch - 1), last) << size.image_w << " key " << key;
+    }
+    render_window_message(kRenderKeyDown, kKeyInsert, 0);  // the top left corner
+    render_window_message(kRenderVScroll, 4, render_vscroll_steps);
+    render_window_message(kRenderHScroll, 4, render_hscroll_steps);
+    render_window_message(kRenderPaint, 0, 0);
+    EXPECT_EQ(shown(cw - 1, ch - 1), last) << size.image_w << " thumbs";
+    // Delete shows the bottom left corner, Home the top right one.
+    render_window_message(kRenderKeyDown, kKeyDelete, 0);
+    render_window_message(kRenderPaint, 0, 0);
+    EXPECT_EQ(shown(0, ch - 1), static_cast<uint32_t>(4096 * (size.image_h - 1))) << size.image_w;
+    render_window_message(kRenderKeyDown, kKeyHome, 0);
+    render_window_message(kRenderPaint, 0, 0);
+    EXPECT_EQ(shown(cw - 1, 0), static_cast<uint32_t>(size.image_w - 1)) << size.image_w;
+  }
 }
 
 TEST_F(RenderWindowTest, PanTable) {
@@ -75,7 +120,7 @@ TEST_F(RenderWindowTest, PanTable) {
   };
   // Starting from the top left corner each time.
   const Case cases[] = {{1, 0, 0},   {2, 0, 20},  {3, 20, 0},  {4, 0, 0},     {7, 100, 0},   {9, 0, 0},
-                        {10, 0, 100}, {12, 0, 380}, {13, 383, 0}, {14, 383, 380}, {6, 192, 190}, {0, 0, 0}};
+                        {10, 0, 100}, {12, 0, 381}, {13, 384, 0}, {14, 384, 381}, {6, 192, 190}, {0, 0, 0}};
   for (const Case& c : cases) {
     render_scroll_x = render_scroll_y = 0;
     render_blit(c.command, 0, nullptr);
@@ -240,10 +285,11 @@ TEST_F(RenderWindowTest, ResizingSetsTheBarsForTheNewClientArea) {
   };
   const Case cases[] = {
       {400, 300, 0, 0, 400, 300},  // the image fits: no bars
-      {400, 250, 1, 1, 384, 234},  // taller than the window: the vertical bar takes width, then a horizontal bar
-      {300, 300, 1, 2, 284, 284},  // wider: the horizontal bar takes height, so the vertical bar comes too
+      // Each bar's steps reach the picture's last row or column in the view left beside both bars.
+      {400, 250, 2, 1, 384, 234},  // taller than the window: the vertical bar takes width, then a horizontal bar
+      {300, 300, 1, 3, 284, 284},  // wider: the horizontal bar takes height, so the vertical bar comes too
       {390, 400, 0, 1, 390, 384},  // only wider, with room for the horizontal bar
-      {100, 60, 5, 7, 84, 44},
+      {100, 60, 6, 7, 84, 44},
   };
   for (const Case& c : cases) {
     // The size message gives the client area beside the bars shown at the time.
