@@ -50,9 +50,13 @@ void program_of(const char* line, char* out, size_t size) {
   copy_cut(out, size, line, n);
 }
 
-// Adds an argument to the refused ones: named whole when it fits in what the buffer has left, else only counted.
+// Adds an argument to the refused ones: named whole when it fits in what the buffer has left, else only counted. The
+// names are the first ones refused, in order: once one is left out, so is every one after it, so that the count of
+// those not named follows the last one named.
 void refuse_argument(const char* argument, size_t length) {
+  const bool earlier_left_out = command_line_refused_named < command_line_refused_count;
   ++command_line_refused_count;
+  if (earlier_left_out) return;
   const size_t used = std::strlen(command_line_refused);
   const size_t separator = used ? 1 : 0;
   if (used + separator + length >= sizeof command_line_refused) return;

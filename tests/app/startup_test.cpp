@@ -326,6 +326,31 @@ TEST_F(StartupTest, ArgumentsNotUsedPastWhatTheMessageHoldsAreCounted) {
                 "\n... and 4 more, not named here.");
 }
 
+// A refused argument too long for what the message has left is counted, and so is every one after it, however short:
+// the message names the first ones refused, in order, and the count of the others follows them.
+TEST_F(StartupTest, ArgumentsNotUsedAreNamedFirstOnesFirst) {
+  std::vector<std::string> args = {(root_ / "prog" / "dalvenor").string()};
+  for (int i = 1; i <= 15; ++i) args.push_back("-x" + std::to_string(i));
+  std::string named;
+  for (int i = 0; i < 16; ++i) {
+    args.push_back(std::string(kCommandLinePathMax, static_cast<char>('a' + i)));
+    named += (i ? " " : "") + args.back();
+  }
+  args.push_back(std::string(kCommandLinePathMax, 'z'));  // does not fit beside the sixteen
+  args.push_back("short.scr");                            // would fit, but comes after one left out
+  args.push_back("last.scr");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  set_command_line_args(static_cast<int32_t>(argv.size()), argv.data());
+  startup();
+  EXPECT_EQ(command_line_refused_count, 19);
+  EXPECT_EQ(command_line_refused_named, 16);
+  ASSERT_FALSE(host_->messages.empty());
+  EXPECT_EQ(host_->messages[0].text,
+            "Too many or too long arguments (at most 16, each at most 4096 characters); not used:\n" + named +
+                "\n... and 3 more, not named here.");
+}
+
 // An argument longer than any path refuses everything of the command line, wherever it stands: the message names
 // it, and no start-up file, script or landscape is read, no option applied. The default folders are still set.
 TEST_F(StartupTest, AnArgumentTooLongRefusesTheWholeCommandLine) {
