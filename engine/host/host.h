@@ -61,6 +61,9 @@ class Host {
   virtual void pointer_position(int32_t* x, int32_t* y) = 0;  // screen coordinates
   virtual void set_pointer_position(int32_t x, int32_t y) = 0;
   virtual int32_t pointer_buttons() = 0;                       // HostButtons bits, physical
+  // The buttons at a look that only waits for the release of what the engine saw held: a click made since is not
+  // taken here but left for the next pointer_buttons.
+  virtual int32_t pointer_buttons_held() { return pointer_buttons(); }
   virtual int32_t buttons_swapped() = 0;                       // 1 when the system swaps the buttons
   virtual int32_t has_focus() = 0;                             // 1 when the engine's current window has the keyboard focus
   virtual int32_t key_down(int32_t key) = 0;                   // key: 'S' shift, 'C' control, or a character

@@ -80,7 +80,7 @@ void topo_paint_objects(int32_t x, int32_t y, int32_t code) {
     }
     // The cells painted so far are shown while the stroke goes on.
     pointer_pause(kReleasePollMs, false);
-    if (!topo_panel || panel_mouse(topo_panel, &x, &y, &buttons) < 0) break;
+    if (!topo_panel || panel_mouse_held(topo_panel, &x, &y, &buttons) < 0) break;
   }
   window_stack_pop();
   if (!left_landscape) {

@@ -41,7 +41,7 @@ void redraw(PanelRecord* p, GadgetRecord* g) {
 void wait_left_up(PanelRecord* p, int32_t* x, int32_t* y) {
   int32_t b = kLeft;
   while (panel_window_open(p)) {
-    panel_mouse(p, x, y, &b);
+    panel_mouse_held(p, x, y, &b);
     if (program_closing) {
       *x = *y = INT32_MIN;
       break;
@@ -119,7 +119,7 @@ int32_t vslider_step(PanelRecord* p, GadgetRecord* g) {
   const int32_t start = g->value;
   int32_t x = 0, y = 0, b = 0;
   for (;;) {
-    panel_mouse(p, &x, &y, &b);
+    panel_mouse_held(p, &x, &y, &b);
     const int64_t moved = R * (static_cast<int64_t>(drag_start_y) - y) / T;
     const int64_t v = g->range >= 0 ? drag_start_value - moved : drag_start_value + moved;
     g->value = clamp(v, 0, R > 0 ? R - 1 : 0);
@@ -140,7 +140,7 @@ int32_t hslider_step(PanelRecord* p, GadgetRecord* g) {
   const int32_t start = g->value;
   int32_t x = 0, y = 0, b = 0;
   for (;;) {
-    panel_mouse(p, &x, &y, &b);
+    panel_mouse_held(p, &x, &y, &b);
     g->value = clamp(drag_start_value + R * (static_cast<int64_t>(x) - drag_start_x) / T, 0, R > 0 ? R - 1 : 0);
     if (b == 0 || program_closing || !panel_window_open(p)) {
       hslider_drag = nullptr;
@@ -329,6 +329,15 @@ int32_t panel_mouse(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons
   return code;
 }
 
+int32_t panel_mouse_held(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons) {
+  int32_t cx = 0, cy = 0, b = 0;
+  const int32_t code = mouse_poll_held(panel, &cx, &cy, &b);
+  if (x) *x = cx - (panel ? panel->x0 : 0);
+  if (y) *y = cy - (panel ? panel->y0 : 0);
+  if (buttons) *buttons = b;
+  return code;
+}
+
 int32_t panel_mouse_raw(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons) {
   return panel_mouse(panel, x, y, buttons);
 }
@@ -400,7 +409,7 @@ int32_t panel_event(PanelRecord* panel, int32_t* x_out, int32_t* y_out) {
       break;
     }
     int32_t b = 0;
-    mouse_poll(panel, nullptr, nullptr, &b);
+    mouse_poll_held(panel, nullptr, nullptr, &b);
     click_latch = b;
     if (click_latch) pointer_pause(kReleasePollMs, false);
   }
@@ -434,7 +443,7 @@ int32_t panel_event(PanelRecord* panel, int32_t* x_out, int32_t* y_out) {
 void wait_no_button(PanelRecord* p) {
   int32_t x = 0, y = 0, b = 1;
   while (panel_window_open(p)) {
-    panel_mouse(p, &x, &y, &b);
+    panel_mouse_held(p, &x, &y, &b);
     if (b == 0 || program_closing) break;
     pointer_pause(kReleasePollMs, false);
   }

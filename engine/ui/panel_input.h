@@ -25,6 +25,8 @@ GadgetRecord* gadget_at(PanelRecord* panel, int32_t x, int32_t y);
 int32_t gadget_click(PanelRecord* panel, GadgetRecord* gadget, int32_t x, int32_t y);
 // Pointer position relative to the panel and the button code.
 int32_t panel_mouse(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons);
+// The same at a look that waits for the release of what was seen held (mouse_poll_held).
+int32_t panel_mouse_held(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons);
 int32_t panel_mouse_raw(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons);
 int32_t poll_event_panel();
 int32_t key_modifiers_panel();

@@ -23,12 +23,31 @@ constexpr int32_t kPauseMessages = 1000;
 // The engine's code for the physical buttons now held: left first, one button at a time. While the program is
 // being closed the right button reads as held: it is the user's own stop in every loop that follows the pointer,
 // so each of them ends the way it ends when the user gives up. The loops that wait for a release end at once then.
-int32_t button_code() {
-  if (program_closing) return right_button_code;
-  const int32_t b = host().pointer_buttons();
-  if (b & kHostButtonLeft) return left_button_code;
-  if (b & kHostButtonRight) return right_button_code;
+int32_t looked_host_buttons = 0;  // the physical buttons at the last look
+
+int32_t code_of(int32_t host_buttons) {
+  looked_host_buttons = host_buttons;
+  if (host_buttons & kHostButtonLeft) return left_button_code;
+  if (host_buttons & kHostButtonRight) return right_button_code;
   return 0;
+}
+int32_t button_code() { return program_closing ? right_button_code : code_of(host().pointer_buttons()); }
+// The same at a look that waits for a release: a click made since stays for the next look that takes clicks.
+int32_t held_button_code() { return program_closing ? right_button_code : code_of(host().pointer_buttons_held()); }
+
+int32_t poll_with(int32_t code_now(), PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons) {
+  int32_t px = 0, py = 0;
+  host().canvas_pointer(panel ? static_cast<Canvas*>(panel->canvas) : current_hwnd, &px, &py);
+  const int32_t code = code_now();
+  if (code) {
+    press_x = px;
+    press_y = py;
+    last_buttons = code;
+  }
+  if (x) *x = px;
+  if (y) *y = py;
+  if (buttons) *buttons = code;
+  return code;
 }
 }  // namespace
 
@@ -44,19 +63,14 @@ void detect_swapped_buttons() {
 
 // The position is in client coordinates of the panel's canvas (of the current canvas for a null panel).
 int32_t mouse_poll(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons) {
-  int32_t px = 0, py = 0;
-  host().canvas_pointer(panel ? static_cast<Canvas*>(panel->canvas) : current_hwnd, &px, &py);
-  const int32_t code = button_code();
-  if (code) {
-    press_x = px;
-    press_y = py;
-    last_buttons = code;
-  }
-  if (x) *x = px;
-  if (y) *y = py;
-  if (buttons) *buttons = code;
-  return code;
+  return poll_with(button_code, panel, x, y, buttons);
 }
+
+int32_t mouse_poll_held(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons) {
+  return poll_with(held_button_code, panel, x, y, buttons);
+}
+
+int32_t mouse_last_host_buttons() { return looked_host_buttons; }
 
 int32_t mouse_buttons(int32_t* buttons) {
   const int32_t code = button_code();
@@ -133,7 +147,7 @@ void engine_cleanup() { pointer_reset_count(); }
 void wait_mouse_release() {
   // A poll of the live button state: no messages are dispatched meanwhile, so no engine callback runs between
   // the click and its release. Bounded so that a stuck button cannot hang.
-  for (int i = 0; i < kReleaseWaitPolls && !program_closing && host().pointer_buttons() != 0; ++i)
+  for (int i = 0; i < kReleaseWaitPolls && !program_closing && host().pointer_buttons_held() != 0; ++i)
     pointer_pause(kReleasePollMs, false);
 }
 

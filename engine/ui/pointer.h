@@ -16,7 +16,12 @@ extern int32_t pointer_following;
 
 void detect_swapped_buttons();
 int32_t mouse_poll(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons);
+// The same at a look that waits for the release of what was seen held (a drag, the wait after a click): the buttons
+// still held of those; a click made since is left for the next mouse_poll.
+int32_t mouse_poll_held(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons);
 int32_t mouse_buttons(int32_t* buttons);
+// The physical buttons (HostButtons bits) the last look at the buttons saw, before the swap.
+int32_t mouse_last_host_buttons();
 void mouse_last_press(int32_t which, int32_t* x, int32_t* y, int32_t* buttons);
 void mouse_warp_home(PanelRecord* panel);
 void mouse_relative_motion(int32_t* dx, int32_t* dy, int32_t* buttons);

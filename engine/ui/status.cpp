@@ -263,10 +263,11 @@ int32_t poll_user_abort() {
     host().invalidate_current_window();
     return -1;
   }
-  // The right button while the engine's window has the keyboard focus (the poll also latches a press).
+  // The right button while the engine's window has the keyboard focus (the poll also latches a press). One look at
+  // the buttons: each look sees the next press or release in turn, so a second one could miss a short click.
   int32_t px = 0, py = 0, buttons = 0;
   mouse_poll(nullptr, &px, &py, &buttons);
-  if (host().has_focus() && (host().pointer_buttons() & kHostButtonRight)) {
+  if (host().has_focus() && (mouse_last_host_buttons() & kHostButtonRight)) {
     host().invalidate_current_window();
     return -1;
   }

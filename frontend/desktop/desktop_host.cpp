@@ -50,6 +50,7 @@ int run_pending(int max_count) {
     if (!wxTheApp->Dispatch()) break;
     ++n;
   }
+  if (the_host && !wxTheApp->Pending()) the_host->pointer_events_drained();
   return n;
 }
 }  // namespace
@@ -157,14 +158,17 @@ void DesktopHost::set_pointer_position(int32_t x, int32_t y) {
   main_frame->WarpPointer(p.x, p.y);
 }
 
-int32_t DesktopHost::pointer_buttons() {
+namespace {
+// The buttons held now, as the display has them.
+int32_t live_buttons() {
   const wxMouseState m = wxGetMouseState();
-  int32_t b = 0;
-  b = press_.take(tick_count());
-  if (m.LeftIsDown()) b |= kHostButtonLeft;
-  if (m.RightIsDown()) b |= kHostButtonRight;
-  return b;
+  return (m.LeftIsDown() ? kHostButtonLeft : 0) | (m.RightIsDown() ? kHostButtonRight : 0);
 }
+}  // namespace
+
+int32_t DesktopHost::pointer_buttons() { return press_.take(tick_count(), live_buttons()); }
+
+int32_t DesktopHost::pointer_buttons_held() { return press_.held(tick_count(), live_buttons()); }
 
 int32_t DesktopHost::has_focus() {
   // The pointer is over one of the program's windows: what the user does there is meant for it. The windows'
@@ -330,9 +334,12 @@ void DesktopHost::push_key(int32_t code) {
   keys_.push_back(code & 0xFFFF);
 }
 
-void DesktopHost::note_press(int32_t buttons, int32_t screen_x, int32_t screen_y) {
-  press_.note(buttons, tick_count(), engine_in_use(), screen_x, screen_y);
+void DesktopHost::note_button(bool press, int32_t buttons, int32_t screen_x, int32_t screen_y) {
+  if (press) press_.note_press(buttons, tick_count(), engine_in_use(), screen_x, screen_y);
+  else press_.note_release(buttons, tick_count(), engine_in_use(), screen_x, screen_y);
 }
+
+void DesktopHost::pointer_events_drained() { press_.events_drained(); }
 
 bool DesktopHost::press_waiting() { return press_.waiting(tick_count()); }
 

@@ -28,6 +28,7 @@ class DesktopHost : public SystemHost {
   void pointer_position(int32_t* x, int32_t* y) override;
   void set_pointer_position(int32_t x, int32_t y) override;
   int32_t pointer_buttons() override;
+  int32_t pointer_buttons_held() override;
   int32_t has_focus() override;
   int32_t key_down(int32_t key) override;
   int32_t next_key() override;
@@ -65,15 +66,16 @@ class DesktopHost : public SystemHost {
   // A window called into the engine while it was idle.
   void new_engine_call() {
     key_polls_ = 0;
-    press_.call_started();
+    press_.call_started(tick_count());
   }
   // Canvases of closed pop-ups: kept until the host ends, since the engine may still name one as its window.
   void retire_canvas(Canvas* canvas);
-  // A button press a window saw (HostButtons bits) at a screen point: the next pointer_buttons of the engine call it
-  // came in (or, when the engine was idle, of the call it starts) reports it, so that a click shorter than the
-  // engine's polling, or one made while the engine was still busy with the pointer, is not lost; the look at the
-  // pointer before it gives the press's point.
-  void note_press(int32_t buttons, int32_t screen_x, int32_t screen_y);
+  // A button press or release a window saw (HostButtons bits) at a screen point: the engine call it came in (or,
+  // when the engine was idle, the call it starts) sees each in turn at its looks at the buttons, so that no click is
+  // lost, however short, or made while the engine was busy; the look at the pointer before each gives its point.
+  void note_button(bool press, int32_t buttons, int32_t screen_x, int32_t screen_y);
+  // The toolkit's queue of events ran empty: every button event of what the engine saw so far has been noted.
+  void pointer_events_drained();
   // 1 while a noted press waits for the engine to see it.
   bool press_waiting();
   // True while a dialog of the engine (a question, a value, a file chooser) waits for the user.

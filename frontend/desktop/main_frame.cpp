@@ -328,6 +328,8 @@ void MainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void MainFrame::OnIdle(wxIdleEvent& event) {
+  // Idle, the toolkit has handled every event that came: the button events of what the engine saw are all noted.
+  if (main_frame == this) desktop_host().pointer_events_drained();
   if (!engine_in_use()) {
     engine_idle_again();  // shows the changed canvases itself
     // Openers that failed since are told here, in the event loop itself, not inside a window's handler.

@@ -76,12 +76,13 @@ void TopoCanvas::OnMouse(wxMouseEvent& event) {
     SetFocus();
     map_window_focused();
   }
-  note_button_press(event);
+  note_button_event(event);
   if (engine_in_use()) return;  // left to the engine's poll that dispatched it
   if (topo_panel) {
     EngineCall call;
     topo_panel_event(topo_panel);
-    if (desktop_host().press_waiting()) topo_panel_event(topo_panel);  // a press that came meanwhile
+    // The presses that came meanwhile, each in turn.
+    for (int i = 0; i < kPressesHandedOn && desktop_host().press_waiting(); ++i) topo_panel_event(topo_panel);
   }
 }
 
@@ -120,13 +121,14 @@ void PreviewCanvas::OnMouse(wxMouseEvent& event) {
     SetFocus();
     map_window_focused();
   }
-  note_button_press(event);
+  note_button_event(event);
   if (engine_in_use()) return;  // left to the engine's poll that dispatched it
   PanelRecord* record = &preview_panel_record;
   if (record->event) {
     EngineCall call;
     panel_event_reporting_memory(record);
-    if (desktop_host().press_waiting()) panel_event_reporting_memory(record);  // a press that came meanwhile
+    // The presses that came meanwhile, each in turn.
+    for (int i = 0; i < kPressesHandedOn && desktop_host().press_waiting(); ++i) panel_event_reporting_memory(record);
   }
 }
 

@@ -75,26 +75,28 @@ void fix_client_size(wxFrame* frame, const wxSize& client) {
 void deliver_mouse(PanelRecord* record, wxMouseEvent& event) {
   if (!record || !record->event) return;
   const bool nested = engine_in_use();
-  note_button_press(event);
+  note_button_event(event);
   // An event that arrives while the engine handles another one (it dispatches messages while it polls) is left to
   // that poll, except the right button, which asks a running command to stop; a loop that follows the pointer
   // takes that one itself.
   if (nested && (pointer_following || !(event.RightDown() || event.RightDClick()))) return;
   EngineCall call;
   panel_event_reporting_memory(record);
-  // A press that came while the engine handled this event is handed to it now.
-  if (desktop_host().press_waiting()) panel_event_reporting_memory(record);
+  // The presses that came while the engine handled this event are handed to it now, each in turn.
+  for (int i = 0; i < kPressesHandedOn && desktop_host().press_waiting(); ++i) panel_event_reporting_memory(record);
 }
 }  // namespace
 
-void note_button_press(const wxMouseEvent& event) {
-  const int32_t buttons = (event.LeftDown() || event.LeftDClick() ? kHostButtonLeft : 0) |
+void note_button_event(const wxMouseEvent& event) {
+  const int32_t pressed = (event.LeftDown() || event.LeftDClick() ? kHostButtonLeft : 0) |
                           (event.RightDown() || event.RightDClick() ? kHostButtonRight : 0);
-  if (!buttons) return;
-  // The press's point on the screen: the event's own, not the pointer's when the event is handled.
+  const int32_t released = (event.LeftUp() ? kHostButtonLeft : 0) | (event.RightUp() ? kHostButtonRight : 0);
+  if (!pressed && !released) return;
+  // The point on the screen: the event's own, not the pointer's when the event is handled.
   auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
   const wxPoint p = window ? window->ClientToScreen(event.GetPosition()) : wxGetMousePosition();
-  desktop_host().note_press(buttons, p.x, p.y);
+  if (pressed) desktop_host().note_button(true, pressed, p.x, p.y);
+  if (released) desktop_host().note_button(false, released, p.x, p.y);
 }
 
 void draw_record(PanelRecord* record) {

@@ -91,5 +91,8 @@ class PopupCanvas : public CanvasView {
 
 // Calls the record's draw callback with its canvas current, then makes the window current before it again.
 void draw_record(PanelRecord* record);
-// Records a button press seen by a canvas, so that the engine's poll sees a click however short it was.
-void note_button_press(const wxMouseEvent& event);
+// Records a button press or release seen by a canvas, so that the engine's poll sees every click, however short.
+void note_button_event(const wxMouseEvent& event);
+// The presses a window's handler hands on at most to the engine once the call it started ends, each in turn: those
+// that came while the engine handled its event.
+constexpr int kPressesHandedOn = 16;

@@ -1,5 +1,6 @@
 # The picks on the map as a person uses them: the bounding box's rubber band is on the screen while it follows the
-# pointer and its prompt goes with the pick, quick taps (press and release with no pause) are taken by the picks, and
+# pointer and its prompt goes with the pick, quick taps (press and release with no pause), a click held a while and
+# taps made while the program is too busy to look are each taken once, where they were made, by the picks, and
 # Save Elevations Only on a zoomed map shows the whole landscape for its pick and writes the block where the user
 # clicked on the map as shown.
 source "$(dirname "$0")/gui_lib.sh"
@@ -51,6 +52,49 @@ screenshot bb_marked
 # The prompt "Mark bounding box:" is gone from the map's status line with the pick, the pointer still at rest.
 prompt=$(convert box.png -crop 256x18+30+0 +repage -threshold 30% -negate -format '%[fx:round(mean*w*h)]' info:)
 [ "$prompt" = 0 ] || fail "the status line still shows text ($prompt dark pixels) after the box was marked"
+
+# ---- A click held as a person holds it, and two taps made while the program is too busy to look. ----
+box2_points=("100 100" "180 100" "60 130" "60 150" "220 130" "220 150" "100 180" "180 180")
+# 0 when no point "x y" after the first argument of the map is of the colour $1 (R,G,B).
+map_points_are_not() {
+  local colour="$1" p x y
+  shift
+  shot "$topo" map_points.png || return 1
+  for p in "$@"; do
+    read -r x y <<<"$p"
+    [ "$(pixel_rgb map_points.png "$x" "$y")" != "$colour" ] || { seen="($x, $y) is $colour"; return 1; }
+  done
+}
+# "BB" gives the marked box up, and "BB" again asks for a new one.
+ask_for_a_new_box() {
+  tap_on "$topo" 313 336
+  poll "$wait_limit" map_points_are_not "0,0,0" "$@" || fail "\"BB\" did not give the box up: $seen"
+  wait_settled "$topo" unboxed.png "the map was never drawn to the end after the box was given up"
+  tap_on "$topo" 313 336
+  poll "$wait_limit" status_reads "Mark bounding box:" ||
+    fail "\"BB\" again does not ask for the box (the status line reads \"$seen\")"
+}
+# The first corner clicked with the button held a fifth of a second, as a person clicks: the program sees the button
+# held before the window's event of the press comes, and takes that press once. The band then follows the pointer.
+ask_for_a_new_box "${band_points[@]}"
+xdotool mousemove --window "$topo" 60 100 mousedown 1 sleep 0.2 mouseup 1
+xdotool mousemove --window "$topo" 140 140
+xdotool mousemove --window "$topo" 220 180
+poll "$wait_limit" map_points_are "$red" "${box2_points[@]}" ||
+  fail "no rubber band from a corner clicked as a person clicks: $seen"
+tap "$topo" 220 180
+poll "$wait_limit" map_points_are "0,0,0" "${box2_points[@]}" || fail "no box after a click held a while: $seen"
+# The program held stopped, as a machine too busy to run it for a while, while the person taps both corners; it goes
+# on once both taps are made: the box goes from the first tap to the second, as when the program looks between them.
+ask_for_a_new_box "${box2_points[@]}"
+kill -STOP "$app_pid"
+tap "$topo" 60 100
+tap "$topo" 220 180
+kill -CONT "$app_pid"
+poll "$wait_limit" map_points_are "0,0,0" "${box2_points[@]}" ||
+  fail "two taps made while the program was busy marked no box from the first to the second: $seen"
+wait_settled "$topo" box2.png "the map was never drawn to the end after the box of two quick taps was marked"
+screenshot bb_marked_busy
 
 # ---- Save Elevations Only on a zoomed map. ----
 # The camera placed at map pixel (62, 248) while the map shows the whole landscape: sample (32, 32).
