@@ -78,9 +78,12 @@ LineRead read_line(FILE* file, char* line, bool* ended_by_lf = nullptr) {
   return too_long ? LineRead::kTooLong : LineRead::kLine;
 }
 
-// 1 for a line that produces a frame (keyframe, "Render", "RewriteImage").
-int32_t is_frame_line(char* line) {
+// 1 for a line that produces a frame (keyframe, "Render", "RewriteImage"), as read. A camera line too long to read is
+// a frame too: its frame cannot be made, and the run ends there, so that no later frame takes its number. Any other
+// long line is skipped and makes none.
+int32_t is_frame_line(char* line, LineRead read) {
   if (line_is_numeric(line)) return 1;
+  if (read != LineRead::kLine) return 0;
   return classify_script_line(line) != 0 ? 1 : 0;
 }
 
@@ -106,8 +109,9 @@ size_t whole_characters_of(const char* head) {
   return n;
 }
 
-// "Script error: %s" for a line longer than the line buffer, naming its beginning (whole characters only).
-int32_t report_long_line(const char* head) {
+// "Script error: %s" for a line longer than the line buffer, naming its beginning (whole characters only); for a
+// failure that ends the run, the button "  OK  " alone, and -1.
+int32_t report_long_line(const char* head, LineFailure failure = LineFailure::kMayGoOn) {
   ++script_errors_shown;
   char shown[kScriptLineMax + 1];
   std::snprintf(shown, sizeof shown, "%s", head);
@@ -116,6 +120,10 @@ int32_t report_long_line(const char* head) {
   tabs_to_blanks(shown);
   const std::string text = format_text("Script error: %s... (line longer than %d bytes)", visible_text(shown).c_str(),
                                        kScriptLineMax);
+  if (failure == LineFailure::kEndsTheRun) {
+    requester(text.c_str(), "  OK  ", nullptr);
+    return -1;
+  }
   return requester(text.c_str(), "Continue", "Cancel", Closing::kSecondAnswer) == 1 ? 1 : -1;
 }
 
@@ -142,6 +150,11 @@ int32_t run_line(char* line, LineRead read, const char* base_name, int32_t first
                  uint32_t* previous_tick, double* total_seconds) {
   int32_t r = 1;
   if (read == LineRead::kTooLong) {
+    if (line_is_numeric(line)) {
+      // A camera line too long to read: its frame cannot be made, and the run ends as for a frame that failed.
+      report_long_line(line, LineFailure::kEndsTheRun);
+      return kScriptRunFailed;
+    }
     // A long comment is skipped whole; any other long line is reported and skipped whole.
     if (lookup_script_keyword(line) != kKwRem && report_long_line(line) == -1) {
       return kScriptRunStopped;
@@ -222,7 +235,8 @@ int32_t run_lines(FILE* file, const char* base_name, int32_t first_frame, int32_
     int32_t result = kLineGoesOn;
     char probe[kScriptLineMax + 1];
     std::memcpy(probe, line, sizeof probe);
-    const bool makes_a_frame = read == LineRead::kLine && is_frame_line(probe);
+    const bool makes_a_frame = is_frame_line(probe, read) != 0;
+    const int32_t line_frame = frame;
     try {
       running->line(line_number, printable_line(original).c_str());
       result = run_line(line, read, base_name, first_frame, &frame, &previous_tick, &total_seconds);
@@ -237,6 +251,9 @@ int32_t run_lines(FILE* file, const char* base_name, int32_t first_frame, int32_
         result = script_out_of_memory(original) == 1 ? kLineGoesOn : kScriptRunStopped;
       }
     }
+    // A run that ends at a frame line names that line's frame, whatever ended it: a number the line cannot take, its
+    // length, memory, or the frame's render or file.
+    if (makes_a_frame && result == kScriptRunFailed) animation_state.script_error_frame = line_frame;
     const bool stopped = result == kScriptRunStopped && !script_exit_requested;
     if (messages_so_far() != messages_before || result == kScriptRunFailed || result == kScriptRunFormatError ||
         stopped) {
@@ -307,7 +324,7 @@ int32_t run_script(const char* path, const char* base_name, int32_t first_frame)
   // Counting pass: nothing is executed.
   int32_t count = 0;
   for (LineRead read; (read = read_line(file, line)) != LineRead::kEnd;) {
-    if (read == LineRead::kLine) count += is_frame_line(line);
+    count += is_frame_line(line, read);
   }
   animation_state.script_frame_count = count;
 
@@ -321,7 +338,7 @@ int32_t run_script(const char* path, const char* base_name, int32_t first_frame)
     const LineRead read = read_line(file, line);
     if (read == LineRead::kEnd) break;
     ++line_number;
-    if (read == LineRead::kLine) skipped += is_frame_line(line);
+    skipped += is_frame_line(line, read);
   }
 
   const std::string shown_path = visible_text(path);  // the record is printed as it stands

@@ -456,6 +456,68 @@ TEST_F(ScriptRunner, LockPaletteBeforeTheFirstFrameStillMakesThePalette) {
   render_settings.palette_locked = 0;
 }
 
+// A run that ends at a frame line names that frame ("Error running script! (frame %d of %d)" with
+// script_error_frame + 1 and script_frame_count): a camera line with a number out of range, first, in the middle or
+// last, and a camera line too long to read, which counts as a frame and ends the run as a frame that failed. The
+// frames before it are saved each under its own number and none after it; a resumed run counts a long camera line
+// among the frames it skips.
+TEST_F(ScriptRunner, ARunEndsAtTheFrameOfItsFailingLineAndNamesIt) {
+  const std::vector<std::string> flight = {"100, 200, 900, 0, 0, -5", "100, 200, 910, 0, 0, -5",
+                                           "100, 200, 920, 0, 0, -5", "100, 200, 930, 0, 0, -5",
+                                           "100, 200, 940, 0, 0, -5"};
+  const std::string out_of_range = "100, 200, 9e99, 0, 0, -5";
+  const std::string too_long = "100, 200, 930, 0, 0, -5" + std::string(5000, ' ') + "end";
+  const std::string too_long_shown =
+      "Script error: " + too_long.substr(0, 255) + "... (line longer than 255 bytes)";
+  struct Case {
+    const char* what;
+    size_t at;  // the flight's line replaced
+    std::string line;
+    int32_t first_frame;
+    int32_t result;
+    int32_t error_frame;
+    std::vector<std::string> saved;
+    std::string message;
+  };
+  // The frame 1 case follows runs that ended later, so that the number it names is its own, not one left over.
+  const Case cases[] = {
+      {"a number out of range in the middle", 2, out_of_range, 0, 0, 2, {"f00000.TGA", "f00001.TGA"},
+       "Script error: " + out_of_range},
+      {"a number out of range on the last frame", 4, out_of_range, 0, 0, 4,
+       {"f00000.TGA", "f00001.TGA", "f00002.TGA", "f00003.TGA"}, "Script error: " + out_of_range},
+      {"a number out of range on the first frame", 0, out_of_range, 0, 0, 0, {}, "Script error: " + out_of_range},
+      {"a camera line too long to read in the middle", 3, too_long, 0, 0, 3,
+       {"f00000.TGA", "f00001.TGA", "f00002.TGA"}, too_long_shown},
+      {"a camera line too long to read before the first frame of a resumed run", 1, too_long, 2, 1, 4,
+       {"f00002.TGA", "f00003.TGA", "f00004.TGA"}, ""},
+  };
+  animation_state.animation_output = kOutputTargaSeries;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = dir_ / ("case" + std::to_string(&c - cases));
+    fs::create_directories(folder);
+    host->messages.clear();
+    std::string body = "Haze 3\n";
+    for (size_t k = 0; k < flight.size(); ++k) body += (k == c.at ? c.line : flight[k]) + "\n";
+    EXPECT_EQ(run(body, (folder / "f").c_str(), c.first_frame), c.result);
+    EXPECT_EQ(animation_state.script_frame_count, 5);
+    EXPECT_EQ(animation_state.script_error_frame, c.error_frame);
+    std::vector<std::string> saved;
+    for (const auto& e : fs::directory_iterator(folder)) saved.push_back(e.path().filename().string());
+    std::sort(saved.begin(), saved.end());
+    EXPECT_EQ(saved, c.saved);
+    if (c.message.empty()) {
+      EXPECT_TRUE(host->messages.empty()) << host->messages.front().text;
+      continue;
+    }
+    ASSERT_EQ(host->messages.size(), 1u);
+    EXPECT_EQ(host->messages[0].text, c.message);
+    EXPECT_EQ(host->messages[0].button1, "  OK  ");
+    EXPECT_EQ(host->messages[0].button2, "");
+    EXPECT_EQ(script_run_fault.line_number, static_cast<int32_t>(c.at) + 4);  // header, column line, "Haze 3"
+  }
+}
+
 TEST_F(ScriptRunner, SaveTargaNeedsTheFrameBuffer) {
   free_vidmem24();
   free_vidmem8();
@@ -594,6 +656,8 @@ TEST_F(ScriptRunner, AFrameLineThatFailsNeverGivesItsNumberToTheNextFrame) {
     host->on_status_line = nullptr;
     host->unattended = false;
     EXPECT_EQ(result, c.result);
+    // A run that ends names the frame its failing line would have made.
+    if (c.result == 0) EXPECT_EQ(animation_state.script_error_frame, c.frames_saved);
     for (int frame = 0; frame < 3; ++frame) {
       const fs::path file = frame_file(name, frame);
       if (frame >= c.frames_saved) {
