@@ -24,6 +24,7 @@ extern "C" {
 #include "engine/files/file_utils.h"
 #include "engine/files/working_file.h"
 #include "engine/host/file_handles.h"
+#include "engine/host/interrupt_signals.h"
 #include "engine/core/settings.h"
 #include "engine/ui/requesters.h"
 #include "engine/raster/frame_buffers.h"
@@ -552,9 +553,10 @@ int32_t close_movie() {
     avio_flush(state.io);
     if (!output_intact()) intact = false;
   }
-  // Only a whole movie replaces the file of its name; otherwise the frames stay in the working file.
+  // Only a whole movie replaces the file of its name, and only when no interrupting signal has come by the time it
+  // would (an interrupted run replaces nothing); otherwise the frames stay in the working file.
   int32_t result = kMovieClosedKept;
-  if (intact && stand_in_close(&state.work) == 1) {
+  if (intact && stand_in_close(&state.work) == 1 && interrupt_signal() == 0) {
     result = stand_in_place(&state.work) == 1 ? kMovieClosedInPlace : kMovieClosedNotRenamed;
   }
   release(true);

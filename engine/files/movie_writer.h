@@ -48,8 +48,9 @@ enum MovieCloseResult : int32_t {
   kMovieClosedNothing = 0,     // nothing open, or no frame written since the open: the working file is gone and the
                                // file at path (if any) is as it was
   kMovieClosedInPlace = 1,     // the movie is finished under its name
-  kMovieClosedKept = 2,        // a frame or the movie's end was not written: the file at path is as it was, the
-                               // frames written so far are in the working file
+  kMovieClosedKept = 2,        // a frame or the movie's end was not written, or an interrupting signal came before
+                               // the movie would take its name: the file at path is as it was, the frames written so
+                               // far are in the working file
   kMovieClosedNotRenamed = 3,  // the movie is finished but could not take its name: it is in the working file
 };
 // Finishes the movie (the frames written so far stay playable) and releases everything; harmless when

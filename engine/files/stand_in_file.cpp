@@ -274,14 +274,21 @@ int32_t make_room(FILE* in, FILE* out, int64_t old_size, int64_t new_size) {
   return 0;
 }
 
-// Copies the complete stand-in into the target in place, once the room for it is sure; 1 done.
-int32_t copy_into_target(FILE* in, const char* target) {
-  FILE* out = std::fopen(target, "r+b");
+void forget_sudden_end(StandInFile* s) {
+  keep_on_sudden_end(s->sudden_end);
+  s->sudden_end = -1;
+}
+
+// Copies the complete stand-in (open as in) into the target in place, once the room for it is sure; 1 done. 0 leaves
+// the stand-in as it was.
+int32_t copy_into_target(FILE* in, StandInFile* s) {
+  FILE* out = std::fopen(s->target, "r+b");
   if (!out) return 0;
   // Each write reaches the file at once, so that nothing held back is written after the file was cut back.
   std::setvbuf(out, nullptr, _IONBF, 0);
   const int64_t old_size = open_file_size(out), new_size = open_file_size(in);
   int32_t ok = 0;
+  bool registered_here = false;
   {
     // From the first byte written into the target to the last change of its size, a second interrupting signal
     // waits: ended in between, every name of the file would keep part of the old data and part of the new. The wait
@@ -291,15 +298,17 @@ int32_t copy_into_target(FILE* in, const char* target) {
     if (ok && copy_range(in, out, 0, old_size < new_size ? old_size : new_size) != 1) ok = 0;
     // The old data beyond the new end go; the size is cut only once the new data are all in place.
     if (ok && new_size < old_size && !system_truncate_file(out, static_cast<uint64_t>(new_size))) ok = 0;
+    // The target holds the new data whole: the stand-in (an animation's working file too) is only a second copy of
+    // them, which a second signal, held off until here, removes as it ends the program.
+    if (ok && s->sudden_end < 0) {
+      s->sudden_end = remove_on_sudden_end(s->temp, s->id.device, s->id.inode);
+      registered_here = true;
+    }
   }
   if (ok && !system_sync_file(out)) ok = 0;
   if (std::fclose(out) != 0) ok = 0;
+  if (!ok && registered_here) forget_sudden_end(s);
   return ok;
-}
-
-void forget_sudden_end(StandInFile* s) {
-  keep_on_sudden_end(s->sudden_end);
-  s->sudden_end = -1;
 }
 
 // Removes the stand-in when its name still leads to the file this record made.
@@ -429,7 +438,7 @@ int32_t stand_in_place(StandInFile* s) {
     FILE* in = std::fopen(s->temp, "rb");
     if (!in) return failed_with(s->target, errno != 0 ? errno : EIO);
     errno = 0;
-    const int32_t ok = copy_into_target(in, s->target);
+    const int32_t ok = copy_into_target(in, s);
     const int error_number = errno;
     std::fclose(in);
     if (!ok) return failed_with(s->target, error_number != 0 ? error_number : ENOSPC);

@@ -10,7 +10,8 @@
 // overwritten), and what is not a regular file (a device, a pipe) cannot be replaced: it is opened for writing only
 // and takes the whole new file at the end, which is made until then in a file without a name. The stand-in is removed
 // or renamed only while its name still leads to the file this record made, so no other file of that name is ever
-// touched; a hidden stand-in is removed also when a second interrupting signal ends the program while it is written.
+// touched; a hidden stand-in is removed also when a second interrupting signal ends the program while it is written,
+// and any stand-in once it has been copied whole into a file of several names.
 // The record is plain data (no destructor), so it may live in functions that hold a recovery point (setjmp).
 #pragma once
 

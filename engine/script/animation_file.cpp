@@ -105,6 +105,16 @@ void report_interrupted() {
   run.reported = true;
 }
 
+// The signal came as the working file was taking the target's place, too late for that to be undone (a copy into a
+// file of several names is finished once begun): the target holds the run's frames, and the message says so.
+void report_replaced_interrupted() {
+  const std::string text =
+      format_text("Interrupted by %s: \"%s\" was already being replaced; it holds every frame the run made.",
+                  interrupt_signal_name(), shown(run.target).c_str());
+  requester(text.c_str(), "  OK  ", nullptr);
+  run.reported = true;
+}
+
 // "1 frame", "3 frames".
 std::string frames_text(int32_t n) { return n == 1 ? "1 frame" : std::to_string(n) + " frames"; }
 
@@ -309,9 +319,10 @@ int32_t end_file_run() {
     stand_in_keep(&run.work);  // reported at the frame, naming the working file
     return 0;
   }
-  if (run_interrupted()) {
-    // The working file keeps its frames and its own name: an interrupted run replaces nothing.
-    const bool closed = stand_in_close(&run.work) == 1;
+  const bool closed = stand_in_close(&run.work) == 1;
+  // Asked once the working file is closed, right before it would take the target's place: the working file then
+  // keeps its frames and its own name, as an interrupted run replaces nothing.
+  if (run_interrupted() || !closed) {
     stand_in_keep(&run.work);
     if (closed) {
       report_interrupted();
@@ -320,12 +331,10 @@ int32_t end_file_run() {
     }
     return 0;
   }
-  if (stand_in_close(&run.work) != 1) {
-    stand_in_keep(&run.work);
-    report_frames_kept();  // the last data did not reach the disk
-    return 0;
+  if (stand_in_place(&run.work) == 1) {
+    if (run_interrupted()) report_replaced_interrupted();
+    return 1;
   }
-  if (stand_in_place(&run.work) == 1) return 1;
   report_not_in_place();
   stand_in_keep(&run.work);
   return 0;
@@ -352,9 +361,16 @@ int32_t end_movie_run() {
   const int32_t closed = avi_close();
   note_write_error(run.target, closed == kMovieClosedKept ? errno : 0);
   switch (closed) {
-    case kMovieClosedInPlace: return 1;
+    case kMovieClosedInPlace:
+      if (run_interrupted()) report_replaced_interrupted();
+      return 1;
     case kMovieClosedKept:
-      if (!run.reported) report_frames_kept();  // the movie's end was not written
+      // The signal came before the movie took its name, or the movie's end was not written.
+      if (!run.reported && run_interrupted()) {
+        report_interrupted();
+      } else if (!run.reported) {
+        report_frames_kept();
+      }
       return 0;
     case kMovieClosedNotRenamed: report_not_in_place(); return 0;
     default: return run.failed ? 0 : 1;

@@ -42,13 +42,15 @@ int32_t animation_file_begin(int32_t kind, const char* target, bool continuing);
 int32_t animation_file_write(int32_t kind, const char* target, int32_t frame);
 
 // Ends the run. No frame written: the working file goes and the target stays as it was. A frame not written (or,
-// for a movie, its end not written): the target stays as it was and the frames made so far stay in the working
-// file. Otherwise the working file takes the target's place. Returns 1 when the target holds the run's frames (or
-// the run wrote none and met no failure); 0 when a write failed or the working file could not take the target's
-// place (a folder has the name, or a file of several names has no room on its disk to be filled), reported with
-// where the frames are. A pipe or a device named as the target has no working file: the frames go to a file without a
-// name, which it gets whole here (after an interrupting signal, with the frames made so far); 1 only when its reader
-// got all of it, else what the reader got is reported (its reader has gone, or the signal ended the wait for it).
+// for a movie, its end not written), or an interrupting signal that came before the working file would take the
+// target's place: the target stays as it was and the frames made so far stay in the working file. Otherwise the
+// working file takes the target's place, and a signal that came as it did is reported, saying that the target holds
+// the run's frames. Returns 1 when the target holds the run's frames (or the run wrote none and met no failure); 0
+// when a write failed, the signal came before, or the working file could not take the target's place (a folder has
+// the name, or a file of several names has no room on its disk to be filled), reported with where the frames are. A
+// pipe or a device named as the target has no working file: the frames go to a file without a name, which it gets
+// whole here (after an interrupting signal, with the frames made so far); 1 only when its reader got all of it, else
+// what the reader got is reported (its reader has gone, or the signal ended the wait for it).
 // Harmless without a run.
 int32_t animation_file_end();
 

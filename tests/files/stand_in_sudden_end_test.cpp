@@ -1,7 +1,8 @@
 // A second interrupting signal that comes the moment a hidden stand-in has been made, before anything else has
 // happened to it, still leaves no stand-in behind: the program ends by that signal and the folder is as it was. One
 // that comes while a new file is copied in place into a file of several names (hard links) ends the program only once
-// the copy is whole: every name then holds the new file, never part of the old and part of the new.
+// the copy is whole: every name then holds the new file, never part of the old and part of the new, and no stand-in
+// of it is left.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -24,6 +25,7 @@
 #include "tests/files/image_test_support.h"
 #include "tests/support/child_process.h"
 #include "tests/support/default_signal_actions.h"
+#include "tests/support/file_call_hooks.h"
 
 using imgtest::TempDir;
 
@@ -31,9 +33,6 @@ namespace {
 
 // What a test does the moment a file has been made and is being opened as a stream (null: nothing).
 std::atomic<void (*)()> on_stream_opened{nullptr};
-// What a test does at a stream write, once the armed count of writes has passed (null: nothing).
-std::atomic<void (*)()> on_write{nullptr};
-std::atomic<int> writes_before{0};
 
 // Both signals sent to the thread that makes the stand-in.
 void signal_this_thread() {
@@ -81,18 +80,6 @@ extern "C" FILE* fdopen(int descriptor, const char* modes) noexcept {
   }
   if (auto armed = on_stream_opened.exchange(nullptr)) armed();
   return next(descriptor, modes);
-}
-
-// The test program's fwrite: the C library's (or a sanitizer's in front of it), after what a test armed for the
-// write after the count of writes it gave.
-extern "C" size_t fwrite(const void* data, size_t size, size_t count, FILE* stream) noexcept {
-  using Write = size_t (*)(const void*, size_t, size_t, FILE*);
-  static const auto next = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "fwrite"));
-  if (!next) std::abort();
-  if (on_write.load() && writes_before.fetch_sub(1) == 0) {
-    if (auto armed = on_write.exchange(nullptr)) armed();
-  }
-  return next(data, size, count, stream);
 }
 
 // Signals sent to the thread that makes the stand-in, or to the process while another thread of it takes them, the
@@ -154,20 +141,28 @@ std::string pattern(size_t size, int seed) {
 // A file of two names is replaced by copying the new file into it in place. Two signals come in the middle of the
 // copy: as its room past the old end is written first (a new file larger than the old), or as its blocks replace the
 // old ones (larger, smaller, of the same size), sent to the copying thread or to the process. The program ends by the
-// second signal once the copy is done: both names hold the new file whole, and no stand-in is left.
+// second signal once the copy is done: both names hold the new file whole, and no stand-in is left, neither a hidden
+// one nor an animation's working file ("<name>.partial"), by then only a second copy of the new file.
 TEST(StandInSuddenEnd, ASecondSignalDuringACopyInPlaceEndsTheProgramOnlyWithTheNewFileWhole) {
   constexpr size_t kBlock = size_t{1} << 16;
   const struct {
     const char* what;
+    int32_t naming;
     size_t old_size, new_size;
     int writes_before;  // the stream writes of the copy before the one the signals come at
     void (*send)();
   } cases[] = {
-      {"larger, at the room past the old end, to this thread", 3 * kBlock, 5 * kBlock + 77, 0, signal_this_thread},
-      {"larger, in the middle of the old data, to the process", 3 * kBlock, 5 * kBlock + 77, 2, signal_the_process},
-      {"smaller, in the middle, to this thread", 6 * kBlock + 5, 4 * kBlock, 2, signal_this_thread},
-      {"smaller, in the middle, to the process", 6 * kBlock + 5, 4 * kBlock, 2, signal_the_process},
-      {"same size, at the last block, to the process", 4 * kBlock, 4 * kBlock, 3, signal_the_process},
+      {"larger, at the room past the old end, to this thread", kStandInHidden, 3 * kBlock, 5 * kBlock + 77, 0,
+       signal_this_thread},
+      {"larger, in the middle of the old data, to the process", kStandInHidden, 3 * kBlock, 5 * kBlock + 77, 2,
+       signal_the_process},
+      {"smaller, in the middle, to this thread", kStandInHidden, 6 * kBlock + 5, 4 * kBlock, 2, signal_this_thread},
+      {"smaller, in the middle, to the process", kStandInHidden, 6 * kBlock + 5, 4 * kBlock, 2, signal_the_process},
+      {"same size, at the last block, to the process", kStandInHidden, 4 * kBlock, 4 * kBlock, 3, signal_the_process},
+      {"working file, in the middle, to this thread", kStandInPartial, 3 * kBlock, 5 * kBlock + 77, 2,
+       signal_this_thread},
+      {"working file, at the last block, to the process", kStandInPartial, 4 * kBlock, 4 * kBlock, 3,
+       signal_the_process},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,13 +178,12 @@ TEST(StandInSuddenEnd, ASecondSignalDuringACopyInPlaceEndsTheProgramOnlyWithTheN
         for (;;) pause();
       }).detach();
       StandInFile s;
-      if (stand_in_open(&s, target.c_str(), kStandInHidden) != 1 || s.mode != kStandInCopy) _exit(2);
+      if (stand_in_open(&s, target.c_str(), c.naming) != 1 || s.mode != kStandInCopy) _exit(2);
       if (std::fwrite(new_bytes.data(), 1, new_bytes.size(), s.file) != new_bytes.size()) _exit(3);
       if (stand_in_close(&s) != 1) _exit(4);
-      writes_before.store(c.writes_before);
-      on_write.store(c.send);
+      arm_at_write(c.writes_before, c.send);
       stand_in_place(&s);
-      if (on_write.load()) _exit(5);  // the copy never came to the write armed
+      if (write_armed()) _exit(5);  // the copy never came to the write armed
       wait_for_the_end(1);  // the second signal ends the process before this
     });
     EXPECT_TRUE(ended_by(end, SIGTERM)) << end.status << " " << end.err;
@@ -198,7 +192,8 @@ TEST(StandInSuddenEnd, ASecondSignalDuringACopyInPlaceEndsTheProgramOnlyWithTheN
     EXPECT_TRUE(std::filesystem::equivalent(target, link));
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-      if (e.path().filename().string()[0] == '.') left.push_back(e.path().filename().string());
+      const std::string name = e.path().filename().string();
+      if (name != "l.tga" && name != "lnk.tga") left.push_back(name);
     }
     EXPECT_EQ(left, std::vector<std::string>{});
   }
