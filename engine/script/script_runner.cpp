@@ -222,6 +222,9 @@ int32_t run_lines(FILE* file, const char* base_name, int32_t first_frame, int32_
   char line[kScriptLineMax + 1];
   char original[kScriptLineMax + 1];
   int32_t frame = first_frame;
+  // The frame lines met so far, counted as the script's frames are counted: a frame is named by its place among
+  // them, whether or not the frames before it were saved.
+  int32_t frame_lines = first_frame;
   uint32_t previous_tick = host().tick_count();
   double total_seconds = 0.0;
   for (;;) {
@@ -236,7 +239,8 @@ int32_t run_lines(FILE* file, const char* base_name, int32_t first_frame, int32_
     char probe[kScriptLineMax + 1];
     std::memcpy(probe, line, sizeof probe);
     const bool makes_a_frame = is_frame_line(probe, read) != 0;
-    const int32_t line_frame = frame;
+    const int32_t line_frame = frame_lines;
+    if (makes_a_frame) ++frame_lines;
     try {
       running->line(line_number, printable_line(original).c_str());
       result = run_line(line, read, base_name, first_frame, &frame, &previous_tick, &total_seconds);

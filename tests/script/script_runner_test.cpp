@@ -478,6 +478,7 @@ TEST_F(ScriptRunner, ARunEndsAtTheFrameOfItsFailingLineAndNamesIt) {
     int32_t error_frame;
     std::vector<std::string> saved;
     std::string message;
+    bool saving = true;  // the run saves its frames (without a base name it saves none)
   };
   // The frame 1 case follows runs that ended later, so that the number it names is its own, not one left over.
   const Case cases[] = {
@@ -490,6 +491,9 @@ TEST_F(ScriptRunner, ARunEndsAtTheFrameOfItsFailingLineAndNamesIt) {
        {"f00000.TGA", "f00001.TGA", "f00002.TGA"}, too_long_shown},
       {"a camera line too long to read before the first frame of a resumed run", 1, too_long, 2, 1, 4,
        {"f00002.TGA", "f00003.TGA", "f00004.TGA"}, ""},
+      // Frames that are not saved keep the numbers of the files, not their places among the frames.
+      {"a number out of range in a run that saves nothing", 3, out_of_range, 0, 0, 3, {},
+       "Script error: " + out_of_range, false},
   };
   animation_state.animation_output = kOutputTargaSeries;
   for (const Case& c : cases) {
@@ -499,7 +503,7 @@ TEST_F(ScriptRunner, ARunEndsAtTheFrameOfItsFailingLineAndNamesIt) {
     host->messages.clear();
     std::string body = "Haze 3\n";
     for (size_t k = 0; k < flight.size(); ++k) body += (k == c.at ? c.line : flight[k]) + "\n";
-    EXPECT_EQ(run(body, (folder / "f").c_str(), c.first_frame), c.result);
+    EXPECT_EQ(run(body, c.saving ? (folder / "f").c_str() : nullptr, c.first_frame), c.result);
     EXPECT_EQ(animation_state.script_frame_count, 5);
     EXPECT_EQ(animation_state.script_error_frame, c.error_frame);
     std::vector<std::string> saved;
@@ -657,7 +661,9 @@ TEST_F(ScriptRunner, AFrameLineThatFailsNeverGivesItsNumberToTheNextFrame) {
     host->unattended = false;
     EXPECT_EQ(result, c.result);
     // A run that ends names the frame its failing line would have made.
-    if (c.result == 0) EXPECT_EQ(animation_state.script_error_frame, c.frames_saved);
+    if (c.result == 0) {
+      EXPECT_EQ(animation_state.script_error_frame, c.frames_saved);
+    }
     for (int frame = 0; frame < 3; ++frame) {
       const fs::path file = frame_file(name, frame);
       if (frame >= c.frames_saved) {
