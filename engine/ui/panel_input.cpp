@@ -320,22 +320,25 @@ void panel_input_reset() {
   hover_gadget = nullptr;
 }
 
-int32_t panel_mouse(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons) {
+namespace {
+// A look of the pointer layer (mouse_poll or mouse_poll_held), its position made relative to the panel.
+int32_t panel_look(int32_t look(PanelRecord*, int32_t*, int32_t*, int32_t*), PanelRecord* panel, int32_t* x,
+                   int32_t* y, int32_t* buttons) {
   int32_t cx = 0, cy = 0, b = 0;
-  const int32_t code = mouse_poll(panel, &cx, &cy, &b);
+  const int32_t code = look(panel, &cx, &cy, &b);
   if (x) *x = cx - (panel ? panel->x0 : 0);
   if (y) *y = cy - (panel ? panel->y0 : 0);
   if (buttons) *buttons = b;
   return code;
 }
+}  // namespace
+
+int32_t panel_mouse(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons) {
+  return panel_look(mouse_poll, panel, x, y, buttons);
+}
 
 int32_t panel_mouse_held(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons) {
-  int32_t cx = 0, cy = 0, b = 0;
-  const int32_t code = mouse_poll_held(panel, &cx, &cy, &b);
-  if (x) *x = cx - (panel ? panel->x0 : 0);
-  if (y) *y = cy - (panel ? panel->y0 : 0);
-  if (buttons) *buttons = b;
-  return code;
+  return panel_look(mouse_poll_held, panel, x, y, buttons);
 }
 
 int32_t panel_mouse_raw(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons) {

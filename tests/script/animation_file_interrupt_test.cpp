@@ -19,6 +19,7 @@
 #include "engine/raster/frame_buffers.h"
 #include "engine/script/animation_file.h"
 #include "engine/script/script_runner.h"
+#include "animation_file_fixture.h"
 #include "script_test_fixture.h"
 #include "tests/files/image_test_support.h"
 #include "tests/files/movie_test_support.h"
@@ -61,21 +62,8 @@ class InterruptSignals {
   DefaultSignalActions foreground_;
 };
 
-class AnimationFileInterrupt : public ScriptTest {
+class AnimationFileInterrupt : public AnimationFileFixture {
  protected:
-  void SetUp() override {
-    ScriptTest::SetUp();
-    movie_ask_codec = 0;
-    ASSERT_EQ(set_image_size(32, 24), 1);
-  }
-  void TearDown() override {
-    animation_file_end();
-    movie_ask_codec = 1;
-    free_vidmem24();
-    free_vidmem8();
-    ScriptTest::TearDown();
-  }
-
   // Runs a script of that many frames into the file at path, up to the run's end; false when the run did not go.
   bool run_frames(int32_t kind, const std::string& path, int frames) {
     animation_state.animation_output = kind;

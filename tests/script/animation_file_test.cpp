@@ -14,6 +14,7 @@
 #include "engine/raster/frame_buffers.h"
 #include "engine/script/animation_file.h"
 #include "engine/script/script_runner.h"
+#include "animation_file_fixture.h"
 #include "script_test_fixture.h"
 #include "tests/files/image_test_support.h"
 #include "tests/files/movie_test_support.h"
@@ -31,20 +32,8 @@ struct Kind {
 constexpr Kind kKinds[] = {
     {kOutputFrameSequence, "a.DAN"}, {kOutputFlc, "a.FLC"}, {kOutputAvi, "a.AVI"}, {kOutputMpeg, "a.MPG"}};
 
-class AnimationFile : public ScriptTest {
+class AnimationFile : public AnimationFileFixture {
  protected:
-  void SetUp() override {
-    ScriptTest::SetUp();
-    movie_ask_codec = 0;
-    ASSERT_EQ(set_image_size(32, 24), 1);
-  }
-  void TearDown() override {
-    animation_file_end();
-    movie_ask_codec = 1;
-    free_vidmem24();
-    free_vidmem8();
-    ScriptTest::TearDown();
-  }
   std::string file(const std::string& name) const { return dir_.file(name); }
   // Runs the script body into the file for the kind; returns run_script's result, and animation_file_end's in *end.
   int32_t run(int32_t kind, const std::string& target, bool continuing, const std::string& body, int32_t* end) {
