@@ -1,5 +1,7 @@
 // The dalvenor program: the desktop program when a display is available, else (or with -b) the command line and
 // the start-up files run unattended.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include "engine/app/command_line.h"
 #include "engine/app/engine_init.h"
 #include "engine/host/crash_report.h"
+#include "engine/host/descriptor_io.h"
 #include "engine/host/interrupt_signals.h"
 #include "engine/host/main_stack.h"
 #include "engine/host/memory_pages.h"
@@ -17,6 +20,35 @@
 namespace {
 // The room the program's start must find free before anything else runs: less than the smallest start takes.
 constexpr size_t kStartRoomBytes = size_t{1} << 20;
+// The unit of the stack limit as `ulimit -s` sets it.
+constexpr uint64_t kKilobyte = 1024;
+
+// Writes bytes in whole kilobytes, rounded up, at into: where the text goes on.
+char* put_kilobytes(char* into, uint64_t bytes) {
+  char digits[24];
+  size_t n = 0;
+  for (uint64_t k = (bytes + kKilobyte - 1) / kKilobyte; n == 0 || k > 0; k /= 10) digits[n++] = char('0' + k % 10);
+  while (n > 0) *into++ = digits[--n];
+  return into;
+}
+
+// Writes text, without its end, at into: where the text goes on.
+char* put_text(char* into, const char* text) {
+  while (*text) *into++ = *text++;
+  return into;
+}
+
+// Says that the stack limit is too small, what it is and what the program needs. There may be little stack left
+// below: the text is put together in a few hundred bytes of it and written straight to the standard error stream.
+void say_stack_limit_too_small(uint64_t limit, uint64_t needed) {
+  char text[256];
+  char* at = put_text(text, "The stack limit (ulimit -s) of ");
+  at = put_kilobytes(at, limit);
+  at = put_text(at, " kB is too small to start the program: with these arguments and environment it needs at least ");
+  at = put_kilobytes(at, needed);
+  at = put_text(at, " kB. [OK]\n");
+  descriptor_write_all(STDERR_FILENO, text, static_cast<size_t>(at - text));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -25,7 +57,14 @@ int main(int argc, char** argv) {
   // not even that room and the start's are free, the C++ library could not set aside its own reserve for exceptions as
   // it loaded, and the first allocation that failed would end the program abnormally instead of saying that memory ran
   // out: it is said here, as the start would say it, and nothing runs.
-  if (!take_main_stack_room(kDeepStackBytes, kStartRoomBytes)) {
+  // Under a stack limit whose hard limit leaves less room than the deepest calls take, one of them would end the
+  // program by SIGSEGV partway through its work: it says so, and nothing runs.
+  const MainStackRoom room = take_main_stack_room(kDeepStackBytes, kLeastDeepStackBytes, kStartRoomBytes);
+  if (room.result == MainStackRoomResult::kLimitTooSmall) {
+    say_stack_limit_too_small(room.limit, room.limit_needed);
+    return 1;
+  }
+  if (room.result == MainStackRoomResult::kOutOfMemory) {
     std::fputs("Out of memory while starting the program. [OK]\n", stderr);
     return 1;
   }

@@ -8,6 +8,11 @@
 constexpr const char* kStartupLandscapeName = "Flatland";
 // The deep stack the program's main thread takes as it starts (take_main_stack_room), before anything recursive runs.
 constexpr uint64_t kDeepStackBytes = 1024 * 1024;
+// The least of it the program starts with, where the hard stack limit leaves no more beside the arguments and the
+// environment: the deepest runs known take some 150 kB below main in an optimised build (the start-up's frames, a
+// Targa reader's 64 kB of rows over a script's command) and some 240 kB under the sanitizers; with less, one of them
+// would end the program by SIGSEGV partway through its work.
+constexpr uint64_t kLeastDeepStackBytes = 512 * 1024;
 
 // Runs once, before any engine command: image size 800 by 600, display depth, map, star map, path
 // frames, a 258 by 258 "Flatland" with the default terrain, view, texture slots, tree classes and

@@ -18,6 +18,9 @@ namespace {
 
 // The frames below the caller's while the room is taken: its own locals and the frame that takes the room.
 constexpr size_t kFramesBelow = size_t{4} << 10;
+// How far below the arguments and the environment the system may start the stack, a random distance at each start (up
+// to 8 kB on x86-64, or a page).
+constexpr size_t kRandomStartBytes = size_t{8} << 10;
 
 // Grows the stack's mapping by bytes below this frame with one touch of its lowest byte. The room lies above the
 // stack pointer, so the system extends the mapping down to it at once: touching every page instead would fault
@@ -61,6 +64,14 @@ size_t main_stack_growth(size_t bytes, size_t held, uint64_t limit, size_t page)
   const uint64_t taken = beside_the_room(held, page);
   if (limit <= taken) return 0;
   return whole_pages_below(static_cast<size_t>(std::min<uint64_t>(bytes, limit - taken)), page);
+}
+
+bool main_stack_room_enough(size_t least, size_t held, uint64_t limit, size_t page) {
+  return limit >= main_stack_limit_for(least, held, page);
+}
+
+uint64_t main_stack_limit_needed(size_t least, size_t held, size_t page) {
+  return main_stack_limit_for(least, held + std::max(kRandomStartBytes, page), page);
 }
 
 uintptr_t mapping_end_holding(uintptr_t address, MappingsRead read, void* source) {
@@ -114,13 +125,13 @@ uintptr_t main_stack_top(uintptr_t address) {
   return top > address ? top : 0;
 }
 
-bool take_main_stack_room(size_t bytes, size_t spare_bytes) {
+MainStackRoom take_main_stack_room(size_t bytes, size_t least_bytes, size_t spare_bytes) {
   const size_t page = system_page_bytes();
   const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
   const uintptr_t top = main_stack_top(here);
   rlimit limit{};
   // Where the stack lies or how far it may grow is not known: it is left to the system.
-  if (top <= here || getrlimit(RLIMIT_STACK, &limit) != 0) return true;
+  if (top <= here || getrlimit(RLIMIT_STACK, &limit) != 0) return {};
   const size_t held = top - here;
   const uint64_t wanted = main_stack_limit_for(bytes, held, page);
   if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
@@ -129,10 +140,14 @@ bool take_main_stack_room(size_t bytes, size_t spare_bytes) {
     if (setrlimit(RLIMIT_STACK, &raised) == 0) limit = raised;
   }
   const uint64_t allowed = limit.rlim_cur == RLIM_INFINITY ? UINT64_MAX : static_cast<uint64_t>(limit.rlim_cur);
+  // Less room than the deepest calls take: one of them would end the program by SIGSEGV, after work had been done.
+  if (!main_stack_room_enough(least_bytes, held, allowed, page)) {
+    return {MainStackRoomResult::kLimitTooSmall, allowed, main_stack_limit_needed(least_bytes, held, page)};
+  }
   const size_t grow = main_stack_growth(bytes, held, allowed, page);
   // The growth takes its address space from what is free: with less than it and the start's own room, touching the
   // stack would end the program.
-  if (!address_space_at_hand(grow + spare_bytes)) return false;
+  if (!address_space_at_hand(grow + spare_bytes)) return {MainStackRoomResult::kOutOfMemory};
   if (grow > 0) touch_stack(grow);
-  return true;
+  return {};
 }

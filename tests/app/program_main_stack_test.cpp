@@ -1,7 +1,8 @@
 // The program's main thread takes its stack's room as it starts: however deep a run's commands go (a stereo pair's
 // Targa reader, 3-D trees, a movie's frames), the stack mapping never grows afterwards, so that under a limit on the
 // address space its growth can never find the room spent and end the program by SIGSEGV. The room is what the stack
-// limit leaves beside the arguments and the environment, and it holds no memory.
+// limit leaves beside the arguments and the environment, and it holds no memory; where that is too little, the program
+// says so and nothing runs.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -83,6 +84,58 @@ TEST_F(ProgramMainStack, StartsUnderASmallStackLimitWhateverTheArgumentsAndEnvir
     const long stack_kb = kilobytes_after(read_text(dir_ / "stack.txt"), "VmStk:");
     EXPECT_LE(stack_kb, 1024);
     EXPECT_GE(stack_kb, 1024 - static_cast<long>((4 * ::sysconf(_SC_PAGESIZE) + 8192) / 1024));
+  }
+}
+
+// Under a hard stack limit that leaves less room than the deepest calls take beside the arguments and the environment,
+// the program says so, with the limit and the one it needs, and ends with status 1 before anything runs: never by a
+// signal partway through its work (a render's, a picture writer's). Under the limit it says it needs, it runs.
+TEST_F(ProgramMainStack, SaysAStackLimitIsTooSmallAndRunsNothing) {
+  struct Case {
+    const char* name;
+    int limit_kb;
+    int variables;
+    size_t variable_bytes;
+    int arguments;
+    int status_under_need;  // as without a limit: more arguments than the program takes are refused with status 1
+  };
+  const Case cases[] = {
+      {"an environment of 40,000 bytes under 128 kB", 128, 1, 40000, 0, 0},
+      {"20 arguments of 4,000 bytes under 128 kB", 128, 0, 0, 20, 1},
+      {"700 variables of 90 bytes under 176 kB", 176, 700, 90, 0, 0},
+  };
+  script("s.scr", "Spawn cmd /c echo ran > ran.txt\nImageSize 160 120\nRender\nSaveTarga s.tga\n");
+  auto under_limit = [](long kb) { return "sh -c 'ulimit -s " + std::to_string(kb) + " && exec \"$0\" \"$@\"'"; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir_ / "ran.txt");
+    std::filesystem::remove(dir_ / "s.tga");
+    for (int i = 0; i < c.variables; ++i)
+      ::setenv(("DALVENOR_TEST_PAD_" + std::to_string(i)).c_str(), std::string(c.variable_bytes, 'x').c_str(), 1);
+    std::string words;
+    for (int i = 0; i < c.arguments; ++i) words += " -o" + std::string(3998, 'a');
+    const int status = run_program(DALVENOR_PROGRAM, under_limit(c.limit_kb), "-b s.scr" + words);
+    const std::string said =
+        "The stack limit (ulimit -s) of " + std::to_string(c.limit_kb) +
+        " kB is too small to start the program: with these arguments and environment it needs at least ";
+    const std::string err = err_;
+    const bool ran = std::filesystem::exists(dir_ / "ran.txt") || std::filesystem::exists(dir_ / "s.tga");
+    const long needed_kb = kilobytes_after(err, said);
+    const int status_needed = needed_kb > 0 ? run_program(DALVENOR_PROGRAM, under_limit(needed_kb), "-b s.scr" + words)
+                                            : -1;
+    for (int i = 0; i < c.variables; ++i) ::unsetenv(("DALVENOR_TEST_PAD_" + std::to_string(i)).c_str());
+    EXPECT_EQ(status, 1) << err.substr(0, 400);
+    ASSERT_EQ(err.rfind(said, 0), 0u) << err.substr(0, 400);
+    // One line, and nothing else: nothing ran.
+    EXPECT_TRUE(err.ends_with(" kB. [OK]\n")) << err.substr(0, 400);
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err.substr(0, 400);
+    EXPECT_FALSE(ran);
+    EXPECT_GT(needed_kb, c.limit_kb);
+    // Under the limit it needs, the script ran to its end.
+    EXPECT_EQ(status_needed, c.status_under_need) << err_.substr(0, 400);
+    EXPECT_EQ(err_.find("stack limit"), std::string::npos) << err_.substr(0, 400);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "ran.txt"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "s.tga"));
   }
 }
 

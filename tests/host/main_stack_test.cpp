@@ -54,6 +54,66 @@ TEST(MainStack, TheRoomKeepsTheWholeStackWithinItsLimit) {
   }
 }
 
+// Where the stack limit leaves less than the least room beside what the stack holds, the room is not enough, and the
+// limit it needs is the least one with that room; where it is enough, the room taken holds the least room.
+TEST(MainStack, TheLeastRoomIsThereOnlyWhereTheLimitLeavesIt) {
+  constexpr size_t kLeast = 512 * kKilobyte;
+  constexpr size_t kPage = 4 * kKilobyte;
+  struct Case {
+    const char* name;
+    size_t held;
+    uint64_t limit;
+    bool enough;
+  };
+  const Case cases[] = {
+      {"an environment of 40,000 bytes under 128 kB", 45 * kKilobyte, 128 * kKilobyte, false},
+      {"20 arguments of 4,000 bytes under 128 kB", 85 * kKilobyte, 128 * kKilobyte, false},
+      {"700 variables of 90 bytes under 176 kB", 72 * kKilobyte, 176 * kKilobyte, false},
+      {"a few frames under 176 kB", 9 * kKilobyte, 176 * kKilobyte, false},
+      {"a few frames under 8 MB", 9 * kKilobyte, 8192 * kKilobyte, true},
+      {"an environment of 200,000 bytes under 1 MB", 205 * kKilobyte, 1024 * kKilobyte, true},
+      {"more than the limit", 1100 * kKilobyte, 1024 * kKilobyte, false},
+      {"a large environment without a limit", 1100 * kKilobyte, UINT64_MAX, true},
+      {"the limit it needs, to the byte", 75 * kKilobyte + 123,
+       main_stack_limit_for(kLeast, 75 * kKilobyte + 123, kPage), true},
+      {"a page less than it needs", 75 * kKilobyte + 123,
+       main_stack_limit_for(kLeast, 75 * kKilobyte + 123, kPage) - kPage, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(main_stack_room_enough(kLeast, c.held, c.limit, kPage), c.enough);
+    const size_t grow = main_stack_growth(kRoom, c.held, c.limit, kPage);
+    if (c.enough) {
+      EXPECT_GE(grow, kLeast);
+    } else {
+      EXPECT_LT(grow, kLeast);
+      // The limit it needs leaves the least room, above the one it has.
+      EXPECT_GT(main_stack_limit_for(kLeast, c.held, kPage), c.limit);
+      EXPECT_GE(main_stack_growth(kRoom, c.held, main_stack_limit_for(kLeast, c.held, kPage), kPage), kLeast);
+    }
+  }
+}
+
+// The system starts the stack a random distance below the arguments and the environment (up to 8 kB, or a page): the
+// limit said to be needed, counted at one start, holds the least room at every other start with the same ones.
+TEST(MainStack, TheLimitSaidToBeNeededHoldsTheLeastRoomWhereverTheStackStarts) {
+  constexpr size_t kLeast = 512 * kKilobyte;
+  constexpr size_t kAlignment = 16;  // of the stack's start
+  for (const size_t page : {4 * kKilobyte, 16 * kKilobyte, 64 * kKilobyte}) {
+    const size_t farthest = std::max(8 * kKilobyte, page) - kAlignment;
+    for (const size_t strings : {9 * kKilobyte, 45 * kKilobyte + 123, 85 * kKilobyte}) {
+      for (const size_t said_at : {size_t{0}, kAlignment, 4 * kKilobyte, farthest}) {
+        const uint64_t needed = main_stack_limit_needed(kLeast, strings + said_at, page);
+        for (const size_t run_at : {size_t{0}, kAlignment, 4 * kKilobyte, farthest}) {
+          SCOPED_TRACE("pages of " + std::to_string(page) + ", " + std::to_string(strings) + " bytes above, started " +
+                       std::to_string(said_at) + " then " + std::to_string(run_at) + " bytes below them");
+          EXPECT_TRUE(main_stack_room_enough(kLeast, strings + run_at, needed, page));
+        }
+      }
+    }
+  }
+}
+
 // Reads its text in pieces of at most `piece` characters.
 struct PieceSource {
   std::string text;
