@@ -159,16 +159,23 @@ void DesktopHost::set_pointer_position(int32_t x, int32_t y) {
 }
 
 namespace {
-// The buttons held now, as the display has them.
-int32_t live_buttons() {
-  const wxMouseState m = wxGetMouseState();
+// The buttons held in a state the display gave.
+int32_t buttons_of(const wxMouseState& m) {
   return (m.LeftIsDown() ? kHostButtonLeft : 0) | (m.RightIsDown() ? kHostButtonRight : 0);
 }
 }  // namespace
 
-int32_t DesktopHost::pointer_buttons() { return press_.take(tick_count(), live_buttons()); }
+int32_t DesktopHost::looked_buttons() {
+  // The buttons of the look at the pointer just before, read with its point in one answer of the display: read again
+  // now, they could show a press made since, which the engine would take at the point where the pointer was before it.
+  const int32_t b = looked_buttons_ >= 0 ? looked_buttons_ : buttons_of(wxGetMouseState());
+  looked_buttons_ = -1;
+  return b;
+}
 
-int32_t DesktopHost::pointer_buttons_held() { return press_.held(tick_count(), live_buttons()); }
+int32_t DesktopHost::pointer_buttons() { return press_.take(tick_count(), looked_buttons()); }
+
+int32_t DesktopHost::pointer_buttons_held() { return press_.held(tick_count(), looked_buttons()); }
 
 int32_t DesktopHost::has_focus() {
   // The pointer is over one of the program's windows: what the user does there is meant for it. The windows'
@@ -288,7 +295,9 @@ void DesktopHost::canvas_palette(const uint8_t*) {
 void DesktopHost::canvas_pointer(Canvas* canvas, int32_t* x, int32_t* y) {
   // While a press waits for the engine's look at the buttons (which follows this look at the pointer), the pointer
   // is where the press was made: on a busy machine the pointer may be far from it by the time the engine looks.
-  wxPoint p = wxGetMousePosition();
+  const wxMouseState m = wxGetMouseState();
+  looked_buttons_ = buttons_of(m);  // for the look at the buttons that follows
+  wxPoint p = m.GetPosition();
   int32_t px = 0, py = 0;
   if (press_.position(tick_count(), &px, &py)) p = wxPoint(px, py);
   CanvasView* v = view_of(canvas);
