@@ -166,8 +166,8 @@ int32_t buttons_of(const wxMouseState& m) {
 }  // namespace
 
 int32_t DesktopHost::looked_buttons() {
-  // The buttons of the look at the pointer just before, read with its point in one answer of the display: read again
-  // now, they could show a press made since, which the engine would take at the point where the pointer was before it.
+  // The buttons of the look at the pointer just before, read just before its point: read again now, they could show a
+  // press made since, which the engine would take at the point where the pointer was before it.
   const int32_t b = looked_buttons_ >= 0 ? looked_buttons_ : buttons_of(wxGetMouseState());
   looked_buttons_ = -1;
   return b;
@@ -295,9 +295,11 @@ void DesktopHost::canvas_palette(const uint8_t*) {
 void DesktopHost::canvas_pointer(Canvas* canvas, int32_t* x, int32_t* y) {
   // While a press waits for the engine's look at the buttons (which follows this look at the pointer), the pointer
   // is where the press was made: on a busy machine the pointer may be far from it by the time the engine looks.
-  const wxMouseState m = wxGetMouseState();
-  looked_buttons_ = buttons_of(m);  // for the look at the buttons that follows
-  wxPoint p = m.GetPosition();
+  // The buttons are read first and the point after them, for the look at the buttons that follows: a press they show
+  // was made after the pointer came to its point, so the point read after it is where the press was made (read
+  // before, it could be the point the pointer was leaving as the press was made).
+  looked_buttons_ = buttons_of(wxGetMouseState());
+  wxPoint p = wxGetMousePosition();
   int32_t px = 0, py = 0;
   if (press_.position(tick_count(), &px, &py)) p = wxPoint(px, py);
   CanvasView* v = view_of(canvas);

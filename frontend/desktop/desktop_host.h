@@ -88,8 +88,8 @@ class DesktopHost : public SystemHost {
  private:
   // Shows the engine's pointer, or the arrow instead of the busy pointer while a dialog waits for the user.
   void show_cursor();
-  // The live buttons for a look at the buttons: those read with the pointer's point by the look at the pointer just
-  // before it, else read now.
+  // The live buttons for a look at the buttons: those read just before the pointer's point by the look at the pointer
+  // just before it, else read now.
   int32_t looked_buttons();
 
   std::map<Canvas*, CanvasView*> views_;
@@ -102,7 +102,7 @@ class DesktopHost : public SystemHost {
   std::vector<wxDialog*> dialogs_;  // the engine's dialogs on the screen, the one that waits last
   int32_t engine_cursor_ = 1;       // the pointer the engine asked for last
   PressLatch press_;
-  int32_t looked_buttons_ = -1;  // the buttons read with the pointer's point, until the next look at the buttons
+  int32_t looked_buttons_ = -1;  // the buttons read before the pointer's point, until the next look at the buttons
   friend struct DialogShown;
 };
 
