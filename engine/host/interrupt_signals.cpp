@@ -101,8 +101,11 @@ void drain(int descriptor) {
 }
 
 void on_interrupt(int number) {
-  if (interrupt_received == 0) {
-    interrupt_received = number;
+  // Two signals that come at once may each be taken on a thread of its own: one of them is the first, which the one
+  // exchange decides, and the other the second. Read and then written, both could be taken for the first, and the
+  // second would not end the program.
+  int first = 0;
+  if (__atomic_compare_exchange_n(&interrupt_received, &first, number, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST)) {
     const int saved_errno = errno;
     wake(wake_pipe[1]);
     wake(stop_pipe[1]);
@@ -111,7 +114,7 @@ void on_interrupt(int number) {
   }
   // A closing terminal tells its hang-up twice: the terminal to the job in its foreground, and the shell to each of
   // its jobs. The second is the same hang-up, not a second signal: the stop it asked for goes on.
-  if (number == SIGHUP && interrupt_received == SIGHUP) return;
+  if (number == SIGHUP && first == SIGHUP) return;
   // A second signal: the program ends by it now, as it would have without this handler, leaving no file that was
   // registered for this. A file being made on another thread, which holds the signals off, is not registered yet:
   // that thread ends the program as soon as it is (the making is a single exclusive create).

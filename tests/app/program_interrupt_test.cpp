@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -273,8 +274,11 @@ TEST_F(ProgramInterrupt, ASecondSignalDuringACopyIntoAHardLinkedFileLeavesTheNew
         continue;
       }
       ++caught;
-      EXPECT_EQ(kill(pid_, SIGINT), 0);
-      EXPECT_EQ(kill(pid_, SIGTERM), 0);
+      // Both to the thread that copies, which holds them off until the copy is whole and then takes them in the order
+      // of their numbers: SIGINT the first, SIGTERM the second. Sent to the process, they could be taken at once on
+      // two other threads, in either order.
+      EXPECT_EQ(syscall(SYS_tgkill, pid_, pid_, SIGINT), 0);
+      EXPECT_EQ(syscall(SYS_tgkill, pid_, pid_, SIGTERM), 0);
       let_go();
       ASSERT_TRUE(wait_for_end());
       EXPECT_TRUE(ended_by(SIGTERM)) << status_ << "\n" << err_;
