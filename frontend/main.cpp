@@ -38,11 +38,13 @@ char* put_text(char* into, const char* text) {
   return into;
 }
 
-// Says that the stack limit is too small, what it is and what the program needs. There may be little stack left
-// below: the text is put together in a few hundred bytes of it and written straight to the standard error stream.
-void say_stack_limit_too_small(uint64_t limit, uint64_t needed) {
+// Says that the stack limit is too small, which one it is, what it is and what the program needs. The program raises
+// the soft limit itself, up to the hard one, so the limit that stops it is the hard one, named as a shell sets it
+// (ulimit -Hs); only where the system refused that raise is it the soft one (ulimit -Ss). There may be little stack
+// left below: the text is put together in a few hundred bytes of it and written straight to the standard error stream.
+void say_stack_limit_too_small(uint64_t limit, uint64_t needed, bool hard) {
   char text[256];
-  char* at = put_text(text, "The stack limit (ulimit -s) of ");
+  char* at = put_text(text, hard ? "The hard stack limit (ulimit -Hs) of " : "The soft stack limit (ulimit -Ss) of ");
   at = put_kilobytes(at, limit);
   at = put_text(at, " kB is too small to start the program: with these arguments and environment it needs at least ");
   at = put_kilobytes(at, needed);
@@ -61,7 +63,7 @@ int main(int argc, char** argv) {
   // program by SIGSEGV partway through its work: it says so, and nothing runs.
   const MainStackRoom room = take_main_stack_room(kDeepStackBytes, kLeastDeepStackBytes, kStartRoomBytes);
   if (room.result == MainStackRoomResult::kLimitTooSmall) {
-    say_stack_limit_too_small(room.limit, room.limit_needed);
+    say_stack_limit_too_small(room.limit, room.limit_needed, room.limit_is_hard);
     return 1;
   }
   if (room.result == MainStackRoomResult::kOutOfMemory) {

@@ -287,8 +287,12 @@ int32_t copy_into_target(FILE* in, StandInFile* s) {
   // Each write reaches the file at once, so that nothing held back is written after the file was cut back.
   std::setvbuf(out, nullptr, _IONBF, 0);
   const int64_t old_size = open_file_size(out), new_size = open_file_size(in);
+  // The stand-in is registered for removal at a sudden end once the copy is whole, inside the hold below, where
+  // nothing may wait or fail: its registration is taken now (a working file, or a hidden stand-in whose making found
+  // none free, has none yet). The registration holds a path of any length the system takes, as the stand-in's is.
+  static_assert(sizeof s->temp <= kSuddenEndPathBytes);
+  const int32_t reserved = s->sudden_end < 0 ? reserve_sudden_end() : -1;
   int32_t ok = 0;
-  bool registered_here = false;
   {
     // From the first byte written into the target to the last change of its size, a second interrupting signal
     // waits: ended in between, every name of the file would keep part of the old data and part of the new. The wait
@@ -300,14 +304,18 @@ int32_t copy_into_target(FILE* in, StandInFile* s) {
     if (ok && new_size < old_size && !system_truncate_file(out, static_cast<uint64_t>(new_size))) ok = 0;
     // The target holds the new data whole: the stand-in (an animation's working file too) is only a second copy of
     // them, which a second signal, held off until here, removes as it ends the program.
-    if (ok && s->sudden_end < 0) {
-      s->sudden_end = remove_on_sudden_end(s->temp, s->id.device, s->id.inode);
-      registered_here = true;
+    if (ok && reserved >= 0 && register_for_sudden_end(reserved, s->temp, s->id.device, s->id.inode)) {
+      s->sudden_end = reserved;
     }
   }
   if (ok && !system_sync_file(out)) ok = 0;
   if (std::fclose(out) != 0) ok = 0;
-  if (!ok && registered_here) forget_sudden_end(s);
+  // The registration taken here ends with the stand-in's removal after a whole copy. A copy that failed leaves the
+  // stand-in, which then holds the only whole copy of the new data: its registration ends now.
+  if (reserved >= 0 && !(ok && s->sudden_end == reserved)) {
+    keep_on_sudden_end(reserved);
+    s->sudden_end = -1;
+  }
   return ok;
 }
 

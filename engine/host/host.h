@@ -11,6 +11,21 @@ struct PanelRecord;
 // Pointer buttons as the platform reports them (physical buttons, before any swap).
 enum HostButtons : int32_t { kHostButtonLeft = 1, kHostButtonRight = 2 };
 
+// What a look at the pointer takes. The windows' presses, releases and keys reach the engine in the one order they
+// were made: each press once, at the point and in the window where the button went down, with its release where it
+// went up; the buttons held now may end a press whose release no window saw, never start one.
+enum HostLook : int32_t {
+  // A look that takes clicks: the next press or release, never past a key typed before it (a loop that takes clicks
+  // takes the keys too, in turn).
+  kLookTakeClicks = 0,
+  // A look that waits for the release of what the engine sees held: a click made since stays for a look that takes
+  // clicks; keys typed meanwhile stay for the looks at the keys.
+  kLookHeld = 1,
+  // The same, counting as well every button held now wherever it was pressed (a dialog's, a title bar's): the wait
+  // until all buttons are up.
+  kLookAllUp = 2,
+};
+
 // What the file chooser is asked to show.
 struct HostFileChoice {
   const char* title;    // dialog title
@@ -60,10 +75,17 @@ class Host {
   // Pointer and keys.
   virtual void pointer_position(int32_t* x, int32_t* y) = 0;  // screen coordinates
   virtual void set_pointer_position(int32_t x, int32_t y) = 0;
-  virtual int32_t pointer_buttons() = 0;                       // HostButtons bits, physical
-  // The buttons at a look that only waits for the release of what the engine saw held: a click made since is not
-  // taken here but left for the next pointer_buttons.
-  virtual int32_t pointer_buttons_held() { return pointer_buttons(); }
+  // The buttons (HostButtons bits, physical) at a look that takes clicks (kLookTakeClicks below).
+  virtual int32_t pointer_buttons() = 0;
+  // A look at the pointer: the buttons the engine sees (HostButtons bits) and, when x and y are given, the point in
+  // client coordinates of the canvas (of the screen for null): where the button went down or up when the look takes a
+  // press or a release, else where the pointer is. A host that keeps no order of the windows' input serves every
+  // kind from the pointer as it is (canvas_pointer and pointer_buttons).
+  virtual int32_t pointer_look(Canvas* canvas, HostLook kind, int32_t* x, int32_t* y) {
+    (void)kind;
+    if (x && y) canvas_pointer(canvas, x, y);
+    return pointer_buttons();
+  }
   virtual int32_t buttons_swapped() = 0;                       // 1 when the system swaps the buttons
   virtual int32_t has_focus() = 0;                             // 1 when the engine's current window has the keyboard focus
   virtual int32_t key_down(int32_t key) = 0;                   // key: 'S' shift, 'C' control, or a character

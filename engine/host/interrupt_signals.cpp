@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -37,17 +38,43 @@ int stop_pipe[2] = {-1, -1};
 // waits of the process it came from (and its installation drain that process's pipes): it makes its own.
 pid_t pipes_owner = 0;
 
-// The files a sudden end removes. A registration is filled while its state is kFilling and seen by the handler only
-// once it is kRegistered.
-constexpr int32_t kRemovalSlots = 8;
-constexpr int kFree = 0, kFilling = 1, kRegistered = 2;
+// The files a sudden end removes: registrations for anyone, and one more kept in reserve for the steps that must
+// register a file and may not fail to (reserve_sudden_end), which take it in turn. A registration is taken (being
+// filled, or reserved and not yet filled) while its state is kTaken, and seen by the handler only once it is
+// kRegistered.
+constexpr int32_t kSharedSlots = 8;
+constexpr int32_t kReserveSlot = kSharedSlots;
+constexpr int32_t kRemovalSlots = kSharedSlots + 1;
+constexpr int kFree = 0, kTaken = 1, kRegistered = 2;
 struct Removal {
   std::atomic<int> state{kFree};
-  char path[4096];
+  char path[kSuddenEndPathBytes];
   uint64_t device;
   uint64_t inode;
 };
+static_assert(kSuddenEndPathBytes >= PATH_MAX, "a registration holds every path the system takes");
 Removal removals[kRemovalSlots];
+
+// Takes a free registration of the ones for anyone; -1 when none is.
+int32_t take_shared() {
+  for (int32_t i = 0; i < kSharedSlots; ++i) {
+    int expected = kFree;
+    if (removals[i].state.compare_exchange_strong(expected, kTaken, std::memory_order_acquire)) return i;
+  }
+  return -1;
+}
+
+// Fills a taken registration, which the handler then sees; false, leaving it as it was, for a path without room.
+bool fill(int32_t registration, const char* path, uint64_t device, uint64_t inode) {
+  Removal& r = removals[registration];
+  const size_t length = path ? std::strlen(path) : sizeof r.path;
+  if (length >= sizeof r.path) return false;
+  std::memcpy(r.path, path, length + 1);
+  r.device = device;
+  r.inode = inode;
+  r.state.store(kRegistered, std::memory_order_release);
+  return true;
+}
 
 // The steps held from a sudden end under way (SuddenEndHold: the making of a file, a copy in place), and the second
 // signal that came while one was (0 until one did). The handler sets the signal before it counts the makings, a making counts itself before it looks
@@ -193,16 +220,26 @@ int interrupt_stop_descriptor() { return stop_pipe[0]; }
 
 int32_t remove_on_sudden_end(const char* path, uint64_t device, uint64_t inode) {
   if (!path || std::strlen(path) >= sizeof removals[0].path) return -1;
-  for (int32_t i = 0; i < kRemovalSlots; ++i) {
-    int expected = kFree;
-    if (!removals[i].state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire)) continue;
-    std::memcpy(removals[i].path, path, std::strlen(path) + 1);
-    removals[i].device = device;
-    removals[i].inode = inode;
-    removals[i].state.store(kRegistered, std::memory_order_release);
-    return i;
+  const int32_t i = take_shared();
+  if (i >= 0) fill(i, path, device, inode);
+  return i;
+}
+
+int32_t reserve_sudden_end() {
+  const int32_t shared = take_shared();
+  if (shared >= 0) return shared;
+  // Every other one is taken: the one in reserve, as soon as the step that holds it gives it back. That step needs
+  // nothing from this one, which waits outside its own hold, so the wait always ends.
+  std::atomic<int>& reserve = removals[kReserveSlot].state;
+  for (int held = kFree; !reserve.compare_exchange_strong(held, kTaken, std::memory_order_acquire); held = kFree) {
+    reserve.wait(held, std::memory_order_relaxed);
   }
-  return -1;
+  return kReserveSlot;
+}
+
+bool register_for_sudden_end(int32_t reserved, const char* path, uint64_t device, uint64_t inode) {
+  if (reserved < 0 || reserved >= kRemovalSlots) return false;
+  return fill(reserved, path, device, inode);
 }
 
 SuddenEndHold::SuddenEndHold() {
@@ -227,6 +264,7 @@ SuddenEndHold::~SuddenEndHold() {
 void keep_on_sudden_end(int32_t registration) {
   if (registration < 0 || registration >= kRemovalSlots) return;
   removals[registration].state.store(kFree, std::memory_order_release);
+  if (registration == kReserveSlot) removals[registration].state.notify_all();
 }
 
 const char* interrupt_signal_name() {

@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 
 // Installs the handlers of SIGINT, SIGTERM and SIGHUP. Call once, early; the fatal signals' reports (crash_report.h)
@@ -33,11 +34,22 @@ void drain_interrupt_wake();
 int interrupt_stop_descriptor();
 // "SIGINT", "SIGTERM" or "SIGHUP" for the signal received; empty when none was.
 const char* interrupt_signal_name();
+// The room a registration has for its path, with its end: every path the system takes (PATH_MAX).
+constexpr size_t kSuddenEndPathBytes = 4096;
 // The file at path, of that identity (device and inode), is removed should a second signal end the program while it
 // is registered, and only while its name still leads to that file. For a file being written that nobody would want if
 // the program ended before it was complete. Returns the registration (-1 when none is free: the file is then left).
 int32_t remove_on_sudden_end(const char* path, uint64_t device, uint64_t inode);
-// Ends a registration of remove_on_sudden_end (harmless for -1).
+// For a file that must be registered at a step where nothing may wait or fail (inside a SuddenEndHold): takes a
+// registration beforehand, to be filled by register_for_sudden_end. It is one of the free ones, else one kept in
+// reserve for this, which is waited for while another such step holds it; so it is always had. Taken, it removes
+// nothing until it is filled. Call it outside the hold, and end it with keep_on_sudden_end.
+int32_t reserve_sudden_end();
+// Fills a registration taken by reserve_sudden_end with the file at path (shorter than kSuddenEndPathBytes, as every
+// path the system takes is), of that identity, as remove_on_sudden_end would: from now on a second signal removes it.
+// false, and nothing registered, for a longer path.
+bool register_for_sudden_end(int32_t reserved, const char* path, uint64_t device, uint64_t inode);
+// Ends a registration of remove_on_sudden_end or reserve_sudden_end (harmless for -1).
 void keep_on_sudden_end(int32_t registration);
 // Held over a step that a second signal must not cut in two, and nothing else: the making of a file and its
 // registration by remove_on_sudden_end (a file left unregistered would stay), or the copy of a new file into an

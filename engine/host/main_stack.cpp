@@ -141,8 +141,11 @@ MainStackRoom take_main_stack_room(size_t bytes, size_t least_bytes, size_t spar
   }
   const uint64_t allowed = limit.rlim_cur == RLIM_INFINITY ? UINT64_MAX : static_cast<uint64_t>(limit.rlim_cur);
   // Less room than the deepest calls take: one of them would end the program by SIGSEGV, after work had been done.
+  // The limit counted is the hard one once the soft one was raised to it; where the system refused the raise, it is
+  // the soft one, and the message must name that one.
   if (!main_stack_room_enough(least_bytes, held, allowed, page)) {
-    return {MainStackRoomResult::kLimitTooSmall, allowed, main_stack_limit_needed(least_bytes, held, page)};
+    return {MainStackRoomResult::kLimitTooSmall, allowed, main_stack_limit_needed(least_bytes, held, page),
+            limit.rlim_cur == limit.rlim_max};
   }
   const size_t grow = main_stack_growth(bytes, held, allowed, page);
   // The growth takes its address space from what is free: with less than it and the start's own room, touching the

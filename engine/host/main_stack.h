@@ -16,6 +16,9 @@ struct MainStackRoom {
   // (main_stack_limit_needed), in bytes.
   uint64_t limit = 0;
   uint64_t limit_needed = 0;
+  // Whether that limit is the hard one (the soft limit was raised to it, or was there already), which only the user
+  // can raise, or the soft one, which the system would not let this process raise.
+  bool limit_is_hard = false;
 };
 
 // Grows the calling thread's stack (the process's first thread; call it first thing in main) to bytes below the

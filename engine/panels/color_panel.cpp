@@ -232,6 +232,7 @@ int32_t color_panel_drag(int32_t s) {
     if (!panel_window_open(st.panel)) break;
     int32_t x = 0, y = 0, b = 0;
     panel_mouse(page, &x, &y, &b);
+    poll_event_panel();  // keys typed during the drag are dropped: the clicks made after them reach it
     select_panel_window(st.panel);
     draw_xor_box(page, x - 8, y - 8, x + 7, y + 7);
     if (b == kButtonRight) break;

@@ -211,6 +211,9 @@ int32_t dropdown_track(PanelRecord* p, GadgetRecord* g, GadgetRecord** next) {
   for (;;) {
     if (!panel_window_open(p)) break;
     panel_mouse(p, &x, &y, &b);
+    // Keys typed while the list is open are the list's, and it has no use for them: they are taken and dropped, so
+    // that the clicks made after them reach the list.
+    poll_event();
     if (b == kLeft) {
       GadgetRecord* other = gadget_at(p, p->x0 + x, p->y0 + y);
       if (other && other != g && other->kind == kGadgetDropDown) {

@@ -20,7 +20,7 @@ constexpr int kReleaseWaitPolls = 60000;
 // Messages a click-waiting pause dispatches at most.
 constexpr int32_t kPauseMessages = 1000;
 
-// The engine's code for the physical buttons now held: left first, one button at a time. While the program is
+// The engine's code for the physical buttons a look sees: left first, one button at a time. While the program is
 // being closed the right button reads as held: it is the user's own stop in every loop that follows the pointer,
 // so each of them ends the way it ends when the user gives up. The loops that wait for a release end at once then.
 int32_t looked_host_buttons = 0;  // the physical buttons at the last look
@@ -31,14 +31,30 @@ int32_t code_of(int32_t host_buttons) {
   if (host_buttons & kHostButtonRight) return right_button_code;
   return 0;
 }
-int32_t button_code() { return program_closing ? right_button_code : code_of(host().pointer_buttons()); }
-// The same at a look that waits for a release: a click made since stays for the next look that takes clicks.
-int32_t held_button_code() { return program_closing ? right_button_code : code_of(host().pointer_buttons_held()); }
 
-int32_t poll_with(int32_t code_now(), PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons) {
+// A look of the host at the pointer. The host may dispatch the window system's waiting events first, so that the
+// windows record their input in order: the render window defers its painting meanwhile, as in any dispatch.
+int32_t host_look(Canvas* canvas, HostLook kind, int32_t* x, int32_t* y) {
+  const int32_t dispatching = in_dispatch;
+  in_dispatch = 1;
+  const int32_t b = host().pointer_look(canvas, kind, x, y);
+  in_dispatch = dispatching;
+  return b;
+}
+
+int32_t button_code() {
+  if (program_closing) return right_button_code;
+  const int32_t dispatching = in_dispatch;
+  in_dispatch = 1;
+  const int32_t b = host().pointer_buttons();
+  in_dispatch = dispatching;
+  return code_of(b);
+}
+
+int32_t poll_with(HostLook kind, PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons) {
   int32_t px = 0, py = 0;
-  host().canvas_pointer(panel ? static_cast<Canvas*>(panel->canvas) : current_hwnd, &px, &py);
-  const int32_t code = code_now();
+  const int32_t host_buttons = host_look(panel ? static_cast<Canvas*>(panel->canvas) : current_hwnd, kind, &px, &py);
+  const int32_t code = program_closing ? right_button_code : code_of(host_buttons);
   if (code) {
     press_x = px;
     press_y = py;
@@ -63,11 +79,11 @@ void detect_swapped_buttons() {
 
 // The position is in client coordinates of the panel's canvas (of the current canvas for a null panel).
 int32_t mouse_poll(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons) {
-  return poll_with(button_code, panel, x, y, buttons);
+  return poll_with(kLookTakeClicks, panel, x, y, buttons);
 }
 
 int32_t mouse_poll_held(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons) {
-  return poll_with(held_button_code, panel, x, y, buttons);
+  return poll_with(kLookHeld, panel, x, y, buttons);
 }
 
 int32_t mouse_last_host_buttons() { return looked_host_buttons; }
@@ -145,9 +161,13 @@ void pointer_reset_count() { pointer_hide_count = 0; }
 void engine_cleanup() { pointer_reset_count(); }
 
 void wait_mouse_release() {
-  // A poll of the live button state: no messages are dispatched meanwhile, so no engine callback runs between
-  // the click and its release. Bounded so that a stuck button cannot hang.
-  for (int i = 0; i < kReleaseWaitPolls && !program_closing && host().pointer_buttons_held() != 0; ++i)
+  // Every button held is waited out: the release of what the engine saw pressed, and a button still held from
+  // elsewhere (the click that closed a dialog), which never becomes a click on the window beneath. The windows only
+  // record input meanwhile, so no engine callback runs between the click and its release. Bounded so that a stuck
+  // button cannot hang; an interrupting signal ends it too.
+  for (int i = 0; i < kReleaseWaitPolls && !program_closing && !run_interrupted() &&
+                  host_look(nullptr, kLookAllUp, nullptr, nullptr) != 0;
+       ++i)
     pointer_pause(kReleasePollMs, false);
 }
 

@@ -15,6 +15,8 @@ extern int32_t cursor_kind;
 extern int32_t pointer_following;
 
 void detect_swapped_buttons();
+// A look that takes clicks (the host's kLookTakeClicks): the next press or release in the order made, at its point
+// (the pointer's own point when none is taken); a loop of these looks takes the keys too, in turn.
 int32_t mouse_poll(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons);
 // The same at a look that waits for the release of what was seen held (a drag, the wait after a click): the buttons
 // still held of those; a click made since is left for the next mouse_poll.
@@ -35,11 +37,12 @@ int32_t pointer_reset();
 void pointer_reset_count();
 // The clean-up before every end of the program: the nesting counter to 0.
 void engine_cleanup();
+// Waits until every button is up: the ones the engine saw pressed and any held from elsewhere.
 void wait_mouse_release();
 // The pause between two polls of a loop that follows the pointer. The host shows what the loop drew. A loop that
-// waits for a click passes take_input: the window system's pending messages are dispatched too, so that a press
-// shorter than the pause is latched for the next poll; a loop that only waits for a release leaves them queued
-// for the window that gets them next. Then the loop waits ms milliseconds.
+// waits for a click passes take_input: the window system's pending messages are dispatched too (paints among them);
+// a loop that only waits for a release leaves that to its polls, which record the windows' input in order as they
+// look. Then the loop waits ms milliseconds.
 void pointer_pause(int32_t ms, bool take_input);
 // The pauses: a loop waiting for a release polls every millisecond, one waiting for a click every kClickPollMs.
 constexpr int32_t kReleasePollMs = 1;

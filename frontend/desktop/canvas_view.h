@@ -19,6 +19,9 @@ class CanvasView : public wxWindow {
   void RequestShow();
   // The canvas was drawn into while the engine works: show it now, without waiting for the event loop.
   void ShowNow();
+  // The engine's call for the window's input: its panel's event callback, which looks at the buttons and the keys.
+  // None for a window that takes no input that way.
+  virtual void EngineInput() {}
   // The canvas pixel shown at the window's top left corner (pop-ups show their box of a larger canvas).
   void SetOrigin(const wxPoint& origin) { origin_ = origin; }
   wxPoint Origin() const { return origin_; }

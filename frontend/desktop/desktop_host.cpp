@@ -38,7 +38,6 @@ void keep_stopping() {
   user_abort = 1;
   render_abort = 1;
 }
-constexpr size_t kKeyQueueSize = 64;
 // At most this many messages per call of dispatch_pending_events: a steady stream cannot hold the engine.
 constexpr int kDispatchLimit = 1000;
 
@@ -50,7 +49,6 @@ int run_pending(int max_count) {
     if (!wxTheApp->Dispatch()) break;
     ++n;
   }
-  if (the_host && !wxTheApp->Pending()) the_host->pointer_events_drained();
   return n;
 }
 }  // namespace
@@ -165,17 +163,42 @@ int32_t buttons_of(const wxMouseState& m) {
 }
 }  // namespace
 
-int32_t DesktopHost::looked_buttons() {
-  // The buttons of the look at the pointer just before, read just before its point: read again now, they could show a
-  // press made since, which the engine would take at the point where the pointer was before it.
-  const int32_t b = looked_buttons_ >= 0 ? looked_buttons_ : buttons_of(wxGetMouseState());
-  looked_buttons_ = -1;
-  return b;
+InputRecord::Seen DesktopHost::look(HostLook kind) {
+  // The buttons held now are read first: the display sends every event made before it answers ahead of the answer,
+  // so once no event waits to be dispatched, a seen press whose release is not in the record was released where no
+  // window of the program saw it.
+  const int32_t live = buttons_of(wxGetMouseState());
+  // A look that waits for a release dispatches the events that wait, so that the windows record the release (and
+  // whatever came with it) while the engine works: the button is held on one of the engine's windows, which gets
+  // every pointer event until it goes up. A look that takes clicks leaves that to the loop that makes it (its pause,
+  // its look at the keys): the one look of the call that the pointer's arrival makes runs nothing, so that a click
+  // on another window of the program (a tool, a menu) comes after that call instead of inside it.
+  if (kind != kLookTakeClicks && !dispatching_) {
+    dispatching_ = true;
+    run_pending(kDispatchLimit);
+    dispatching_ = false;
+  }
+  const bool drained = !wxTheApp || !wxTheApp->Pending();
+  const InputRecord::Look k = kind == kLookHeld    ? InputRecord::Look::kHeld
+                              : kind == kLookAllUp ? InputRecord::Look::kAllUp
+                                                   : InputRecord::Look::kTakeClicks;
+  return input_.look(k, live, drained);
 }
 
-int32_t DesktopHost::pointer_buttons() { return press_.take(tick_count(), looked_buttons()); }
+int32_t DesktopHost::pointer_buttons() { return look(kLookTakeClicks).buttons; }
 
-int32_t DesktopHost::pointer_buttons_held() { return press_.held(tick_count(), looked_buttons()); }
+int32_t DesktopHost::pointer_look(Canvas* canvas, HostLook kind, int32_t* x, int32_t* y) {
+  const InputRecord::Seen seen = look(kind);
+  if (!x || !y) return seen.buttons;
+  // A press or release taken is seen where it was made, however far the pointer has gone since; else the pointer is
+  // where it is now.
+  const wxPoint p = seen.at_event ? wxPoint(seen.x, seen.y) : wxGetMousePosition();
+  CanvasView* v = view_of(canvas);
+  const wxPoint c = v ? v->ScreenToClient(p) + v->Origin() : p;
+  *x = c.x;
+  *y = c.y;
+  return seen.buttons;
+}
 
 int32_t DesktopHost::has_focus() {
   // The pointer is over one of the program's windows: what the user does there is meant for it. The windows'
@@ -195,20 +218,18 @@ int32_t DesktopHost::key_down(int32_t key) {
 }
 
 int32_t DesktopHost::next_key() {
-  // Taking a message runs the others that wait: paints, and the keys that fill the queue. The one poll that a
-  // pointer event makes runs nothing, so that the next pointer event comes after it instead of inside it; a
-  // loop that polls again and again (editing a field, a command waiting for a key) gets the messages.
+  // The keys typed meanwhile are recorded first (taking a message runs the others that wait: paints too), except at
+  // the one poll that the pointer's arrival makes: that runs nothing, so that the next pointer event comes after it
+  // instead of inside it. The key comes from the one order of the windows' input, never before a press or release
+  // made before it.
   if (!dispatching_ && ++key_polls_ > 1) {
     dispatching_ = true;
     show_canvases();
-    run_pending(10);
+    run_pending(kDispatchLimit);
     dispatching_ = false;
   }
   keep_stopping();
-  if (keys_.empty()) return 0;
-  const int32_t k = keys_.front();
-  keys_.pop_front();
-  return k;
+  return input_.next_key();
 }
 
 int32_t DesktopHost::dispatch_messages(int32_t max_count) {
@@ -292,22 +313,6 @@ void DesktopHost::canvas_palette(const uint8_t*) {
     if (canvas->depth == 8) view->RequestShow();
 }
 
-void DesktopHost::canvas_pointer(Canvas* canvas, int32_t* x, int32_t* y) {
-  // While a press waits for the engine's look at the buttons (which follows this look at the pointer), the pointer
-  // is where the press was made: on a busy machine the pointer may be far from it by the time the engine looks.
-  // The buttons are read first and the point after them, for the look at the buttons that follows: a press they show
-  // was made after the pointer came to its point, so the point read after it is where the press was made (read
-  // before, it could be the point the pointer was leaving as the press was made).
-  looked_buttons_ = buttons_of(wxGetMouseState());
-  wxPoint p = wxGetMousePosition();
-  int32_t px = 0, py = 0;
-  if (press_.position(tick_count(), &px, &py)) p = wxPoint(px, py);
-  CanvasView* v = view_of(canvas);
-  const wxPoint c = v ? v->ScreenToClient(p) + v->Origin() : p;
-  *x = c.x;
-  *y = c.y;
-}
-
 void DesktopHost::canvas_changed(Canvas* canvas) {
   if (!canvas) return;
   canvas->needs_repaint = 1;
@@ -339,20 +344,19 @@ void DesktopHost::show_canvases() {
   }
 }
 
-void DesktopHost::push_key(int32_t code) {
-  if (code == 0) return;
-  if (keys_.size() >= kKeyQueueSize) keys_.pop_front();
-  keys_.push_back(code & 0xFFFF);
+void DesktopHost::push_key(int32_t code) { input_.key(code & 0xFFFF); }
+
+void DesktopHost::note_button(bool press, int32_t buttons, Canvas* window, int32_t screen_x, int32_t screen_y) {
+  if (press) input_.press(buttons, window, screen_x, screen_y);
+  else input_.release(buttons, window, screen_x, screen_y);
 }
 
-void DesktopHost::note_button(bool press, int32_t buttons, int32_t screen_x, int32_t screen_y) {
-  if (press) press_.note_press(buttons, tick_count(), engine_in_use(), screen_x, screen_y);
-  else press_.note_release(buttons, tick_count(), engine_in_use(), screen_x, screen_y);
+bool DesktopHost::next_for_window(Canvas** window, uint64_t* serial) {
+  InputRecord::Window w = nullptr;
+  if (!input_.next_for_window(&w, serial)) return false;
+  *window = const_cast<Canvas*>(static_cast<const Canvas*>(w));
+  return true;
 }
-
-void DesktopHost::pointer_events_drained() { press_.events_drained(); }
-
-bool DesktopHost::press_waiting() { return press_.waiting(tick_count()); }
 
 void DesktopHost::retire_canvas(Canvas* canvas) {
   if (canvas) retired_.push_back(canvas);

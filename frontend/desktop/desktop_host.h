@@ -1,12 +1,11 @@
 // The desktop host: the engine's host seam on the toolkit's windows, pointer, keys and event loop.
 #pragma once
 
-#include <deque>
 #include <map>
 #include <vector>
 
 #include "engine/host/system_host.h"
-#include "frontend/logic/press_latch.h"
+#include "frontend/logic/input_record.h"
 
 class CanvasView;
 class wxDialog;
@@ -28,7 +27,8 @@ class DesktopHost : public SystemHost {
   void pointer_position(int32_t* x, int32_t* y) override;
   void set_pointer_position(int32_t x, int32_t y) override;
   int32_t pointer_buttons() override;
-  int32_t pointer_buttons_held() override;
+  // Served from the input record (see input_record.h), once the window system's waiting events are recorded.
+  int32_t pointer_look(Canvas* canvas, HostLook kind, int32_t* x, int32_t* y) override;
   int32_t has_focus() override;
   int32_t key_down(int32_t key) override;
   int32_t next_key() override;
@@ -48,7 +48,6 @@ class DesktopHost : public SystemHost {
   int32_t display_bits() override;
   int32_t create_render_window() override;
   void canvas_palette(const uint8_t* entries) override;
-  void canvas_pointer(Canvas* canvas, int32_t* x, int32_t* y) override;
   void canvas_changed(Canvas* canvas) override;
   // Shows at once every canvas drawn into since it was last shown, and the render window's new rows.
   void show_canvases() override;
@@ -60,24 +59,24 @@ class DesktopHost : public SystemHost {
   void bind_view(Canvas* canvas, CanvasView* view);
   void unbind_view(Canvas* canvas, CanvasView* view);
   CanvasView* view_of(Canvas* canvas) const;
-  // A key for the engine's key queue (engine key code, 16 bits); the oldest are dropped beyond 64.
+  // A key for the engine (engine key code, 16 bits), in the one order of the windows' input.
   void push_key(int32_t code);
-  void clear_keys() { keys_.clear(); }
-  // A window called into the engine while it was idle.
-  void new_engine_call() {
+  // Drops the keys that wait before the next press or release: typed while the engine was busy, taken by nothing.
+  void clear_keys() { input_.drop_leading_keys(); }
+  // A call into the engine begins from idle: of the window showing the canvas, or of no window (null, a command).
+  void call_begins(Canvas* window) {
     key_polls_ = 0;
-    press_.call_started(tick_count());
+    input_.call_begins(window);
   }
   // Canvases of closed pop-ups: kept until the host ends, since the engine may still name one as its window.
   void retire_canvas(Canvas* canvas);
-  // A button press or release a window saw (HostButtons bits) at a screen point: the engine call it came in (or,
-  // when the engine was idle, the call it starts) sees each in turn at its looks at the buttons, so that no click is
-  // lost, however short, or made while the engine was busy; the look at the pointer before each gives its point.
-  void note_button(bool press, int32_t buttons, int32_t screen_x, int32_t screen_y);
-  // The toolkit's queue of events ran empty: every button event of what the engine saw so far has been noted.
-  void pointer_events_drained();
-  // 1 while a noted press waits for the engine to see it.
-  bool press_waiting();
+  // A button press or release (HostButtons bits) that the window showing the canvas saw at a screen point.
+  void note_button(bool press, int32_t buttons, Canvas* window, int32_t screen_x, int32_t screen_y);
+  // The next press or release that no look of the engine took, for the call of its own window: that window's canvas
+  // and the event's number; false when none waits (keys before it are dropped, typed while the engine was busy).
+  bool next_for_window(Canvas** window, uint64_t* serial);
+  // Drops that event when it is still the next one: its window's call did not take it.
+  void drop_untaken(uint64_t serial) { input_.drop_untaken(serial); }
   // True while a dialog of the engine (a question, a value, a file chooser) waits for the user.
   bool waiting_for_user() const { return !dialogs_.empty(); }
   // Closes the dialog of the engine that waits for the user, as if cancelled, once an interrupting signal came: what
@@ -88,21 +87,18 @@ class DesktopHost : public SystemHost {
  private:
   // Shows the engine's pointer, or the arrow instead of the busy pointer while a dialog waits for the user.
   void show_cursor();
-  // The live buttons for a look at the buttons: those read just before the pointer's point by the look at the pointer
-  // just before it, else read now.
-  int32_t looked_buttons();
+  // A look at the buttons, once the window system's waiting events are recorded.
+  InputRecord::Seen look(HostLook kind);
 
   std::map<Canvas*, CanvasView*> views_;
-  std::deque<int32_t> keys_;
   std::vector<Canvas*> retired_;
   Canvas* preview_canvas_ = nullptr;
   bool dispatching_ = false;
-  int32_t key_polls_ = 0;  // key polls since the engine was last called from idle
   bool render_dirty_ = false;
   std::vector<wxDialog*> dialogs_;  // the engine's dialogs on the screen, the one that waits last
   int32_t engine_cursor_ = 1;       // the pointer the engine asked for last
-  PressLatch press_;
-  int32_t looked_buttons_ = -1;  // the buttons read before the pointer's point, until the next look at the buttons
+  InputRecord input_;  // the windows' presses, releases and keys in the order made
+  int32_t key_polls_ = 0;  // looks at the keys since the engine was last called from idle
   friend struct DialogShown;
 };
 

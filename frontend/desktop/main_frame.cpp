@@ -26,6 +26,7 @@
 #include "frontend/desktop/panel_frames.h"
 #include "frontend/desktop/render_frame.h"
 #include "frontend/desktop/select_frame.h"
+#include "frontend/desktop/window_input.h"
 #include "frontend/logic/key_codes.h"
 #include "frontend/logic/menu_items.h"
 
@@ -122,6 +123,7 @@ void run_frame_action(const FrameKeyAction& a) {
 bool deliver_idle_key(PanelRecord* record, int32_t code) {
   if (!record || !record->event || code == 0) return false;
   EngineCall call;
+  desktop_host().call_begins(static_cast<Canvas*>(record->canvas));
   desktop_host().push_key(code);
   panel_event_reporting_memory(record);
   desktop_host().clear_keys();
@@ -175,7 +177,7 @@ void engine_call_started() {
   // Likewise a stop asked for then (Esc in an open list or a field) and taken by nothing: it would stop the next
   // long operation at once. A quit keeps its stop.
   if (!quit_requested) user_abort = 0;
-  desktop_host().new_engine_call();
+  desktop_host().call_begins(nullptr);
 }
 
 void engine_idle_again() {
@@ -187,7 +189,13 @@ void engine_idle_again() {
   desktop_host().show_canvases();
   CanvasView::SayUnshown();
   PopupFrame::DestroyClosed();
-  if (quit_requested && main_frame) main_frame->Close(true);
+  if (quit_requested && main_frame) {
+    main_frame->Close(true);
+    return;
+  }
+  // The presses and releases the windows recorded while the engine worked and that it did not take: each reaches
+  // the window it was made in, in order.
+  deliver_recorded_input();
 }
 
 void frame_char_hook(wxKeyEvent& event, KeyPlace place) {
@@ -328,8 +336,6 @@ void MainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void MainFrame::OnIdle(wxIdleEvent& event) {
-  // Idle, the toolkit has handled every event that came: the button events of what the engine saw are all noted.
-  if (main_frame == this) desktop_host().pointer_events_drained();
   if (!engine_in_use()) {
     engine_idle_again();  // shows the changed canvases itself
     // Openers that failed since are told here, in the event loop itself, not inside a window's handler.

@@ -18,6 +18,7 @@
 #include "frontend/desktop/main_frame.h"
 #include "frontend/desktop/panel_frames.h"
 #include "frontend/desktop/tool_window.h"
+#include "frontend/desktop/window_input.h"
 
 wxBEGIN_EVENT_TABLE(TopoCanvas, CanvasView)
   EVT_PAINT(TopoCanvas::OnPaint)
@@ -76,14 +77,11 @@ void TopoCanvas::OnMouse(wxMouseEvent& event) {
     SetFocus();
     map_window_focused();
   }
-  note_button_event(event);
-  if (engine_in_use()) return;  // left to the engine's poll that dispatched it
-  if (topo_panel) {
-    EngineCall call;
-    topo_panel_event(topo_panel);
-    // The presses that came meanwhile, each in turn.
-    for (int i = 0; i < kPressesHandedOn && desktop_host().press_waiting(); ++i) topo_panel_event(topo_panel);
-  }
+  window_mouse_event(this, event);
+}
+
+void TopoCanvas::EngineInput() {
+  if (topo_panel) topo_panel_event(topo_panel);
 }
 
 void TopoCanvas::OnKeyDown(wxKeyEvent& event) {
@@ -121,16 +119,10 @@ void PreviewCanvas::OnMouse(wxMouseEvent& event) {
     SetFocus();
     map_window_focused();
   }
-  note_button_event(event);
-  if (engine_in_use()) return;  // left to the engine's poll that dispatched it
-  PanelRecord* record = &preview_panel_record;
-  if (record->event) {
-    EngineCall call;
-    panel_event_reporting_memory(record);
-    // The presses that came meanwhile, each in turn.
-    for (int i = 0; i < kPressesHandedOn && desktop_host().press_waiting(); ++i) panel_event_reporting_memory(record);
-  }
+  window_mouse_event(this, event);
 }
+
+void PreviewCanvas::EngineInput() { panel_event_reporting_memory(&preview_panel_record); }
 
 void PreviewCanvas::OnChar(wxKeyEvent& event) { frame_char(event, {&preview_panel_record, false}); }
 

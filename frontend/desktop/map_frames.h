@@ -9,6 +9,7 @@
 class TopoCanvas : public CanvasView {
  public:
   TopoCanvas(wxWindow* parent, Canvas* canvas);
+  void EngineInput() override;
 
  private:
   void OnPaint(wxPaintEvent& event);
@@ -23,6 +24,7 @@ class TopoCanvas : public CanvasView {
 class PreviewCanvas : public CanvasView {
  public:
   PreviewCanvas(wxWindow* parent, Canvas* canvas);
+  void EngineInput() override;
 
  private:
   void OnPaint(wxPaintEvent& event);

@@ -12,13 +12,13 @@
 #include "engine/ui/engine_control.h"
 #include "engine/ui/out_of_memory.h"
 #include "engine/ui/panel_ops.h"
-#include "engine/ui/pointer.h"
 #include "engine/ui/screen.h"
 #include "frontend/desktop/desktop_host.h"
 #include "frontend/desktop/desktop_state.h"
 #include "frontend/desktop/main_frame.h"
 #include "frontend/desktop/render_frame.h"
 #include "frontend/desktop/tool_window.h"
+#include "frontend/desktop/window_input.h"
 #include "frontend/logic/desktop_rules.h"
 
 wxBEGIN_EVENT_TABLE(PanelFrame, wxFrame)
@@ -71,33 +71,7 @@ void fix_client_size(wxFrame* frame, const wxSize& client) {
   const wxSize outer = frame->GetSize();
   frame->SetSizeHints(outer, outer);
 }
-
-void deliver_mouse(PanelRecord* record, wxMouseEvent& event) {
-  if (!record || !record->event) return;
-  const bool nested = engine_in_use();
-  note_button_event(event);
-  // An event that arrives while the engine handles another one (it dispatches messages while it polls) is left to
-  // that poll, except the right button, which asks a running command to stop; a loop that follows the pointer
-  // takes that one itself.
-  if (nested && (pointer_following || !(event.RightDown() || event.RightDClick()))) return;
-  EngineCall call;
-  panel_event_reporting_memory(record);
-  // The presses that came while the engine handled this event are handed to it now, each in turn.
-  for (int i = 0; i < kPressesHandedOn && desktop_host().press_waiting(); ++i) panel_event_reporting_memory(record);
-}
 }  // namespace
-
-void note_button_event(const wxMouseEvent& event) {
-  const int32_t pressed = (event.LeftDown() || event.LeftDClick() ? kHostButtonLeft : 0) |
-                          (event.RightDown() || event.RightDClick() ? kHostButtonRight : 0);
-  const int32_t released = (event.LeftUp() ? kHostButtonLeft : 0) | (event.RightUp() ? kHostButtonRight : 0);
-  if (!pressed && !released) return;
-  // The point on the screen: the event's own, not the pointer's when the event is handled.
-  auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
-  const wxPoint p = window ? window->ClientToScreen(event.GetPosition()) : wxGetMousePosition();
-  if (pressed) desktop_host().note_button(true, pressed, p.x, p.y);
-  if (released) desktop_host().note_button(false, released, p.x, p.y);
-}
 
 void draw_record(PanelRecord* record) {
   if (!record || !record->draw || !record->canvas) return;
@@ -239,8 +213,10 @@ void PanelCanvas::OnMouse(wxMouseEvent& event) {
     auto* frame = static_cast<PanelFrame*>(GetParent());
     if (last_panel_frame != frame) frame->Activated(true);
   }
-  deliver_mouse(m_panel, event);
+  window_mouse_event(this, event);
 }
+
+void PanelCanvas::EngineInput() { panel_event_reporting_memory(m_panel); }
 
 void PanelCanvas::OnKeyDown(wxKeyEvent& event) {
   if (!event.AltDown() && event.GetKeyCode() == 'T' && m_panel->id == 13 && !engine_in_use()) {
@@ -362,9 +338,13 @@ void PopupCanvas::OnPaint(wxPaintEvent&) {
 
 void PopupCanvas::OnMouse(wxMouseEvent& event) {
   if (event.LeftDown()) SetFocus();
-  // Events still queued for the window after its record was freed (the release of the click that closed it)
-  // reach nothing.
-  if (m_panel) deliver_mouse(m_panel, event);
+  window_mouse_event(this, event);
+}
+
+void PopupCanvas::EngineInput() {
+  // Input still recorded for the window after its record was freed (the release of the click that closed it)
+  // reaches nothing.
+  if (m_panel) panel_event_reporting_memory(m_panel);
 }
 
 void PopupCanvas::OnChar(wxKeyEvent& event) { frame_char(event, {m_panel, true}); }

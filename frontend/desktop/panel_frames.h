@@ -62,6 +62,7 @@ class PanelCanvas : public CanvasView {
   // The panel is shown or raised: the engine draws it again with the values it has now (a setting changed in
   // another panel shows here). Before the first paint, and while the engine works, that paint does it instead.
   void ShowCurrentValues();
+  void EngineInput() override;
 
  private:
   void OnPaint(wxPaintEvent& event);
@@ -80,6 +81,7 @@ class PopupCanvas : public CanvasView {
   PopupCanvas(wxWindow* parent, PanelRecord* record);
   // The record was freed: the window, still waiting to be deleted, no longer calls it.
   void DropRecord() { m_panel = nullptr; }
+  void EngineInput() override;
 
  private:
   void OnPaint(wxPaintEvent& event);
@@ -91,8 +93,3 @@ class PopupCanvas : public CanvasView {
 
 // Calls the record's draw callback with its canvas current, then makes the window current before it again.
 void draw_record(PanelRecord* record);
-// Records a button press or release seen by a canvas, so that the engine's poll sees every click, however short.
-void note_button_event(const wxMouseEvent& event);
-// The presses a window's handler hands on at most to the engine once the call it started ends, each in turn: those
-// that came while the engine handled its event.
-constexpr int kPressesHandedOn = 16;

@@ -89,23 +89,31 @@ TEST_F(ProgramMainStack, StartsUnderASmallStackLimitWhateverTheArgumentsAndEnvir
 
 // Under a hard stack limit that leaves less room than the deepest calls take beside the arguments and the environment,
 // the program says so, with the limit and the one it needs, and ends with status 1 before anything runs: never by a
-// signal partway through its work (a render's, a picture writer's). Under the limit it says it needs, it runs.
+// signal partway through its work (a render's, a picture writer's). The program raises a lower soft limit to the hard
+// one by itself, so the limit it names is the hard one, as a shell sets it (ulimit -Hs), whatever the soft one is.
+// Under a hard limit of what it says it needs, it runs, the soft limit as low as before.
 TEST_F(ProgramMainStack, SaysAStackLimitIsTooSmallAndRunsNothing) {
   struct Case {
     const char* name;
-    int limit_kb;
+    int soft_kb;
+    int hard_kb;
     int variables;
     size_t variable_bytes;
     int arguments;
     int status_under_need;  // as without a limit: more arguments than the program takes are refused with status 1
   };
   const Case cases[] = {
-      {"an environment of 40,000 bytes under 128 kB", 128, 1, 40000, 0, 0},
-      {"20 arguments of 4,000 bytes under 128 kB", 128, 0, 0, 20, 1},
-      {"700 variables of 90 bytes under 176 kB", 176, 700, 90, 0, 0},
+      {"an environment of 40,000 bytes under 128 kB", 128, 128, 1, 40000, 0, 0},
+      {"an environment of 40,000 bytes under a soft 128 kB and a hard 300 kB", 128, 300, 1, 40000, 0, 0},
+      {"20 arguments of 4,000 bytes under 128 kB", 128, 128, 0, 0, 20, 1},
+      {"700 variables of 90 bytes under a soft 128 kB and a hard 176 kB", 128, 176, 700, 90, 0, 0},
   };
   script("s.scr", "Spawn cmd /c echo ran > ran.txt\nImageSize 160 120\nRender\nSaveTarga s.tga\n");
-  auto under_limit = [](long kb) { return "sh -c 'ulimit -s " + std::to_string(kb) + " && exec \"$0\" \"$@\"'"; };
+  // The soft limit goes first: the hard one may not go below it.
+  auto under_limits = [](long soft_kb, long hard_kb) {
+    return "sh -c 'ulimit -Ss " + std::to_string(soft_kb) + " && ulimit -Hs " + std::to_string(hard_kb) +
+           " && exec \"$0\" \"$@\"'";
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(dir_ / "ran.txt");
@@ -114,15 +122,15 @@ TEST_F(ProgramMainStack, SaysAStackLimitIsTooSmallAndRunsNothing) {
       ::setenv(("DALVENOR_TEST_PAD_" + std::to_string(i)).c_str(), std::string(c.variable_bytes, 'x').c_str(), 1);
     std::string words;
     for (int i = 0; i < c.arguments; ++i) words += " -o" + std::string(3998, 'a');
-    const int status = run_program(DALVENOR_PROGRAM, under_limit(c.limit_kb), "-b s.scr" + words);
+    const int status = run_program(DALVENOR_PROGRAM, under_limits(c.soft_kb, c.hard_kb), "-b s.scr" + words);
     const std::string said =
-        "The stack limit (ulimit -s) of " + std::to_string(c.limit_kb) +
+        "The hard stack limit (ulimit -Hs) of " + std::to_string(c.hard_kb) +
         " kB is too small to start the program: with these arguments and environment it needs at least ";
     const std::string err = err_;
     const bool ran = std::filesystem::exists(dir_ / "ran.txt") || std::filesystem::exists(dir_ / "s.tga");
     const long needed_kb = kilobytes_after(err, said);
-    const int status_needed = needed_kb > 0 ? run_program(DALVENOR_PROGRAM, under_limit(needed_kb), "-b s.scr" + words)
-                                            : -1;
+    const int status_needed =
+        needed_kb > 0 ? run_program(DALVENOR_PROGRAM, under_limits(c.soft_kb, needed_kb), "-b s.scr" + words) : -1;
     for (int i = 0; i < c.variables; ++i) ::unsetenv(("DALVENOR_TEST_PAD_" + std::to_string(i)).c_str());
     EXPECT_EQ(status, 1) << err.substr(0, 400);
     ASSERT_EQ(err.rfind(said, 0), 0u) << err.substr(0, 400);
@@ -130,8 +138,8 @@ TEST_F(ProgramMainStack, SaysAStackLimitIsTooSmallAndRunsNothing) {
     EXPECT_TRUE(err.ends_with(" kB. [OK]\n")) << err.substr(0, 400);
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err.substr(0, 400);
     EXPECT_FALSE(ran);
-    EXPECT_GT(needed_kb, c.limit_kb);
-    // Under the limit it needs, the script ran to its end.
+    EXPECT_GT(needed_kb, c.hard_kb);
+    // Under the hard limit it needs, the script ran to its end.
     EXPECT_EQ(status_needed, c.status_under_need) << err_.substr(0, 400);
     EXPECT_EQ(err_.find("stack limit"), std::string::npos) << err_.substr(0, 400);
     EXPECT_TRUE(std::filesystem::exists(dir_ / "ran.txt"));

@@ -142,7 +142,8 @@ std::string pattern(size_t size, int seed) {
 // copy: as its room past the old end is written first (a new file larger than the old), or as its blocks replace the
 // old ones (larger, smaller, of the same size), sent to the copying thread or to the process. The program ends by the
 // second signal once the copy is done: both names hold the new file whole, and no stand-in is left, neither a hidden
-// one nor an animation's working file ("<name>.partial"), by then only a second copy of the new file.
+// one nor an animation's working file ("<name>.partial"), by then only a second copy of the new file. So it is where
+// other files held every registration for removal at a sudden end that anyone may take as the stand-in was made.
 TEST(StandInSuddenEnd, ASecondSignalDuringACopyInPlaceEndsTheProgramOnlyWithTheNewFileWhole) {
   constexpr size_t kBlock = size_t{1} << 16;
   const struct {
@@ -151,6 +152,7 @@ TEST(StandInSuddenEnd, ASecondSignalDuringACopyInPlaceEndsTheProgramOnlyWithTheN
     size_t old_size, new_size;
     int writes_before;  // the stream writes of the copy before the one the signals come at
     void (*send)();
+    bool registrations_taken = false;  // by other files, from before the stand-in is made
   } cases[] = {
       {"larger, at the room past the old end, to this thread", kStandInHidden, 3 * kBlock, 5 * kBlock + 77, 0,
        signal_this_thread},
@@ -163,6 +165,10 @@ TEST(StandInSuddenEnd, ASecondSignalDuringACopyInPlaceEndsTheProgramOnlyWithTheN
        signal_this_thread},
       {"working file, at the last block, to the process", kStandInPartial, 4 * kBlock, 4 * kBlock, 3,
        signal_the_process},
+      {"hidden, every registration taken, in the middle, to the process", kStandInHidden, 3 * kBlock,
+       5 * kBlock + 77, 2, signal_the_process, true},
+      {"working file, every registration taken, in the middle, to this thread", kStandInPartial, 3 * kBlock,
+       5 * kBlock + 77, 2, signal_this_thread, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,6 +183,9 @@ TEST(StandInSuddenEnd, ASecondSignalDuringACopyInPlaceEndsTheProgramOnlyWithTheN
       std::thread([] {
         for (;;) pause();
       }).detach();
+      // Each of the other files' registrations is for a file no longer there, which a sudden end leaves alone.
+      while (c.registrations_taken && remove_on_sudden_end((dir.path() + "/gone").c_str(), 0, 0) >= 0) {
+      }
       StandInFile s;
       if (stand_in_open(&s, target.c_str(), c.naming) != 1 || s.mode != kStandInCopy) _exit(2);
       if (std::fwrite(new_bytes.data(), 1, new_bytes.size(), s.file) != new_bytes.size()) _exit(3);

@@ -95,6 +95,20 @@ poll "$wait_limit" map_points_are "0,0,0" "${box2_points[@]}" ||
   fail "two taps made while the program was busy marked no box from the first to the second: $seen"
 wait_settled "$topo" box2.png "the map was never drawn to the end after the box of two quick taps was marked"
 screenshot bb_marked_busy
+# The program stopped while the person taps the first corner, moves on and presses the second; it goes on before the
+# second is released: the first corner is where the tap was, and the second where its button went down, not both
+# where the pointer is when the program looks.
+ask_for_a_new_box "${box2_points[@]}"
+kill -STOP "$app_pid"
+tap "$topo" 60 100
+xdotool mousemove --window "$topo" 220 180 mousedown 1
+kill -CONT "$app_pid"
+sleep 1  # the second corner's button held a second, as a slow hand holds it
+xdotool mouseup 1
+poll "$wait_limit" map_points_are "0,0,0" "${box2_points[@]}" ||
+  fail "a tap and a press held, made while the program was stopped, marked no box from the first to the second: $seen"
+wait_settled "$topo" box3.png "the map was never drawn to the end after the box of a tap and a held press was marked"
+screenshot bb_marked_held
 
 # ---- Save Elevations Only on a zoomed map. ----
 # The camera placed at map pixel (62, 248) while the map shows the whole landscape: sample (32, 32).

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fstream>
+#include <iterator>
 
 #include <cstdio>
 #include <filesystem>
@@ -255,6 +256,94 @@ TEST(InterruptSignals, ASecondSignalDuringTheMakingOfAFileEndsTheProcessOnceItIs
   EXPECT_EQ(end.err, "still here\n");
   EXPECT_FALSE(std::filesystem::exists(part));
   std::filesystem::remove_all(dir);
+}
+
+// A registration taken beforehand (for a step that may not fail to register its file) is had while every other one
+// is taken: unfilled, it removes nothing; filled, a second signal removes its file, of a path as long as the system
+// takes (4,095 bytes, 4,096 with its end), beside the files of the other registrations.
+TEST(InterruptSignals, ARegistrationTakenBeforehandIsHadWhenEveryOtherIsTaken) {
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / ("sudden_reserve_" + std::to_string(getpid()))).string();
+  // A file of the longest path, in folders of 255-byte names (one a byte shorter where the file would have no name
+  // left), its own name what they leave of the 4,095 bytes.
+  constexpr size_t kLongestPath = 4095;
+  std::string folder = dir;
+  while (kLongestPath - folder.size() - 1 > 255) {
+    const size_t left = kLongestPath - folder.size() - 1;
+    folder.append(1, '/').append(left > 256 ? 255 : 254, 'd');
+  }
+  const std::string part = std::string(folder).append(1, '/').append(kLongestPath - folder.size() - 1, 'p');
+  ASSERT_EQ(part.size(), kLongestPath);
+  std::filesystem::create_directories(folder);
+  const auto make = [](const std::string& path) {
+    std::ofstream(path) << "frames";
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return st;
+  };
+  const struct stat other = make(dir + "/other"), reserved = make(dir + "/reserved"), made = make(part);
+  const ChildEnd end = run_in_child([&] {
+    install_interrupt_signals();
+    int taken = 0;
+    while (remove_on_sudden_end((dir + "/other").c_str(), other.st_dev, other.st_ino) >= 0) ++taken;
+    if (taken == 0) _exit(1);
+    // Taken, not filled: its file stays.
+    const int32_t unfilled = reserve_sudden_end();
+    if (unfilled < 0) _exit(2);
+    // A path without room is not registered; the registration stays as it was.
+    if (register_for_sudden_end(unfilled, std::string(4096, 'x').c_str(), reserved.st_dev, reserved.st_ino)) _exit(3);
+    keep_on_sudden_end(unfilled);
+    const int32_t filled = reserve_sudden_end();
+    if (filled < 0 || !register_for_sudden_end(filled, part.c_str(), made.st_dev, made.st_ino)) _exit(4);
+    raise(SIGINT);
+    raise(SIGTERM);
+    _exit(5);
+  });
+  EXPECT_TRUE(ended_by(end, SIGTERM)) << end.status;
+  EXPECT_FALSE(std::filesystem::exists(part));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/other"));
+  EXPECT_TRUE(std::filesystem::exists(dir + "/reserved"));
+  std::filesystem::remove_all(dir);
+}
+
+// Of two steps that take a registration beforehand while every other one is taken, the second waits until the first
+// gives its registration back, and then has it.
+TEST(InterruptSignals, ARegistrationTakenBeforehandIsWaitedForWhileAnotherStepHoldsIt) {
+  const ChildEnd end = run_in_child([] {
+    while (remove_on_sudden_end("/nowhere/taken", 0, 0) >= 0) {
+    }
+    const int32_t first = reserve_sudden_end();
+    if (first < 0) _exit(1);
+    std::atomic<pid_t> waiter{0};
+    std::atomic<bool> given_back{false};
+    std::atomic<int32_t> second{-1};
+    std::atomic<bool> had_after_given_back{false};
+    std::thread other([&] {
+      waiter.store(gettid());
+      const int32_t r = reserve_sudden_end();
+      had_after_given_back.store(given_back.load());
+      second.store(r);
+      keep_on_sudden_end(r);
+    });
+    // The other step goes to sleep in its wait ("S" in its thread's state), and stays there.
+    const auto sleeping = [&waiter] {
+      if (waiter.load() == 0) return false;
+      std::ifstream stat("/proc/self/task/" + std::to_string(waiter.load()) + "/stat");
+      const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+      const size_t name_end = line.rfind(')');
+      return name_end != std::string::npos && line.compare(name_end, 4, ") S ") == 0;
+    };
+    for (int tries = 0; !sleeping(); ++tries) {
+      if (tries == 10000) _exit(2);  // ten seconds
+      usleep(1000);
+    }
+    if (second.load() != -1) _exit(3);
+    given_back.store(true);
+    keep_on_sudden_end(first);
+    other.join();
+    _exit(second.load() == first && had_after_given_back.load() ? 0 : 4);
+  });
+  EXPECT_TRUE(exited_with(end, 0)) << end.status << " " << end.err;
 }
 
 // A process forked from one that has installed the handlers (a test's child, a helper started by fork alone) makes

@@ -5,15 +5,41 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/auxv.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "engine/host/page_size.h"
+#include "tests/support/child_process.h"
+
+namespace {
+// Set in a child process whose system refuses to raise the stack limit, as a security policy may.
+std::atomic<bool> refuse_stack_limit{false};
+}  // namespace
+
+// The test program's setrlimit: the C library's, but for a stack limit while a test has it refused.
+extern "C" int setrlimit(__rlimit_resource_t resource, const struct rlimit* limit) noexcept {
+  using Set = int (*)(__rlimit_resource_t, const struct rlimit*);
+  static const auto next = reinterpret_cast<Set>(dlsym(RTLD_NEXT, "setrlimit"));
+  if (resource == RLIMIT_STACK && refuse_stack_limit.load()) {
+    errno = EPERM;
+    return -1;
+  }
+  if (!next) {
+    errno = ENOSYS;
+    return -1;
+  }
+  return next(resource, limit);
+}
 
 namespace {
 
@@ -111,6 +137,49 @@ TEST(MainStack, TheLimitSaidToBeNeededHoldsTheLeastRoomWhereverTheStackStarts) {
         }
       }
     }
+  }
+}
+
+// The process raises a soft stack limit below its need up to the hard one: a limit that is still too small is the
+// hard one, and the message names that. Only where the system will not let the soft limit be raised is the soft one
+// the limit counted, and named.
+TEST(MainStack, ALimitTooSmallIsTheHardOneUnlessTheSoftOneCouldNotBeRaised) {
+  constexpr uint64_t kMegabyte = 1024 * kKilobyte;
+  // Above what this process's stack holds already, which a lower limit would keep from growing; below the least room.
+  constexpr uint64_t kSoft = 4 * kMegabyte, kHard = 6 * kMegabyte;
+  constexpr size_t kLeast = 16 * kMegabyte;
+  struct Case {
+    const char* name;
+    uint64_t soft;
+    bool refused;
+    uint64_t limit;
+    bool hard;
+  };
+  const Case cases[] = {
+      {"a soft limit below the hard one, raised to it", kSoft, false, kHard, true},
+      {"soft and hard limits alike", kHard, false, kHard, true},
+      {"a soft limit below the hard one that may not be raised", kSoft, true, kSoft, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ChildEnd end = run_child_process("main_stack_limit", [&c] {
+      const rlimit limits{c.soft, kHard};
+      if (setrlimit(RLIMIT_STACK, &limits) != 0) _exit(90);
+      refuse_stack_limit.store(c.refused);
+      const MainStackRoom room = take_main_stack_room(2 * kLeast, kLeast, 0);
+      std::fprintf(stderr, "%d %llu %d", static_cast<int>(room.result), static_cast<unsigned long long>(room.limit),
+                   room.limit_is_hard ? 1 : 0);
+      std::fflush(stderr);
+      _exit(0);
+    });
+    if (WIFEXITED(end.status) && WEXITSTATUS(end.status) == 90) GTEST_SKIP() << "the hard stack limit is below 6 MB";
+    ASSERT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0) << end.status << " " << end.err;
+    int result = -1, hard = -1;
+    unsigned long long limit = 0;
+    ASSERT_EQ(std::sscanf(end.err.c_str(), "%d %llu %d", &result, &limit, &hard), 3) << end.err;
+    EXPECT_EQ(result, static_cast<int>(MainStackRoomResult::kLimitTooSmall));
+    EXPECT_EQ(limit, c.limit);
+    EXPECT_EQ(hard == 1, c.hard);
   }
 }
 

@@ -1,12 +1,14 @@
 // A frame-sequence file, FLC or movie known by two names (hard links) and an interrupting signal at the run's end,
 // as the finished working file is put in its place: a signal before the copy into the file replaces nothing, a signal
 // during the copy lets it finish and the run says that the file holds the new frames, and a second signal during the
-// copy ends the program with the file whole under both names and no working file left.
+// copy ends the program with the file whole under both names and no working file left, also while other files hold
+// every other registration for removal at a sudden end, and for a working file of the longest path the system takes.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,6 +45,29 @@ struct Kind {
 };
 constexpr Kind kKinds[] = {{kOutputFrameSequence, "m.DAN"}, {kOutputFlc, "m.FLC"}, {kOutputAvi, "m.AVI"}};
 
+// The longest whole path the system takes, in bytes, without its end.
+constexpr size_t kLongestPath = 4095;
+// The longest name a folder may hold, in bytes.
+constexpr size_t kLongestName = 255;
+constexpr char kWorkingSuffix[] = ".partial";
+
+// A path under base for a file whose name ends in name, in folders of the longest names, such that its working file
+// "<path>.partial" has the longest whole path the system takes.
+std::string path_for_longest_working_file(const std::string& base, const std::string& name) {
+  for (size_t filler = 100;; ++filler) {
+    const std::string file = std::string(filler, 'n') + name;
+    // What the folders take, each with the "/" before it.
+    size_t left = kLongestPath - (sizeof kWorkingSuffix - 1) - base.size() - 1 - file.size();
+    std::string path = base;
+    while (left > 1) {
+      const size_t folder = std::min(left, kLongestName + 1);
+      path.append(1, '/').append(folder - 1, 'd');
+      left -= folder;
+    }
+    if (left == 0) return path + "/" + file;  // else a folder would have an empty name: the file's name grows by one
+  }
+}
+
 void send_sigterm() { raise(SIGTERM); }
 void send_sigint_and_sigterm() {
   raise(SIGINT);
@@ -75,12 +100,14 @@ class AnimationFileInterrupt : public AnimationFileFixture {
            run_script(script.c_str(), path.c_str(), 0) == kScriptRunDone;
   }
 
-  // The kind's file of one frame, with a second name.
-  void make_old_file(const Kind& k) {
+  // The kind's file of one frame, with a second name beside the test's folder; longest_path: the file deep in folders,
+  // its working file's path as long as the system takes.
+  void make_old_file(const Kind& k, bool longest_path = false) {
     kind_ = k.kind;
-    target_ = dir_.file(k.name);
+    target_ = longest_path ? path_for_longest_working_file(dir_.path(), k.name) : dir_.file(k.name);
     link_ = dir_.file(std::string("link_") + k.name);
-    working_ = target_ + ".partial";
+    working_ = target_ + kWorkingSuffix;
+    fs::create_directories(fs::path(target_).parent_path());
     ASSERT_TRUE(run_frames(k.kind, target_, kOldFrames));
     ASSERT_EQ(animation_file_end(), 1);
     fs::create_hard_link(target_, link_);
@@ -174,21 +201,44 @@ TEST_F(AnimationFileInterrupt, ASignalDuringTheCopySaysThatTheFileHoldsTheNewFra
 }
 
 // A second signal while the new frames are copied into the file of two names: the program ends by it once the copy
-// is whole, and the working file, by then a second copy of the new frames, goes with it.
+// is whole, and the working file, by then a second copy of the new frames, goes with it. So it does while other files
+// being written hold every registration for removal at a sudden end that anyone may take, and for a working file
+// whose path is as long as the system takes (4,095 bytes, 4,096 with its end).
 TEST_F(AnimationFileInterrupt, ASecondSignalDuringTheCopyLeavesTheNewFileWholeAndNoWorkingFile) {
-  for (const Kind& k : kKinds) {
-    SCOPED_TRACE(k.name);
-    make_old_file(k);
-    const ChildEnd child = run_child_process("animation_copy_sudden_end", [&] {
-      if (!run_frames(k.kind, target_, kNewFrames)) _exit(kRunNotMade);
-      const InterruptSignals signals;
-      arm_at_file_call(FileCall::kWrite, target_, send_sigint_and_sigterm);
-      animation_file_end();
-      _exit(file_call_armed() ? kNeverArmedCall : kNotEnded);  // the second signal ends the process before this
-    });
-    EXPECT_TRUE(ended_by(child, SIGTERM)) << child.status << " " << child.err;
-    expect_replaced();
-    clean();
+  struct Case {
+    const char* name;
+    bool registrations_taken;
+    bool longest_path;
+  };
+  const Case cases[] = {
+      {"a short path", false, false},
+      {"a short path, every registration taken", true, false},
+      {"the longest path", false, true},
+      {"the longest path, every registration taken", true, true},
+  };
+  for (const Case& c : cases) {
+    for (const Kind& k : kKinds) {
+      SCOPED_TRACE(std::string(c.name) + ", " + k.name);
+      make_old_file(k, c.longest_path);
+      if (c.longest_path) {
+        ASSERT_EQ(working_.size(), kLongestPath);
+      }
+      const ChildEnd child = run_child_process("animation_copy_sudden_end", [&] {
+        if (!run_frames(k.kind, target_, kNewFrames)) _exit(kRunNotMade);
+        const InterruptSignals signals;
+        // The other files' registrations, every one that anyone may take, each for a file no longer there (which a
+        // sudden end leaves alone).
+        const std::string gone = dir_.file("gone");
+        while (c.registrations_taken && remove_on_sudden_end(gone.c_str(), 0, 0) >= 0) {
+        }
+        arm_at_file_call(FileCall::kWrite, target_, send_sigint_and_sigterm);
+        animation_file_end();
+        _exit(file_call_armed() ? kNeverArmedCall : kNotEnded);  // the second signal ends the process before this
+      });
+      EXPECT_TRUE(ended_by(child, SIGTERM)) << child.status << " " << child.err;
+      expect_replaced();
+      clean();
+    }
   }
 }
 

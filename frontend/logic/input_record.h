@@ -1,0 +1,84 @@
+// The windows' input in the one order it was made: button presses and releases, each with the window and the point
+// where it was made, and typed keys. The engine's looks at the buttons and at the keys are served from it, so that
+// every press reaches the engine once, where and in the window it was made, after the keys typed before it and
+// before those typed after it; the buttons held now may end a press whose release no window saw, never start one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+class InputRecord {
+ public:
+  // The window an event was made in (the canvas it shows); opaque here.
+  using Window = const void*;
+
+  enum class Look {
+    // A look that takes clicks: the next press or release in the order made. It never passes a key: a key typed
+    // before a press is for the engine's look at the keys first.
+    kTakeClicks,
+    // A look that waits for the release of what the engine sees held: that release, wherever it lies among the keys
+    // typed meanwhile (a press of the other button held with it is part of the same gesture). A click made since
+    // stays for a look that takes clicks.
+    kHeld,
+    // The same, counting every button held now, wherever it was pressed (in a dialog, on a title bar, in another
+    // program): the wait until all buttons are up.
+    kAllUp,
+  };
+
+  // What a look sees: the buttons the engine sees held (HostButtons bits) and, when the look took a press or a
+  // release, the screen point where the button went down or up; else the pointer's own point is meant.
+  struct Seen {
+    int32_t buttons = 0;
+    bool at_event = false;
+    int32_t x = 0, y = 0;
+  };
+
+  // A window saw a press or a release (HostButtons bits) at screen point (x, y); a window has a key typed (the
+  // engine's key code).
+  void press(int32_t buttons, Window window, int32_t x, int32_t y);
+  void release(int32_t buttons, Window window, int32_t x, int32_t y);
+  void key(int32_t code);
+
+  // A call into the engine begins from idle: a window's (its input event, or its key), or of no window (null: a
+  // command). The first look of a window's call that takes clicks takes only a press made in that window: a press
+  // made in another window waits for that window's own call.
+  void call_begins(Window window);
+
+  // A look at the buttons. live: the buttons held now, read before the window system's waiting events were
+  // recorded; drained: every such event has been recorded since, so that a seen press whose release is not in the
+  // record was released where no window of the program saw it (only then does live end it).
+  Seen look(Look kind, int32_t live, bool drained);
+  // The next key typed; 0 when none waits, or when a press or a release the engine is to see comes before it.
+  int32_t next_key();
+  // Drops the keys typed before the next press or release: typed while the engine was busy and taken by nothing.
+  void drop_leading_keys();
+  // The next event that a window's call is to take, after dropping the keys before it: a press, or the release of a
+  // button the engine sees held. Its window and a number no other event has; false when none waits.
+  bool next_for_window(Window* window, uint64_t* serial);
+  // Drops the event with that number when it is still the next one: the call of its window did not take it.
+  void drop_untaken(uint64_t serial);
+  // The buttons the engine sees held.
+  int32_t held() const { return seen_; }
+
+  // The events kept at most; the oldest go beyond it (an engine that never looks does not gather them without end).
+  static constexpr size_t kMostKept = 1024;
+
+ private:
+  enum class Kind : uint8_t { kPress, kRelease, kKey };
+  struct Event {
+    Kind kind;
+    int32_t value;  // the buttons of a press or a release, the code of a key
+    Window window;
+    int32_t x, y;
+    uint64_t serial;
+  };
+  void add(const Event& e);
+  // A release of no button the engine sees held: of a press made elsewhere, or one that live state ended already.
+  bool stray(const Event& e) const { return e.kind == Kind::kRelease && (seen_ & e.value) == 0; }
+
+  std::deque<Event> events_;
+  int32_t seen_ = 0;  // the buttons the engine sees held
+  uint64_t serial_ = 0;
+  Window call_window_ = nullptr;  // the window whose call has yet to make its first look that takes clicks
+};

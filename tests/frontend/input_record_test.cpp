@@ -1,0 +1,180 @@
+// The windows' input reaches the engine in the one order it was made: each press once, where and in the window it was
+// made, with its release where the button went up, after the keys typed before it; the buttons held now end a press
+// whose release no window saw, never start one.
+#include "frontend/logic/input_record.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int32_t kLeft = 1, kRight = 2;
+constexpr int kOwn = -1;  // the pointer's own point: the look took no press or release
+
+// Two windows of the program (their canvases, as far as the record knows them).
+const int window_storage[2] = {};
+const InputRecord::Window kMap = &window_storage[0];
+const InputRecord::Window kPanel = &window_storage[1];
+
+// One step of a case: something a person does at a window, or a look of the engine and what it sees.
+struct Step {
+  enum What { kPress, kRelease, kKey, kCallOf, kTake, kHeld, kAllUp, kKeyLook } what;
+  int32_t value = 0;  // the buttons or the key made; the buttons held now (live) at a look at the buttons
+  InputRecord::Window window = nullptr;
+  int32_t x = 0, y = 0;
+  // What a look sees: the buttons (or the key) and the point of the press or release it took.
+  int32_t seen = 0, seen_x = kOwn, seen_y = kOwn;
+  bool drained = true;  // at a look at the buttons: no event of the window system still waits
+};
+
+Step press(int32_t b, InputRecord::Window w, int32_t x, int32_t y) { return {Step::kPress, b, w, x, y}; }
+Step release(int32_t b, InputRecord::Window w, int32_t x, int32_t y) { return {Step::kRelease, b, w, x, y}; }
+Step key(int32_t code) { return {Step::kKey, code}; }
+Step call_of(InputRecord::Window w) { return {Step::kCallOf, 0, w}; }
+Step take(int32_t live, int32_t seen, int32_t x = kOwn, int32_t y = kOwn) {
+  return {Step::kTake, live, nullptr, 0, 0, seen, x, y};
+}
+Step held(int32_t live, int32_t seen, int32_t x = kOwn, int32_t y = kOwn, bool drained = true) {
+  return {Step::kHeld, live, nullptr, 0, 0, seen, x, y, drained};
+}
+Step all_up(int32_t live, int32_t seen) { return {Step::kAllUp, live, nullptr, 0, 0, seen}; }
+Step key_look(int32_t seen) { return {Step::kKeyLook, 0, nullptr, 0, 0, seen}; }
+
+struct Case {
+  const char* what;
+  std::vector<Step> steps;
+};
+
+// What the engine saw at each look, written as "take 1 at 60,100", "key 97" ..., for comparing whole runs.
+std::string seen_text(const Step& s, int32_t buttons, int32_t x, int32_t y) {
+  const char* names[] = {"", "", "", "", "take", "held", "all up", "key"};
+  std::string t = std::string(names[s.what]) + " " + std::to_string(buttons);
+  if (s.what != Step::kKeyLook) t += x == kOwn ? " at the pointer" : " at " + std::to_string(x) + "," + std::to_string(y);
+  return t;
+}
+
+std::vector<std::string> run(const Case& c, bool expected) {
+  InputRecord record;
+  std::vector<std::string> looks;
+  for (const Step& s : c.steps) {
+    switch (s.what) {
+      case Step::kPress: record.press(s.value, s.window, s.x, s.y); break;
+      case Step::kRelease: record.release(s.value, s.window, s.x, s.y); break;
+      case Step::kKey: record.key(s.value); break;
+      case Step::kCallOf: record.call_begins(s.window); break;
+      case Step::kKeyLook: looks.push_back(seen_text(s, expected ? s.seen : record.next_key(), kOwn, kOwn)); break;
+      default: {
+        if (expected) {
+          looks.push_back(seen_text(s, s.seen, s.seen_x, s.seen_y));
+          break;
+        }
+        const InputRecord::Look kind = s.what == Step::kTake   ? InputRecord::Look::kTakeClicks
+                                       : s.what == Step::kHeld ? InputRecord::Look::kHeld
+                                                               : InputRecord::Look::kAllUp;
+        const InputRecord::Seen seen = record.look(kind, s.value, s.drained);
+        looks.push_back(seen_text(s, seen.buttons, seen.at_event ? seen.x : kOwn, seen.at_event ? seen.y : kOwn));
+      }
+    }
+  }
+  return looks;
+}
+}  // namespace
+
+TEST(InputRecord, TheEngineSeesThePressesAndKeysInTheOrderMade) {
+  const Case cases[] = {
+      {"a tap, then a press held at another point, before the first look: the tap is a click at its point, and the "
+       "held press a second one at its own",
+       {call_of(kMap), press(kLeft, kMap, 60, 100), release(kLeft, kMap, 60, 100), press(kLeft, kMap, 220, 180),
+        take(kLeft, kLeft, 60, 100), held(kLeft, 0, 60, 100), take(kLeft, kLeft, 220, 180), held(kLeft, kLeft),
+        held(0, 0)}},
+      {"a press, moves, then the first look: the press is seen where the button went down, the drag where the "
+       "pointer is, the release where it went up",
+       {call_of(kPanel), press(kLeft, kPanel, 30, 40), take(kLeft, kLeft, 30, 40), held(kLeft, kLeft),
+        release(kLeft, kPanel, 90, 95), held(0, 0, 90, 95), take(0, 0)}},
+      {"left held, right pressed and released, left released: one drag with the left button held throughout, and "
+       "no click",
+       {call_of(kPanel), press(kLeft, kPanel, 10, 10), take(kLeft, kLeft, 10, 10), press(kRight, kPanel, 50, 50),
+        release(kRight, kPanel, 50, 50), held(kLeft, kLeft | kRight, 50, 50), held(kLeft, kLeft, 50, 50),
+        held(kLeft, kLeft), release(kLeft, kPanel, 80, 80), held(0, 0, 80, 80), take(0, 0), take(0, 0)}},
+      {"a press never seen followed by its release (the click that closed a dialog, held onto a panel): no click, "
+       "and the wait for all buttons up waits it out",
+       {call_of(kPanel), take(kLeft, 0), held(kLeft, 0), all_up(kLeft, kLeft), release(kLeft, kPanel, 70, 70),
+        all_up(0, 0), take(0, 0), held(0, 0)}},
+      {"a press on the map while the panel's call is busy: the panel's call does not take it; the map's call does, "
+       "at its point",
+       {call_of(kPanel), press(kLeft, kMap, 5, 6), release(kLeft, kMap, 5, 6), take(0, 0), key_look(0),
+        call_of(kMap), take(0, kLeft, 5, 6), held(0, 0, 5, 6)}},
+      {"a press on the map while the panel's call runs a loop of its own (a field being edited): the loop takes it, "
+       "at its point, as the engine's loops that follow the pointer take every click",
+       {call_of(kPanel), press(kLeft, kPanel, 1, 2), take(kLeft, kLeft, 1, 2), release(kLeft, kPanel, 1, 2),
+        held(0, 0, 1, 2), press(kLeft, kMap, 5, 6), take(kLeft, kLeft, 5, 6)}},
+      {"keys, then a press, then keys, all before the first look: the first keys, then the press and its release, "
+       "then the last keys",
+       {call_of(kPanel), key('1'), key('0'), press(kLeft, kPanel, 7, 8), release(kLeft, kPanel, 7, 8), key('4'),
+        key('5'), take(0, 0), key_look('1'), take(0, 0), key_look('0'), key_look(0), take(0, kLeft, 7, 8),
+        key_look(0), held(0, 0, 7, 8), key_look('4'), key_look('5'), key_look(0)}},
+      {"keys typed while a button is held stay for the looks at the keys, after the release",
+       {call_of(kPanel), press(kLeft, kPanel, 3, 3), take(kLeft, kLeft, 3, 3), key('x'), release(kLeft, kPanel, 4, 4),
+        held(0, 0, 4, 4), key_look('x')}},
+      {"two clicks made before the engine looks are two clicks, each at its own point",
+       {call_of(kMap), press(kLeft, kMap, 60, 100), release(kLeft, kMap, 61, 101), press(kLeft, kMap, 220, 180),
+        release(kLeft, kMap, 220, 181), take(0, kLeft, 60, 100), take(0, 0, 61, 101), take(0, kLeft, 220, 180),
+        take(0, 0, 220, 181), take(0, 0)}},
+      {"a click made while the engine waits for the release of the one before is kept",
+       {call_of(kMap), press(kLeft, kMap, 1, 1), take(kLeft, kLeft, 1, 1), release(kLeft, kMap, 1, 1),
+        press(kLeft, kMap, 9, 9), release(kLeft, kMap, 9, 9), held(0, 0, 1, 1), held(0, 0), take(0, kLeft, 9, 9),
+        held(0, 0, 9, 9)}},
+      {"a release no window saw ends the press once no event waits, at the pointer; its late event is no second "
+       "release",
+       {call_of(kMap), press(kLeft, kMap, 1, 1), take(kLeft, kLeft, 1, 1), held(0, kLeft, kOwn, kOwn, false),
+        held(0, 0), release(kLeft, kMap, 2, 2), take(0, 0), held(0, 0)}},
+      {"a press of the button seen held: its release went unseen, and the engine sees the button up before the new "
+       "click",
+       {call_of(kMap), press(kLeft, kMap, 1, 1), take(kLeft, kLeft, 1, 1), press(kLeft, kMap, 2, 2),
+        take(kLeft, 0, 2, 2), take(kLeft, kLeft, 2, 2)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(run(c, false), run(c, true));
+  }
+}
+
+// Once the engine is idle, each press or release left in the record goes to a call of the window it was made in, in
+// order; the keys typed before it are dropped (typed while the engine worked, and taken by nothing); one that call does
+// not take goes, so that the next can follow.
+TEST(InputRecord, WhatNoLookTookGoesToItsOwnWindow) {
+  InputRecord record;
+  record.call_begins(kPanel);
+  record.key('q');
+  record.press(kLeft, kMap, 5, 5);
+  record.release(kLeft, kMap, 5, 5);
+  record.press(kRight, kPanel, 8, 8);
+  record.key('z');
+  InputRecord::Window window = nullptr;
+  uint64_t first = 0, second = 0;
+  ASSERT_TRUE(record.next_for_window(&window, &first));
+  EXPECT_EQ(window, kMap);
+  // The map's call takes its click.
+  record.call_begins(kMap);
+  EXPECT_EQ(record.look(InputRecord::Look::kTakeClicks, 0, true).buttons, kLeft);
+  EXPECT_EQ(record.look(InputRecord::Look::kHeld, 0, true).buttons, 0);
+  record.drop_untaken(first);  // taken already: nothing goes
+  ASSERT_TRUE(record.next_for_window(&window, &second));
+  EXPECT_EQ(window, kPanel);
+  EXPECT_NE(second, first);
+  // The panel's call takes nothing: the press goes, and the key after it with it.
+  record.drop_untaken(second);
+  EXPECT_FALSE(record.next_for_window(&window, &second));
+  EXPECT_EQ(record.next_key(), 0);
+  EXPECT_EQ(record.held(), 0);
+}
+
+// An engine that never looks does not gather input without end: the oldest events go.
+TEST(InputRecord, KeepsTheNewestEventsOnly) {
+  InputRecord record;
+  const int32_t made = static_cast<int32_t>(InputRecord::kMostKept) + 100;
+  for (int32_t k = 1; k <= made; ++k) record.key(k);
+  EXPECT_EQ(record.next_key(), made - static_cast<int32_t>(InputRecord::kMostKept) + 1);
+}
