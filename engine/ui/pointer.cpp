@@ -43,12 +43,7 @@ int32_t host_look(Canvas* canvas, HostLook kind, int32_t* x, int32_t* y) {
 }
 
 int32_t button_code() {
-  if (program_closing) return right_button_code;
-  const int32_t dispatching = in_dispatch;
-  in_dispatch = 1;
-  const int32_t b = host().pointer_buttons();
-  in_dispatch = dispatching;
-  return code_of(b);
+  return program_closing ? right_button_code : code_of(host_look(nullptr, kLookTakeClicks, nullptr, nullptr));
 }
 
 int32_t poll_with(HostLook kind, PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons) {

@@ -31,25 +31,23 @@ void window_mouse_event(CanvasView* view, const wxMouseEvent& event) {
     if (released) desktop_host().note_button(false, released, view->canvas(), p.x, p.y);
   }
   if (engine_in_use()) return;  // the engine's looks take it, in turn
-  Canvas* window = nullptr;
-  uint64_t serial = 0;
-  if (desktop_host().next_for_window(&window, &serial)) {
-    deliver_recorded_input();
-    return;
-  }
-  window_engine_call(view);  // the pointer came or moved: the engine follows it (the help of the gadget under it)
+  // When nothing recorded waits, the pointer came or moved: the engine follows it (the help of the gadget under it).
+  if (!deliver_recorded_input()) window_engine_call(view);
 }
 
-void deliver_recorded_input() {
+bool deliver_recorded_input() {
   static bool delivering = false;
-  if (delivering) return;  // the calls made here end in an idle engine too
+  if (delivering) return true;  // the calls made here end in an idle engine too
+  Canvas* window = nullptr;
+  uint64_t serial = 0;
+  if (!desktop_host().next_for_window(&window, &serial)) return false;
   delivering = true;
-  for (int i = 0; i < kMostCallsHandedInput && !engine_in_use() && !quit_requested; ++i) {
-    Canvas* window = nullptr;
-    uint64_t serial = 0;
-    if (!desktop_host().next_for_window(&window, &serial)) break;
+  for (int i = 0; i < kMostCallsHandedInput && !engine_in_use() && !quit_requested &&
+                  desktop_host().next_for_window(&window, &serial);
+       ++i) {
     if (CanvasView* view = desktop_host().view_of(window)) window_engine_call(view);
     desktop_host().drop_untaken(serial);
   }
   delivering = false;
+  return true;
 }

@@ -12,4 +12,5 @@ class wxMouseEvent;
 void window_mouse_event(CanvasView* view, const wxMouseEvent& event);
 // Hands each recorded press, and each release of a button the engine sees held, that no look of the engine took to
 // a call of its own window, in order; one that call does not take goes. Runs whenever the engine becomes idle.
-void deliver_recorded_input();
+// false when nothing recorded waited.
+bool deliver_recorded_input();
