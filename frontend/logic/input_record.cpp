@@ -25,6 +25,10 @@ InputRecord::Seen InputRecord::look(Look kind, int32_t live, bool drained) {
   // Only the first look that takes clicks of a window's call is kept to that window's presses.
   const Window only = takes_clicks ? call_window_ : nullptr;
   if (takes_clicks) call_window_ = nullptr;
+  // What the look sees: the buttons the engine sees held, and for the wait until all are up, those held now too.
+  const auto seen = [&](bool at_event, int32_t x, int32_t y) {
+    return Seen{seen_ | (kind == Look::kAllUp ? live : 0), at_event, x, y};
+  };
   bool buttons_wait = false;  // a press or release stays in the record for a later look
   for (auto it = events_.begin(); it != events_.end();) {
     const Event e = *it;
@@ -43,13 +47,13 @@ InputRecord::Seen InputRecord::look(Look kind, int32_t live, bool drained) {
     if (e.kind == Kind::kRelease) {
       events_.erase(it);
       seen_ &= ~e.value;
-      return {seen_ | (kind == Look::kAllUp ? live : 0), true, e.x, e.y};
+      return seen(true, e.x, e.y);
     }
     // A press of a button seen held: that button went up before it, where no window saw it. The engine sees it up
     // first, so that the press is a click of its own and not the one before held on; the press stays.
     if ((seen_ & e.value) != 0) {
       seen_ &= ~e.value;
-      return {seen_ | (kind == Look::kAllUp ? live : 0), true, e.x, e.y};
+      return seen(true, e.x, e.y);
     }
     // A look that waits for a release takes a press only while a button is held: the other button pressed with it.
     // A press after every button went up is a click of its own, for a look that takes clicks.
@@ -59,13 +63,13 @@ InputRecord::Seen InputRecord::look(Look kind, int32_t live, bool drained) {
     }
     events_.erase(it);
     seen_ |= e.value;
-    return {seen_ | (kind == Look::kAllUp ? live : 0), true, e.x, e.y};
+    return seen(true, e.x, e.y);
   }
   // Nothing taken. A button the engine sees held that is up now, with no release of it on the way, went up where no
   // window of the program saw it (a window that took the pointer meanwhile): the engine sees it up. A button held now
   // that the engine never saw pressed stays unseen: it was pressed elsewhere.
   if (drained && !buttons_wait) seen_ &= live;
-  return {seen_ | (kind == Look::kAllUp ? live : 0), false, 0, 0};
+  return seen(false, 0, 0);
 }
 
 int32_t InputRecord::next_key() {
