@@ -24,6 +24,10 @@ enum HostLook : int32_t {
   // The same, counting as well every button held now wherever it was pressed (a dialog's, a title bar's): the wait
   // until all buttons are up.
   kLookAllUp = 2,
+  // The stop check of a running job: takes the next press or release as a look that takes clicks does, and a press
+  // it takes is over for the engine there and then. The look sees the button pressed (the right button stops the
+  // job); the engine never sees it held after, and its release is waited out, never taken as a click.
+  kLookStopCheck = 3,
 };
 
 // What the file chooser is asked to show.
@@ -88,7 +92,9 @@ class Host {
   }
   virtual int32_t buttons_swapped() = 0;                       // 1 when the system swaps the buttons
   virtual int32_t has_focus() = 0;                             // 1 when the engine's current window has the keyboard focus
-  virtual int32_t key_down(int32_t key) = 0;                   // key: 'S' shift, 'C' control, or a character
+  // key: 'S' shift, 'C' control, or a character. While the engine handles a press, a host that keeps the order of the
+  // windows' input answers for Shift and Ctrl as they were held at that press.
+  virtual int32_t key_down(int32_t key) = 0;
   virtual int32_t next_key() = 0;                              // next pending key code of the current window, 0 when none
   virtual int32_t dispatch_messages(int32_t max_count) = 0;    // dispatch at most max_count pending messages, returns the count
   virtual void set_cursor(int32_t kind) = 0;                   // 1 arrow, 2 hourglass, 3 cross-hair

@@ -82,6 +82,14 @@ bool on_map(int32_t x, int32_t y) {
   return x >= kTopoLeft && x <= kTopoLeft + kTopoSize - 1 && y >= kTopoBottom - kTopoSize + 1 && y <= kTopoBottom;
 }
 
+// The click that ends a pick is taken whole: its release is waited for here, so that it never reaches the map after
+// the pick as an input of its own, which the map answers as the pointer's arrival, with the read-out of the
+// pointer's position. A pick ends the same way however long the button is held.
+void take_whole_click() {
+  if (topo_panel) wait_no_button(topo_panel);
+  click_latch = 0;
+}
+
 }  // namespace
 
 int32_t pick_region_corner(int32_t* column, int32_t* row) {
@@ -103,6 +111,7 @@ int32_t pick_region_corner(int32_t* column, int32_t* row) {
     pointer_pause(kCornerPollMs, true);
   }
   band_remove();
+  take_whole_click();
   to_sample(x, y, column, row);
   return result;
 }
@@ -118,7 +127,10 @@ int32_t follow_bounding_box(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) 
     if (ends_pick(result)) break;
     pointer_pause(kBoxPollMs, true);
   }
-  if (result == kEventRightButton || !on_map(ax, ay)) return -1;
+  if (result == kEventRightButton || !on_map(ax, ay)) {
+    take_whole_click();
+    return -1;
+  }
   int32_t bx = ax, by = ay, last_x = ax, last_y = ay;
   for (;;) {
     result = poll_map_pick(&bx, &by);
@@ -131,6 +143,7 @@ int32_t follow_bounding_box(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) 
     pointer_pause(kBoxPollMs, true);
   }
   band_remove();
+  take_whole_click();
   if (result == kEventRightButton) return -1;
   int32_t c0 = 0, r0 = 0, c1 = 0, r1 = 0;
   to_sample(ax, ay, &c0, &r0);

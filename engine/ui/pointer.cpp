@@ -1,4 +1,4 @@
-// The pointer layer over the host: swapped buttons, press latch, relative motion, cursors and brackets.
+// The pointer layer over the host: swapped buttons, the looks at the buttons, relative motion, cursors and brackets.
 #include "engine/ui/pointer.h"
 
 #include "engine/host/host.h"
@@ -81,6 +81,11 @@ int32_t mouse_poll_held(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* but
   return poll_with(kLookHeld, panel, x, y, buttons);
 }
 
+int32_t mouse_stop_check() {
+  looked_host_buttons = host_look(current_hwnd, kLookStopCheck, nullptr, nullptr);
+  return looked_host_buttons;
+}
+
 int32_t mouse_last_host_buttons() { return looked_host_buttons; }
 
 int32_t mouse_buttons(int32_t* buttons) {
@@ -90,10 +95,10 @@ int32_t mouse_buttons(int32_t* buttons) {
 }
 
 void mouse_last_press(int32_t which, int32_t* x, int32_t* y, int32_t* buttons) {
-  const bool latched = which == 1;
-  if (x) *x = latched ? press_x : 0;
-  if (y) *y = latched ? press_y : 0;
-  if (buttons) *buttons = latched ? last_buttons : 0;
+  const bool last = which == 1;  // 1: the last press seen; anything else gives zeros
+  if (x) *x = last ? press_x : 0;
+  if (y) *y = last ? press_y : 0;
+  if (buttons) *buttons = last ? last_buttons : 0;
 }
 
 void mouse_warp_home(PanelRecord* panel) {

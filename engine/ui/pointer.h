@@ -21,6 +21,9 @@ int32_t mouse_poll(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons)
 // The same at a look that waits for the release of what was seen held (a drag, the wait after a click): the buttons
 // still held of those; a click made since is left for the next mouse_poll.
 int32_t mouse_poll_held(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* buttons);
+// The look of a running job's stop check (the host's kLookStopCheck): the physical buttons (HostButtons bits) of a
+// press it takes, which is over for the engine there and then: never seen held after, its release never a click.
+int32_t mouse_stop_check();
 int32_t mouse_buttons(int32_t* buttons);
 // The physical buttons (HostButtons bits) the last look at the buttons saw, before the swap.
 int32_t mouse_last_host_buttons();

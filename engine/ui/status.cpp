@@ -263,11 +263,10 @@ int32_t poll_user_abort() {
     host().invalidate_current_window();
     return -1;
   }
-  // The right button while the engine's window has the keyboard focus (the poll also latches a press). One look at
-  // the buttons: each look sees the next press or release in turn, so a second one could miss a short click.
-  int32_t px = 0, py = 0, buttons = 0;
-  mouse_poll(nullptr, &px, &py, &buttons);
-  if (host().has_focus() && (mouse_last_host_buttons() & kHostButtonRight)) {
+  // The right button while the engine's window has the keyboard focus. One look at the buttons: each look sees the
+  // next press or release in turn, so a second one could miss a short click. A press this look takes ends here, the
+  // left one dropped: the job runs on, and the click is not taken afterwards.
+  if ((mouse_stop_check() & kHostButtonRight) && host().has_focus()) {
     host().invalidate_current_window();
     return -1;
   }

@@ -173,15 +173,16 @@ InputRecord::Seen DesktopHost::look(HostLook kind) {
   // every pointer event until it goes up. A look that takes clicks leaves that to the loop that makes it (its pause,
   // its look at the keys): the one look of the call that the pointer's arrival makes runs nothing, so that a click
   // on another window of the program (a tool, a menu) comes after that call instead of inside it.
-  if (kind != kLookTakeClicks && !dispatching_) {
+  if ((kind == kLookHeld || kind == kLookAllUp) && !dispatching_) {
     dispatching_ = true;
     run_pending(kDispatchLimit);
     dispatching_ = false;
   }
   const bool drained = !wxTheApp || !wxTheApp->Pending();
-  const InputRecord::Look k = kind == kLookHeld    ? InputRecord::Look::kHeld
-                              : kind == kLookAllUp ? InputRecord::Look::kAllUp
-                                                   : InputRecord::Look::kTakeClicks;
+  const InputRecord::Look k = kind == kLookHeld        ? InputRecord::Look::kHeld
+                              : kind == kLookAllUp     ? InputRecord::Look::kAllUp
+                              : kind == kLookStopCheck ? InputRecord::Look::kStopCheck
+                                                       : InputRecord::Look::kTakeClicks;
   return input_.look(k, live, drained);
 }
 
@@ -210,8 +211,13 @@ int32_t DesktopHost::has_focus() {
 }
 
 int32_t DesktopHost::key_down(int32_t key) {
-  if (key == 'S') return wxGetKeyState(WXK_SHIFT) ? 1 : 0;
-  if (key == 'C') return wxGetKeyState(WXK_CONTROL) ? 1 : 0;
+  if (key == 'S' || key == 'C') {
+    // A click is handled with the modifiers held as it was made, however much later the engine gets to it.
+    const bool shift = key == 'S';
+    int32_t held = 0;
+    if (input_.press_modifiers(&held)) return (held & (shift ? InputRecord::kShift : InputRecord::kControl)) ? 1 : 0;
+    return wxGetKeyState(shift ? WXK_SHIFT : WXK_CONTROL) ? 1 : 0;
+  }
   if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
   if (key <= 0 || key > 127) return 0;
   return wxGetKeyState(static_cast<wxKeyCode>(key)) ? 1 : 0;
@@ -346,8 +352,9 @@ void DesktopHost::show_canvases() {
 
 void DesktopHost::push_key(int32_t code) { input_.key(code & 0xFFFF); }
 
-void DesktopHost::note_button(bool press, int32_t buttons, Canvas* window, int32_t screen_x, int32_t screen_y) {
-  if (press) input_.press(buttons, window, screen_x, screen_y);
+void DesktopHost::note_button(bool press, int32_t buttons, Canvas* window, int32_t screen_x, int32_t screen_y,
+                              int32_t modifiers) {
+  if (press) input_.press(buttons, window, screen_x, screen_y, modifiers);
   else input_.release(buttons, window, screen_x, screen_y);
 }
 

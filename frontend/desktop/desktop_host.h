@@ -30,6 +30,7 @@ class DesktopHost : public SystemHost {
   // Served from the input record (see input_record.h), once the window system's waiting events are recorded.
   int32_t pointer_look(Canvas* canvas, HostLook kind, int32_t* x, int32_t* y) override;
   int32_t has_focus() override;
+  // Shift and Ctrl as held at the press the engine handles (InputRecord::press_modifiers), else as held now.
   int32_t key_down(int32_t key) override;
   int32_t next_key() override;
   int32_t dispatch_messages(int32_t max_count) override;
@@ -70,8 +71,9 @@ class DesktopHost : public SystemHost {
   }
   // Canvases of closed pop-ups: kept until the host ends, since the engine may still name one as its window.
   void retire_canvas(Canvas* canvas);
-  // A button press or release (HostButtons bits) that the window showing the canvas saw at a screen point.
-  void note_button(bool press, int32_t buttons, Canvas* window, int32_t screen_x, int32_t screen_y);
+  // A button press (with the InputRecord::Modifier keys held at it) or release (HostButtons bits) that the window
+  // showing the canvas saw at a screen point.
+  void note_button(bool press, int32_t buttons, Canvas* window, int32_t screen_x, int32_t screen_y, int32_t modifiers);
   // The next press or release that no look of the engine took, for the call of its own window: that window's canvas
   // and the event's number; false when none waits (keys before it are dropped, typed while the engine was busy).
   bool next_for_window(Canvas** window, uint64_t* serial);

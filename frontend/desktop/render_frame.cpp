@@ -299,8 +299,14 @@ void RenderFrame::OnMenu(wxCommandEvent& event) { message(kRenderCommand, event.
 
 void RenderFrame::OnMenuOpen(wxMenuEvent& event) {
   if (event.GetMenu() == m_closeMenu) {
-    // The click on "Close!" (or the note shown in its place during a render, which stops the render). The item
-    // is sent once the toolkit has finished opening the empty menu, which closing the window then takes down.
+    // The click on the note shown during a render stops the render at once, as Esc does: the render's own message
+    // pump runs no deferred call, so the item is sent now (the engine only notes the stop while it renders).
+    if (engine_in_use()) {
+      message(kRenderCommand, kCloseItem);
+      return;
+    }
+    // The click on "Close!". The item is sent once the toolkit has finished opening the empty menu, which closing
+    // the window then takes down.
     CallAfter([] { message(kRenderCommand, kCloseItem); });
     return;
   }

@@ -27,8 +27,11 @@ void window_mouse_event(CanvasView* view, const wxMouseEvent& event) {
   if (pressed || released) {
     // The point on the screen where the event was made, not where the pointer is when the event is handled.
     const wxPoint p = view->ClientToScreen(event.GetPosition());
-    if (pressed) desktop_host().note_button(true, pressed, view->canvas(), p.x, p.y);
-    if (released) desktop_host().note_button(false, released, view->canvas(), p.x, p.y);
+    // The modifier keys as they were held when the button went down, not as they are when the engine gets to it.
+    const int32_t modifiers = (event.ShiftDown() ? InputRecord::kShift : 0) |
+                              (event.ControlDown() ? InputRecord::kControl : 0);
+    if (pressed) desktop_host().note_button(true, pressed, view->canvas(), p.x, p.y, modifiers);
+    if (released) desktop_host().note_button(false, released, view->canvas(), p.x, p.y, 0);
   }
   if (engine_in_use()) return;  // the engine's looks take it, in turn
   // When nothing recorded waits, the pointer came or moved: the engine follows it (the help of the gadget under it).

@@ -6,22 +6,30 @@ void InputRecord::add(const Event& e) {
   if (events_.size() > kMostKept) events_.pop_front();
 }
 
-void InputRecord::press(int32_t buttons, Window window, int32_t x, int32_t y) {
-  if (buttons != 0) add({Kind::kPress, buttons, window, x, y, ++serial_});
+void InputRecord::press(int32_t buttons, Window window, int32_t x, int32_t y, int32_t modifiers) {
+  if (buttons != 0) add({Kind::kPress, buttons, window, x, y, ++serial_, modifiers});
 }
 
 void InputRecord::release(int32_t buttons, Window window, int32_t x, int32_t y) {
-  if (buttons != 0) add({Kind::kRelease, buttons, window, x, y, ++serial_});
+  if (buttons != 0) add({Kind::kRelease, buttons, window, x, y, ++serial_, 0});
 }
 
 void InputRecord::key(int32_t code) {
-  if (code != 0) add({Kind::kKey, code, nullptr, 0, 0, ++serial_});
+  if (code != 0) add({Kind::kKey, code, nullptr, 0, 0, ++serial_, 0});
 }
 
-void InputRecord::call_begins(Window window) { call_window_ = window; }
+void InputRecord::call_begins(Window window) {
+  call_window_ = window;
+  handling_press_ = false;
+}
+
+bool InputRecord::press_modifiers(int32_t* modifiers) const {
+  if (handling_press_) *modifiers = press_modifiers_;
+  return handling_press_;
+}
 
 InputRecord::Seen InputRecord::look(Look kind, int32_t live, bool drained) {
-  const bool takes_clicks = kind == Look::kTakeClicks;
+  const bool takes_clicks = kind == Look::kTakeClicks || kind == Look::kStopCheck;
   // Only the first look that takes clicks of a window's call is kept to that window's presses.
   const Window only = takes_clicks ? call_window_ : nullptr;
   if (takes_clicks) call_window_ = nullptr;
@@ -62,13 +70,23 @@ InputRecord::Seen InputRecord::look(Look kind, int32_t live, bool drained) {
       break;
     }
     events_.erase(it);
+    if (kind == Look::kStopCheck) {
+      // The job's stop check sees the press, and it is over for the engine: never seen held, its release is a stray
+      // one, which no look takes.
+      handling_press_ = false;
+      return Seen{seen_ | e.value, true, e.x, e.y};
+    }
     seen_ |= e.value;
+    handling_press_ = true;
+    press_modifiers_ = e.modifiers;
     return seen(true, e.x, e.y);
   }
   // Nothing taken. A button the engine sees held that is up now, with no release of it on the way, went up where no
   // window of the program saw it (a window that took the pointer meanwhile): the engine sees it up. A button held now
   // that the engine never saw pressed stays unseen: it was pressed elsewhere.
   if (drained && !buttons_wait) seen_ &= live;
+  // A look for clicks that finds no button held and takes no press: the engine is past the press it handled.
+  if (takes_clicks && seen_ == 0) handling_press_ = false;
   return seen(false, 0, 0);
 }
 

@@ -1,7 +1,8 @@
 // The windows' input in the one order it was made: button presses and releases, each with the window and the point
-// where it was made, and typed keys. The engine's looks at the buttons and at the keys are served from it, so that
-// every press reaches the engine once, where and in the window it was made, after the keys typed before it and
-// before those typed after it; the buttons held now may end a press whose release no window saw, never start one.
+// where it was made and the modifier keys held at it, and typed keys. The engine's looks at the buttons and at the
+// keys are served from it, so that every press reaches the engine once, where and in the window it was made, after
+// the keys typed before it and before those typed after it; the buttons held now may end a press whose release no
+// window saw, never start one.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +14,12 @@ class InputRecord {
   // The window an event was made in (the canvas it shows); opaque here.
   using Window = const void*;
 
+  // The kinds of look. A look takes at most one press or release, the next in the order made; what it takes, the
+  // engine sees at the point where it was made.
   enum class Look {
     // A look that takes clicks: the next press or release in the order made. It never passes a key: a key typed
-    // before a press is for the engine's look at the keys first.
+    // before a press is for the engine's look at the keys first. The first such look of a window's call takes only a
+    // press made in that window (see call_begins); the window rule holds for that one look, not for the later ones.
     kTakeClicks,
     // A look that waits for the release of what the engine sees held: that release, wherever it lies among the keys
     // typed meanwhile (a press of the other button held with it is part of the same gesture). A click made since
@@ -24,7 +28,14 @@ class InputRecord {
     // The same, counting every button held now, wherever it was pressed (in a dialog, on a title bar, in another
     // program): the wait until all buttons are up.
     kAllUp,
+    // The stop check of a running job: takes the next press or release as a look that takes clicks does, but a press
+    // it takes is over for the engine there and then. The look sees the button pressed (the right button stops the
+    // job); the engine never sees it held, and its release is waited out, never taken as a click.
+    kStopCheck,
   };
+
+  // The modifier keys held at a press.
+  enum Modifier : int32_t { kShift = 1, kControl = 2 };
 
   // What a look sees: the buttons the engine sees held (HostButtons bits) and, when the look took a press or a
   // release, the screen point where the button went down or up; else the pointer's own point is meant.
@@ -34,9 +45,9 @@ class InputRecord {
     int32_t x = 0, y = 0;
   };
 
-  // A window saw a press or a release (HostButtons bits) at screen point (x, y); a window has a key typed (the
-  // engine's key code).
-  void press(int32_t buttons, Window window, int32_t x, int32_t y);
+  // A window saw a press (with the Modifier keys held at it) or a release (HostButtons bits) at screen point (x, y);
+  // a window has a key typed (the engine's key code).
+  void press(int32_t buttons, Window window, int32_t x, int32_t y, int32_t modifiers);
   void release(int32_t buttons, Window window, int32_t x, int32_t y);
   void key(int32_t code);
 
@@ -47,7 +58,9 @@ class InputRecord {
 
   // A look at the buttons. live: the buttons held now, read before the window system's waiting events were
   // recorded; drained: every such event has been recorded since, so that a seen press whose release is not in the
-  // record was released where no window of the program saw it (only then does live end it).
+  // record was released where no window of the program saw it (only then does live end it). A press of a button the
+  // engine already counts as held shows that its release went where no window saw it: the look sees the button up,
+  // and the next look takes the press as a click of its own.
   Seen look(Look kind, int32_t live, bool drained);
   // The next key typed; 0 when none waits, or when a press or a release the engine is to see comes before it.
   int32_t next_key();
@@ -60,6 +73,10 @@ class InputRecord {
   void drop_untaken(uint64_t serial);
   // The buttons the engine sees held.
   int32_t held() const { return seen_; }
+  // While the engine handles a press, the Modifier keys held at it: true, with them in *modifiers. The engine handles
+  // a press from the look that takes it until a look that takes clicks finds no button seen held and takes no press,
+  // or its call ends; else false, and the keys are read as they are now.
+  bool press_modifiers(int32_t* modifiers) const;
 
   // The events kept at most; the oldest go beyond it (an engine that never looks does not gather them without end).
   static constexpr size_t kMostKept = 1024;
@@ -72,13 +89,17 @@ class InputRecord {
     Window window;
     int32_t x, y;
     uint64_t serial;
+    int32_t modifiers;  // of a press
   };
   void add(const Event& e);
-  // A release of no button the engine sees held: of a press made elsewhere, or one that live state ended already.
+  // A release of no button the engine sees held: of a press made elsewhere, of one the stop check took, or of one
+  // that live state ended already.
   bool stray(const Event& e) const { return e.kind == Kind::kRelease && (seen_ & e.value) == 0; }
 
   std::deque<Event> events_;
   int32_t seen_ = 0;  // the buttons the engine sees held
   uint64_t serial_ = 0;
   Window call_window_ = nullptr;  // the window whose call has yet to make its first look that takes clicks
+  bool handling_press_ = false;  // the engine handles the press taken last, made with press_modifiers_ held
+  int32_t press_modifiers_ = 0;
 };

@@ -12,6 +12,8 @@
 namespace {
 constexpr int32_t kLeft = 1, kRight = 2;
 constexpr int kOwn = -1;  // the pointer's own point: the look took no press or release
+constexpr int32_t kShift = InputRecord::kShift, kControl = InputRecord::kControl;
+constexpr int32_t kAsNow = -1;  // no press is handled: the modifier keys are read as they are now
 
 // Two windows of the program (their canvases, as far as the record knows them).
 const int window_storage[2] = {};
@@ -20,16 +22,21 @@ const InputRecord::Window kPanel = &window_storage[1];
 
 // One step of a case: something a person does at a window, or a look of the engine and what it sees.
 struct Step {
-  enum What { kPress, kRelease, kKey, kCallOf, kTake, kHeld, kAllUp, kKeyLook } what;
+  enum What { kPress, kRelease, kKey, kCallOf, kTake, kHeld, kAllUp, kKeyLook, kStop, kModifiers } what;
   int32_t value = 0;  // the buttons or the key made; the buttons held now (live) at a look at the buttons
   InputRecord::Window window = nullptr;
   int32_t x = 0, y = 0;
   // What a look sees: the buttons (or the key) and the point of the press or release it took.
   int32_t seen = 0, seen_x = kOwn, seen_y = kOwn;
   bool drained = true;  // at a look at the buttons: no event of the window system still waits
+  int32_t modifiers = 0;  // of a press
 };
 
-Step press(int32_t b, InputRecord::Window w, int32_t x, int32_t y) { return {Step::kPress, b, w, x, y}; }
+Step press(int32_t b, InputRecord::Window w, int32_t x, int32_t y, int32_t modifiers = 0) {
+  Step s{Step::kPress, b, w, x, y};
+  s.modifiers = modifiers;
+  return s;
+}
 Step release(int32_t b, InputRecord::Window w, int32_t x, int32_t y) { return {Step::kRelease, b, w, x, y}; }
 Step key(int32_t code) { return {Step::kKey, code}; }
 Step call_of(InputRecord::Window w) { return {Step::kCallOf, 0, w}; }
@@ -41,6 +48,12 @@ Step held(int32_t live, int32_t seen, int32_t x = kOwn, int32_t y = kOwn, bool d
 }
 Step all_up(int32_t live, int32_t seen) { return {Step::kAllUp, live, nullptr, 0, 0, seen}; }
 Step key_look(int32_t seen) { return {Step::kKeyLook, 0, nullptr, 0, 0, seen}; }
+// A look of a running job's stop check.
+Step stop(int32_t live, int32_t seen, int32_t x = kOwn, int32_t y = kOwn) {
+  return {Step::kStop, live, nullptr, 0, 0, seen, x, y};
+}
+// What the engine reads of the modifier keys now: those held at the press it handles, or kAsNow.
+Step modifiers(int32_t seen) { return {Step::kModifiers, 0, nullptr, 0, 0, seen}; }
 
 struct Case {
   const char* what;
@@ -49,8 +62,9 @@ struct Case {
 
 // What the engine saw at each look, written as "take 1 at 60,100", "key 97" ..., for comparing whole runs.
 std::string seen_text(const Step& s, int32_t buttons, int32_t x, int32_t y) {
-  const char* names[] = {"", "", "", "", "take", "held", "all up", "key"};
+  const char* names[] = {"", "", "", "", "take", "held", "all up", "key", "stop check", "modifiers"};
   std::string t = std::string(names[s.what]) + " " + std::to_string(buttons);
+  if (s.what == Step::kModifiers) return buttons == kAsNow ? "modifiers as now" : t;
   if (s.what != Step::kKeyLook) t += x == kOwn ? " at the pointer" : " at " + std::to_string(x) + "," + std::to_string(y);
   return t;
 }
@@ -60,11 +74,17 @@ std::vector<std::string> run(const Case& c, bool expected) {
   std::vector<std::string> looks;
   for (const Step& s : c.steps) {
     switch (s.what) {
-      case Step::kPress: record.press(s.value, s.window, s.x, s.y); break;
+      case Step::kPress: record.press(s.value, s.window, s.x, s.y, s.modifiers); break;
       case Step::kRelease: record.release(s.value, s.window, s.x, s.y); break;
       case Step::kKey: record.key(s.value); break;
       case Step::kCallOf: record.call_begins(s.window); break;
       case Step::kKeyLook: looks.push_back(seen_text(s, expected ? s.seen : record.next_key(), kOwn, kOwn)); break;
+      case Step::kModifiers: {
+        int32_t held = 0;
+        const int32_t now = record.press_modifiers(&held) ? held : kAsNow;
+        looks.push_back(seen_text(s, expected ? s.seen : now, kOwn, kOwn));
+        break;
+      }
       default: {
         if (expected) {
           looks.push_back(seen_text(s, s.seen, s.seen_x, s.seen_y));
@@ -72,6 +92,7 @@ std::vector<std::string> run(const Case& c, bool expected) {
         }
         const InputRecord::Look kind = s.what == Step::kTake   ? InputRecord::Look::kTakeClicks
                                        : s.what == Step::kHeld ? InputRecord::Look::kHeld
+                                       : s.what == Step::kStop ? InputRecord::Look::kStopCheck
                                                                : InputRecord::Look::kAllUp;
         const InputRecord::Seen seen = record.look(kind, s.value, s.drained);
         looks.push_back(seen_text(s, seen.buttons, seen.at_event ? seen.x : kOwn, seen.at_event ? seen.y : kOwn));
@@ -134,6 +155,44 @@ TEST(InputRecord, TheEngineSeesThePressesAndKeysInTheOrderMade) {
        "click",
        {call_of(kMap), press(kLeft, kMap, 1, 1), take(kLeft, kLeft, 1, 1), press(kLeft, kMap, 2, 2),
         take(kLeft, 0, 2, 2), take(kLeft, kLeft, 2, 2)}},
+      {"a press that a running job's stop check takes is seen by that look only: the button held on past the job's "
+       "end is never seen held, and its release, however late, is no click",
+       {call_of(nullptr), press(kLeft, kPanel, 10, 10), stop(kLeft, kLeft, 10, 10), stop(kLeft, 0), take(kLeft, 0),
+        held(kLeft, 0), release(kLeft, kPanel, 40, 40), take(0, 0), held(0, 0)}},
+      {"the stop check sees the right button of a press made while the left is held in a drag, and the drag goes on "
+       "to the left button's release",
+       {call_of(kPanel), press(kLeft, kPanel, 5, 5), take(kLeft, kLeft, 5, 5), press(kRight, kPanel, 6, 6),
+        stop(kLeft | kRight, kLeft | kRight, 6, 6), held(kLeft | kRight, kLeft), release(kRight, kPanel, 7, 7),
+        held(kLeft, kLeft), release(kLeft, kPanel, 8, 8), held(0, 0, 8, 8)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(run(c, false), run(c, true));
+  }
+}
+
+// A click is handled with the modifier keys held as it was made, however much later the engine gets to it: from the
+// look that takes the press, through the wait for its release, to the first look for clicks that finds no button
+// held, or the end of its call. A press the stop check takes is handled by nothing.
+TEST(InputRecord, APressCarriesTheModifiersHeldAtIt) {
+  const Case cases[] = {
+      {"Shift held at a press and let go before the engine looks: the click is a Shift-click until it is handled",
+       {call_of(kPanel), modifiers(kAsNow), press(kLeft, kPanel, 1, 1, kShift), release(kLeft, kPanel, 1, 1),
+        modifiers(kAsNow), take(0, kLeft, 1, 1), modifiers(kShift), held(0, 0, 1, 1), modifiers(kShift),
+        take(0, 0), modifiers(kAsNow)}},
+      {"a plain press is handled as one, whatever is held by the time the engine looks",
+       {call_of(kPanel), press(kLeft, kPanel, 1, 1), take(kLeft, kLeft, 1, 1), modifiers(0), take(kLeft, kLeft),
+        modifiers(0)}},
+      {"two clicks: each is handled with its own modifiers",
+       {call_of(kMap), press(kLeft, kMap, 1, 1, kControl), release(kLeft, kMap, 1, 1),
+        press(kLeft, kMap, 2, 2, kShift | kControl), release(kLeft, kMap, 2, 2), take(0, kLeft, 1, 1),
+        modifiers(kControl), take(0, 0, 1, 1), modifiers(kControl), take(0, kLeft, 2, 2),
+        modifiers(kShift | kControl)}},
+      {"a new call from idle handles no press until it takes one",
+       {call_of(kMap), press(kLeft, kMap, 1, 1, kShift), take(kLeft, kLeft, 1, 1), modifiers(kShift),
+        call_of(nullptr), modifiers(kAsNow)}},
+      {"a press the stop check takes is handled by nothing: its modifiers are not read",
+       {call_of(nullptr), press(kLeft, kPanel, 1, 1, kShift), stop(kLeft, kLeft, 1, 1), modifiers(kAsNow)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,9 +207,9 @@ TEST(InputRecord, WhatNoLookTookGoesToItsOwnWindow) {
   InputRecord record;
   record.call_begins(kPanel);
   record.key('q');
-  record.press(kLeft, kMap, 5, 5);
+  record.press(kLeft, kMap, 5, 5, 0);
   record.release(kLeft, kMap, 5, 5);
-  record.press(kRight, kPanel, 8, 8);
+  record.press(kRight, kPanel, 8, 8, 0);
   record.key('z');
   InputRecord::Window window = nullptr;
   uint64_t first = 0, second = 0;
@@ -168,6 +227,19 @@ TEST(InputRecord, WhatNoLookTookGoesToItsOwnWindow) {
   record.drop_untaken(second);
   EXPECT_FALSE(record.next_for_window(&window, &second));
   EXPECT_EQ(record.next_key(), 0);
+  EXPECT_EQ(record.held(), 0);
+}
+
+// A press the stop check of a job took is over: once the engine is idle, its release goes to no window's call.
+TEST(InputRecord, ThePressAStopCheckTookReachesNoWindowAfterTheJob) {
+  InputRecord record;
+  record.call_begins(nullptr);
+  record.press(kLeft, kPanel, 5, 5, 0);
+  EXPECT_EQ(record.look(InputRecord::Look::kStopCheck, kLeft, true).buttons, kLeft);
+  record.release(kLeft, kPanel, 9, 9);
+  InputRecord::Window window = nullptr;
+  uint64_t serial = 0;
+  EXPECT_FALSE(record.next_for_window(&window, &serial));
   EXPECT_EQ(record.held(), 0);
 }
 

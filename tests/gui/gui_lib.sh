@@ -128,12 +128,24 @@ if [ -z "$server_pid" ]; then
   done
 fi
 
+# The processors the program runs on (a list for taskset) when a test sets it: a render on one processor lasts long
+# enough for a person to act while it runs. Empty: every processor the test may use.
+program_cores=""
+# The first processor the test may use.
+first_core() {
+  python3 -c 'import os; print(min(os.sched_getaffinity(0)))'
+}
+
 # Starts the program with the given arguments, once the display takes connections; its standard error goes to
 # program.err.
 start_program() {
   display_ready || fail "the test display $DISPLAY takes no connections"
   render_id=""
-  "$program" "$@" >program.out 2>program.err &
+  if [ -n "$program_cores" ]; then
+    taskset -c "$program_cores" "$program" "$@" >program.out 2>program.err &
+  else
+    "$program" "$@" >program.out 2>program.err &
+  fi
   app_pid=$!
 }
 
@@ -269,6 +281,21 @@ render_window() {
 # 0 when the render window is shown; its id in $rw.
 render_shown() {
   rw=$(render_window) || { seen="no render window"; return 1; }
+}
+
+# The render's progress in per cent, as the render window's title shows it while the render runs ("Render: 35%");
+# empty when the title shows none.
+render_progress() {
+  xdotool getwindowname "$1" 2>/dev/null | sed -n 's/^Render: *\([0-9]*\)%$/\1/p'
+}
+
+# 0 when the render window shows a render under way (its progress in the title) that has done less than half its
+# work; its progress into $progress.
+render_under_way() {
+  render_shown || return 1
+  progress=$(render_progress "$rw")
+  seen="the render window titled \"$(xdotool getwindowname "$rw" 2>/dev/null)\""
+  [ -n "$progress" ] && [ "$progress" -lt 50 ]
 }
 
 # Waits for the render window to show; its id in $rw. $1 says what the render was for the message.

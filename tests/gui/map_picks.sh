@@ -1,5 +1,6 @@
 # The picks on the map as a person uses them: the bounding box's rubber band is on the screen while it follows the
-# pointer and its prompt goes with the pick, quick taps (press and release with no pause), a click held a while and
+# pointer and its prompt goes with the pick, leaving the status line empty whether the second corner is tapped or
+# held, quick taps (press and release with no pause), a click held a while and
 # taps made while the program is too busy to look are each taken once, where they were made, by the picks, and
 # Save Elevations Only on a zoomed map shows the whole landscape for its pick and writes the block where the user
 # clicked on the map as shown.
@@ -27,6 +28,15 @@ map_points_are() {
   done
 }
 band_points=("120 80" "180 80" "80 120" "80 170" "200 120" "200 170" "90 200" "140 200")
+# 0 when the map's status line is empty with the program at rest: the pick's prompt went with it, and the release of
+# its last click, however late it came, wrote nothing there (the map shows where the pointer is only once it moves).
+status_line_empty() {
+  local dark
+  settled "$topo" status_check.png || return 1
+  dark=$(convert status_check.png -crop 256x18+30+0 +repage -threshold 30% -negate -format '%[fx:round(mean*w*h)]' info:)
+  seen="the status line shows text ($dark dark pixels)"
+  [ "$dark" = 0 ]
+}
 
 # ---- The bounding box: "BB", then two corners, all as quick taps. ----
 wait_settled "$topo" map_before.png "the map was never drawn"
@@ -47,11 +57,9 @@ screenshot bb_band
 tap "$topo" 200 200  # the second corner
 # The band is gone and the marked box is drawn in black on its corners' samples (one map pixel each).
 poll "$wait_limit" map_points_are "0,0,0" "${band_points[@]}" || fail "no bounding box after the second tap: $seen"
-wait_settled "$topo" box.png "the map was never drawn to the end after the box was marked"
-screenshot bb_marked
 # The prompt "Mark bounding box:" is gone from the map's status line with the pick, the pointer still at rest.
-prompt=$(convert box.png -crop 256x18+30+0 +repage -threshold 30% -negate -format '%[fx:round(mean*w*h)]' info:)
-[ "$prompt" = 0 ] || fail "the status line still shows text ($prompt dark pixels) after the box was marked"
+wait_for "the status line is not empty once the box of two taps was marked" status_line_empty
+screenshot bb_marked
 
 # ---- A click held as a person holds it, and two taps made while the program is too busy to look. ----
 box2_points=("100 100" "180 100" "60 130" "60 150" "220 130" "220 150" "100 180" "180 180")
@@ -74,6 +82,18 @@ ask_for_a_new_box() {
   poll "$wait_limit" status_reads "Mark bounding box:" ||
     fail "\"BB\" again does not ask for the box (the status line reads \"$seen\")"
 }
+# The second corner held a second, as a slow hand holds it: the pick ends with its release, as after a tap, and the
+# status line is left empty the same way.
+ask_for_a_new_box "${band_points[@]}"
+tap "$topo" 80 80
+xdotool mousemove --window "$topo" 140 140
+xdotool mousemove --window "$topo" 200 200
+poll "$wait_limit" map_points_are "$red" "${band_points[@]}" || fail "no rubber band before the held second corner: $seen"
+xdotool mousedown 1 sleep 1 mouseup 1
+poll "$wait_limit" map_points_are "0,0,0" "${band_points[@]}" ||
+  fail "no bounding box after a second corner held a second: $seen"
+wait_for "the status line is not empty once the box of a held second corner was marked" status_line_empty
+screenshot bb_marked_held_corner
 # The first corner clicked with the button held a fifth of a second, as a person clicks: the program sees the button
 # held before the window's event of the press comes, and takes that press once. The band then follows the pointer.
 ask_for_a_new_box "${band_points[@]}"
@@ -107,7 +127,7 @@ sleep 1  # the second corner's button held a second, as a slow hand holds it
 xdotool mouseup 1
 poll "$wait_limit" map_points_are "0,0,0" "${box2_points[@]}" ||
   fail "a tap and a press held, made while the program was stopped, marked no box from the first to the second: $seen"
-wait_settled "$topo" box3.png "the map was never drawn to the end after the box of a tap and a held press was marked"
+wait_for "the status line is not empty once the box of a tap and a held press was marked" status_line_empty
 screenshot bb_marked_held
 
 # ---- Save Elevations Only on a zoomed map. ----

@@ -64,9 +64,11 @@ class RegionPicksTest : public EditFixture {
     EditFixture::TearDown();
   }
   void move(int32_t x, int32_t y, int32_t buttons = 0) { pointer_.script.push_back({x, y, buttons}); }
-  void click(int32_t x, int32_t y) {
+  // A click as a person makes it: the button goes down and comes up again.
+  void click(int32_t x, int32_t y, int32_t button = kHostButtonLeft) {
     move(x, y, 0);
-    move(x, y, kHostButtonLeft);
+    move(x, y, button);
+    move(x, y, 0);
   }
   static uint8_t shown(int32_t x, int32_t y) {
     const Canvas* c = topo_canvas();
@@ -105,8 +107,7 @@ TEST_F(RegionPicksTest, CornerPickBandIsHalfTheMapUpAndRight) {
 TEST_F(RegionPicksTest, AHeldButtonCountsOnlyWhenPressedAnew) {
   pointer_.buttons = kHostButtonLeft;  // still down from the click that started the command
   move(50, 250, kHostButtonLeft);
-  move(60, 240, 0);
-  move(60, 240, kHostButtonLeft);
+  click(60, 240);
   int32_t column = 0, row = 0;
   EXPECT_EQ(pick_region_corner(&column, &row), 1);
   EXPECT_EQ(column, 30 / 4);
@@ -147,14 +148,12 @@ TEST_F(RegionPicksTest, BoundingBoxBeyondTheMapIsClampedToTheLandscape) {
 
 TEST_F(RegionPicksTest, CancelsAndAFirstClickOffTheMapKeepThePreviousBox) {
   render_settings.bbox_x0 = 1, render_settings.bbox_y0 = 2, render_settings.bbox_x1 = 3, render_settings.bbox_y1 = 4, render_settings.bbox_enabled = 1;
-  move(100, 100);
-  move(100, 100, kHostButtonRight);
+  click(100, 100, kHostButtonRight);
   EXPECT_EQ(mark_landscape_region(), -1);
   click(10, 100);  // left of the map
   EXPECT_EQ(mark_landscape_region(), -1);
   click(100, 100);
-  move(100, 100);                    // released
-  move(120, 120, kHostButtonRight);  // the second point cancelled
+  click(120, 120, kHostButtonRight);  // the second point cancelled
   EXPECT_EQ(mark_landscape_region(), -1);
   EXPECT_EQ(map_rubber_band.visible, 0);
   EXPECT_EQ(render_settings.bbox_enabled, 1);
@@ -179,10 +178,10 @@ TEST_F(RegionPicksTest, TheBoundingBoxPromptGoesWithThePick) {
     int32_t result;
   };
   const Case cases[] = {
-      {"marked", [&] { click(80, 80), move(80, 80), click(200, 200); }, 1},
-      {"cancelled", [&] { move(100, 100), move(100, 100, kHostButtonRight); }, -1},
+      {"marked", [&] { click(80, 80), click(200, 200); }, 1},
+      {"cancelled", [&] { click(100, 100, kHostButtonRight); }, -1},
       {"first click off the map", [&] { click(10, 100); }, -1},
-      {"second point cancelled", [&] { click(100, 100), move(100, 100), move(120, 120, kHostButtonRight); }, -1},
+      {"second point cancelled", [&] { click(100, 100), click(120, 120, kHostButtonRight); }, -1},
   };
   for (const Case& c : cases) {
     pointer_.status_texts.clear();
@@ -199,11 +198,45 @@ TEST_F(RegionPicksTest, TheBoundingBoxPromptGoesWithThePick) {
   }
 }
 
+// The click that ends a pick is taken whole, however long its button is held: the pick ends with its release, which
+// is never left for the map to take after the pick as the pointer's arrival (with the read-out of its position).
+TEST_F(RegionPicksTest, APickEndsWithTheReleaseOfItsLastClick) {
+  struct Case {
+    const char* what;
+    int32_t button;
+    int32_t result;
+  };
+  const Case cases[] = {{"the box marked", kHostButtonLeft, 1}, {"the box given up", kHostButtonRight, -1}};
+  pointer_.on_show = [&] { pointer_.advance(100); };  // time passes as the user works: each text is drawn
+  for (const Case& c : cases) {
+    topo_reset_view();
+    pointer_.script.clear();
+    click(80, 80);
+    move(200, 200);
+    for (int i = 0; i < 8; ++i) move(200, 200, c.button);  // the second corner held a while
+    move(200, 200);                                        // and let go
+    move(230, 230);                                        // the pointer moves on after the pick
+    int32_t a[4] = {};
+    EXPECT_EQ(mark_bounding_box(&a[0], &a[1], &a[2], &a[3]), c.result) << c.what;
+    EXPECT_EQ(pointer_.script.size(), 1u) << c.what << ": the pick did not end with the release";
+    EXPECT_EQ(click_latch, 0) << c.what;
+    EXPECT_EQ(pointer_.status_texts.back().find_first_not_of(' '), std::string::npos) << c.what;
+  }
+  // The corner pick too.
+  pointer_.script.clear();
+  move(100, 200);
+  for (int i = 0; i < 8; ++i) move(100, 200, kHostButtonLeft);
+  move(100, 200);
+  move(230, 230);
+  int32_t column = 0, row = 0;
+  EXPECT_EQ(pick_region_corner(&column, &row), 1);
+  EXPECT_EQ(pointer_.script.size(), 1u) << "the corner pick did not end with the release";
+}
+
 TEST_F(RegionPicksTest, TheBandIsOnTheMapWhileTheBoxWaitsAndGoesWithIt) {
   topo_reset_view();
   const uint8_t top = shown(140, 120), left = shown(100, 160), inside = shown(140, 160);
   click(100, 200);
-  move(100, 200);  // released
   for (int i = 0; i < 5; ++i) move(180, 120);
   click(180, 120);
   int32_t shows_with_band = 0;
@@ -250,8 +283,7 @@ TEST_F(RegionPicksTest, EscLeavesEveryPick) {
   EXPECT_EQ(user_abort, 0);  // no later operation is stopped by it
   pointer_.keys = {kKeyEsc};
   EXPECT_EQ(mark_landscape_region(), -1);
-  click(100, 100);
-  move(100, 100);  // released: the second point is waited for
+  click(100, 100);  // the second point is waited for
   pointer_.keys = {0, 0, kKeyEsc};
   EXPECT_EQ(mark_landscape_region(), -1);
   EXPECT_EQ(map_rubber_band.visible, 0);

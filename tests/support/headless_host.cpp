@@ -204,7 +204,7 @@ int32_t HeadlessHost::next_key() {
 int32_t HeadlessHost::dispatch_messages(int32_t max_count) {
   ++dispatch_calls;
   while (!quick_clicks_at_dispatch.empty() && quick_clicks_at_dispatch.front() <= dispatch_calls) {
-    latched_press = kHostButtonLeft;
+    quick_press = kHostButtonLeft;
     quick_clicks_at_dispatch.pop_front();
   }
   int32_t n = pending_messages < max_count ? pending_messages : max_count;

@@ -30,10 +30,10 @@ class HeadlessHost : public Host {
   int32_t pending_messages = 0;     // messages waiting to be dispatched
   // Clicks shorter than a poll: during the call of dispatch_messages with one of these numbers (counting from 1)
   // the windows see a left press that is over before the next poll; the next button read reports it once, as the
-  // desktop's press latch does.
+  // desktop's record of the windows' input gives a press once to the next look that takes clicks.
   std::deque<int32_t> quick_clicks_at_dispatch;
   int32_t dispatch_calls = 0;
-  int32_t latched_press = 0;
+  int32_t quick_press = 0;  // the press of such a click, until a button read reports it
   // Scripted pointer: each read of the pointer position takes the next step (position and physical
   // buttons) as the pointer's state; once the script is used up the pointer stays where it is.
   struct PointerStep {
@@ -121,8 +121,8 @@ class HeadlessHost : public Host {
   void pointer_position(int32_t* x, int32_t* y) override;
   void set_pointer_position(int32_t x, int32_t y) override;
   int32_t pointer_buttons() override {
-    const int32_t b = buttons | latched_press;
-    latched_press = 0;
+    const int32_t b = buttons | quick_press;
+    quick_press = 0;
     return b;
   }
   int32_t buttons_swapped() override { return swapped; }

@@ -1,4 +1,4 @@
-// Pointer layer: swapped buttons, press latch, relative motion, brackets and the release wait.
+// Pointer layer: swapped buttons, the last press kept, relative motion, brackets and the release wait.
 #include "engine/ui/pointer.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ TEST_F(PointerTest, ButtonCodesFollowTheSystemSwap) {
   }
 }
 
-TEST_F(PointerTest, PressLatchKeepsThePositionOfTheLastPress) {
+TEST_F(PointerTest, TheLastPressKeepsItsPosition) {
   h->pointer_x = 40;
   h->pointer_y = 50;
   h->buttons = kHostButtonLeft;
