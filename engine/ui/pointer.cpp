@@ -82,7 +82,9 @@ int32_t mouse_poll_held(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* but
 }
 
 int32_t mouse_stop_check() {
-  looked_host_buttons = host_look(current_hwnd, kLookStopCheck, nullptr, nullptr);
+  // The point is asked for as at every other look: a host may read the buttons with the pointer's point.
+  int32_t x = 0, y = 0;
+  looked_host_buttons = host_look(current_hwnd, kLookStopCheck, &x, &y);
   return looked_host_buttons;
 }
 

@@ -301,7 +301,7 @@ void RenderFrame::OnMenuOpen(wxMenuEvent& event) {
   if (event.GetMenu() == m_closeMenu) {
     // The click on the note shown during a render stops the render at once, as Esc does: the render's own message
     // pump runs no deferred call, so the item is sent now (the engine only notes the stop while it renders).
-    if (engine_in_use()) {
+    if (render_menu && std::strcmp(render_menu, "RENDERING") == 0) {
       message(kRenderCommand, kCloseItem);
       return;
     }

@@ -571,6 +571,21 @@ start_with_path_panel() {
   wait_settled "$path" path_panel_open.png "the Path panel was never drawn"
 }
 
+# Opens the Light panel through its tool once the program is idle: its window in $light, its look in
+# light_before.png, the rectangle of its Exaggeration toggle's face in $exaggeration and that face in
+# exaggeration_before.png, its brightness in $brightness and the x of the Brightness slider's thumb (at y 422) in $thumb.
+open_light_panel() {
+  click_tool 5
+  light=$(wait_window '^Light$') || fail "the Light panel did not open"
+  wait_settled "$light" light_before.png "the Light panel was never drawn"
+  exaggeration=48x16+222+264
+  convert light_before.png -crop "$exaggeration" +repage exaggeration_before.png
+  brightness=$(python3 "$source_dir/tests/gui/read_field.py" light_before.png 222 388 6)
+  [ -n "$brightness" ] && [ "$brightness" -ge 0 ] 2>/dev/null || fail "the brightness reads \"$brightness\""
+  # The slider's thumb: 216 pixels stand for 256 steps, from x 33.
+  thumb=$((30 + brightness * 216 / 256 + 3 + 8))
+}
+
 # Clicks the "Render" tool, the last one of the Select window, once the program has finished what it was doing.
 click_render_tool() {
   local sel

@@ -102,15 +102,7 @@ field_text "$cam" 222 330 6
 [ "$seen" != "$focal" ] || fail "the tap on Wide angle left the focal length at $focal"
 
 # ---- A right tap during a drag of a slider, over a toggle. ----
-click_tool 5
-light=$(wait_window '^Light$') || fail "the Light panel did not open"
-wait_settled "$light" light_before.png "the Light panel was never drawn"
-exaggeration=48x16+222+264
-convert light_before.png -crop "$exaggeration" +repage exaggeration_before.png
-brightness=$(read_field light_before.png 222 388 6)
-[ -n "$brightness" ] && [ "$brightness" -ge 0 ] 2>/dev/null || fail "the brightness reads \"$brightness\""
-# The slider's thumb: 216 pixels stand for 256 steps, from x 33.
-thumb=$((30 + brightness * 216 / 256 + 3 + 8))
+open_light_panel
 point_at "$light" "$thumb" 422
 xdotool mousedown 1
 xdotool mousemove --window "$light" $((thumb + 30)) 422

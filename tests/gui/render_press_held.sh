@@ -7,15 +7,7 @@ read_field() { python3 "$source_dir/tests/gui/read_field.py" "$@"; }
 program_cores=$(first_core)
 start_program "$source_dir/tests/gui/long_scene.scr"
 wait_started
-click_tool 5
-light=$(wait_window '^Light$') || fail "the Light panel did not open"
-wait_settled "$light" light_before.png "the Light panel was never drawn"
-exaggeration=48x16+222+264
-convert light_before.png -crop "$exaggeration" +repage exaggeration_before.png
-brightness=$(read_field light_before.png 222 388 6)
-[ -n "$brightness" ] && [ "$brightness" -ge 0 ] 2>/dev/null || fail "the brightness reads \"$brightness\""
-# The slider's thumb: 216 pixels stand for 256 steps, from x 33.
-thumb=$((30 + brightness * 216 / 256 + 3 + 8))
+open_light_panel
 
 click_render_tool
 wait_for "no render under way" render_under_way
