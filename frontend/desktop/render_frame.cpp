@@ -50,6 +50,9 @@ void message(int32_t what, int32_t a = 0, int32_t b = 0) {
   render_window_message(what, a, b);
 }
 
+// Whether the engine asks for the menu bar of that name ("RENDER_EXIT" when it names none).
+bool menu_is(const char* name) { return std::strcmp(render_menu ? render_menu : "RENDER_EXIT", name) == 0; }
+
 // The engine's scroll message code of a scroll bar event: 0 line back, 1 line on, 2 page back, 3 page on, 4 the
 // thumb at a position; -1 for events that only follow one of these.
 int32_t scroll_code(const wxScrollEvent& event, int32_t* position) {
@@ -215,11 +218,10 @@ void RenderFrame::UpdateMenu() {
   wxMenuBar* bar = GetMenuBar();
   if (!bar) return;
   // "RENDERING" holds only the note on stopping, "SMALL_MENU" only "Close!", "RENDER_EXIT" also the "Pan" menu.
-  const char* menu = render_menu ? render_menu : "RENDER_EXIT";
-  const bool rendering = std::strcmp(menu, "RENDERING") == 0;
+  const bool rendering = menu_is("RENDERING");
   const wxString first = rendering ? "Press right mouse button to abort rendering" : "&Close!";
   if (bar->GetMenuLabel(0) != first) bar->SetMenuLabel(0, first);
-  const bool pan = !rendering && std::strcmp(menu, "SMALL_MENU") != 0;
+  const bool pan = !rendering && !menu_is("SMALL_MENU");
   if (pan && bar->GetMenuCount() == 1) bar->Append(m_panMenu, "&Pan");
   if (!pan && bar->GetMenuCount() == 2) bar->Remove(1);
 }
@@ -301,7 +303,7 @@ void RenderFrame::OnMenuOpen(wxMenuEvent& event) {
   if (event.GetMenu() == m_closeMenu) {
     // The click on the note shown during a render stops the render at once, as Esc does: the render's own message
     // pump runs no deferred call, so the item is sent now (the engine only notes the stop while it renders).
-    if (render_menu && std::strcmp(render_menu, "RENDERING") == 0) {
+    if (menu_is("RENDERING")) {
       message(kRenderCommand, kCloseItem);
       return;
     }
