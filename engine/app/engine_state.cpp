@@ -124,7 +124,6 @@ void reset_engine_state() {
   user_abort = 0;
   program_closing = 0;
   engine_busy = 0;
-  pointer_following = 0;
   reset_map_state();
   reset_getvect_state();
   reset_popup_slots();

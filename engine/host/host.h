@@ -11,9 +11,8 @@ struct PanelRecord;
 // Pointer buttons as the platform reports them (physical buttons, before any swap).
 enum HostButtons : int32_t { kHostButtonLeft = 1, kHostButtonRight = 2 };
 
-// What a look at the pointer takes. The windows' presses, releases and keys reach the engine in the one order they
-// were made: each press once, at the point and in the window where the button went down, with its release where it
-// went up; the buttons held now may end a press whose release no window saw, never start one.
+// What a look at the pointer takes. A host that keeps the order of the windows' input serves each kind from it (the
+// desktop's input record, frontend/logic/input_record.h, says how presses, releases and keys reach the engine).
 enum HostLook : int32_t {
   // A look that takes clicks: the next press or release, never past a key typed before it (a loop that takes clicks
   // takes the keys too, in turn).
@@ -25,8 +24,9 @@ enum HostLook : int32_t {
   // until all buttons are up.
   kLookAllUp = 2,
   // The stop check of a running job: takes the next press or release as a look that takes clicks does, and a press
-  // it takes is over for the engine there and then. The look sees the button pressed (the right button stops the
-  // job); the engine never sees it held after, and its release is waited out, never taken as a click.
+  // it takes is over for the engine there and then. The look sees the button of a press made in a window of the
+  // program, wherever the pointer has gone since (the right button stops the job); the engine never sees it held
+  // after, and its release is dropped, never taken as a click.
   kLookStopCheck = 3,
 };
 
@@ -40,6 +40,9 @@ struct HostFileChoice {
 };
 
 enum MainCanvas : int32_t { kCanvasTopo = 0, kCanvasPreview = 1, kCanvasRender = 2 };
+
+// A wait for input with no timer of its own: only input (or an interrupting signal) ends it.
+constexpr int32_t kWaitNoTimer = -1;
 
 class Host {
  public:
@@ -84,19 +87,28 @@ class Host {
   // A look at the pointer: the buttons the engine sees (HostButtons bits) and, when x and y are given, the point in
   // client coordinates of the canvas (of the screen for null): where the button went down or up when the look takes a
   // press or a release, else where the pointer is. A host that keeps no order of the windows' input serves every
-  // kind from the pointer as it is (canvas_pointer and pointer_buttons).
+  // kind from the pointer as it is (canvas_pointer and pointer_buttons), and a stop check sees the buttons only while
+  // the engine's window has the focus (has_focus).
   virtual int32_t pointer_look(Canvas* canvas, HostLook kind, int32_t* x, int32_t* y) {
-    (void)kind;
     if (x && y) canvas_pointer(canvas, x, y);
-    return pointer_buttons();
+    const int32_t buttons = pointer_buttons();
+    return kind == kLookStopCheck && !has_focus() ? 0 : buttons;
   }
   virtual int32_t buttons_swapped() = 0;                       // 1 when the system swaps the buttons
   virtual int32_t has_focus() = 0;                             // 1 when the engine's current window has the keyboard focus
-  // key: 'S' shift, 'C' control, or a character. While the engine handles a press, a host that keeps the order of the
-  // windows' input answers for Shift and Ctrl as they were held at that press.
+  // key: 'S' shift, 'C' control, or a character. While the engine handles a press, a key or a command, a host that
+  // keeps the order of the windows' input answers for Shift and Ctrl as they were held when it was made.
   virtual int32_t key_down(int32_t key) = 0;
   virtual int32_t next_key() = 0;                              // next pending key code of the current window, 0 when none
   virtual int32_t dispatch_messages(int32_t max_count) = 0;    // dispatch at most max_count pending messages, returns the count
+  // Waits for the user between two looks of a loop that follows the pointer or the keys: returns once the windows have
+  // something the loop has not looked at (a press, a release, a key, the pointer moved over them, a window closed), an
+  // interrupting signal came, or the loop's timer is due (due_ms; kWaitNoTimer for none). The window system's events
+  // that come meanwhile are dispatched, as dispatch_messages does. A host that cannot tell when input comes sleeps
+  // poll_ms, the loop's pace, instead (or until the timer, when that is sooner).
+  virtual void wait_for_input(int32_t poll_ms, int32_t due_ms) {
+    sleep_ms(due_ms >= 0 && due_ms < poll_ms ? due_ms : poll_ms);
+  }
   virtual void set_cursor(int32_t kind) = 0;                   // 1 arrow, 2 hourglass, 3 cross-hair
   virtual void invalidate_current_window() = 0;
 

@@ -1,13 +1,16 @@
 // The system host, and the choice of the host in force.
 #include "engine/host/system_host.h"
 
+#include "engine/host/interrupt_signals.h"
 #include "engine/host/memory_give_back.h"
 #include "engine/host/memory_pages.h"
 #include "engine/host/system.h"
 
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -70,7 +73,25 @@ uint32_t SystemHost::tick_count() {
 }
 
 void SystemHost::sleep_ms(int32_t ms) {
-  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  if (ms <= 0) return;
+  // The first interrupting signal ends the sleep: its descriptor becomes readable then and stays so.
+  const int stop = interrupt_stop_descriptor();
+  if (stop < 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    pollfd fd{stop, POLLIN, 0};
+    const int ready = poll(&fd, 1, static_cast<int>(left.count()));
+    if (ready > 0) return;  // a signal came
+    if (ready < 0 && errno != EINTR) {
+      std::this_thread::sleep_for(left);
+      return;
+    }
+  }
 }
 
 void SystemHost::pointer_position(int32_t* x, int32_t* y) {

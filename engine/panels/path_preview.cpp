@@ -24,14 +24,11 @@ int32_t preview_path(int32_t start, int32_t fps, int32_t) {
       break;
     }
     uint32_t deadline = t + frame_time;
-    for (;;) {
-      const uint32_t now = tick_count();
-      if (now < t) {  // the tick count wrapped
-        deadline = now;
-        break;
-      }
-      if (now >= deadline) break;
-      sleep_ms(1);
+    const uint32_t now = tick_count();
+    if (now < t) {
+      deadline = now;  // the tick count wrapped
+    } else if (now < deadline) {
+      sleep_ms(static_cast<int32_t>(deadline - now));  // the frame's time, slept in one piece
     }
     t = deadline;
     camera_to_path_frame(i);

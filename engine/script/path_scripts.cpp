@@ -221,11 +221,9 @@ int32_t preview_path_script(int32_t fps, int32_t record) {
     if (poll_user_abort() == -1) break;
     if (!map_mode) {
       const uint32_t due = previous + period;
-      for (;;) {
-        const uint32_t now = host().tick_count();
-        if (now >= due || now < previous) break;
-        host().sleep_ms(1);
-      }
+      const uint32_t now = host().tick_count();
+      // The frame's time: slept in one piece (a wrapped tick count has no time left to wait).
+      if (now < due && now >= previous) host().sleep_ms(static_cast<int32_t>(due - now));
       previous = due;
     }
     if (!read_line(f, line, sizeof line)) {
@@ -266,6 +264,8 @@ int32_t preview_path_script(int32_t fps, int32_t record) {
 
 namespace {
 constexpr const char* kWalkStatus = "Press ESC to terminate.";
+// The walk draws the quick view while it moves, and the detailed one once it has stood still this long.
+constexpr uint32_t kDetailedAfterMs = 250;
 
 // Shows the walk's status text; false when the status line's throttle dropped it (a pointer read-out drawn just
 // before the click that started the walk).
@@ -305,10 +305,12 @@ int32_t walkabout(PanelRecord* panel) {
       redraw = false;
       forward = side = 0.0f;
     } else {
-      host().sleep_ms(1);
-      host().dispatch_pending_events();
+      // Nothing to draw: the walk waits for a key or a move of the pointer, or until the detailed view is due.
+      const uint32_t since = host().tick_count() - last_draw;
+      const int32_t due = detailed ? kWaitNoTimer : static_cast<int32_t>(since > kDetailedAfterMs ? 0 : kDetailedAfterMs + 1 - since);
+      pointer_pause(1, true, due);
     }
-    if (!detailed && host().tick_count() - last_draw > 250) {
+    if (!detailed && host().tick_count() - last_draw > kDetailedAfterMs) {
       detailed = true;
       redraw = true;
     }

@@ -289,7 +289,11 @@ int32_t field_edit(PanelRecord* p, GadgetRecord* g, int32_t px, int32_t) {
     } else {
       k = poll_event();
     }
-    if (k == 0) continue;
+    if (k == 0) {
+      // Nothing typed or clicked: the editor waits for the user.
+      pointer_pause(kClickPollMs, false);
+      continue;
+    }
     if (k == kKeyEsc) break;
     if (k == kKeyEnter || k == kKeyTab) {
       accepted = true;

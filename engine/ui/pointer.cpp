@@ -11,22 +11,18 @@ int32_t press_x = 0, press_y = 0;
 int32_t warp_home_x = 0, warp_home_y = 0;
 int32_t pointer_hide_count = 1, pointer_visible = 1;
 int32_t cursor_kind = 1;
-int32_t pointer_following = 0;
 
 namespace {
 int32_t last_buttons = 0;
-// About a minute of 1 ms waits.
-constexpr int kReleaseWaitPolls = 60000;
+// The longest wait for every button to be up: a stuck button cannot hang the program.
+constexpr uint32_t kReleaseWaitMs = 60000;
 // Messages a click-waiting pause dispatches at most.
 constexpr int32_t kPauseMessages = 1000;
 
 // The engine's code for the physical buttons a look sees: left first, one button at a time. While the program is
 // being closed the right button reads as held: it is the user's own stop in every loop that follows the pointer,
 // so each of them ends the way it ends when the user gives up. The loops that wait for a release end at once then.
-int32_t looked_host_buttons = 0;  // the physical buttons at the last look
-
 int32_t code_of(int32_t host_buttons) {
-  looked_host_buttons = host_buttons;
   if (host_buttons & kHostButtonLeft) return left_button_code;
   if (host_buttons & kHostButtonRight) return right_button_code;
   return 0;
@@ -84,11 +80,8 @@ int32_t mouse_poll_held(PanelRecord* panel, int32_t* x, int32_t* y, int32_t* but
 int32_t mouse_stop_check() {
   // The point is asked for as at every other look: a host may read the buttons with the pointer's point.
   int32_t x = 0, y = 0;
-  looked_host_buttons = host_look(current_hwnd, kLookStopCheck, &x, &y);
-  return looked_host_buttons;
+  return host_look(current_hwnd, kLookStopCheck, &x, &y);
 }
-
-int32_t mouse_last_host_buttons() { return looked_host_buttons; }
 
 int32_t mouse_buttons(int32_t* buttons) {
   const int32_t code = button_code();
@@ -121,7 +114,9 @@ void mouse_relative_motion(int32_t* dx, int32_t* dy, int32_t* buttons) {
   host().pointer_position(&x, &y);
   if (dx) *dx = x - warp_home_x;
   if (dy) *dy = y - warp_home_y;
-  host().set_pointer_position(warp_home_x, warp_home_y);
+  // Back home only when it has moved: a warp onto the point where the pointer is still tells the windows of a move
+  // all the same, which would wake the loop that waits for the next one at once.
+  if (x != warp_home_x || y != warp_home_y) host().set_pointer_position(warp_home_x, warp_home_y);
   if (buttons) *buttons = button_code();
 }
 
@@ -167,20 +162,23 @@ void wait_mouse_release() {
   // elsewhere (the click that closed a dialog), which never becomes a click on the window beneath. The windows only
   // record input meanwhile, so no engine callback runs between the click and its release. Bounded so that a stuck
   // button cannot hang; an interrupting signal ends it too.
-  for (int i = 0; i < kReleaseWaitPolls && !program_closing && !run_interrupted() &&
-                  host_look(nullptr, kLookAllUp, nullptr, nullptr) != 0;
-       ++i)
+  const uint32_t start = host().tick_count();
+  while (!program_closing && !run_interrupted() && host().tick_count() - start < kReleaseWaitMs &&
+         host_look(nullptr, kLookAllUp, nullptr, nullptr) != 0)
     pointer_pause(kReleasePollMs, false);
 }
 
-void pointer_pause(int32_t ms, bool take_input) {
+void pointer_pause(int32_t poll_ms, bool take_input, int32_t due_ms) {
   host().show_canvases();
   if (take_input) {
     in_dispatch = 1;
-    pointer_following = 1;
     host().dispatch_messages(kPauseMessages);
-    pointer_following = 0;
     in_dispatch = 0;
   }
-  if (ms > 0) host().sleep_ms(ms);
+  // The windows record their input as the host waits (the render window defers its painting meanwhile, as in any
+  // dispatch).
+  const int32_t dispatching = in_dispatch;
+  in_dispatch = 1;
+  host().wait_for_input(poll_ms, due_ms);
+  in_dispatch = dispatching;
 }

@@ -263,10 +263,11 @@ int32_t poll_user_abort() {
     host().invalidate_current_window();
     return -1;
   }
-  // The right button while the engine's window has the keyboard focus. One look at the buttons: each look sees the
-  // next press or release in turn, so a second one could miss a short click. A press this look takes ends here, the
-  // left one dropped: the job runs on, and the click is not taken afterwards.
-  if ((mouse_stop_check() & kHostButtonRight) && host().has_focus()) {
+  // The right button pressed in a window of the program, judged by where the press was made, not by where the
+  // pointer is by now. One look at the buttons: each look sees the next press or release in turn, so a second one
+  // could miss a short click. A press this look takes ends here, the left one dropped: the job runs on, and the click
+  // is not taken afterwards.
+  if (mouse_stop_check() & kHostButtonRight) {
     host().invalidate_current_window();
     return -1;
   }

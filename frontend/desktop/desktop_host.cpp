@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/gdicmn.h>
 #include <wx/toplevel.h>
@@ -40,6 +41,14 @@ void keep_stopping() {
 }
 // At most this many messages per call of dispatch_pending_events: a steady stream cannot hold the engine.
 constexpr int kDispatchLimit = 1000;
+// A wait for input with no timer of its own ends after this long all the same, and the loop looks once more.
+constexpr unsigned long kLongestWaitMs = 60000;
+// While a button is held that no window of the program saw pressed, its release may come where no window sees it
+// either: the wait looks at the buttons this often meanwhile.
+constexpr unsigned long kUnseenButtonWaitMs = 50;
+
+// Events of the window system dispatched so far: a wait knows from it whether any came since the last one ended.
+uint64_t dispatched_events = 0;
 
 // Runs the toolkit's pending messages, at most max_count of them; returns the count.
 int run_pending(int max_count) {
@@ -49,6 +58,7 @@ int run_pending(int max_count) {
     if (!wxTheApp->Dispatch()) break;
     ++n;
   }
+  dispatched_events += static_cast<uint64_t>(n);
   return n;
 }
 }  // namespace
@@ -56,6 +66,8 @@ int run_pending(int max_count) {
 // Counts a dialog of the engine on the screen for its scope; meanwhile the program waits for the user, not busy.
 struct DialogShown {
   DialogShown(DesktopHost& host, wxDialog& dialog) : host_(host) {
+    // What the engine reads of Shift and Ctrl once the user has answered is read as it is then.
+    host_.input_.dialog_shown();
     host_.dialogs_.push_back(&dialog);
     host_.show_cursor();
   }
@@ -168,6 +180,7 @@ InputRecord::Seen DesktopHost::look(HostLook kind) {
   // so once no event waits to be dispatched, a seen press whose release is not in the record was released where no
   // window of the program saw it.
   const int32_t live = buttons_of(wxGetMouseState());
+  live_buttons_ = live;
   // A look that waits for a release dispatches the events that wait, so that the windows record the release (and
   // whatever came with it) while the engine works: the button is held on one of the engine's windows, which gets
   // every pointer event until it goes up. A look that takes clicks leaves that to the loop that makes it (its pause,
@@ -183,7 +196,9 @@ InputRecord::Seen DesktopHost::look(HostLook kind) {
                               : kind == kLookAllUp     ? InputRecord::Look::kAllUp
                               : kind == kLookStopCheck ? InputRecord::Look::kStopCheck
                                                        : InputRecord::Look::kTakeClicks;
-  return input_.look(k, live, drained);
+  const InputRecord::Seen seen = input_.look(k, live, drained);
+  if (seen.at_event) taken_since_wait_ = true;
+  return seen;
 }
 
 int32_t DesktopHost::pointer_buttons() { return look(kLookTakeClicks).buttons; }
@@ -212,10 +227,11 @@ int32_t DesktopHost::has_focus() {
 
 int32_t DesktopHost::key_down(int32_t key) {
   if (key == 'S' || key == 'C') {
-    // A click is handled with the modifiers held as it was made, however much later the engine gets to it.
+    // A click, a key or a command is handled with the modifiers held as it was made, however much later the engine
+    // gets to it.
     const bool shift = key == 'S';
     int32_t held = 0;
-    if (input_.press_modifiers(&held)) return (held & (shift ? InputRecord::kShift : InputRecord::kControl)) ? 1 : 0;
+    if (input_.event_modifiers(&held)) return (held & (shift ? InputRecord::kShift : InputRecord::kControl)) ? 1 : 0;
     return wxGetKeyState(shift ? WXK_SHIFT : WXK_CONTROL) ? 1 : 0;
   }
   if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
@@ -235,7 +251,9 @@ int32_t DesktopHost::next_key() {
     dispatching_ = false;
   }
   keep_stopping();
-  return input_.next_key();
+  const int32_t key = input_.next_key();
+  if (key != 0) taken_since_wait_ = true;
+  return key;
 }
 
 int32_t DesktopHost::dispatch_messages(int32_t max_count) {
@@ -246,6 +264,36 @@ int32_t DesktopHost::dispatch_messages(int32_t max_count) {
   const int n = run_pending(max_count);
   dispatching_ = false;
   return n;
+}
+
+void DesktopHost::wait_for_input(int32_t poll_ms, int32_t due_ms) {
+  keep_stopping();
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  // A wait inside a dispatch, or before the event loop runs, cannot sleep in the loop: it keeps the loop's pace.
+  if (dispatching_ || !loop || !wxTheApp) {
+    SystemHost::sleep_ms(due_ms >= 0 && due_ms < poll_ms ? due_ms : poll_ms);
+    return;
+  }
+  dispatching_ = true;
+  show_canvases();
+  run_pending(kDispatchLimit);
+  // Events dispatched since the last wait ended came while the loop made its looks, some after the look that would
+  // have seen them (a window closed during a look at the keys); a look that took a recorded event leaves the next
+  // one for the next look. Either way the loop looks once more before it sleeps.
+  if (dispatched_events == waited_at_ && !taken_since_wait_ && !quit_requested && !run_interrupted()) {
+    unsigned long timeout = due_ms >= 0 ? static_cast<unsigned long>(due_ms) : kLongestWaitMs;
+    // A button the window system shows held that no window of the program saw pressed: its release may come where no
+    // window sees it, so the buttons are looked at again now and then.
+    if ((live_buttons_ & ~input_.held()) != 0 && timeout > kUnseenButtonWaitMs) timeout = kUnseenButtonWaitMs;
+    // Sleeps until the window system has an event for the program (input, a paint, a window closed), a timer of the
+    // toolkit or this wait's own is due, or an interrupting signal wakes the loop; that event is dispatched.
+    if (loop->DispatchTimeout(timeout) == 1) ++dispatched_events;
+    run_pending(kDispatchLimit);
+  }
+  waited_at_ = dispatched_events;
+  taken_since_wait_ = false;
+  dispatching_ = false;
+  keep_stopping();
 }
 
 void DesktopHost::set_cursor(int32_t kind) {
@@ -350,7 +398,7 @@ void DesktopHost::show_canvases() {
   }
 }
 
-void DesktopHost::push_key(int32_t code) { input_.key(code & 0xFFFF); }
+void DesktopHost::push_key(int32_t code, int32_t modifiers) { input_.key(code & 0xFFFF, modifiers); }
 
 void DesktopHost::note_button(bool press, int32_t buttons, Canvas* window, int32_t screen_x, int32_t screen_y,
                               int32_t modifiers) {

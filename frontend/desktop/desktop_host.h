@@ -30,10 +30,14 @@ class DesktopHost : public SystemHost {
   // Served from the input record (see input_record.h), once the window system's waiting events are recorded.
   int32_t pointer_look(Canvas* canvas, HostLook kind, int32_t* x, int32_t* y) override;
   int32_t has_focus() override;
-  // Shift and Ctrl as held at the press the engine handles (InputRecord::press_modifiers), else as held now.
+  // Shift and Ctrl as held at the event the engine handles (InputRecord::event_modifiers), else as held now.
   int32_t key_down(int32_t key) override;
   int32_t next_key() override;
   int32_t dispatch_messages(int32_t max_count) override;
+  // Sleeps in the toolkit's event loop until an event comes (the loop's timer, the interrupting signal's wake-up among
+  // them); returns at once when events were dispatched since the last wait, which the loop has not looked at whole,
+  // or when its looks took one of the recorded events, after which more may wait.
+  void wait_for_input(int32_t poll_ms, int32_t due_ms) override;
   // The engine's pointer: 1 arrow, 2 busy, 3 cross. The busy pointer gives way to the arrow while a dialog of the
   // engine waits for the user.
   void set_cursor(int32_t kind) override;
@@ -60,8 +64,9 @@ class DesktopHost : public SystemHost {
   void bind_view(Canvas* canvas, CanvasView* view);
   void unbind_view(Canvas* canvas, CanvasView* view);
   CanvasView* view_of(Canvas* canvas) const;
-  // A key for the engine (engine key code, 16 bits), in the one order of the windows' input.
-  void push_key(int32_t code);
+  // A key for the engine (engine key code, 16 bits), with the InputRecord::Modifier keys held as it was typed, in the
+  // one order of the windows' input.
+  void push_key(int32_t code, int32_t modifiers);
   // Drops the keys that wait before the next press or release: typed while the engine was busy, taken by nothing.
   void clear_keys() { input_.drop_leading_keys(); }
   // A call into the engine begins from idle: of the window showing the canvas, or of no window (null, a command).
@@ -69,6 +74,9 @@ class DesktopHost : public SystemHost {
     key_polls_ = 0;
     input_.call_begins(window);
   }
+  // The call runs a command started by an event (a tool, a menu item, a key) with these InputRecord::Modifier keys
+  // held when it was made: the engine reads them for Shift and Ctrl while it handles the command.
+  void command_made_with(int32_t modifiers) { input_.command_made_with(modifiers); }
   // Canvases of closed pop-ups: kept until the host ends, since the engine may still name one as its window.
   void retire_canvas(Canvas* canvas);
   // A button press (with the InputRecord::Modifier keys held at it) or release (HostButtons bits) that the window
@@ -101,6 +109,9 @@ class DesktopHost : public SystemHost {
   int32_t engine_cursor_ = 1;       // the pointer the engine asked for last
   InputRecord input_;  // the windows' presses, releases and keys in the order made
   int32_t key_polls_ = 0;  // looks at the keys since the engine was last called from idle
+  int32_t live_buttons_ = 0;  // the buttons held at the last look, as the window system gave them
+  uint64_t waited_at_ = 0;  // the count of dispatched events when the last wait for input ended
+  bool taken_since_wait_ = false;  // a look since the last wait for input took a press, a release or a key
   friend struct DialogShown;
 };
 

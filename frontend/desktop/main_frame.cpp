@@ -21,6 +21,7 @@
 #include "engine/ui/status.h"
 #include "frontend/desktop/desktop_host.h"
 #include "frontend/desktop/desktop_state.h"
+#include "frontend/desktop/event_modifiers.h"
 #include "frontend/desktop/map_frames.h"
 #include "frontend/desktop/outside_programs.h"
 #include "frontend/desktop/panel_frames.h"
@@ -110,6 +111,11 @@ SpecialKey special_of(int code) {
   return kSpecialNone;
 }
 
+// The InputRecord::Modifier keys held as the key was typed.
+int32_t modifiers_of(const wxKeyEvent& event) {
+  return (event.ShiftDown() ? InputRecord::kShift : 0) | (event.ControlDown() ? InputRecord::kControl : 0);
+}
+
 void run_frame_action(const FrameKeyAction& a) {
   if (a.command == 0) return;
   PanelRecord* record = a.camera ? control_panel(kPanelCamera) : nullptr;
@@ -120,11 +126,11 @@ void run_frame_action(const FrameKeyAction& a) {
 // A key pressed while the engine is idle reaches the panel of its window the way the engine takes keys: queued,
 // then the panel's event callback is called once and its poll takes the key (a pop-up's Esc or Enter, F10 in a
 // panel). A key the panel leaves is dropped, not kept for a later poll.
-bool deliver_idle_key(PanelRecord* record, int32_t code) {
+bool deliver_idle_key(PanelRecord* record, int32_t code, int32_t modifiers) {
   if (!record || !record->event || code == 0) return false;
   EngineCall call;
   desktop_host().call_begins(static_cast<Canvas*>(record->canvas));
-  desktop_host().push_key(code);
+  desktop_host().push_key(code, modifiers);
   panel_event_reporting_memory(record);
   desktop_host().clear_keys();
   return true;
@@ -138,7 +144,7 @@ void take_idle_key(wxKeyEvent& event, KeyPlace place, const FrameKeyAction& acti
     run_frame_action(action);
     return;
   }
-  if (deliver_idle_key(place.record, code)) return;
+  if (deliver_idle_key(place.record, code, modifiers_of(event))) return;
   event.Skip();
 }
 }  // namespace
@@ -148,6 +154,10 @@ int32_t engine_code_of_key(int key_code) { return special_key_code(special_of(ke
 void send_engine_command(uint32_t command, PanelRecord* record) {
   if (engine_in_use() || !topo_panel) return;
   EngineCall call;
+  // The command is handled with Shift and Ctrl as they were held at the click or the key that started it, however
+  // much later the program gets to it.
+  int32_t modifiers = 0;
+  if (current_event_modifiers(&modifiers)) desktop_host().command_made_with(modifiers);
   if (!record) {
     release_dc();
     acquire_dc(topo_canvas());
@@ -209,7 +219,7 @@ void frame_char_hook(wxKeyEvent& event, KeyPlace place) {
     // The engine is busy: keys go to its key queue instead of starting commands; Esc also asks it to stop.
     if (special == kSpecialEscape) user_abort = 1;
     if (special != kSpecialNone) {
-      desktop_host().push_key(special_key_code(special));
+      desktop_host().push_key(special_key_code(special), modifiers_of(event));
       return;
     }
     event.Skip();  // a character: it reaches the queue as a typed character
@@ -226,7 +236,7 @@ void frame_char(wxKeyEvent& event, KeyPlace place) {
     return;
   }
   if (engine_in_use()) {
-    desktop_host().push_key(character_key_code(ch));
+    desktop_host().push_key(character_key_code(ch), modifiers_of(event));
     return;
   }
   if (event.ControlDown() || event.AltDown()) {

@@ -14,18 +14,23 @@ void InputRecord::release(int32_t buttons, Window window, int32_t x, int32_t y) 
   if (buttons != 0) add({Kind::kRelease, buttons, window, x, y, ++serial_, 0});
 }
 
-void InputRecord::key(int32_t code) {
-  if (code != 0) add({Kind::kKey, code, nullptr, 0, 0, ++serial_, 0});
+void InputRecord::key(int32_t code, int32_t modifiers) {
+  if (code != 0) add({Kind::kKey, code, nullptr, 0, 0, ++serial_, modifiers});
 }
 
 void InputRecord::call_begins(Window window) {
   call_window_ = window;
-  handling_press_ = false;
+  handling_ = false;
 }
 
-bool InputRecord::press_modifiers(int32_t* modifiers) const {
-  if (handling_press_) *modifiers = press_modifiers_;
-  return handling_press_;
+void InputRecord::command_made_with(int32_t modifiers) {
+  handling_ = true;
+  handled_modifiers_ = modifiers;
+}
+
+bool InputRecord::event_modifiers(int32_t* modifiers) const {
+  if (handling_) *modifiers = handled_modifiers_;
+  return handling_;
 }
 
 InputRecord::Seen InputRecord::look(Look kind, int32_t live, bool drained) {
@@ -72,21 +77,25 @@ InputRecord::Seen InputRecord::look(Look kind, int32_t live, bool drained) {
     events_.erase(it);
     if (kind == Look::kStopCheck) {
       // The job's stop check sees the press, and it is over for the engine: never seen held, its release is a stray
-      // one, which no look takes.
-      handling_press_ = false;
+      // one, which no look takes. A gesture the engine still sees held keeps its modifiers.
+      if (seen_ == 0) handling_ = false;
       return Seen{seen_ | e.value, true, e.x, e.y};
     }
+    // A press that starts a gesture is the event the engine handles now; one of another button while a button is
+    // held belongs to the gesture, which keeps the modifiers of its first press.
+    if (seen_ == 0 || !handling_) {
+      handling_ = true;
+      handled_modifiers_ = e.modifiers;
+    }
     seen_ |= e.value;
-    handling_press_ = true;
-    press_modifiers_ = e.modifiers;
     return seen(true, e.x, e.y);
   }
   // Nothing taken. A button the engine sees held that is up now, with no release of it on the way, went up where no
   // window of the program saw it (a window that took the pointer meanwhile): the engine sees it up. A button held now
   // that the engine never saw pressed stays unseen: it was pressed elsewhere.
   if (drained && !buttons_wait) seen_ &= live;
-  // A look for clicks that finds no button held and takes no press: the engine is past the press it handled.
-  if (takes_clicks && seen_ == 0) handling_press_ = false;
+  // A look for clicks that finds no button held and takes no press: the engine is past the event it handled.
+  if (takes_clicks && seen_ == 0) handling_ = false;
   return seen(false, 0, 0);
 }
 
@@ -94,6 +103,9 @@ int32_t InputRecord::next_key() {
   while (!events_.empty()) {
     const Event& e = events_.front();
     if (e.kind == Kind::kKey) {
+      // The key is the event the engine handles now, with the modifiers held as it was typed.
+      handling_ = true;
+      handled_modifiers_ = e.modifiers;
       const int32_t code = e.value;
       events_.pop_front();
       return code;

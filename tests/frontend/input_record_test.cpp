@@ -22,14 +22,14 @@ const InputRecord::Window kPanel = &window_storage[1];
 
 // One step of a case: something a person does at a window, or a look of the engine and what it sees.
 struct Step {
-  enum What { kPress, kRelease, kKey, kCallOf, kTake, kHeld, kAllUp, kKeyLook, kStop, kModifiers } what;
+  enum What { kPress, kRelease, kKey, kCallOf, kTake, kHeld, kAllUp, kKeyLook, kStop, kModifiers, kCommand, kDialog } what;
   int32_t value = 0;  // the buttons or the key made; the buttons held now (live) at a look at the buttons
   InputRecord::Window window = nullptr;
   int32_t x = 0, y = 0;
   // What a look sees: the buttons (or the key) and the point of the press or release it took.
   int32_t seen = 0, seen_x = kOwn, seen_y = kOwn;
   bool drained = true;  // at a look at the buttons: no event of the window system still waits
-  int32_t modifiers = 0;  // of a press
+  int32_t modifiers = 0;  // of a press, a key or a command
 };
 
 Step press(int32_t b, InputRecord::Window w, int32_t x, int32_t y, int32_t modifiers = 0) {
@@ -38,7 +38,19 @@ Step press(int32_t b, InputRecord::Window w, int32_t x, int32_t y, int32_t modif
   return s;
 }
 Step release(int32_t b, InputRecord::Window w, int32_t x, int32_t y) { return {Step::kRelease, b, w, x, y}; }
-Step key(int32_t code) { return {Step::kKey, code}; }
+Step key(int32_t code, int32_t modifiers = 0) {
+  Step s{Step::kKey, code};
+  s.modifiers = modifiers;
+  return s;
+}
+// The call runs a command started by a click on a tool or a menu item, or by a key, made with these modifiers.
+Step command(int32_t modifiers) {
+  Step s{Step::kCommand};
+  s.modifiers = modifiers;
+  return s;
+}
+// The engine shows a dialog that waits for the user.
+Step dialog() { return {Step::kDialog}; }
 Step call_of(InputRecord::Window w) { return {Step::kCallOf, 0, w}; }
 Step take(int32_t live, int32_t seen, int32_t x = kOwn, int32_t y = kOwn) {
   return {Step::kTake, live, nullptr, 0, 0, seen, x, y};
@@ -52,7 +64,7 @@ Step key_look(int32_t seen) { return {Step::kKeyLook, 0, nullptr, 0, 0, seen}; }
 Step stop(int32_t live, int32_t seen, int32_t x = kOwn, int32_t y = kOwn) {
   return {Step::kStop, live, nullptr, 0, 0, seen, x, y};
 }
-// What the engine reads of the modifier keys now: those held at the press it handles, or kAsNow.
+// What the engine reads of the modifier keys now: those held at the event it handles, or kAsNow.
 Step modifiers(int32_t seen) { return {Step::kModifiers, 0, nullptr, 0, 0, seen}; }
 
 struct Case {
@@ -62,7 +74,7 @@ struct Case {
 
 // What the engine saw at each look, written as "take 1 at 60,100", "key 97" ..., for comparing whole runs.
 std::string seen_text(const Step& s, int32_t buttons, int32_t x, int32_t y) {
-  const char* names[] = {"", "", "", "", "take", "held", "all up", "key", "stop check", "modifiers"};
+  const char* names[] = {"", "", "", "", "take", "held", "all up", "key", "stop check", "modifiers", "", ""};
   std::string t = std::string(names[s.what]) + " " + std::to_string(buttons);
   if (s.what == Step::kModifiers) return buttons == kAsNow ? "modifiers as now" : t;
   if (s.what != Step::kKeyLook) t += x == kOwn ? " at the pointer" : " at " + std::to_string(x) + "," + std::to_string(y);
@@ -76,12 +88,14 @@ std::vector<std::string> run(const Case& c, bool expected) {
     switch (s.what) {
       case Step::kPress: record.press(s.value, s.window, s.x, s.y, s.modifiers); break;
       case Step::kRelease: record.release(s.value, s.window, s.x, s.y); break;
-      case Step::kKey: record.key(s.value); break;
+      case Step::kKey: record.key(s.value, s.modifiers); break;
       case Step::kCallOf: record.call_begins(s.window); break;
+      case Step::kCommand: record.command_made_with(s.modifiers); break;
+      case Step::kDialog: record.dialog_shown(); break;
       case Step::kKeyLook: looks.push_back(seen_text(s, expected ? s.seen : record.next_key(), kOwn, kOwn)); break;
       case Step::kModifiers: {
         int32_t held = 0;
-        const int32_t now = record.press_modifiers(&held) ? held : kAsNow;
+        const int32_t now = record.event_modifiers(&held) ? held : kAsNow;
         looks.push_back(seen_text(s, expected ? s.seen : now, kOwn, kOwn));
         break;
       }
@@ -193,6 +207,51 @@ TEST(InputRecord, APressCarriesTheModifiersHeldAtIt) {
         call_of(nullptr), modifiers(kAsNow)}},
       {"a press the stop check takes is handled by nothing: its modifiers are not read",
        {call_of(nullptr), press(kLeft, kPanel, 1, 1, kShift), stop(kLeft, kLeft, 1, 1), modifiers(kAsNow)}},
+      {"a Shift-press held while the right button taps: the click keeps the Shift of its own press to its release",
+       {call_of(kPanel), press(kLeft, kPanel, 1, 1, kShift), take(kLeft, kLeft, 1, 1), modifiers(kShift),
+        press(kRight, kPanel, 2, 2), release(kRight, kPanel, 2, 2), held(kLeft, kLeft | kRight, 2, 2),
+        modifiers(kShift), held(kLeft, kLeft, 2, 2), modifiers(kShift), release(kLeft, kPanel, 3, 3),
+        held(0, 0, 3, 3), modifiers(kShift), take(0, 0), modifiers(kAsNow)}},
+      {"a plain press held while a Shift-press of the other button comes and goes: the click stays a plain one",
+       {call_of(kPanel), press(kLeft, kPanel, 1, 1), take(kLeft, kLeft, 1, 1), press(kRight, kPanel, 2, 2, kShift),
+        held(kLeft | kRight, kLeft | kRight, 2, 2), modifiers(0), release(kRight, kPanel, 2, 2),
+        held(kLeft, kLeft, 2, 2), release(kLeft, kPanel, 3, 3), held(0, 0, 3, 3), modifiers(0)}},
+      {"the stop check of a job takes a right press while a Shift-press is held: the held click keeps its Shift",
+       {call_of(kPanel), press(kLeft, kPanel, 1, 1, kShift), take(kLeft, kLeft, 1, 1), press(kRight, kPanel, 2, 2),
+        stop(kLeft | kRight, kLeft | kRight, 2, 2), modifiers(kShift), stop(kLeft, kLeft), modifiers(kShift),
+        release(kLeft, kPanel, 3, 3), held(0, 0, 3, 3), modifiers(kShift)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(run(c, false), run(c, true));
+  }
+}
+
+// A key is handled with the modifier keys held as it was typed, and a command with those of the click or the key that
+// started it, however much later the engine gets to them; after a dialog the keys are read as they are.
+TEST(InputRecord, AKeyAndACommandCarryTheModifiersHeldAtThem) {
+  const Case cases[] = {
+      {"Ctrl+Return typed, Ctrl let go before the engine looks: the key is handled with Ctrl, until the engine looks "
+       "for clicks and finds none",
+       {call_of(kPanel), key('7'), key(13, kControl), key_look('7'), modifiers(0), key_look(13), modifiers(kControl),
+        held(0, 0), modifiers(kControl), take(0, 0), modifiers(kAsNow)}},
+      {"a plain Return typed, Ctrl pressed before the engine looks: the key is handled without Ctrl",
+       {call_of(kPanel), key(13), key_look(13), modifiers(0)}},
+      {"a key taken after a Shift-click is handled with its own modifiers",
+       {call_of(kPanel), press(kLeft, kPanel, 1, 1, kShift), release(kLeft, kPanel, 1, 1), key('a', kControl),
+        take(0, kLeft, 1, 1), modifiers(kShift), held(0, 0, 1, 1), key_look('a'), modifiers(kControl)}},
+      {"a command from a Shift-click on a tool: handled with Shift from the start of its call, whatever is held when "
+       "it reads it, until it looks for clicks and finds none",
+       {call_of(nullptr), command(kShift), modifiers(kShift), key_look(0), modifiers(kShift), take(0, 0),
+        modifiers(kAsNow)}},
+      {"a plain command: handled without the modifiers held by the time it reads them",
+       {call_of(nullptr), command(0), modifiers(0)}},
+      {"a command's job stop check finds nothing: the job reads the keys as they are from then on",
+       {call_of(nullptr), command(kControl), stop(0, 0), modifiers(kAsNow)}},
+      {"a dialog: what the command reads after the user answered it is read as it is",
+       {call_of(nullptr), command(kControl), dialog(), modifiers(kAsNow)}},
+      {"a new call handles no command until it is given one",
+       {call_of(nullptr), command(kShift), call_of(nullptr), modifiers(kAsNow)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,11 +265,11 @@ TEST(InputRecord, APressCarriesTheModifiersHeldAtIt) {
 TEST(InputRecord, WhatNoLookTookGoesToItsOwnWindow) {
   InputRecord record;
   record.call_begins(kPanel);
-  record.key('q');
+  record.key('q', 0);
   record.press(kLeft, kMap, 5, 5, 0);
   record.release(kLeft, kMap, 5, 5);
   record.press(kRight, kPanel, 8, 8, 0);
-  record.key('z');
+  record.key('z', 0);
   InputRecord::Window window = nullptr;
   uint64_t first = 0, second = 0;
   ASSERT_TRUE(record.next_for_window(&window, &first));
@@ -247,6 +306,6 @@ TEST(InputRecord, ThePressAStopCheckTookReachesNoWindowAfterTheJob) {
 TEST(InputRecord, KeepsTheNewestEventsOnly) {
   InputRecord record;
   const int32_t made = static_cast<int32_t>(InputRecord::kMostKept) + 100;
-  for (int32_t k = 1; k <= made; ++k) record.key(k);
+  for (int32_t k = 1; k <= made; ++k) record.key(k, 0);
   EXPECT_EQ(record.next_key(), made - static_cast<int32_t>(InputRecord::kMostKept) + 1);
 }

@@ -1,8 +1,8 @@
 # A click is taken with the modifier keys held as it was made, however much later the program gets to it: a
 # Shift-click on the Image panel's Antialiasing toggle (which asks "Antialias type:" as it turns the toggle on) asks
-# the question with the program idle and with the program held stopped while Shift goes down, the button clicks and
-# Shift comes up again; a plain click made while the program is stopped, with Shift pressed before it goes on, turns
-# Antialiasing on without the question.
+# the question with the program idle, with the program held stopped while Shift goes down, the button clicks and
+# Shift comes up again, and with Shift let go and the right button tapped while the left is held; a plain click made
+# while the program is stopped, with Shift pressed before it goes on, turns Antialiasing on without the question.
 source "$(dirname "$0")/gui_lib.sh"
 start_program
 wait_started
@@ -51,6 +51,13 @@ kill -STOP "$app_pid"
 xdotool keydown shift click 1 keyup shift
 kill -CONT "$app_pid"
 expect_question "made while the program was stopped" stopped
+
+# Shift held at the press only, and the right button tapped while the left is held: the click keeps the Shift of its
+# own press.
+turn_off
+point_at "$image" "$toggle_x" "$toggle_y"
+xdotool keydown shift mousedown 1 keyup shift click 3 mouseup 1
+expect_question "held while the right button tapped" right_tap
 
 # A plain click made while the program is stopped, and Shift pressed before it goes on: no question.
 turn_off

@@ -234,6 +234,37 @@ TEST_F(StatusTest, PollStopsOnTheRightButtonOnlyWithFocus) {
   detect_swapped_buttons();
 }
 
+// A host that keeps the windows' input in order judges a press by the window it was made in: a right press made on
+// the render window stops the job though the pointer has left the program's windows by the time the job looks.
+TEST_F(StatusTest, PollStopsOnARightPressMadeInAWindowWhereverThePointerIsNow) {
+  class PressHost : public HeadlessHost {
+   public:
+    int32_t press = 0;  // the buttons of the press the next stop check takes
+    HostLook looked = kLookTakeClicks;
+    int32_t pointer_look(Canvas*, HostLook kind, int32_t* x, int32_t* y) override {
+      looked = kind;
+      if (x && y) *x = *y = 0;
+      const int32_t b = press;
+      press = 0;
+      return b;
+    }
+  } host;
+  host.focus = 0;  // the pointer is over another program's window by now
+  host.now = 1000;
+  Host* saved = &::host();
+  set_host(&host);
+  struct Case {
+    int32_t press, result;
+  };
+  for (const Case& c : {Case{kHostButtonRight, -1}, Case{kHostButtonLeft, 1}, Case{0, 1}}) {
+    host.press = c.press;
+    host.advance(1);
+    EXPECT_EQ(poll_user_abort(), c.result) << c.press;
+    EXPECT_EQ(host.looked, kLookStopCheck);
+  }
+  set_host(saved);
+}
+
 TEST_F(StatusTest, PollPumpsAtMost1000MessagesEvery10ms) {
   h->pending_messages = 1500;
   EXPECT_EQ(poll_user_abort(), 1);
