@@ -173,6 +173,10 @@ TEST(InputRecord, TheEngineSeesThePressesAndKeysInTheOrderMade) {
        "end is never seen held, and its release, however late, is no click",
        {call_of(nullptr), press(kLeft, kPanel, 10, 10), stop(kLeft, kLeft, 10, 10), stop(kLeft, 0), take(kLeft, 0),
         held(kLeft, 0), release(kLeft, kPanel, 40, 40), take(0, 0), held(0, 0)}},
+      {"a right click on the render window, over before the job's stop check looks (the pointer has left the program's "
+       "windows by then): the check sees the right button where the press was made, and nothing of it after",
+       {call_of(nullptr), press(kRight, kMap, 30, 40), release(kRight, kMap, 30, 40), stop(0, kRight, 30, 40),
+        stop(0, 0), take(0, 0), held(0, 0)}},
       {"the stop check sees the right button of a press made while the left is held in a drag, and the drag goes on "
        "to the left button's release",
        {call_of(kPanel), press(kLeft, kPanel, 5, 5), take(kLeft, kLeft, 5, 5), press(kRight, kPanel, 6, 6),
