@@ -198,14 +198,19 @@ program_idle() {
   threads_asleep
 }
 
-# Processor time in clock ticks that the program has used so far.
-program_ticks() {
+# Processor time in clock ticks (100 a second of one processor) that the process $1 has used so far.
+process_ticks() {
   local line
-  read -r line <"/proc/$app_pid/stat" || return 1
+  read -r line <"/proc/$1/stat" || return 1
   line=${line##*) }
   # shellcheck disable=SC2086
   set -- $line
   echo $((${12} + ${13}))
+}
+
+# Processor time in clock ticks that the program has used so far.
+program_ticks() {
+  process_ticks "$app_pid"
 }
 
 # Waits until the program has done what it was doing (program_idle); $1 says after what, for the message.

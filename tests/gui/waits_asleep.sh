@@ -11,21 +11,12 @@ source "$(dirname "$0")/gui_lib.sh"
 quiet_ticks=8
 measures=5
 
-# Processor time in clock ticks that the process $1 has used so far.
-ticks_of() {
-  local line
-  read -r line <"/proc/$1/stat" || return 1
-  line=${line##*) }
-  # shellcheck disable=SC2086
-  set -- $line
-  echo $((${12} + ${13}))
-}
 # The ticks of the program and the display server over two seconds, into $used.
 measure() {
   local before after
-  before=$(($(ticks_of "$app_pid") + $(ticks_of "$server_pid")))
+  before=$(($(process_ticks "$app_pid") + $(process_ticks "$server_pid")))
   sleep 2
-  after=$(($(ticks_of "$app_pid") + $(ticks_of "$server_pid")))
+  after=$(($(process_ticks "$app_pid") + $(process_ticks "$server_pid")))
   used=$((after - before))
 }
 # Fails unless one of a few measures of the state $1 comes out quiet; the figures go to the test's output.
