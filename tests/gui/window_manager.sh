@@ -66,15 +66,15 @@ stacking_names() {
 
 # Fails with $1 unless every tool window stands above the main window in the window manager's stacking order.
 expect_tools_above() {
-  local names=() i main_at=-1 name
+  local names=() i main_at=-1 name at
   mapfile -t names < <(stacking_names)
   for i in "${!names[@]}"; do [ "${names[$i]}" = Dalvenor ] && main_at=$i; done
   [ "$main_at" -ge 0 ] || fail "$1: the main window is not in the stacking order (${names[*]})"
   for name in "${tools[@]}"; do
-    for i in "${!names[@]}"; do
-      [ "${names[$i]}" = "$name" ] && [ "$i" -lt "$main_at" ] &&
-        fail "$1: the $name window stands below the main window (stacking order, lowest first: ${names[*]})"
-    done
+    at=-1
+    for i in "${!names[@]}"; do [ "${names[$i]}" = "$name" ] && at=$i; done
+    [ "$at" -gt "$main_at" ] ||
+      fail "$1: the $name window does not stand above the main window (stacking order, lowest first: ${names[*]})"
   done
 }
 
