@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev imagemagick
           libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg gdal-bin python3-ezdxf
           clang-14 libclang-rt-14-dev libwxgtk3.2-dev xvfb xdotool xauth x11-utils xdg-utils
-          universal-ctags)
+          universal-ctags openbox metacity)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

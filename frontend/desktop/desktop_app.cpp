@@ -64,13 +64,6 @@ class MainApp : public ReportingApp<wxApp> {
 
 wxIMPLEMENT_APP_NO_MAIN(MainApp);
 
-namespace {
-template <typename Frame>
-void place(Frame* frame, int x, int y) {
-  frame->Move(place_on_main_client(x, y, frame->GetSize()));
-}
-}  // namespace
-
 bool MainApp::OnInit() {
   DesktopHost& host = desktop_host();
   set_host(&host);
@@ -89,20 +82,27 @@ bool MainApp::OnInit() {
   main_frame = new MainFrame(nullptr, wxID_ANY, "Dalvenor", wxDefaultPosition, wxSize(825, 715),
                              wxDEFAULT_FRAME_STYLE);
   keep_window_on_screen(main_frame);
+  // Its size is set again as the size of its client area, as the tool windows' sizes are: the toolkit then maps it at
+  // its whole size at once. Given as its outer size, the toolkit first waits for the window manager's frame sizes and
+  // then maps a window of 2 by 1 pixels that it enlarges after: the window manager places that speck (openbox in the
+  // middle of the screen) and moves the window again when the enlarged window reaches past the screen's edge. Without
+  // a window manager the size stays the same.
+  main_frame->SetClientSize(main_frame->GetClientSize());
   main_frame->Show();
   SetTopWindow(main_frame);
+  // The tool windows are shown once the main frame is on the screen, where the window manager put it (see
+  // when_main_frame_placed): placed from its client area there, and kept above it.
+  watch_main_frame_placement();
 
   select_frame = new SelectFrame(main_frame, "Select", wxDefaultPosition, wxDefaultSize, kToolWindowStyle);
   select_frame->FitToTools();
-  place(select_frame, 640, 0);
-  select_frame->Show();
-
   topo_frame = new TopoFrame(main_frame, "Topo", wxSize(340, 385));
-  place(topo_frame, 0, 0);
-  topo_frame->Show();
   preview_frame = new PreviewFrame(main_frame, "Preview", wxSize(300, 250));
-  place(preview_frame, 0, topo_frame->GetSize().y);
-  preview_frame->Show();
+  when_main_frame_placed([] {
+    show_on_main_client(select_frame, 640, 0);
+    show_on_main_client(topo_frame, 0, 0);
+    if (topo_frame) show_on_main_client(preview_frame, 0, topo_frame->GetSize().y);
+  });
 
   // The engine's panel records, then the engine itself drawing into the map's canvas.
   scene_panels_create();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <wx/dcclient.h>
+#include <wx/weakref.h>
 
 #include "engine/host/canvas.h"
 #include "engine/commands/command_dispatch.h"
@@ -117,13 +118,19 @@ PanelFrame::PanelFrame(PanelRecord* record, const wxPoint& pos)
 
 void PanelFrame::Open(PanelRecord* record) {
   auto* frame = new PanelFrame(record, wxDefaultPosition);
-  frame->Move(free_panel_place(frame->GetSize()));
   record->frame = frame;
-  frame->Show();
-  last_panel_frame = frame;
-  MainFrame::SyncSelectTools(frame);
-  // The switch to the panel's mode comes after the engine call that opened the window has returned.
-  frame->CallAfter([frame] { frame->Activated(); });
+  // A panel opened at the start (the Camera panel) waits for the main frame to be on the screen, as the other tool
+  // windows do.
+  when_main_frame_placed([shown = wxWeakRef<PanelFrame>(frame)] {
+    PanelFrame* frame = shown.get();
+    if (!frame) return;
+    frame->Move(free_panel_place(frame->GetSize()));
+    frame->Show();
+    last_panel_frame = frame;
+    MainFrame::SyncSelectTools(frame);
+    // The switch to the panel's mode comes after the engine call that opened the window has returned.
+    frame->CallAfter([frame] { frame->Activated(); });
+  });
 }
 
 PanelFrame::~PanelFrame() {
