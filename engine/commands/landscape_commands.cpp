@@ -60,8 +60,10 @@ void set_size(int32_t, int32_t, int32_t, PanelRecord* panel) {
     return;
   }
   int32_t w = grid_width, h = grid_height;
-  value_requester("Enter desired landscape width:", "  OK  ", "Cancel", &w);
-  value_requester("Enter desired landscape height:", "  OK  ", "Cancel", &h);
+  // Cancel keeps the size shown and the landscape is made again at it; Esc or a close of a box leaves the landscape
+  // as it is, its size with it.
+  if (value_requester("Enter desired landscape width:", "  OK  ", "Cancel", &w, Closing::kCancel) < 0) return;
+  if (value_requester("Enter desired landscape height:", "  OK  ", "Cancel", &h, Closing::kCancel) < 0) return;
   // Grids of that size that cannot be had are said to be so, and the landscape stays as it was with its view.
   const int32_t previous_mode = region_mode;
   region_mode = 2;

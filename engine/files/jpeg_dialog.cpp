@@ -15,7 +15,9 @@ char jpeg_path[256];
 
 int32_t save_jpeg_dialog() {
   if (save_file_dialog("Save JPEG file", jpeg_dir_default, jpeg_dir, jpeg_name, jpeg_path, ".JPG") != 1) return -1;
-  value_requester("Select JPEG quality (25-100):", "  OK  ", nullptr, &jpeg_quality);
+  // Esc or a close of the quality box cancels the save: nothing is written, nothing is said.
+  if (value_requester("Select JPEG quality (25-100):", "  OK  ", nullptr, &jpeg_quality, Closing::kCancel) < 0)
+    return -1;
   jpeg_quality = clamp_jpeg_quality(jpeg_quality);
   show_status("Save JPEG");
   return save_jpeg_screen(jpeg_path);  // wait pointer inside

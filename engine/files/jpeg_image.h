@@ -14,5 +14,6 @@ int32_t save_jpeg_screen(const char* path);
 // around it; 1 read, 0 when vidmem24 is missing or the read fails.
 int32_t load_jpeg_to_screen(const char* path);
 
-int32_t save_jpeg_dialog();  // the write's result, or -1 when cancelled or replacing is refused
+// The write's result, or -1 when the file dialog or the quality box is cancelled or replacing is refused.
+int32_t save_jpeg_dialog();
 int32_t load_jpeg_dialog();  // the read's result, or -1 when cancelled

@@ -59,12 +59,16 @@ class Host {
   virtual void use_panel_canvas(PanelRecord* panel) = 0;
   virtual void close_panel_window(PanelRecord* panel) = 0;
   virtual void dispatch_pending_events() = 0;
-  // A question (or value prompt): 1 for the first button, 0 for the second. When closable is set, closing the
-  // window gives the second answer; otherwise the window cannot be closed, only answered. unattended_answer (1 or 0)
-  // is the answer a host that asks no one gives: the first button, unless that would wait for something only a
-  // person at the windows can give (a click on the map), or would pass a failure over in silence.
+  // A question: 1 for the first button, 0 for the second. When closable is set, closing the window (its close box,
+  // the window manager's close) gives the second answer; otherwise the window cannot be closed, only answered.
+  // unattended_answer (1 or 0) is the answer a host that asks no one gives: the first button, unless that would wait
+  // for something only a person at the windows can give (a click on the map), or would pass a failure over in
+  // silence.
   virtual int ask_yes_no(const char* message, const char* button1, const char* button2, bool closable,
                          int unattended_answer) = 0;
+  // A value prompt: 1 for the first button (value then holds the number entered), 0 for the second, -1 when its
+  // window was closed (its close box, the window manager's close, or Esc), which only a closable prompt can be, with
+  // one button or two; value is unchanged unless 1. A host that asks no one answers with the first button.
   virtual int ask_value(const char* message, const char* button1, const char* button2, int32_t* value,
                         bool closable) = 0;
   virtual void set_status_line(const char* text) = 0;

@@ -14,7 +14,8 @@ class SystemHost : public Host {
   void close_panel_window(PanelRecord*) override {}
   void dispatch_pending_events() override {}
   // Unattended: every question takes its unattended answer (the first button unless it says the second) and is
-  // printed with that button; a value prompt keeps the value.
+  // printed with that button; a value prompt keeps the value and takes its first button, closable or not (no one
+  // closes it).
   int ask_yes_no(const char* message, const char* button1, const char* button2, bool closable,
                  int unattended_answer) override;
   int ask_value(const char* message, const char* button1, const char* button2, int32_t* value, bool closable) override;

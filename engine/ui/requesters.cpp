@@ -10,8 +10,12 @@
 #include "engine/ui/engine_control.h"
 
 namespace {
-// Only a second answer can be the one that changes nothing.
-bool closable(const char* button2, Closing closing) { return button2 && closing == Closing::kSecondAnswer; }
+// Only a second answer can be the one that changes nothing (a question may be given kCancel: it is closed with that
+// answer); a value prompt closed as cancelled needs none.
+bool closable(const char* button2, Closing closing) { return button2 && closing != Closing::kNotOffered; }
+bool value_closable(const char* button2, Closing closing) {
+  return closable(button2, closing) || closing == Closing::kCancel;
+}
 
 // What the front end is given: the message's own line breaks stay, every other control byte (of a name or a line
 // of a file put into the message) is shown escaped; a label is one line.
@@ -55,10 +59,11 @@ int value_requester(const char* prompt, const char* button1, const char* button2
   int32_t v = value ? *value : 0;
   const std::string label2 = shown_label(b2);
   const int answer = AskValue(shown_message(prompt).c_str(), shown_label(b1).c_str(),
-                              button2 ? label2.c_str() : nullptr, &v, closable(button2, closing));
+                              button2 ? label2.c_str() : nullptr, &v, value_closable(button2, closing));
   if (answer == 1) {
     if (value) *value = v;
     return 1;
   }
-  return 0;
+  // Closed: cancelled where the caller says so, else the second answer.
+  return answer < 0 && closing == Closing::kCancel ? -1 : 0;
 }

@@ -147,6 +147,9 @@ int DesktopHost::ask_value(const char* message, const char* button1, const char*
   const DialogShown on_screen(*this, dialog);
   const int answer = dialog.ShowModal();
   if (run_interrupted()) return button2 ? 0 : 1;  // closed by an interrupting signal: the value stays as it is
+  // Esc or a close of a box that may be closed (only such a box ends with wxID_CANCEL from the person) is told
+  // apart from its second button.
+  if (answer == wxID_CANCEL && closable) return -1;
   if (answer != wxID_YES) return 0;
   if (value) *value = dialog.Value();
   return 1;

@@ -15,6 +15,7 @@ wxEND_EVENT_TABLE()
 wxBEGIN_EVENT_TABLE(ValueDialog, wxDialog)
   EVT_BUTTON(wxID_ANY, ValueDialog::OnButton)
   EVT_TEXT_ENTER(wxID_ANY, ValueDialog::OnEnter)
+  EVT_CHAR_HOOK(ValueDialog::OnCharHook)
   EVT_CLOSE(ValueDialog::OnClose)
 wxEND_EVENT_TABLE()
 
@@ -31,12 +32,12 @@ wxString label_of(const char* s) { return wxString::FromUTF8(one_line_text(s)); 
 // A box that may be closed offers the window manager's close box; any other has only its caption.
 long box_style(bool closable) { return closable ? wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX : wxCAPTION; }
 
-// A close request (the close box, Alt+F4, the window manager's close) of a box: the second answer when that
-// changes nothing, else refused, since both answers act. A close that cannot be refused ends the box as the
-// toolkit does.
-void close_box(wxDialog* box, bool closable, wxCloseEvent& event) {
+// A close request (the close box, Alt+F4, the window manager's close) of a box: when the box may be closed, it ends
+// with closed_answer (a question's second answer, a value box's cancel), else the request is refused, since both
+// answers act. A close that cannot be refused ends the box as the toolkit does.
+void close_box(wxDialog* box, bool closable, int closed_answer, wxCloseEvent& event) {
   if (closable) {
-    box->EndModal(wxID_NO);
+    box->EndModal(closed_answer);
   } else if (event.CanVeto()) {
     event.Veto();
   } else {
@@ -75,12 +76,12 @@ void QuestionDialog::OnButton(wxCommandEvent& event) {
   }
 }
 
-void QuestionDialog::OnClose(wxCloseEvent& event) { close_box(this, m_closable, event); }
+void QuestionDialog::OnClose(wxCloseEvent& event) { close_box(this, m_closable, wxID_NO, event); }
 
 ValueDialog::ValueDialog(wxWindow* parent, const char* message, const char* button1, const char* button2,
                          const int32_t* value, bool closable)
-    : wxDialog(parent, wxID_ANY, "Enter Value", wxDefaultPosition, wxDefaultSize, box_style(closable && button2)),
-      m_closable(closable && button2) {
+    : wxDialog(parent, wxID_ANY, "Enter Value", wxDefaultPosition, wxDefaultSize, box_style(closable)),
+      m_closable(closable) {
   m_value = value ? *value : 0;
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(CreateTextSizer(message_of(message)), 0, wxALL, 10);
@@ -103,7 +104,7 @@ ValueDialog::ValueDialog(wxWindow* parent, const char* message, const char* butt
   // The number has the keyboard, selected: what the user types replaces it.
   m_text->SetFocus();
   m_text->SelectAll();
-  SetEscapeId(wxID_NONE);
+  SetEscapeId(wxID_NONE);  // Esc is taken as a close request (OnCharHook), never as a button
 }
 
 void ValueDialog::Accept() {
@@ -135,4 +136,13 @@ void ValueDialog::OnButton(wxCommandEvent& event) {
 
 void ValueDialog::OnEnter(wxCommandEvent&) { Accept(); }
 
-void ValueDialog::OnClose(wxCloseEvent& event) { close_box(this, m_closable, event); }
+// Esc asks the box to close, as its close box does: a box that may be closed ends cancelled, any other stays.
+void ValueDialog::OnCharHook(wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+    Close();
+    return;
+  }
+  event.Skip();
+}
+
+void ValueDialog::OnClose(wxCloseEvent& event) { close_box(this, m_closable, wxID_CANCEL, event); }

@@ -24,7 +24,8 @@ class QuestionDialog : public wxDialog {
 
 // A message, a number field and one or two buttons. The field has the keyboard with its number selected, so
 // that typing replaces it and Return takes it as the first button does; text that is not a whole number is
-// refused in the box. Closing as in the question box.
+// refused in the box. A closable box has a close box, and closing it or Esc ends it with wxID_CANCEL; any other box
+// refuses both.
 class ValueDialog : public wxDialog {
  public:
   ValueDialog(wxWindow* parent, const char* message, const char* button1, const char* button2, const int32_t* value,
@@ -34,6 +35,7 @@ class ValueDialog : public wxDialog {
  private:
   void OnButton(wxCommandEvent& event);
   void OnEnter(wxCommandEvent& event);
+  void OnCharHook(wxKeyEvent& event);
   void OnClose(wxCloseEvent& event);
   // Takes the field's number and ends with wxID_YES; text that is not a whole number keeps the box open.
   void Accept();

@@ -155,6 +155,35 @@ TEST_F(ImageRenderCommands, SavesWriteEachFormatAndLoadsBringThePictureBack) {
   }
 }
 
+// The JPEG quality box closed by the person (Esc or its window's close) cancels the save: no file is written, a file
+// of that name already there (its replacing confirmed) is left as it was, and nothing is said.
+TEST_F(ImageRenderCommands, AJpegSaveCancelledInItsQualityBoxWritesNothing) {
+  frames();
+  const std::string kept = dir.file("kept.jpg");
+  const std::vector<uint8_t> before = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
+  imgtest::write_bytes(kept, before);
+  const struct {
+    const char* name;
+    std::vector<std::string> asked;
+  } cases[] = {
+      {"new.jpg", {"Select JPEG quality (25-100):"}},
+      {"kept.jpg", {"Replace " + kept + " ?", "Select JPEG quality (25-100):"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_->messages.clear();
+    host_->file_choices.assign({dir.file(c.name)});
+    host_->yes_no_answers.assign({1});  // Replace
+    host_->value_answers.assign({{HeadlessHost::kClosePrompt, 0}});
+    engine_command(kCmdSaveJpeg, 0, 0, image.get());
+    EXPECT_EQ(texts(), c.asked);
+    EXPECT_TRUE(host_->messages.back().closable);
+    EXPECT_TRUE(host_->value_answers.empty());
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"kept.jpg"});
+    EXPECT_EQ(imgtest::read_bytes(kept), before);
+  }
+}
+
 // A file that cuts off inside its pixels: the error is shown and the picture in both buffers stays as it was.
 TEST_F(ImageRenderCommands, FailedLoadKeepsThePicture) {
   frames();

@@ -235,9 +235,25 @@ TEST_F(LandscapeCommands, ShiftSizePromptsClampAndCancelKeepsTheSize) {
   engine_command(kCmdSetLandscapeSize, 0, 0, creation.get());
   EXPECT_EQ(grid_width, 100);
   EXPECT_EQ(grid_height, 60);
-  // Cancel makes the landscape again too, so the prompts' windows cannot be closed, only answered.
-  ASSERT_GE(host_->messages.size(), 2u);
-  for (size_t i = host_->messages.size() - 2; i < host_->messages.size(); ++i) EXPECT_FALSE(host_->messages[i].closable);
+  EXPECT_NE(elevation_row(5)[5], 99);  // made again
+  // Cancel makes the landscape again too, so a close of either prompt (Esc or its window's close) is no Cancel: it
+  // leaves the landscape as it is, the number typed into the width prompt before with it.
+  const std::vector<std::pair<int, int32_t>> closes[] = {
+      {{HeadlessHost::kClosePrompt, 0}},
+      {{1, 200}, {HeadlessHost::kClosePrompt, 0}},
+  };
+  for (const auto& answers : closes) {
+    SCOPED_TRACE(answers.size());
+    elevation_row(5)[5] = 99;
+    host_->messages.clear();
+    host_->value_answers.assign(answers.begin(), answers.end());
+    engine_command(kCmdSetLandscapeSize, 0, 0, creation.get());
+    EXPECT_EQ(host_->messages.size(), answers.size());
+    for (const auto& m : host_->messages) EXPECT_TRUE(m.closable) << m.text;
+    EXPECT_EQ(grid_width, 100);
+    EXPECT_EQ(grid_height, 60);
+    EXPECT_EQ(elevation_row(5)[5], 99);
+  }
   host_->shift = 0;
 }
 

@@ -30,6 +30,9 @@ TEST(SystemHost, MemoryIsZeroFilledAndQuestionsTakeTheFirstButton) {
   int32_t value = 7;
   EXPECT_EQ(system.ask_value("How many?", "OK", "Cancel", &value, true), 1);
   EXPECT_EQ(value, 7);
+  // A prompt with one button that a person could close as cancelled is not: no one is there to close it.
+  EXPECT_EQ(system.ask_value("Select JPEG quality (25-100):", "  OK  ", nullptr, &value, true), 1);
+  EXPECT_EQ(value, 7);
   EXPECT_EQ(system.ask_yes_no("Continue?", "Yes", "No", true, 1), 1);
 }
 

@@ -119,17 +119,23 @@ int HeadlessHost::ask_yes_no(const char* message, const char* button1, const cha
 int HeadlessHost::ask_value(const char* message, const char* button1, const char* button2, int32_t* value,
                             bool closable) {
   int answer = 1;
-  if (!value_answers.empty()) {
+  while (!value_answers.empty()) {
     auto [button, v] = value_answers.front();
     value_answers.pop_front();
+    if (button == kClosePrompt) {
+      if (!closable) continue;  // refused: the prompt stays for the next answer
+      answer = -1;
+      break;
+    }
     answer = button ? 1 : 0;
     if (answer && value) *value = v;
+    if (!button2) answer = 1;  // a prompt with one button has no second answer
+    break;
   }
-  if (!button2) answer = 1;
   messages.push_back({text_or_empty(message), text_or_empty(button1), text_or_empty(button2), answer, closable});
   if (echo) {
-    std::fprintf(echo, "%s [%s] %d\n", one_line(message).c_str(), one_line(answer ? button1 : button2).c_str(),
-                 value ? *value : 0);
+    const char* taken = answer == 1 ? button1 : answer == 0 ? button2 : "closed";
+    std::fprintf(echo, "%s [%s] %d\n", one_line(message).c_str(), one_line(taken).c_str(), value ? *value : 0);
   }
   return answer;
 }

@@ -19,6 +19,9 @@ class HeadlessHost : public Host {
   // Scripted input.
   std::deque<int> yes_no_answers;   // 1 first button, 0 second; empty: first button
   std::deque<std::pair<int, int32_t>> value_answers;  // (button, value); empty: first button, value kept
+  // A value answer's button that closes the prompt (Esc or its window's close) instead: -1 with the value kept where
+  // the prompt may be closed; a prompt that may not stays and takes the next answer.
+  static constexpr int kClosePrompt = -1;
   std::deque<int32_t> keys;         // key codes returned one by one by next_key
   std::deque<std::string> file_choices;  // paths returned by choose_file; empty: cancelled
   std::vector<std::string> file_choice_folders;  // the folder of every choose_file asked, in order
@@ -66,7 +69,7 @@ class HeadlessHost : public Host {
   struct Message {
     std::string text, button1, button2;
     int answer;
-    bool closable = false;  // closing the window would give the second answer
+    bool closable = false;  // the window may be closed (a question: with the second answer)
     int unattended_answer = 1;  // what a run without windows answers
   };
   std::vector<Message> messages;        // questions and value prompts in order

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <iterator>
+#include <string>
 
 #include "engine/host/interrupt_signals.h"
 #include "engine/ui/engine_control.h"
@@ -36,6 +37,41 @@ TEST(Requesters, ClosingIsOfferedOnlyForASecondAnswerThatChangesNothing) {
   const bool closable[] = {false, true, false, true, false, false};
   ASSERT_EQ(h->messages.size(), std::size(closable));
   for (size_t i = 0; i < std::size(closable); ++i) EXPECT_EQ(h->messages[i].closable, closable[i]) << h->messages[i].text;
+}
+
+// A value prompt closed by the person (Esc or its window's close) is cancelled, -1 with the value kept, only where its
+// caller says so (with one button or two); where closing gives the second answer, 0; a prompt that may not be
+// closed stays and takes the answer after. On the program's way out such a prompt is not asked and keeps its value
+// with its first button, as before.
+TEST(Requesters, AClosedValuePromptIsCancelledOnlyWhereItsCallerSaysSo) {
+  ScopedHeadlessHost h;
+  struct Case {
+    const char* button2;
+    Closing closing;
+    bool closable;
+    int answer;
+  };
+  const Case cases[] = {
+      {nullptr, Closing::kCancel, true, -1},       {"Cancel", Closing::kCancel, true, -1},
+      {"Cancel", Closing::kSecondAnswer, true, 0}, {nullptr, Closing::kSecondAnswer, false, 1},
+      {nullptr, Closing::kNotOffered, false, 1},   {"Cancel", Closing::kNotOffered, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button2 ? c.button2 : "one button") + " " + std::to_string(static_cast<int>(c.closing)));
+    int32_t value = 7;
+    h->value_answers = {{HeadlessHost::kClosePrompt, 0}, {1, 42}};
+    EXPECT_EQ(value_requester("Select JPEG quality (25-100):", "OK", c.button2, &value, c.closing), c.answer);
+    EXPECT_EQ(value, c.answer == 1 ? 42 : 7);
+    EXPECT_EQ(h->messages.back().closable, c.closable);
+  }
+  h->messages.clear();
+  h->value_answers = {{HeadlessHost::kClosePrompt, 0}};
+  program_closing = 1;
+  int32_t value = 7;
+  EXPECT_EQ(value_requester("Select JPEG quality (25-100):", "OK", nullptr, &value, Closing::kCancel), 1);
+  program_closing = 0;
+  EXPECT_EQ(value, 7);
+  EXPECT_TRUE(h->messages.empty());
 }
 
 TEST(Requesters, ValuePromptPadsShortLabels) {
