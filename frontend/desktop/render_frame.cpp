@@ -158,6 +158,17 @@ RenderFrame::RenderFrame(Canvas* canvas)
   SetMenuBar(bar);
   SetIcons(program_icon_bundle());  // the program's own icon, as its other main windows
   m_canvas = new RenderCanvas(this, canvas);
+  // Esc while the engine works at anything but this window's own render (erosion, a path, an export) goes where Esc
+  // typed into any other window of the program goes then: it asks the job to stop and reaches the engine's key
+  // queue, where a field or a list open in a panel takes it as its own. Every other key, and Esc while the engine
+  // is idle or renders (which stops the render), the window takes itself.
+  Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_ESCAPE && engine_in_use() && !rendering_active) {
+      frame_char_hook(e, {});
+      return;
+    }
+    e.Skip();
+  });
   // The bars are as wide as the engine counts them, so the picture beside them is the size it computes.
   m_vbar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxSize(kRenderScrollBar, 50), wxSB_VERTICAL);
   m_hbar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxSize(50, kRenderScrollBar), wxSB_HORIZONTAL);
