@@ -184,9 +184,13 @@ void request_quit() {
 void engine_call_started() {
   // Keys typed while the engine was busy and not taken by it are not meant for what the user starts now.
   desktop_host().clear_keys();
-  // Likewise a stop asked for then (Esc in an open list or a field) and taken by nothing: it would stop the next
+  // Likewise a stop asked for then (Esc in an open list or a field, the render window's right button or Close!
+  // during a job other than its render) and taken by nothing, or taken by the job it stopped: it would stop the next
   // long operation at once. A quit keeps its stop.
-  if (!quit_requested) user_abort = 0;
+  if (!quit_requested) {
+    user_abort = 0;
+    render_abort = 0;
+  }
   desktop_host().call_begins(nullptr);
 }
 

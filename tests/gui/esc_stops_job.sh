@@ -1,7 +1,8 @@
 # Esc stops a running job from whichever window of the program has the keyboard: Erode (Manipulation panel), which
 # runs until it is stopped, is started again and again, each time with the keyboard given to another window (the
 # map, the main window, the render window left from a render), and Esc typed there while the pass counter on the
-# map's status strip still counts ends it: "Accept erosion?" comes.
+# map's status strip still counts ends it: "Accept erosion?" comes. The right button on the render window stops an
+# erosion too, and the next erosion runs on until it is stopped in its turn.
 source "$(dirname "$0")/gui_lib.sh"
 start_program
 wait_started
@@ -39,5 +40,21 @@ for place in "map $topo" "main window $main" "render window $rw"; do
   screenshot "stopped_from_${name// /_}"
   answer_box "$box" Tab Return  # "  No  "
 done
+
+# 0 when the program asks "Accept erosion?" or the erosion has counted past pass 3.
+asked_or_counting() {
+  erosion_question || erosion_passes_over 3
+}
+tap_on "$man" 150 184
+wait_for "the erosion did not start (for the right button on the render window)" erosion_passes_over
+click_in "$rw" 100 100 3
+wait_for "the right button on the render window did not stop the erosion" erosion_question
+answer_box "$box" Tab Return
+tap_on "$man" 150 184
+wait_for "the erosion after the one the render window stopped neither ran nor stopped" asked_or_counting
+erosion_question && fail "the erosion after the one the render window's right button stopped was stopped at once"
+keys_to "$man" Escape
+wait_for "Esc did not stop the last erosion" erosion_question
+answer_box "$box" Tab Return
 quit_through_menu
 echo PASS
