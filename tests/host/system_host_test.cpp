@@ -1,6 +1,7 @@
 // The system host: a clock that runs by itself, zero-filled memory and the opener of files.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,8 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
+#include "engine/host/interrupt_signals.h"
 #include "engine/host/system_host.h"
+#include "tests/support/child_process.h"
+#include "tests/support/default_signal_actions.h"
 
 TEST(SystemHost, ClockRunsWithRealTime) {
   SystemHost system;
@@ -19,6 +24,31 @@ TEST(SystemHost, ClockRunsWithRealTime) {
   const uint32_t elapsed = system.tick_count() - start;  // wraps like the engine's own differences
   EXPECT_GE(elapsed, 25u);
   EXPECT_LT(elapsed, 10000u);
+}
+
+// A sleep ends at the first interrupting signal, whether it came before the sleep or while another thread waits in
+// it: a ten-minute sleep left to run would outlive Ctrl-C (the test's own time limit would end it first).
+TEST(SystemHost, ASleepEndsAtTheFirstInterruptingSignal) {
+  for (const bool during : {false, true}) {
+    const ChildEnd end = run_child_process("system_host_sleep", [during] {
+      const DefaultSignalActions foreground;
+      install_interrupt_signals();
+      SystemHost system;
+      const uint32_t start = system.tick_count();
+      std::thread signaller;
+      if (during) {
+        signaller = std::thread([] { kill(getpid(), SIGINT); });
+      } else {
+        raise(SIGINT);
+      }
+      system.sleep_ms(600000);
+      const uint32_t slept = system.tick_count() - start;
+      if (signaller.joinable()) signaller.join();
+      if (interrupt_signal() != SIGINT) _exit(2);
+      _exit(slept < 300000u ? 0 : 3);
+    });
+    EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0) << "during " << during << ": " << end.status;
+  }
 }
 
 TEST(SystemHost, MemoryIsZeroFilledAndQuestionsTakeTheFirstButton) {
